@@ -1,0 +1,11 @@
+#include "core/app/MainStoryboard.h"
+
+#include "core/app/ViewController.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/Storyboard.h"
+
+void registerMainStoryboard()
+{
+    const QString main = QStringLiteral("Main");
+    Storyboard::registerInitialScene(main, [] { return new NavigationController(new ViewController); });
+}

@@ -1,0 +1,38 @@
+#include "platform/base/SocialShareService.h"
+
+#include "platform/base/ServiceCallLog.h"
+
+SocialShareService &SocialShareService::shared()
+{
+    static SocialShareService service;
+    return service;
+}
+
+void SocialShareService::setAppKey(const QString &appKey)
+{
+    m_appKey = appKey;
+    ServiceCallLog::shared().record(QStringLiteral("share.setAppKey"));
+}
+
+void SocialShareService::setWXAppId(const QString &appId, const QString &, const QString &url)
+{
+    m_weChatAppId = appId;
+    ServiceCallLog::shared().record(QStringLiteral("share.setWXAppId url=%1").arg(url));
+}
+
+void SocialShareService::setQQWithAppId(const QString &appId, const QString &, const QString &url)
+{
+    m_qqAppId = appId;
+    ServiceCallLog::shared().record(QStringLiteral("share.setQQWithAppId url=%1").arg(url));
+}
+
+bool SocialShareService::handleOpenURL(const QUrl &url)
+{
+    // Sharing targets return through schemes named after their app ids.
+    const QString scheme = url.scheme();
+    const bool ours = (!m_weChatAppId.isEmpty() && scheme.compare(m_weChatAppId, Qt::CaseInsensitive) == 0
+                       && url.host() != QStringLiteral("pay"))
+                      || (!m_qqAppId.isEmpty() && scheme.compare(QStringLiteral("tencent") + m_qqAppId, Qt::CaseInsensitive) == 0);
+    ServiceCallLog::shared().record(QStringLiteral("share.handleOpenURL %1").arg(ours ? 1 : 0));
+    return ours;
+}

@@ -1,0 +1,86 @@
+#include "platform/widgets/ApplicationMain.h"
+
+#include "platform/widgets/NavigationBar.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/Storyboard.h"
+#include "platform/widgets/Window.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFont>
+#include <QTextStream>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Reports the first frame the window paints, then ends the event loop.
+class FirstFrameProbe : public QObject
+{
+public:
+    FirstFrameProbe(Window *window, const QElapsedTimer &clock)
+        : QObject(window)
+        , m_window(window)
+        , m_clock(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!m_done && event->type() == QEvent::Paint && widget && widget->window() == m_window) {
+            m_done = true;
+            QString bar = QStringLiteral("none");
+            if (auto *nav = qobject_cast<NavigationController *>(m_window->rootViewController()))
+                bar = nav->navigationBar()->currentAppearance().barTintColor.name();
+            QTextStream(stdout) << "first frame after " << m_clock.nsecsElapsed() / 1000 << " us; window "
+                                << m_window->width() << "x" << m_window->height() << "; navigation bar " << bar
+                                << Qt::endl;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Window *m_window;
+    QElapsedTimer m_clock;
+    bool m_done = false;
+};
+
+} // namespace
+
+int applicationMain(int argc, char *argv[], const std::function<WindowApplicationDelegate *()> &makeDelegate,
+                    const QString &mainStoryboard)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+
+    std::unique_ptr<WindowApplicationDelegate> delegate(makeDelegate());
+    Application *application = Application::sharedApplication();
+    application->setDelegate(delegate.get());
+
+    auto window = std::make_unique<Window>();
+    window->setRootViewController(Storyboard::instantiateInitialViewController(mainStoryboard));
+    delegate->setWindow(window.get());
+    if (QApplication::arguments().contains(QStringLiteral("--exit-after-first-frame")))
+        new FirstFrameProbe(window.get(), clock);
+
+    application->finishLaunching({});
+    window->makeKeyAndVisible();
+    const int result = QApplication::exec();
+    delegate->applicationWillTerminate(application);
+    window.reset();
+    application->setDelegate(nullptr);
+    return result;
+}

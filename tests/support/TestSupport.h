@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// What every test process shares: a fresh data folder, the C locale, no animations.
+namespace TestSupport {
+
+void prepareEnvironment();
+QString dataDirectory();
+
+} // namespace TestSupport
+
+#define VELMORA_TEST_MAIN(TestObject)                                                                                  \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        QApplication app(argc, argv);                                                                                  \
+        TestSupport::prepareEnvironment();                                                                             \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
