@@ -9,22 +9,26 @@
 #include "platform/base/Paths.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr double FrameSeconds = 1.0 / 60.0;
+constexpr double FrameNanoseconds = 1e9 / 60.0;
 
-benchmark::Counter frameRatio()
+// The mean time of one build against one frame.
+double frameRatio(const QElapsedTimer &timer, const benchmark::State &state)
 {
-    return benchmark::Counter(FrameSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    return double(timer.nsecsElapsed()) / double(state.iterations()) / FrameNanoseconds;
 }
 
 // The brand picker's work: read the listed brands, then section them by initial and id.
 void BM_BrandSections(benchmark::State &state)
 {
     qsizetype brands = 0;
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         const auto list = TNCarBrandSeriesDataManager::sharedDataManager().brandList();
         LTPinyinSortModelFactory factory(LTPinyinSortModelFactory::itemsOf(list));
@@ -32,7 +36,7 @@ void BM_BrandSections(benchmark::State &state)
         brands = list.size();
     }
     state.counters["items"] = double(brands);
-    state.counters["frame_ratio"] = frameRatio();
+    state.counters["frame_ratio"] = frameRatio(timer, state);
 }
 
 // Every city of every province in one list, each new item deriving its pinyin key.
@@ -43,6 +47,8 @@ void BM_CitySections(benchmark::State &state)
         for (const auto &city : province->cityList())
             names.append(city->name);
     }
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         QList<std::shared_ptr<TNCityModel>> cities;
         cities.reserve(names.size());
@@ -55,7 +61,7 @@ void BM_CitySections(benchmark::State &state)
         benchmark::DoNotOptimize(factory.sortedSections);
     }
     state.counters["items"] = double(names.size());
-    state.counters["frame_ratio"] = frameRatio();
+    state.counters["frame_ratio"] = frameRatio(timer, state);
 }
 
 } // namespace

@@ -9,6 +9,13 @@ LetterSectionPickerScreen::LetterSectionPickerScreen(QWidget *parent)
 
 LetterSectionPickerScreen::~LetterSectionPickerScreen() = default;
 
+void LetterSectionPickerScreen::makeUnlimited(LTPinyinSortItem &item)
+{
+    item.name = QStringLiteral("不限");
+    item.setSortString(QStringLiteral("0"));
+    item.setFirstLetter(u'*');
+}
+
 void LetterSectionPickerScreen::showSections(const LTPinyinSortModelFactory::Items &items)
 {
     m_sortFactory = std::make_unique<LTPinyinSortModelFactory>(items);

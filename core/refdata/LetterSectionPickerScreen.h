@@ -14,6 +14,8 @@ public:
     const LTPinyinSortModelFactory *sortFactory() const { return m_sortFactory.get(); }
 
 protected:
+    // Makes `item` the "不限" row: sorted first, alone under "*".
+    static void makeUnlimited(LTPinyinSortItem &item);
     // Sorts the items into their sections and shows them.
     void showSections(const LTPinyinSortModelFactory::Items &items);
     virtual QWidget *cellForItem(const std::shared_ptr<LTPinyinSortItem> &item);

@@ -11,6 +11,12 @@ ReferenceDatabase::ReferenceDatabase(const QString &fileName)
 {
 }
 
+const ReferenceDatabase &ReferenceDatabase::cars()
+{
+    static const ReferenceDatabase db(QStringLiteral("cars.db"));
+    return db;
+}
+
 bool ReferenceDatabase::query(const char *statement, const QStringList &arguments,
                               const std::function<void(const Row &)> &row) const
 {

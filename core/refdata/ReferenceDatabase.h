@@ -17,6 +17,8 @@ public:
 
     // A file name among the app's resources, such as "cars.db".
     explicit ReferenceDatabase(const QString &fileName);
+    // cars.db: brands, series, models and regions.
+    static const ReferenceDatabase &cars();
 
     // Calls `row` for each result row. False when the file cannot be opened or the
     // statement fails; rows already handed over stay handed over.

@@ -44,12 +44,9 @@ void TNCarBrandSelectOfBrandViewController::viewDidLoad()
     setTitle(QStringLiteral("选择品牌"));
     m_brandList = TNCarBrandSeriesDataManager::forSourceType(m_sourceType).brandList();
     if (m_allowUnlimited) {
-        // Sorted first, alone under "*".
         auto unlimited = std::make_shared<TNCarBrandModel>();
         unlimited->sourceType = m_sourceType;
-        unlimited->name = QStringLiteral("不限");
-        unlimited->setSortString(QStringLiteral("0"));
-        unlimited->setFirstLetter(u'*');
+        makeUnlimited(*unlimited);
         m_brandList.prepend(unlimited);
     }
     showSections(LTPinyinSortModelFactory::itemsOf(m_brandList));

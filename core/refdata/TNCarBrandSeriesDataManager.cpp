@@ -6,14 +6,6 @@
 #include "core/refdata/TNCarSeriesModel.h"
 #include "core/refdata/TNCarSeriesSectionModel.h"
 
-namespace {
-const ReferenceDatabase &carsDatabase()
-{
-    static const ReferenceDatabase db(QStringLiteral("cars.db"));
-    return db;
-}
-} // namespace
-
 TNCarBrandSeriesDataManager &TNCarBrandSeriesDataManager::sharedDataManager()
 {
     static TNCarBrandSeriesDataManager manager(TNSourceTypeNormal);
@@ -37,7 +29,7 @@ QList<std::shared_ptr<TNCarBrandModel>> TNCarBrandSeriesDataManager::brandList()
     const char *statement = isNormal()
         ? "SELECT brand_id, brand_name, brand_icon, brand_initial FROM nor_brand WHERE bused = 1"
         : "SELECT brand_id, brand_name, brand_icon, brand_initial FROM eva_brand WHERE bused = 1";
-    carsDatabase().query(statement, {}, [&](const ReferenceDatabase::Row &row) {
+    ReferenceDatabase::cars().query(statement, {}, [&](const ReferenceDatabase::Row &row) {
         auto brand = std::make_shared<TNCarBrandModel>();
         brand->sourceType = sourceType;
         brand->code = row[0].value_or(QString());
@@ -65,7 +57,7 @@ TNCarBrandSeriesDataManager::seriesSectionListByBrandModel(const std::shared_ptr
           "(SELECT series_group_id FROM nor_series WHERE brand_id = ?) ORDER BY rowid"
         : "SELECT series_group_id, series_group_name FROM eva_series_group WHERE series_group_id IN "
           "(SELECT series_group_id FROM eva_series WHERE brand_id = ?) ORDER BY rowid";
-    carsDatabase().query(statement, {brand->code}, [&](const ReferenceDatabase::Row &row) {
+    ReferenceDatabase::cars().query(statement, {brand->code}, [&](const ReferenceDatabase::Row &row) {
         auto group = std::make_shared<TNCarSeriesSectionModel>();
         group->sourceType = sourceType;
         group->code = row[0].value_or(QString());
@@ -84,7 +76,7 @@ TNCarBrandSeriesDataManager::seriesListBySeriesSectionModel(const std::shared_pt
         return seriesList;
     const char *statement = isNormal() ? "SELECT series_id, series_name FROM nor_series WHERE series_group_id = ?"
                                        : "SELECT series_id, series_name FROM eva_series WHERE series_group_id = ?";
-    carsDatabase().query(statement, {group->code}, [&](const ReferenceDatabase::Row &row) {
+    ReferenceDatabase::cars().query(statement, {group->code}, [&](const ReferenceDatabase::Row &row) {
         auto series = std::make_shared<TNCarSeriesModel>();
         series->sourceType = sourceType;
         series->code = row[0].value_or(QString());
@@ -103,7 +95,7 @@ TNCarBrandSeriesDataManager::modelListBySeriesModel(const std::shared_ptr<TNCarS
         return models;
     const char *statement = isNormal() ? "SELECT model_id, model_name FROM nor_model WHERE series_id = ?"
                                        : "SELECT model_id, model_name FROM eva_model WHERE series_id = ?";
-    carsDatabase().query(statement, {series->code}, [&](const ReferenceDatabase::Row &row) {
+    ReferenceDatabase::cars().query(statement, {series->code}, [&](const ReferenceDatabase::Row &row) {
         auto model = std::make_shared<TNCarModelModel>();
         model->sourceType = sourceType;
         model->code = row[0].value_or(QString());

@@ -19,9 +19,7 @@ void TNCitySelectOfProvinceViewController::viewDidLoad()
     if (m_allowUnlimited) {
         auto unlimited = std::make_shared<TNProvinceModel>();
         unlimited->sourceType = m_sourceType;
-        unlimited->name = QStringLiteral("不限");
-        unlimited->setSortString(QStringLiteral("0"));
-        unlimited->setFirstLetter(u'*');
+        makeUnlimited(*unlimited);
         m_provinceList.prepend(unlimited);
     }
     showSections(LTPinyinSortModelFactory::itemsOf(m_provinceList));

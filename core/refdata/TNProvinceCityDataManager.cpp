@@ -5,14 +5,6 @@
 #include "core/refdata/TNDistrictModel.h"
 #include "core/refdata/TNProvinceModel.h"
 
-namespace {
-const ReferenceDatabase &carsDatabase()
-{
-    static const ReferenceDatabase db(QStringLiteral("cars.db"));
-    return db;
-}
-} // namespace
-
 TNProvinceCityDataManager &TNProvinceCityDataManager::sharedDataManager()
 {
     static TNProvinceCityDataManager manager(TNSourceTypeNormal);
@@ -35,7 +27,7 @@ QList<std::shared_ptr<TNProvinceModel>> TNProvinceCityDataManager::provinceList(
     QList<std::shared_ptr<TNProvinceModel>> provinces;
     const char *statement = isNormal() ? "SELECT code, name FROM nor_city WHERE level = 1"
                                        : "SELECT prov_id, prov_name FROM eva_prov";
-    carsDatabase().query(statement, {}, [&](const ReferenceDatabase::Row &row) {
+    ReferenceDatabase::cars().query(statement, {}, [&](const ReferenceDatabase::Row &row) {
         auto province = std::make_shared<TNProvinceModel>();
         province->sourceType = sourceType;
         province->code = row[0].value_or(QString());
@@ -53,7 +45,7 @@ TNProvinceCityDataManager::cityListByProvinceModel(const std::shared_ptr<TNProvi
         return cities;
     const char *statement = isNormal() ? "SELECT code, name FROM nor_city WHERE level = 2 AND parentId = ?"
                                        : "SELECT city_id, city_name FROM eva_city WHERE prov_id = ?";
-    carsDatabase().query(statement, {province->code}, [&](const ReferenceDatabase::Row &row) {
+    ReferenceDatabase::cars().query(statement, {province->code}, [&](const ReferenceDatabase::Row &row) {
         auto city = std::make_shared<TNCityModel>();
         city->sourceType = sourceType;
         city->code = row[0].value_or(QString());
@@ -70,7 +62,7 @@ TNProvinceCityDataManager::districtListByCityModel(const std::shared_ptr<TNCityM
     QList<std::shared_ptr<TNDistrictModel>> districts;
     if (!city || !isNormal())
         return districts;
-    carsDatabase().query("SELECT code, name FROM nor_city WHERE level = 3 AND parentId = ?", {city->code},
+    ReferenceDatabase::cars().query("SELECT code, name FROM nor_city WHERE level = 3 AND parentId = ?", {city->code},
                          [&](const ReferenceDatabase::Row &row) {
                              auto district = std::make_shared<TNDistrictModel>();
                              district->sourceType = sourceType;
@@ -88,7 +80,7 @@ std::optional<QString> TNProvinceCityDataManager::cityNameByCityId(const QString
     std::optional<QString> name;
     const char *statement = isNormal() ? "SELECT name FROM nor_city WHERE id = ?"
                                        : "SELECT city_name FROM eva_city WHERE city_id = ?";
-    carsDatabase().query(statement, {cityId}, [&](const ReferenceDatabase::Row &row) { name = row[0]; });
+    ReferenceDatabase::cars().query(statement, {cityId}, [&](const ReferenceDatabase::Row &row) { name = row[0]; });
     return name;
 }
 
@@ -97,7 +89,7 @@ QStringList TNProvinceCityDataManager::cityIdByCityName(const QString &cityName)
     QStringList ids;
     const char *statement = isNormal() ? "SELECT code FROM nor_city WHERE level = 3 AND name = ?"
                                        : "SELECT city_id FROM eva_city WHERE city_name = ?";
-    carsDatabase().query(statement, {cityName}, [&](const ReferenceDatabase::Row &row) {
+    ReferenceDatabase::cars().query(statement, {cityName}, [&](const ReferenceDatabase::Row &row) {
         if (row[0])
             ids.append(*row[0]);
     });

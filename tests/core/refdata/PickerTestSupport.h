@@ -37,4 +37,8 @@ QStringList sectionTitles(TableView *table);
 // Clicks the first row showing `text`; false when no row shows it.
 bool tapRow(TableView *table, const QString &text);
 
+// An answered level as "name:code", "-" for none.
+template<typename Model>
+QString describe(const std::shared_ptr<Model> &model) { return model ? model->name + u':' + model->code : QStringLiteral("-"); }
+
 } // namespace PickerTestSupport

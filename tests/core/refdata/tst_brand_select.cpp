@@ -22,12 +22,6 @@ struct Answer
     QStringList levels;
     std::shared_ptr<TNCarBrandModel> brand;
 };
-
-template<typename Model>
-QString describe(const std::shared_ptr<Model> &model)
-{
-    return model ? model->name + u':' + model->code : u"-"_s;
-}
 } // namespace
 
 class BrandSelectTest : public QObject

@@ -14,14 +14,6 @@
 using namespace Qt::StringLiterals;
 using namespace PickerTestSupport;
 
-namespace {
-template<typename Model>
-QString describe(const std::shared_ptr<Model> &model)
-{
-    return model ? model->name + u':' + model->code : u"-"_s;
-}
-} // namespace
-
 class RegionSelectTest : public QObject
 {
     Q_OBJECT
