@@ -1,7 +1,9 @@
 #include "core/payment/paymentChannelCell.h"
 
-#include "platform/base/Paths.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/Images.h"
 #include "ui/UIColor+Velmora.h"
+#include "ui/VMControlsFactory.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,12 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int cardHeight = 50;
-constexpr int cardWidth = 375;
-
-QPixmap image(const QString &name)
-{
-    return QPixmap(Paths::resourcePath(u"images/"_s + name));
-}
+constexpr int screenWidth = 375;
 
 void fill(QWidget *view, const QColor &color)
 {
@@ -37,21 +34,19 @@ paymentChannelCell::paymentChannelCell(QWidget *parent)
 
 void paymentChannelCell::awakeFromNib()
 {
-    resize(cardWidth, cardHeight + 10);
-    m_bgImgView = new QLabel(this);
-    m_bgImgView->setGeometry(0, 0, cardWidth, cardHeight + 10);
+    resize(screenWidth, cardHeight + 10);
+    m_bgImgView = new ImageView(this);
+    m_bgImgView->setGeometry(0, 0, screenWidth, cardHeight + 10);
     m_bgImgView->hide();
 
-    // The card runs one screen width from x 8, past the right edge, like every card of the app.
-    auto *card = new QWidget(this);
-    card->setObjectName(u"paymentChannelCard"_s);
-    card->setGeometry(8, 5, cardWidth, cardHeight);
-    fill(card, UIColor::cardBackgroundColor());
+    QWidget *card = VMControlsFactory::backGroundViewWithHeight(cardHeight);
+    card->setParent(this);
+    card->setGeometry(8, 5, card->width(), card->height());
     card->lower();
 
-    m_payTypeImageView = new QLabel(this);
+    m_payTypeImageView = new ImageView(this);
     m_payTypeImageView->setGeometry(24, 15, 30, 30);
-    m_payTypeImageView->setScaledContents(true);
+    m_payTypeImageView->setContentMode(ImageView::ContentMode::AspectFit);
     m_paymentChannelNameLabel = new QLabel(this);
     m_paymentChannelNameLabel->setGeometry(66, 15, 240, 30);
     QPalette text = m_paymentChannelNameLabel->palette();
@@ -60,12 +55,12 @@ void paymentChannelCell::awakeFromNib()
     // A ring around the mark, so that an unchosen row shows where the choice goes.
     auto *ring = new QFrame(this);
     ring->setFrameStyle(QFrame::Box | QFrame::Plain);
-    ring->setGeometry(cardWidth - 52, 20, 20, 20);
+    ring->setGeometry(screenWidth - 52, 20, 20, 20);
     QPalette ringColour = ring->palette();
     ringColour.setColor(QPalette::WindowText, UIColor::shadowColor());
     ring->setPalette(ringColour);
     m_selectedMark = new QWidget(this);
-    m_selectedMark->setGeometry(cardWidth - 49, 23, 14, 14);
+    m_selectedMark->setGeometry(screenWidth - 49, 23, 14, 14);
     fill(m_selectedMark, Qt::transparent);
 
     m_canSelect = true;
@@ -75,14 +70,14 @@ void paymentChannelCell::setStyle(PaymentChannelStyle style)
 {
     m_style = style;
     if (style == PaymentChannelStyleAlipay) {
-        m_payTypeImageView->setPixmap(image(u"alipay.png"_s));
+        m_payTypeImageView->setImage(Images::imageNamed(u"alipay.png"_s));
         m_paymentChannelNameLabel->setText(u"支付宝支付"_s);
     } else if (style == PaymentChannelStyleWechat) {
-        m_payTypeImageView->setPixmap(image(u"wechat.png"_s));
+        m_payTypeImageView->setImage(Images::imageNamed(u"wechat.png"_s));
         m_paymentChannelNameLabel->setText(u"微信支付"_s);
     } else {
         // The coin row writes its balance right after its style.
-        m_payTypeImageView->setPixmap(image(u"gold.png"_s));
+        m_payTypeImageView->setImage(Images::imageNamed(u"gold.png"_s));
         m_paymentChannelNameLabel->setText(u"微信支付"_s);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ImageView;
 class QLabel;
 
 enum PaymentChannelStyle : int {
@@ -19,10 +20,10 @@ class paymentChannelCell : public QWidget
 public:
     explicit paymentChannelCell(QWidget *parent = nullptr);
 
-    QLabel *payTypeImageView() const { return m_payTypeImageView; }
+    ImageView *payTypeImageView() const { return m_payTypeImageView; }
     QLabel *paymentChannelNameLabel() const { return m_paymentChannelNameLabel; }
     QWidget *selectedMark() const { return m_selectedMark; }
-    QLabel *bgImgView() const { return m_bgImgView; }
+    ImageView *bgImgView() const { return m_bgImgView; }
 
     PaymentChannelStyle style() const { return m_style; }
     void setStyle(PaymentChannelStyle style);
@@ -39,10 +40,10 @@ public:
 private:
     void awakeFromNib();
 
-    QLabel *m_payTypeImageView = nullptr;
+    ImageView *m_payTypeImageView = nullptr;
     QLabel *m_paymentChannelNameLabel = nullptr;
     QWidget *m_selectedMark = nullptr;
-    QLabel *m_bgImgView = nullptr;
+    ImageView *m_bgImgView = nullptr;
     PaymentChannelStyle m_style = PaymentChannelStyleWechat;
     bool m_paymentSelected = false;
     bool m_canSelect = true;

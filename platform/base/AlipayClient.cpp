@@ -126,6 +126,7 @@ void AlipayClient::returnToApp(const QString &scheme, int resultStatus, const QS
 
 void AlipayClient::processOrderWithPaymentResult(const QUrl &url, const CompletionBlock &standbyCallback)
 {
+    ServiceCallLog::shared().record(u"alipay.processOrderWithPaymentResult "_s + url.host());
     if (url.host() != u"safepay")
         return;
     const QByteArray json = QByteArray::fromPercentEncoding(url.query(QUrl::FullyEncoded).toLatin1());

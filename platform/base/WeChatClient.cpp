@@ -71,6 +71,7 @@ bool WeChatClient::handleOpenURL(const QUrl &url, WeChatClientDelegate *delegate
 {
     if (m_appId.isEmpty() || url.scheme().compare(m_appId, Qt::CaseInsensitive) != 0)
         return false;
+    ServiceCallLog::shared().record(u"wechat.handleOpenURL "_s + url.host());
     const QUrlQuery query(url);
     WeChatResponse response;
     response.type = url.host() == u"pay" ? WeChatResponseType::Payment : WeChatResponseType::Other;

@@ -2,8 +2,9 @@
 
 namespace Endpoints {
 
-void registerAll(StandinServer &)
+void registerAll(StandinServer &server)
 {
+    registerPayment(server);
 }
 
 } // namespace Endpoints

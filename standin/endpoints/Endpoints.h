@@ -7,5 +7,6 @@ class StandinServer;
 namespace Endpoints {
 
 void registerAll(StandinServer &server);
+void registerPayment(StandinServer &server);
 
 } // namespace Endpoints

@@ -1,4 +1,5 @@
 #include "core/payment/paymentChannelCell.h"
+#include "platform/widgets/ImageView.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIColor+Velmora.h"
 
