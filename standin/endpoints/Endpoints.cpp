@@ -4,6 +4,9 @@ namespace Endpoints {
 
 void registerAll(StandinServer &server)
 {
+    registerHome(server);
+    registerImages(server);
+    registerLogin(server);
     registerPayment(server);
 }
 
