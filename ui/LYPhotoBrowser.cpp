@@ -85,10 +85,9 @@ void LYPhotoBrowser::setup(QWidget *window)
     setAlpha(0.0);
     m_isScroll = false;
     m_currentPage = 0;
-    if (window) {
+    setGeometry(window ? window->rect() : QRect(0, 0, Window::Width, Window::Height));
+    if (window)
         window->installEventFilter(this);
-        setGeometry(window->rect());
-    }
 
     m_browserScrollView = new QWidget(this);
     m_pagerContent = new QWidget(m_browserScrollView);
@@ -142,8 +141,10 @@ void LYPhotoBrowser::setup(QWidget *window)
     center.addObserver(this, kPhotoBrowserBeginDownLoding, [this](const Notification &n) { beginDownloading(n); });
     center.addObserver(this, kPhotoBrowserDidCompletedDownLoded, [this](const Notification &) { didCompleteDownloading(); });
 
-    raise();
-    show();
+    if (window) {
+        raise();
+        show();
+    }
 }
 
 void LYPhotoBrowser::reUseZoomingImageView()

@@ -266,7 +266,9 @@ void RJDropDownMenu::didSelectItem(int item)
     if (item < 0 || item >= choices.size())
         return;
     const QString choice = choices.at(item);
-    setTitleTextFrom(titles().at(int(m_currentSelectedTitleIndex)), choice);
+    const int index = int(m_currentSelectedTitleIndex);
+    m_titleLablesArray.at(index)->setText(choice);
+    placeTitle(index);
     disMissSubMenu();
     if (m_didChangeSelectedSubMenus)
         m_didChangeSelectedSubMenus(choice);
