@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 QString colorCss(const QColor &color)
@@ -87,14 +88,24 @@ void NavigationBar::clearItems()
 {
     for (QToolButton *button : itemButtons())
         delete button;
+    // A custom view goes back to its item, which keeps it for the next time it shows.
+    for (const auto &[action, view] : std::as_const(m_customViews)) {
+        if (action && view)
+            action->releaseWidget(view);
+    }
+    m_customViews.clear();
 }
 
 QList<QToolButton *> NavigationBar::itemButtons() const
 {
     QList<QToolButton *> buttons;
-    for (QToolButton *b : findChildren<QToolButton *>()) {
-        if (b != m_back)
-            buttons.append(b);
+    for (QWidget *holder : {m_left, m_right}) {
+        for (QToolButton *b : holder->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+            const bool custom = std::any_of(m_customViews.cbegin(), m_customViews.cend(),
+                                            [b](const auto &item) { return item.second == b; });
+            if (b != m_back && !custom)
+                buttons.append(b);
+        }
     }
     return buttons;
 }
@@ -107,8 +118,16 @@ void NavigationBar::showItemsOf(Screen *screen, bool canGoBack)
         m_back->hide();
         return;
     }
-    const auto addButtons = [](QWidget *holder, QHBoxLayout *layout, const QList<QAction *> &actions) {
+    const auto addButtons = [this](QWidget *holder, QHBoxLayout *layout, const QList<QAction *> &actions) {
         for (QAction *action : actions) {
+            if (auto *custom = qobject_cast<QWidgetAction *>(action)) {
+                if (QWidget *view = custom->requestWidget(holder)) {
+                    layout->addWidget(view);
+                    view->show();
+                    m_customViews.append({custom, view});
+                }
+                continue;
+            }
             auto *button = new QToolButton(holder);
             button->setDefaultAction(action);
             button->setAutoRaise(true);

@@ -7,6 +7,7 @@
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
+class QWidgetAction;
 class Screen;
 
 // How every navigation bar looks; set once at launch, read by each bar as it shows.
@@ -34,6 +35,7 @@ public:
     NavigationBarAppearance currentAppearance() const { return m_look; }
 
     // Shows `screen`'s title and items; `canGoBack` adds the back button when the screen has no left items.
+    // An item that is a QWidgetAction shows its own view in place of a button.
     void showItemsOf(Screen *screen, bool canGoBack);
     QString title() const;
     QToolButton *backButton() const { return m_back; }
@@ -55,4 +57,5 @@ private:
     QWidget *m_right = nullptr;
     QHBoxLayout *m_leftLayout = nullptr;
     QHBoxLayout *m_rightLayout = nullptr;
+    QList<QPair<QPointer<QWidgetAction>, QPointer<QWidget>>> m_customViews;
 };

@@ -1,0 +1,60 @@
+#include "platform/widgets/ImageView.h"
+
+#include <QPainter>
+
+ImageView::ImageView(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+ImageView::ImageView(const QPixmap &image, QWidget *parent)
+    : QWidget(parent)
+    , m_image(image)
+{
+}
+
+void ImageView::setImage(const QPixmap &image)
+{
+    m_image = image;
+    update();
+}
+
+void ImageView::setContentMode(ContentMode mode)
+{
+    m_mode = mode;
+    update();
+}
+
+QRectF ImageView::imageRect() const
+{
+    if (m_image.isNull())
+        return {};
+    const QSizeF natural = m_image.deviceIndependentSize();
+    const QRectF bounds = rect();
+    QSizeF size = natural;
+    switch (m_mode) {
+    case ContentMode::ScaleToFill:
+        return bounds;
+    case ContentMode::AspectFit:
+        size = natural.scaled(bounds.size(), Qt::KeepAspectRatio);
+        break;
+    case ContentMode::AspectFill:
+        size = natural.scaled(bounds.size(), Qt::KeepAspectRatioByExpanding);
+        break;
+    case ContentMode::Center:
+        break;
+    case ContentMode::Left:
+        return QRectF(QPointF(0, (bounds.height() - size.height()) / 2), size);
+    }
+    return QRectF(QPointF((bounds.width() - size.width()) / 2, (bounds.height() - size.height()) / 2), size);
+}
+
+void ImageView::paintEvent(QPaintEvent *)
+{
+    if (m_image.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRect(rect());
+    painter.drawPixmap(imageRect(), m_image, QRectF(QPointF(0, 0), m_image.size()));
+}

@@ -1,0 +1,12 @@
+#include "standin/endpoints/Endpoints.h"
+
+namespace Endpoints {
+
+void registerAll(StandinServer &server)
+{
+    registerHome(server);
+    registerImages(server);
+    registerLogin(server);
+}
+
+} // namespace Endpoints

@@ -1,0 +1,136 @@
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/Window.h"
+#include "tests/support/TestSupport.h"
+#include "ui/VMControlsFactory.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList shownTexts(QWidget *window)
+{
+    QStringList texts;
+    for (ProgressOverlay *overlay : ProgressOverlay::overlaysIn(window)) {
+        if (overlay->mode() == ProgressOverlay::Mode::Text && overlay->isVisible())
+            texts.append(overlay->labelText());
+    }
+    return texts;
+}
+
+// A screen that reports and pops itself at once, as screens do after a success.
+class ReportingScreen : public Screen
+{
+public:
+    void finish()
+    {
+        VMControlsFactory::textOnlyHUD(u"提交成功"_s);
+        navigationController()->popViewControllerAnimated(true);
+    }
+};
+
+} // namespace
+
+class TransientMessageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Window> window;
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<Window>();
+        window->setRootViewController(new NavigationController(new Screen));
+        window->makeKeyAndVisible();
+    }
+
+    void cleanup() { window.reset(); }
+
+    void messageShowsOverTheWindowAndGoesAfterTwoSeconds()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        VMControlsFactory::textOnlyHUD(u"请输入手机号码"_s);
+        QCOMPARE(shownTexts(window.get()), QStringList{u"请输入手机号码"_s});
+        const QList<ProgressOverlay *> overlays = ProgressOverlay::overlaysIn(window.get());
+        QCOMPARE(overlays.size(), 1);
+        QPointer<ProgressOverlay> overlay = overlays.first();
+        QCOMPARE(overlay->geometry(), window->rect());
+        QCOMPARE(overlay->margin(), 10);
+        QCOMPARE(overlay->hideDelay(), VMControlsFactory::messageMilliseconds);
+        QCOMPARE(VMControlsFactory::messageMilliseconds, 2000);
+        // A text lets touches through to the screen beneath.
+        QVERIFY(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay.isNull(), 5000);
+        QVERIFY(clock.elapsed() >= 1900);
+        QVERIFY(shownTexts(window.get()).isEmpty());
+    }
+
+    void messagesAreNotQueued()
+    {
+        VMControlsFactory::textOnlyHUD(u"第一条"_s);
+        VMControlsFactory::textOnlyHUD(u"第二条"_s);
+        QCOMPARE(shownTexts(window.get()), QStringList({u"第一条"_s, u"第二条"_s}));
+        const QList<ProgressOverlay *> overlays = ProgressOverlay::overlaysIn(window.get());
+        // The second lies over the first, in the same place.
+        QCOMPARE(overlays.at(0)->bezelRect().center(), overlays.at(1)->bezelRect().center());
+        QVERIFY(window->children().indexOf(overlays.at(1)) > window->children().indexOf(overlays.at(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(ProgressOverlay::overlaysIn(window.get()).isEmpty(), 5000);
+    }
+
+    void messageOutlivesTheScreenThatPoppedItself()
+    {
+        auto *nav = qobject_cast<NavigationController *>(window->rootViewController());
+        QPointer<ReportingScreen> screen = new ReportingScreen;
+        nav->pushViewController(screen, false);
+        screen->finish();
+        QTRY_VERIFY(screen.isNull());
+        QCOMPARE(shownTexts(window.get()), QStringList{u"提交成功"_s});
+    }
+
+    void longTextsWrapInsideTheWindow()
+    {
+        const QString text = QString(u"很长的消息"_s).repeated(20);
+        VMControlsFactory::textOnlyHUD(text);
+        ProgressOverlay *overlay = ProgressOverlay::overlaysIn(window.get()).first();
+        QCOMPARE(overlay->labelText(), text);
+        QVERIFY(window->rect().contains(overlay->bezelRect()));
+    }
+
+    void spinnerHoldsTouchesUntilHidden()
+    {
+        QWidget *view = window->rootViewController();
+        ProgressOverlay *spinner = ProgressOverlay::showSpinnerAddedTo(view, true);
+        QCOMPARE(spinner->mode(), ProgressOverlay::Mode::Spinner);
+        QVERIFY(spinner->isVisible());
+        QVERIFY(!spinner->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(spinner->geometry(), view->rect());
+        QPointer<ProgressOverlay> watched = spinner;
+        QVERIFY(ProgressOverlay::hideSpinnerForView(view, true));
+        QTRY_VERIFY(watched.isNull());
+        QVERIFY(!ProgressOverlay::hideSpinnerForView(view, true));
+
+        VMControlsFactory::loadingHud();
+        const QList<ProgressOverlay *> shown = ProgressOverlay::overlaysIn(window.get());
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first()->mode(), ProgressOverlay::Mode::Spinner);
+        QCOMPARE(shown.first()->hideDelay(), 2000);
+    }
+
+    void noWindowShowsNothing()
+    {
+        window.reset();
+        VMControlsFactory::textOnlyHUD(u"无处可显示"_s);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty()
+                || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                                [](QWidget *w) { return !ProgressOverlay::overlaysIn(w).isEmpty(); }));
+    }
+};
+
+VELMORA_TEST_MAIN(TransientMessageTest)
+#include "tst_transient_message.moc"

@@ -1,0 +1,51 @@
+#include "ui/singelServiceDetail.h"
+
+#include "platform/widgets/FrameConstraint.h"
+#include "platform/widgets/Images.h"
+#include "platform/widgets/Window.h"
+#include "ui/UIColor+Velmora.h"
+
+#include <QApplication>
+#include <QLabel>
+
+singelServiceDetail::singelServiceDetail(QWidget *parent)
+    : QWidget(parent)
+{
+    resize(Window::Width - 16, rowHeight);
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    m_serviceNameLabel = new QLabel(this);
+    m_serviceNameLabel->setObjectName(QStringLiteral("serviceNameLabel"));
+    m_countLabel = new QLabel(this);
+    m_countLabel->setObjectName(QStringLiteral("countLabel"));
+    m_countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel *label : {m_serviceNameLabel, m_countLabel}) {
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, UIColor::textColor());
+        label->setPalette(palette);
+    }
+    m_lineView = new QWidget(this);
+    m_lineView->setObjectName(QStringLiteral("lineView"));
+    FrameConstraint::keep(m_serviceNameLabel, [](const QSize &parent, const QSize &) {
+        return QRect(16, 0, parent.width() / 2 - 16, parent.height() - 1);
+    });
+    FrameConstraint::keep(m_countLabel, [](const QSize &parent, const QSize &) {
+        return QRect(parent.width() / 2, 0, parent.width() / 2 - 16, parent.height() - 1);
+    });
+    FrameConstraint::keep(m_lineView, [](const QSize &parent, const QSize &) {
+        return QRect(16, parent.height() - 1, parent.width() - 32, 1);
+    });
+    awakeFromNib();
+}
+
+void singelServiceDetail::awakeFromNib()
+{
+    Images::fillWithPattern(m_lineView, Images::imageNamed(QStringLiteral("Line.png")));
+}
+
+void singelServiceDetail::setShowLineView(bool show)
+{
+    m_showLineView = show;
+    m_lineView->setVisible(show);
+}
