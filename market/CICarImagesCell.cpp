@@ -1,7 +1,7 @@
 #include "market/CICarImagesCell.h"
 
-#include "platform/base/Paths.h"
 #include "platform/widgets/ImageCarousel.h"
+#include "platform/widgets/Images.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/Window.h"
 #include "ui/LYPhoto.h"
@@ -36,7 +36,7 @@ CICarImagesCell::CICarImagesCell(const QStringList &thumbImages, const QStringLi
     const double carouselHeight = carouselWidth * 2.0 / 3.0;
     m_carousel = new ImageCarousel(this);
     m_carousel->setGeometry(5, 5, int(carouselWidth), int(carouselHeight));
-    m_carousel->setPlaceholderImage(QPixmap(Paths::resourcePath(u"images/placeholder.png"_s)));
+    m_carousel->setPlaceholderImage(Images::imageNamed(u"placeholder"_s));
     m_cellHeight = carouselHeight + 10;
     m_carousel->pageControl()->setCurrentPageIndicatorTintColor(Qt::white);
     m_carousel->setAutoScrollInterval(AutoScrollMs);

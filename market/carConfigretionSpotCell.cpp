@@ -1,6 +1,7 @@
 #include "market/carConfigretionSpotCell.h"
 
-#include "platform/base/Paths.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/Images.h"
 #include "ui/UIColor+Velmora.h"
 
 #include <QLabel>
@@ -57,9 +58,9 @@ carConfigretionSpotCell::carConfigretionSpotCell(QWidget *parent)
     m_contentBoardView = new QWidget(m_contentView);
     m_contentBoardView->setObjectName(u"contentBoardView"_s);
     for (int i = 0; i < SpotCount; ++i) {
-        auto *image = new QLabel(m_contentBoardView);
+        auto *image = new ImageView(m_contentBoardView);
         image->setObjectName(spots().at(i).imageOutlet);
-        image->setScaledContents(true);
+        image->setContentMode(ImageView::ContentMode::AspectFit);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_imgArray.append(image);
         auto *label = new QLabel(spots().at(i).caption, m_contentBoardView);
@@ -123,8 +124,7 @@ void carConfigretionSpotCell::selectSpot(const QPointF &position)
 void carConfigretionSpotCell::paintSpot(int index)
 {
     const bool lit = m_spotConfigArray.at(index) != Unlit;
-    m_imgArray.at(index)->setPixmap(
-        QPixmap(Paths::resourcePath(u"images/spot%1-%2.png"_s.arg(index).arg(lit ? 1 : 0))));
+    m_imgArray.at(index)->setImage(Images::imageNamed(u"spot%1-%2.png"_s.arg(index).arg(lit ? 1 : 0)));
     QLabel *label = m_labelArray.at(index);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, lit ? UIColor::confirmButtonColor() : UIColor::textColor());

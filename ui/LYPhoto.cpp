@@ -1,13 +1,13 @@
 #include "ui/LYPhoto.h"
 
-LYPhoto::LYPhoto(QLabel *imageView, const QImage &placeHold, const QString &photoUrl)
+LYPhoto::LYPhoto(ImageView *imageView, const QImage &placeHold, const QString &photoUrl)
     : m_imageView(imageView)
     , m_image(placeHold)
     , m_photoUrl(photoUrl)
 {
 }
 
-std::shared_ptr<LYPhoto> LYPhoto::photoWithImageView(QLabel *imageView, const QImage &placeHold, const QString &photoUrl)
+std::shared_ptr<LYPhoto> LYPhoto::photoWithImageView(ImageView *imageView, const QImage &placeHold, const QString &photoUrl)
 {
     return std::make_shared<LYPhoto>(imageView, placeHold, photoUrl);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/widgets/ImageView.h"
+
 #include <QImage>
-#include <QLabel>
 #include <QPointer>
 #include <QString>
 
@@ -12,14 +13,14 @@
 class LYPhoto
 {
 public:
-    LYPhoto(QLabel *imageView, const QImage &placeHold, const QString &photoUrl);
+    LYPhoto(ImageView *imageView, const QImage &placeHold, const QString &photoUrl);
 
-    static std::shared_ptr<LYPhoto> photoWithImageView(QLabel *imageView, const QImage &placeHold,
+    static std::shared_ptr<LYPhoto> photoWithImageView(ImageView *imageView, const QImage &placeHold,
                                                        const QString &photoUrl);
 
     // The thumbnail on screen the photo opens from; may be absent.
-    QLabel *imageView() const { return m_imageView; }
-    void setImageView(QLabel *imageView) { m_imageView = imageView; }
+    ImageView *imageView() const { return m_imageView; }
+    void setImageView(ImageView *imageView) { m_imageView = imageView; }
     // The placeholder at first, then the last image shown for the photo.
     QImage image() const { return m_image; }
     void setImage(const QImage &image) { m_image = image; }
@@ -27,7 +28,7 @@ public:
     void setPhotoUrl(const QString &photoUrl) { m_photoUrl = photoUrl; }
 
 private:
-    QPointer<QLabel> m_imageView;
+    QPointer<ImageView> m_imageView;
     QImage m_image;
     QString m_photoUrl;
 };

@@ -2,14 +2,13 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/widgets/Animations.h"
+#include "platform/widgets/ImageView.h"
 #include "ui/LYPhoto.h"
 #include "ui/LYPhotoLoader.h"
 
 #include <QApplication>
 #include <QGestureEvent>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPinchGesture>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -37,9 +36,9 @@ QRectF frameInWindow(const QWidget *view)
 LYZoomingImageView::LYZoomingImageView(QWidget *parent)
     : QWidget(parent)
 {
-    m_zoomImageView = new QWidget(this);
+    m_zoomImageView = new ImageView(this);
+    m_zoomImageView->setContentMode(ImageView::ContentMode::AspectFit);
     m_zoomImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_zoomImageView->installEventFilter(this);
     m_singleTapTimer = new QTimer(this);
     m_singleTapTimer->setSingleShot(true);
     connect(m_singleTapTimer, &QTimer::timeout, this, &LYZoomingImageView::sigleTapAction);
@@ -64,7 +63,7 @@ void LYZoomingImageView::setPhoto(std::shared_ptr<LYPhoto> photo)
     }
     QImage placeholder = photo->image();
     if (placeholder.isNull() && photo->imageView())
-        placeholder = photo->imageView()->pixmap().toImage();
+        placeholder = photo->imageView()->image().toImage();
     LYPhotoLoader *loader = LYPhotoLoader::shared();
     const QImage cached = loader->cachedImage(photo->photoUrl());
 
@@ -109,7 +108,7 @@ void LYZoomingImageView::setPhoto(std::shared_ptr<LYPhoto> photo)
 void LYZoomingImageView::setImage(const QImage &image)
 {
     m_image = image;
-    m_zoomImageView->update();
+    m_zoomImageView->setImage(QPixmap::fromImage(image));
     if (image.isNull() || width() <= 0 || height() <= 0)
         return;
     stopAnimations();
@@ -345,19 +344,4 @@ void LYZoomingImageView::pinch(QPinchGesture *gesture)
     if (gesture->state() == Qt::GestureStarted)
         m_pinchStartScale = m_zoomScale;
     zoomAround(mapFromGlobal(gesture->centerPoint()), m_pinchStartScale * gesture->totalScaleFactor());
-}
-
-bool LYZoomingImageView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_zoomImageView || event->type() != QEvent::Paint)
-        return QWidget::eventFilter(watched, event);
-    if (!m_image.isNull()) {
-        QPainter painter(m_zoomImageView);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(m_zoomImageView->size()), Qt::KeepAspectRatio);
-        const QPointF corner((m_zoomImageView->width() - fitted.width()) / 2.0,
-                             (m_zoomImageView->height() - fitted.height()) / 2.0);
-        painter.drawImage(QRectF(corner, fitted), m_image);
-    }
-    return true;
 }

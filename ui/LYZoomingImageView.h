@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class ImageView;
 class LYPhoto;
 class QPinchGesture;
 class QTimer;
@@ -35,7 +36,7 @@ public:
     void setPhoto(std::shared_ptr<LYPhoto> photo);
 
     // The view that zooms: the image, aspect-fit, clipped to the view.
-    QWidget *zoomImageView() const { return m_zoomImageView; }
+    ImageView *zoomImageView() const { return m_zoomImageView; }
     QImage image() const { return m_image; }
     // Fits the image into the page; a null image only clears the view.
     void setImage(const QImage &image);
@@ -69,7 +70,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void sigleTapAction();
@@ -85,7 +85,7 @@ private:
     int m_tag = 0;
     std::shared_ptr<LYPhoto> m_photo;
     quint64 m_loadGeneration = 0;
-    QWidget *m_zoomImageView = nullptr;
+    ImageView *m_zoomImageView = nullptr;
     QImage m_image;
     QRectF m_originalZoomScaleFrame;
     bool m_isScroll = false;

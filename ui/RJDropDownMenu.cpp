@@ -1,7 +1,8 @@
 #include "ui/RJDropDownMenu.h"
 
-#include "platform/base/Paths.h"
 #include "platform/widgets/Animations.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/Images.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 
@@ -96,7 +97,7 @@ void RJDropDownMenu::build(int arrowGap)
 {
     m_arrowGap = arrowGap;
     setBackground(this, UIColor::navigationbarColor());
-    const QPixmap arrow(Paths::resourcePath(u"images/home_down.png"_s));
+    const QPixmap arrow = Images::imageNamed(u"home_down"_s);
     const QStringList texts = titles();
     const double sectionWidth = texts.isEmpty() ? 0.0 : double(Window::Width) / double(texts.size());
     for (int i = 0; i < texts.size(); ++i) {
@@ -106,9 +107,8 @@ void RJDropDownMenu::build(int arrowGap)
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_titleLablesArray.append(label);
 
-        auto *image = new QLabel(this);
-        image->setPixmap(arrow);
-        image->setScaledContents(true);
+        auto *image = new ImageView(arrow, this);
+        image->setContentMode(ImageView::ContentMode::ScaleToFill);
         image->setFixedSize(ArrowSize, ArrowSize);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_titleImagesArray.append(image);

@@ -1,6 +1,6 @@
 #include "market/CICarImagesCell.h"
-#include "platform/base/Paths.h"
 #include "platform/widgets/ImageCarousel.h"
+#include "platform/widgets/Images.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/Window.h"
 #include "tests/support/TestSupport.h"
@@ -101,9 +101,9 @@ private slots:
         QCOMPARE(carousel->imageAtIndex(0).toImage(), thumb);
         // Thumbnails not in the cache are downloaded and show the placeholder meanwhile.
         QCOMPARE(loader->downloads, thumbs.mid(1));
-        const QImage placeholder(Paths::resourcePath(u"images/placeholder.png"_s));
+        const QImage placeholder = Images::imageNamed(u"placeholder"_s).toImage();
         QVERIFY(!placeholder.isNull());
-        QCOMPARE(carousel->imageAtIndex(1).toImage(), placeholder.convertToFormat(carousel->imageAtIndex(1).toImage().format()));
+        QCOMPARE(carousel->imageAtIndex(1).toImage(), placeholder);
     }
 
     void tapOpensTheBrowserAtTheTappedPhoto()
