@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/net/HttpError.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QImage;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
+
+// The one way the app talks HTTP: JSON bodies out, JSON objects back. Whoever sends
+// requests (a screen, a cell, a manager) owns one helper as its child. The helper is
+// the callbacks' context: when the owner goes, the helper aborts what is pending and
+// no callback runs into the owner. Otherwise exactly one of the two callbacks runs for
+// each request, on the main thread. The caller judges the reply's `status` itself.
+class RJBaseHttpRequestHelper : public QObject
+{
+    Q_OBJECT
+public:
+    using Success = std::function<void(const QJsonObject &reply)>;
+    using Failure = std::function<void(const HttpError &error)>;
+
+    static constexpr int defaultTransferTimeout = 60000;
+
+    explicit RJBaseHttpRequestHelper(QObject *owner);
+    ~RJBaseHttpRequestHelper() override;
+
+    // POST with `params` as the JSON body.
+    void post(const QString &url, const QJsonObject &params, Success success, Failure failure);
+    // GET with `params` (often empty) added to the query.
+    void get(const QString &url, const QJsonObject &params, Success success, Failure failure);
+    // Multipart POST: `params` as form fields, then the image as JPEG at the lowest
+    // quality in one part named "uploadImage", with no file name and no type of its own.
+    void uploadImage(const QImage &image, const QString &url, const QJsonObject &params, Success success,
+                     Failure failure);
+    // Drops every pending request; their callbacks do not run, as when the owner goes.
+    void cancelAllOperation();
+
+    int pendingCount() const { return int(m_pending.size()); }
+    // Milliseconds without progress before a request fails; tests shorten it.
+    void setTransferTimeout(int milliseconds) { m_transferTimeout = milliseconds; }
+
+private:
+    QNetworkAccessManager *manager();
+    QNetworkRequest makeRequest(const QUrl &url) const;
+    void track(QNetworkReply *reply, Success success, Failure failure);
+
+    QNetworkAccessManager *m_manager = nullptr;
+    QList<QNetworkReply *> m_pending;
+    int m_transferTimeout = defaultTransferTimeout;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "standin/MultipartPart.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrlQuery>
+
+class QHttpServerRequest;
+
+// A request as the stand-in received it: endpoints read it, tests read it back.
+struct StandinRequest
+{
+    QByteArray method; // "POST", "GET", ...
+    QString path;
+    QUrlQuery query;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray contentType; // the whole header, parameters included
+    QByteArray body;
+    bool isJsonObject = false;
+    QJsonObject json;              // the body, when it is one JSON object
+    QList<MultipartPart> parts;    // the parts, when the body is multipart/form-data
+
+    // A header by name, case-insensitively; empty when absent.
+    QByteArray header(const QByteArray &name) const;
+    // A JSON body's value as text, numbers in their shortest form; empty when absent.
+    QString text(const QString &key) const;
+
+    static StandinRequest fromHttp(const QHttpServerRequest &request);
+};

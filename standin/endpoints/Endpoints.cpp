@@ -1,0 +1,9 @@
+#include "standin/endpoints/Endpoints.h"
+
+namespace Endpoints {
+
+void registerAll(StandinServer &)
+{
+}
+
+} // namespace Endpoints
