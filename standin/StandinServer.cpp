@@ -53,7 +53,7 @@ void StandinServer::addRoute(const QString &path, Handler handler)
     m_routes.insert(path, std::move(handler));
 }
 
-QJsonValue StandinServer::loadData(const QString &fileName) const
+QJsonValue StandinServer::loadData(const QString &fileName)
 {
     QFile file(QDir(m_dataDirectory).filePath(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -72,13 +72,14 @@ QJsonValue StandinServer::loadData(const QString &fileName) const
 QString StandinServer::addImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
 {
     m_images.insert(name, {bytes, contentType});
-    return baseUrl() + imagesPrefix + name;
+    return imagesPrefix + name;
 }
 
-void StandinServer::say(const QString &line) const
+void StandinServer::say(const QString &line)
 {
     static QTextStream out(stdout);
     out << line << Qt::endl;
+    emit said(line);
 }
 
 void StandinServer::setReply(const QString &endpoint, const StandinReply &reply)

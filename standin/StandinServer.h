@@ -30,6 +30,8 @@ public:
     quint16 port() const { return m_port; }
     // http://127.0.0.1:<port>
     QString baseUrl() const;
+    // The whole address of one of its paths.
+    QString url(const QString &path) const { return baseUrl() + path; }
 
     // For the endpoint files.
     // "/Tarvoni/rs/client/<endpoint>"
@@ -38,11 +40,11 @@ public:
     void addEndpoint(const QString &endpoint, Handler handler) { addRoute(clientPath(endpoint), std::move(handler)); }
     QString dataDirectory() const { return m_dataDirectory; }
     // A JSON file of the data folder; null (and a console line) when it is missing or broken.
-    QJsonValue loadData(const QString &fileName) const;
-    // Serves `bytes` at /images/<name> and returns the whole address.
+    QJsonValue loadData(const QString &fileName);
+    // Serves `bytes` at /images/<name> and returns that path; url() makes it whole once the port is known.
     QString addImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType);
-    // A line on the stand-in's console.
-    void say(const QString &line) const;
+    // A line on the stand-in's console (login codes among them), also emitted as said().
+    void say(const QString &line);
 
     // Test interface. `endpoint` is a client endpoint name ("login") or a whole path ("/service/...").
     // The reply is sent for every later request to it, in place of its handler, until reset().
@@ -54,6 +56,7 @@ public:
 
 signals:
     void requestReceived(const QString &path);
+    void said(const QString &line);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

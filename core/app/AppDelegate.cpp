@@ -4,6 +4,7 @@
 #include "core/app/MainStoryboard.h"
 #include "core/app/ServiceKeys.h"
 #include "core/app/VMLocationHelper.h"
+#include "core/login/PushBinding.h"
 #include "platform/base/PushService.h"
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
@@ -66,7 +67,15 @@ void AppDelegate::didRegisterUserNotificationSettings(Application *application, 
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(Application *, const QByteArray &deviceToken)
 {
-    PushService::shared().registerDeviceToken(deviceToken);
+    PushService &push = PushService::shared();
+    push.registerDeviceToken(deviceToken);
+    // The push client outlives every screen: the binding finishes even if the app moved on.
+    push.bindChannelWithCompleteHandler(&push, [](const QVariantMap &result, const QString &) {
+        if (result.isEmpty())
+            return;
+        PushService::shared().setTag(QStringLiteral("Mytag"));
+        PushBinding::getUserIdandChannelId();
+    });
 }
 
 void AppDelegate::didReceiveRemoteNotification(Application *application, const QVariantMap &userInfo,

@@ -32,13 +32,17 @@ Outcome judge(QNetworkReply *reply)
 {
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    if (reply->error() != QNetworkReply::NoError && status == 0) {
+    const bool statusOk = status >= 200 && status <= 299;
+    if (status != 0 && !statusOk)
+        return HttpError{HttpError::Kind::HttpStatus, status, QStringLiteral("HTTP status %1").arg(status)};
+    // A transfer that broke off, even after a good status line, leaves no body to trust.
+    if (reply->error() != QNetworkReply::NoError) {
         // Our own aborts disconnect first, so a cancel seen here is the transfer time-out.
         if (reply->error() == QNetworkReply::OperationCanceledError)
-            return HttpError{HttpError::Kind::Timeout, 0, QStringLiteral("request timed out")};
-        return HttpError{HttpError::Kind::Network, 0, reply->errorString()};
+            return HttpError{HttpError::Kind::Timeout, status, QStringLiteral("request timed out")};
+        return HttpError{HttpError::Kind::Network, status, reply->errorString()};
     }
-    if (status < 200 || status > 299)
+    if (!statusOk)
         return HttpError{HttpError::Kind::HttpStatus, status, QStringLiteral("HTTP status %1").arg(status)};
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     if (!isJsonContentType(contentType))

@@ -54,6 +54,11 @@ void PushService::bindChannelWithCompleteHandler(QObject *context, BindHandler h
     });
 }
 
+void PushService::setTag(const QString &tag)
+{
+    ServiceCallLog::shared().record(QStringLiteral("push.setTag %1").arg(tag));
+}
+
 void PushService::reset()
 {
     m_apiKey.clear();

@@ -26,6 +26,8 @@ public:
     void registerDeviceToken(const QByteArray &deviceToken);
     // Binds this device's channel; the handler runs on the main loop, tied to `context`.
     void bindChannelWithCompleteHandler(QObject *context, BindHandler handler);
+    // Files this device under a tag; nothing comes back that the app uses.
+    void setTag(const QString &tag);
     QString getChannelId() const { return m_channelId; }
     QString getUserId() const { return m_userId; }
 

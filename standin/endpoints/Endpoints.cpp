@@ -2,8 +2,11 @@
 
 namespace Endpoints {
 
-void registerAll(StandinServer &)
+void registerAll(StandinServer &server)
 {
+    registerHome(server);
+    registerImages(server);
+    registerLogin(server);
 }
 
 } // namespace Endpoints

@@ -3,9 +3,13 @@
 class StandinServer;
 
 // One registration function per area, each in its own <Area>Endpoints.cpp.
-// A new area adds its function here and one line to registerAll().
+// A new area declares its function here and adds one line to registerAll().
 namespace Endpoints {
 
 void registerAll(StandinServer &server);
+
+void registerHome(StandinServer &server);   // adInfoList
+void registerImages(StandinServer &server); // uploadImage
+void registerLogin(StandinServer &server);  // sendRegCode, login, setPush
 
 } // namespace Endpoints

@@ -115,8 +115,9 @@ private slots:
 
     void servesTheImagesItNames()
     {
-        const QString url = standin->addImage(u"dot.png"_s, "PNGBYTES", "image/png");
-        QCOMPARE(url, standin.baseUrl() + u"/images/dot.png"_s);
+        const QString path = standin->addImage(u"dot.png"_s, "PNGBYTES", "image/png");
+        QCOMPARE(path, u"/images/dot.png"_s);
+        QCOMPARE(standin->url(path), standin.baseUrl() + u"/images/dot.png"_s);
         const Answer answer = fetch(u"/images/dot.png"_s, {}, false);
         QCOMPARE(answer.httpStatus, 200);
         QCOMPARE(answer.contentType, "image/png"_ba);

@@ -22,6 +22,8 @@ void prepareEnvironment()
     Animations::setEnabled(false);
     tempDir() = std::make_unique<QTemporaryDir>();
     qputenv("VELMORA_DATA_DIR", tempDir()->path().toUtf8());
+    // Secrets go to the temporary folder too, never to the desktop's keychain.
+    qputenv("VELMORA_SECRET_STORE", "file");
     Paths::setDataDirectory(tempDir()->path());
     UserDefaults::resetStandardUserDefaults();
     const QString resources = qEnvironmentVariable("VELMORA_RESOURCES");

@@ -4,6 +4,7 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QPointer>

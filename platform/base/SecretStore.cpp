@@ -1,0 +1,182 @@
+#include "platform/base/SecretStore.h"
+
+#include "platform/base/Paths.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString keychainService = QStringLiteral("Velmora");
+// A secret service that does not answer in this time is treated as absent: the app must not hang on it.
+constexpr int keychainWaitMs = 3000;
+
+bool secretServiceRuns()
+{
+    // Without a session bus in the environment, asking for one could start a new bus.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    // NameHasOwner, unlike a call to the service itself, never starts it.
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("NameHasOwner"));
+    ask << QStringLiteral("org.freedesktop.secrets");
+    const QDBusMessage answer = bus.call(ask, QDBus::Block, 1000);
+    return answer.type() == QDBusMessage::ReplyMessage && answer.arguments().value(0).toBool();
+}
+
+struct JobResult
+{
+    bool finished = false;
+    QKeychain::Error error = QKeychain::OtherError;
+    QString text;
+};
+
+// Runs a keychain job to its end or the time limit. On time-out the job lives on and
+// deletes itself when it finishes; its result then goes nowhere.
+JobResult runJob(QKeychain::Job *job)
+{
+    auto result = std::make_shared<JobResult>();
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [result, &loop](QKeychain::Job *done) {
+        result->finished = true;
+        result->error = done->error();
+        if (auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(done))
+            result->text = reading->textData();
+        loop.quit();
+    });
+    QTimer::singleShot(keychainWaitMs, &loop, &QEventLoop::quit);
+    job->setAutoDelete(true);
+    job->start();
+    if (!result->finished)
+        loop.exec();
+    return *result;
+}
+
+std::optional<QString> keychainRead(const QString &key)
+{
+    auto *job = new QKeychain::ReadPasswordJob(keychainService);
+    job->setKey(key);
+    const JobResult result = runJob(job);
+    if (!result.finished || result.error != QKeychain::NoError)
+        return std::nullopt;
+    return result.text;
+}
+
+bool keychainWrite(const QString &key, const QString &value)
+{
+    auto *job = new QKeychain::WritePasswordJob(keychainService);
+    job->setKey(key);
+    job->setTextData(value);
+    const JobResult result = runJob(job);
+    return result.finished && result.error == QKeychain::NoError;
+}
+
+void keychainRemove(const QString &key)
+{
+    auto *job = new QKeychain::DeletePasswordJob(keychainService);
+    job->setKey(key);
+    runJob(job);
+}
+
+QJsonObject readFile()
+{
+    QFile file(SecretStore::filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void writeFile(const QJsonObject &secrets)
+{
+    if (secrets.isEmpty()) {
+        QFile::remove(SecretStore::filePath());
+        return;
+    }
+    QSaveFile file(SecretStore::filePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    // Owner-only before the first byte goes in, so the secret is never readable by others.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(secrets).toJson(QJsonDocument::Compact));
+    file.commit();
+}
+
+void fileWrite(const QString &key, const QString &value)
+{
+    QJsonObject secrets = readFile();
+    if (value.isNull())
+        secrets.remove(key);
+    else
+        secrets.insert(key, value);
+    writeFile(secrets);
+}
+
+} // namespace
+
+SecretStore::Backend SecretStore::backend()
+{
+    static const Backend chosen = [] {
+        const QString wanted = qEnvironmentVariable("VELMORA_SECRET_STORE");
+        if (wanted == QLatin1String("file"))
+            return Backend::File;
+        if (wanted == QLatin1String("keychain"))
+            return Backend::Keychain;
+        return secretServiceRuns() ? Backend::Keychain : Backend::File;
+    }();
+    return chosen;
+}
+
+QString SecretStore::filePath()
+{
+    return QDir(Paths::dataDirectory()).filePath(QStringLiteral("Secrets.json"));
+}
+
+QString SecretStore::read(const QString &key)
+{
+    if (backend() == Backend::Keychain) {
+        if (const std::optional<QString> value = keychainRead(key))
+            return *value;
+    }
+    // Also where a secret went when the keychain failed to take it.
+    const QJsonValue value = readFile().value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+void SecretStore::write(const QString &key, const QString &value)
+{
+    if (value.isNull()) {
+        remove(key);
+        return;
+    }
+    if (backend() == Backend::Keychain && keychainWrite(key, value)) {
+        if (readFile().contains(key))
+            fileWrite(key, QString());
+        return;
+    }
+    fileWrite(key, value);
+}
+
+void SecretStore::remove(const QString &key)
+{
+    if (backend() == Backend::Keychain)
+        keychainRemove(key);
+    if (readFile().contains(key))
+        fileWrite(key, QString());
+}
