@@ -105,6 +105,9 @@ void loginViewController::setupLayout()
     m_loginButton->setParent(this);
     m_loginButton->setObjectName(QStringLiteral("loginButton"));
     m_loginButton->setGeometry(20, cardTop + 3 * rowHeight + 30, Window::Width - 40, 44);
+    // Made apart from the screen, the card and the button show once they are placed.
+    card->show();
+    m_loginButton->show();
     connect(m_loginButton, &QPushButton::clicked, this, &loginViewController::loginAction);
 }
 

@@ -10,6 +10,7 @@ WebView::WebView(QWidget *parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(10);
     // Links within the page move to their anchor; the view goes nowhere else.
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         if (url.hasFragment() && (url.isRelative() ? url.path().isEmpty() : url.adjusted(QUrl::RemoveFragment) == source()))

@@ -80,6 +80,10 @@ private slots:
     void titleAndStoredNumber()
     {
         QCOMPARE(nav->navigationBar()->title(), u"登陆"_s);
+        for (QWidget *shown : std::initializer_list<QWidget *>{login->mobileNoTextField(), login->validateCodeTextField(),
+                                                               login->recommendUserTextField(),
+                                                               login->getValidateCodeButton(), login->loginButton()})
+            QVERIFY(shown->isVisible());
         QVERIFY(login->mobileNoTextField()->text().isEmpty());
         QCOMPARE(codeTitle(), u"获取验证码"_s);
         // A user who signed out finds the last number filled in.
