@@ -46,14 +46,6 @@ public:
     QString carId;
 };
 
-QStringList shownMessages(Window *window)
-{
-    QStringList texts;
-    for (ProgressOverlay *overlay : ProgressOverlay::overlaysIn(window))
-        texts.append(overlay->labelText());
-    return texts;
-}
-
 QJsonObject ad(const QString &carId, const QJsonValue &type, const QString &memo = {})
 {
     return {{u"imagePath"_s, u"http://127.0.0.1:9/ad.png"_s}, {u"carId"_s, carId}, {u"type"_s, type}, {u"memo"_s, memo}};
@@ -161,7 +153,7 @@ private slots:
         tapAd(0);
         QCOMPARE(nav->topViewController(), home);
         QTest::mouseClick(home->moreButton(), Qt::LeftButton);
-        QCOMPARE(shownMessages(window.get()), QStringList{u"新功能即将上线,敬请期待"_s});
+        QCOMPARE(ProgressOverlay::shownTexts(window.get()), QStringList{u"新功能即将上线,敬请期待"_s});
     }
 
     void advertisementWithoutReachableServer()

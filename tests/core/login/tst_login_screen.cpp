@@ -40,13 +40,7 @@ private:
         nav->pushViewController(login, false);
     }
 
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (ProgressOverlay *overlay : ProgressOverlay::overlaysIn(window.get()))
-            texts.append(overlay->labelText());
-        return texts;
-    }
+    QStringList messages() const { return ProgressOverlay::shownTexts(window.get()); }
 
     QString codeTitle() const { return login->getValidateCodeButton()->text(); }
     bool codeButtonTakesTouches() const
