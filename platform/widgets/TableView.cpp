@@ -2,8 +2,11 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+
+#include <functional>
 
 int TableViewDataSource::numberOfSectionsInTableView(TableView *) { return 1; }
 QString TableViewDataSource::titleForHeaderInSection(TableView *, int) { return {}; }
@@ -34,6 +37,84 @@ TableViewDelegate &defaultDelegate()
     static TableViewDelegate delegate;
     return delegate;
 }
+
+// The narrow strip of section titles on the table's right edge. A press or a drag
+// over a title picks it; titles share the strip's height evenly, centred.
+class SectionIndexBar : public QWidget
+{
+public:
+    static constexpr int MaximumWidth = 48;
+    static constexpr int LineHeight = 16;
+
+    SectionIndexBar(QWidget *parent, std::function<void(int)> picked)
+        : QWidget(parent)
+        , m_picked(std::move(picked))
+    {
+        QFont f = font();
+        f.setPixelSize(11);
+        f.setBold(true);
+        setFont(f);
+    }
+
+    void setTitles(const QStringList &titles)
+    {
+        m_titles = titles;
+        int widest = 0;
+        for (const QString &title : titles)
+            widest = qMax(widest, fontMetrics().horizontalAdvance(title));
+        setFixedWidth(qBound(16, widest + 8, MaximumWidth));
+        update();
+    }
+
+    // The title under a point, or -1.
+    int indexAt(int y) const
+    {
+        if (m_titles.isEmpty())
+            return -1;
+        const int line = lineHeight();
+        const int top = (height() - line * int(m_titles.size())) / 2;
+        return qBound(0, (y - top) / line, int(m_titles.size()) - 1);
+    }
+
+    QRect rectForIndex(int index) const
+    {
+        const int line = lineHeight();
+        const int top = (height() - line * int(m_titles.size())) / 2;
+        return QRect(0, top + index * line, width(), line);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QColor(0x55, 0x55, 0x55));
+        for (int i = 0; i < m_titles.size(); ++i) {
+            const QRect r = rectForIndex(i);
+            painter.drawText(r, Qt::AlignCenter, fontMetrics().elidedText(m_titles.at(i), Qt::ElideRight, r.width()));
+        }
+    }
+    void mousePressEvent(QMouseEvent *event) override { pick(event->position().toPoint().y()); }
+    void mouseMoveEvent(QMouseEvent *event) override { pick(event->position().toPoint().y()); }
+    void mouseReleaseEvent(QMouseEvent *) override { m_last = -1; }
+
+private:
+    int lineHeight() const
+    {
+        return m_titles.isEmpty() ? LineHeight : qMax(1, qMin(LineHeight, height() / int(m_titles.size())));
+    }
+    void pick(int y)
+    {
+        const int index = indexAt(y);
+        if (index >= 0 && index != m_last) {
+            m_last = index;
+            m_picked(index);
+        }
+    }
+
+    QStringList m_titles;
+    std::function<void(int)> m_picked;
+    int m_last = -1;
+};
 } // namespace
 
 TableView::TableView(Style style, QWidget *parent)
@@ -48,6 +129,8 @@ TableView::TableView(Style style, QWidget *parent)
     setWidget(m_content);
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
+    m_sectionIndexBar = new SectionIndexBar(this, [this](int index) { scrollToSectionIndexTitle(index); });
+    m_sectionIndexBar->hide();
 }
 
 TableView::~TableView() = default;
@@ -149,8 +232,30 @@ void TableView::reloadData()
             old->deleteLater();
         }
     }
+    m_sectionIndexTitles = m_dataSource ? m_dataSource->sectionIndexTitlesForTableView(this) : QStringList();
+    static_cast<SectionIndexBar *>(m_sectionIndexBar)->setTitles(m_sectionIndexTitles);
     layoutContent();
+    layoutSectionIndexBar();
     emit reloaded();
+}
+
+void TableView::layoutSectionIndexBar()
+{
+    // Over the rows' right end, as on the phone; hidden without titles.
+    const QRect area = viewport()->geometry();
+    m_sectionIndexBar->setGeometry(area.right() + 1 - m_sectionIndexBar->width(), area.top(), m_sectionIndexBar->width(),
+                                   area.height());
+    m_sectionIndexBar->setVisible(!m_sectionIndexTitles.isEmpty());
+    m_sectionIndexBar->raise();
+}
+
+void TableView::scrollToSectionIndexTitle(int index)
+{
+    if (!m_dataSource || index < 0 || index >= m_sectionIndexTitles.size())
+        return;
+    const int section = m_dataSource->sectionForSectionIndexTitle(this, m_sectionIndexTitles.at(index), index);
+    if (section >= 0 && section < m_sections.size())
+        verticalScrollBar()->setValue(m_sections.at(section).headerY);
 }
 
 void TableView::layoutContent()
@@ -261,6 +366,14 @@ QWidget *TableView::headerViewForSection(int section) const
     return section >= 0 && section < m_sections.size() ? m_sections.at(section).header.data() : nullptr;
 }
 
+QRect TableView::rectForHeaderInSection(int section) const
+{
+    if (section < 0 || section >= m_sections.size())
+        return {};
+    const Section &s = m_sections.at(section);
+    return QRect(0, s.headerY, m_content->width(), s.headerHeight);
+}
+
 void TableView::selectRowAtIndexPath(const IndexPath &indexPath)
 {
     if (indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section))
@@ -281,6 +394,7 @@ void TableView::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
     layoutContent();
+    layoutSectionIndexBar();
 }
 
 bool TableView::eventFilter(QObject *watched, QEvent *event)

@@ -70,10 +70,17 @@ public:
     QRect rectForRowAtIndexPath(const IndexPath &indexPath) const;
     QString headerTitleForSection(int section) const;
     QWidget *headerViewForSection(int section) const;
+    QRect rectForHeaderInSection(int section) const;
 
     // A tap on a row, as the user makes it.
     void selectRowAtIndexPath(const IndexPath &indexPath);
     void scrollToRowAtIndexPath(const IndexPath &indexPath);
+
+    // The section index bar on the right edge, shown while the data source gives titles.
+    QStringList sectionIndexTitles() const { return m_sectionIndexTitles; }
+    QWidget *sectionIndexBar() const { return m_sectionIndexBar; }
+    // A touch on the bar's title at `index`: scrolls its section to the top.
+    void scrollToSectionIndexTitle(int index);
 
     QWidget *tableHeaderView() const { return m_tableHeader; }
     void setTableHeaderView(QWidget *view);
@@ -113,6 +120,7 @@ private:
         QList<Row> rows;
     };
     void layoutContent();
+    void layoutSectionIndexBar();
     QWidget *makeTitleHeader(const QString &title);
 
     Style m_style;
@@ -126,4 +134,6 @@ private:
     bool m_separators = true;
     QList<QWidget *> m_separatorLines;
     QPointer<QWidget> m_pressed;
+    QStringList m_sectionIndexTitles;
+    QWidget *m_sectionIndexBar = nullptr;
 };

@@ -7,6 +7,7 @@ void registerAll(StandinServer &server)
     registerHome(server);
     registerImages(server);
     registerLogin(server);
+    registerPayment(server);
 }
 
 } // namespace Endpoints

@@ -8,8 +8,9 @@ namespace Endpoints {
 
 void registerAll(StandinServer &server);
 
-void registerHome(StandinServer &server);   // adInfoList
-void registerImages(StandinServer &server); // uploadImage
-void registerLogin(StandinServer &server);  // sendRegCode, login, setPush
+void registerHome(StandinServer &server);    // adInfoList
+void registerImages(StandinServer &server);  // uploadImage
+void registerLogin(StandinServer &server);   // sendRegCode, login, setPush
+void registerPayment(StandinServer &server); // getMallWeixinPayOrder
 
 } // namespace Endpoints

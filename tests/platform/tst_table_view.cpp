@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,14 @@ public:
     QString titleForHeaderInSection(TableView *, int section) override { return titles.value(section); }
     double heightForRowAtIndexPath(TableView *, const IndexPath &p) override { return 40 + 10 * p.row; }
     void didSelectRowAtIndexPath(TableView *, const IndexPath &p) override { taps.append(p); }
+};
+
+// Rows whose index lists every other section and maps a title to its section.
+class IndexedRows : public Rows
+{
+public:
+    QStringList sectionIndexTitlesForTableView(TableView *) override { return {u"A"_s, u"C"_s, u"E"_s}; }
+    int sectionForSectionIndexTitle(TableView *, const QString &title, int) override { return title.at(0).unicode() - u'A'; }
 };
 
 } // namespace
@@ -65,12 +74,44 @@ private slots:
         QCOMPARE(table.indexPathForCell(rows.sections[1][0])->section, 1);
     }
 
+    void sectionIndexBarScrollsToItsSection()
+    {
+        IndexedRows indexed;
+        for (int s = 0; s < 6; ++s) {
+            indexed.sections.append({new QLabel(u"x"_s), new QLabel(u"y"_s), new QLabel(u"z"_s)});
+            indexed.titles.append(QString(QChar(u'A' + s)));
+        }
+        TableView table;
+        table.resize(375, 200);
+        table.setDataSource(&indexed);
+        table.setDelegate(&indexed);
+        table.show();
+        table.reloadData();
+
+        QWidget *bar = table.sectionIndexBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(table.sectionIndexTitles(), QStringList({u"A"_s, u"C"_s, u"E"_s}));
+        QCOMPARE(bar->geometry().right(), table.viewport()->geometry().right());
+
+        // A press on the middle title brings section C ("C" is the index's second title) to the top.
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+        QCOMPARE(table.verticalScrollBar()->value(), table.rectForHeaderInSection(2).top());
+        QVERIFY(table.verticalScrollBar()->value() > 0);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+
+        table.scrollToSectionIndexTitle(0);
+        QCOMPARE(table.verticalScrollBar()->value(), 0);
+        table.scrollToSectionIndexTitle(7); // no such title
+        QCOMPARE(table.verticalScrollBar()->value(), 0);
+    }
+
     void emptyTable()
     {
         TableView table;
         table.reloadData();
         QCOMPARE(table.numberOfSections(), 0);
         QCOMPARE(table.cellForRowAtIndexPath({0, 0}), nullptr);
+        QVERIFY(!table.sectionIndexBar()->isVisibleTo(&table));
     }
 };
 

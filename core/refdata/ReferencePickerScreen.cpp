@@ -1,0 +1,96 @@
+#include "core/refdata/ReferencePickerScreen.h"
+
+#include "platform/base/Dispatch.h"
+#include "platform/widgets/NavigationController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+int &answerDelayValue()
+{
+    static int milliseconds = 100;
+    return milliseconds;
+}
+} // namespace
+
+ReferencePickerScreen::ReferencePickerScreen(QWidget *parent)
+    : Screen(parent)
+{
+    setStyleSheet(QStringLiteral("ReferencePickerScreen { background: white; }"));
+    m_tableView = new TableView(TableView::Style::Plain, this);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+}
+
+ReferencePickerScreen::~ReferencePickerScreen()
+{
+    // The table outlives this part of the object; it must not call back into it.
+    m_tableView->setDataSource(nullptr);
+    m_tableView->setDelegate(nullptr);
+}
+
+int ReferencePickerScreen::answerDelay()
+{
+    return answerDelayValue();
+}
+
+void ReferencePickerScreen::setAnswerDelay(int milliseconds)
+{
+    answerDelayValue() = milliseconds;
+}
+
+void ReferencePickerScreen::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    if (!m_answering)
+        rowTapped(indexPath);
+}
+
+void ReferencePickerScreen::answerLater(std::function<void()> answer)
+{
+    m_answering = true;
+    Dispatch::after(this, answerDelay(), [this, answer = std::move(answer)] {
+        m_answering = false;
+        // Last: the answer may pop and so delete this screen.
+        answer();
+    });
+}
+
+void ReferencePickerScreen::pushNext(Screen *next)
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(next, true);
+    else
+        delete next;
+}
+
+QWidget *ReferencePickerScreen::makeCell(const QString &text, const QPixmap &image)
+{
+    auto *cell = new QWidget;
+    cell->setObjectName(QStringLiteral("CELL"));
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(15, 0, 15, 0);
+    layout->setSpacing(12);
+    if (!image.isNull()) {
+        auto *imageView = new QLabel;
+        imageView->setObjectName(QStringLiteral("imageView"));
+        imageView->setPixmap(image);
+        imageView->setFixedSize(image.size() / image.devicePixelRatio());
+        layout->addWidget(imageView);
+    }
+    auto *textLabel = new QLabel(text);
+    textLabel->setObjectName(QStringLiteral("textLabel"));
+    textLabel->setStyleSheet(QStringLiteral("font-size: 16px; color: black;"));
+    layout->addWidget(textLabel, 1);
+    return cell;
+}
+
+QWidget *ReferencePickerScreen::makeCell(const QString &text)
+{
+    return makeCell(text, QPixmap());
+}

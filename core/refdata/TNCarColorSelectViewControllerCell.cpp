@@ -1,0 +1,61 @@
+#include "core/refdata/TNCarColorSelectViewControllerCell.h"
+
+#include <QLabel>
+
+namespace {
+constexpr int SwatchLeft = 16;
+constexpr int SwatchInset = 2;
+constexpr int LabelGap = 8;
+
+QWidget *makeSwatch(QWidget *parent, const char *name)
+{
+    auto *swatch = new QWidget(parent);
+    swatch->setObjectName(QLatin1StringView(name));
+    swatch->setAutoFillBackground(true);
+    return swatch;
+}
+
+void paint(QWidget *swatch, const QColor &color)
+{
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, color);
+    swatch->setPalette(palette);
+}
+} // namespace
+
+TNCarColorSelectViewControllerCell::TNCarColorSelectViewControllerCell(QWidget *parent)
+    : QWidget(parent)
+{
+    m_colorImageView = makeSwatch(this, "colorImageView");
+    m_subColorImgView = makeSwatch(this, "subColorImgView");
+    m_colorLabel = new QLabel(this);
+    m_colorLabel->setObjectName(QStringLiteral("colorLabel"));
+    m_colorLabel->setStyleSheet(QStringLiteral("background: transparent; color: black; font-size: 16px;"));
+}
+
+void TNCarColorSelectViewControllerCell::setColors(const QColor &main, const std::optional<QColor> &second)
+{
+    paint(m_colorImageView, main);
+    m_twoTone = second.has_value();
+    if (second)
+        paint(m_subColorImgView, *second);
+    layoutSwatches();
+}
+
+void TNCarColorSelectViewControllerCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutSwatches();
+}
+
+void TNCarColorSelectViewControllerCell::layoutSwatches()
+{
+    const int side = qMax(0, height() - 2 * SwatchInset);
+    const int mainHeight = m_twoTone ? side / 2 : side;
+    const int subHeight = m_twoTone ? side - mainHeight : 0;
+    m_colorImageView->setGeometry(SwatchLeft, SwatchInset, side, mainHeight);
+    m_subColorImgView->setGeometry(SwatchLeft, SwatchInset + mainHeight, side, subHeight);
+    m_subColorImgView->setVisible(m_twoTone);
+    const int labelLeft = SwatchLeft + side + LabelGap;
+    m_colorLabel->setGeometry(labelLeft, 0, qMax(0, width() - labelLeft), height());
+}

@@ -1,0 +1,79 @@
+#include "tests/core/refdata/PickerTestSupport.h"
+
+#include "core/refdata/ReferencePickerScreen.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/TableView.h"
+#include "platform/widgets/Window.h"
+
+#include <QLabel>
+#include <QtTest>
+
+PickerStack::PickerStack()
+    : m_window(std::make_unique<Window>())
+{
+    m_root = new Screen;
+    m_root->setTitle(QStringLiteral("root"));
+    m_nav = new NavigationController(m_root);
+    m_window->setRootViewController(m_nav);
+    m_window->makeKeyAndVisible();
+}
+
+PickerStack::~PickerStack() = default;
+
+Screen *PickerStack::top() const
+{
+    return m_nav->topViewController();
+}
+
+TableView *PickerStack::table() const
+{
+    auto *picker = qobject_cast<ReferencePickerScreen *>(top());
+    return picker ? picker->tableView() : nullptr;
+}
+
+namespace PickerTestSupport {
+
+namespace {
+QString textOf(QWidget *cell)
+{
+    const auto labels = cell ? cell->findChildren<QLabel *>() : QList<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->text().isEmpty())
+            return label->text();
+    }
+    return {};
+}
+} // namespace
+
+QStringList rowTexts(TableView *table, int section)
+{
+    QStringList texts;
+    for (int r = 0; r < table->numberOfRowsInSection(section); ++r)
+        texts.append(textOf(table->cellForRowAtIndexPath({section, r})));
+    return texts;
+}
+
+QStringList sectionTitles(TableView *table)
+{
+    QStringList titles;
+    for (int s = 0; s < table->numberOfSections(); ++s)
+        titles.append(table->headerTitleForSection(s));
+    return titles;
+}
+
+bool tapRow(TableView *table, const QString &text)
+{
+    for (int s = 0; s < table->numberOfSections(); ++s) {
+        for (int r = 0; r < table->numberOfRowsInSection(s); ++r) {
+            QWidget *cell = table->cellForRowAtIndexPath({s, r});
+            if (textOf(cell) == text) {
+                table->scrollToRowAtIndexPath({s, r});
+                QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(5, cell->height() / 2));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace PickerTestSupport
