@@ -1,30 +1,16 @@
 #include "market/CICarImagesCell.h"
 
-#include "platform/widgets/ImageCarousel.h"
+#include "platform/widgets/Carousel.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/Window.h"
 #include "ui/LYPhoto.h"
 #include "ui/LYPhotoBrowser.h"
-#include "ui/LYPhotoLoader.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
 constexpr int AutoScrollMs = 5000;
-
-void loadThumbnail(const QString &url, QObject *context, std::function<void(const QImage &)> done)
-{
-    LYPhotoLoader *loader = LYPhotoLoader::shared();
-    const QImage cached = loader->cachedImage(url);
-    if (!cached.isNull()) {
-        done(cached);
-        return;
-    }
-    loader->load(url, context, {}, std::move(done));
-}
-
 } // namespace
 
 CICarImagesCell::CICarImagesCell(const QStringList &thumbImages, const QStringList &hdImages, QWidget *parent)
@@ -34,15 +20,14 @@ CICarImagesCell::CICarImagesCell(const QStringList &thumbImages, const QStringLi
     setObjectName(u"CarImagesViewCell"_s);
     const double carouselWidth = Window::Width - 10;
     const double carouselHeight = carouselWidth * 2.0 / 3.0;
-    m_carousel = new ImageCarousel(this);
+    m_carousel = new Carousel(this);
     m_carousel->setGeometry(5, 5, int(carouselWidth), int(carouselHeight));
-    m_carousel->setPlaceholderImage(Images::imageNamed(u"placeholder"_s));
+    m_carousel->setPlaceholder(Images::imageNamed(u"placeholder"_s));
     m_cellHeight = carouselHeight + 10;
     m_carousel->pageControl()->setCurrentPageIndicatorTintColor(Qt::white);
     m_carousel->setAutoScrollInterval(AutoScrollMs);
-    m_carousel->setImageLoader(loadThumbnail);
     m_carousel->setImageURLs(thumbImages);
-    connect(m_carousel, &ImageCarousel::imageTapped, this, &CICarImagesCell::openPhotoBrowser);
+    connect(m_carousel, &Carousel::imageTapped, this, &CICarImagesCell::openPhotoBrowser);
     resize(Window::Width, int(m_cellHeight));
 }
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class ImageCarousel;
+class Carousel;
 class TableView;
 
 // The car's photos as a self-turning carousel of thumbnails; a tap on one opens
@@ -22,13 +22,13 @@ public:
     double cellHeight() const { return m_cellHeight; }
     void setCellHeight(double cellHeight) { m_cellHeight = cellHeight; }
 
-    ImageCarousel *carousel() const { return m_carousel; }
+    Carousel *carousel() const { return m_carousel; }
     QStringList hdImages() const { return m_hdImages; }
 
 private:
     void openPhotoBrowser(int index);
 
-    ImageCarousel *m_carousel = nullptr;
+    Carousel *m_carousel = nullptr;
     QStringList m_hdImages;
     double m_cellHeight = 0.0;
 };

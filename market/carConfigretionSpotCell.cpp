@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/ViewStyle.h"
 #include "ui/UIColor+Velmora.h"
 
 #include <QLabel>
@@ -66,9 +67,7 @@ carConfigretionSpotCell::carConfigretionSpotCell(QWidget *parent)
         auto *label = new QLabel(spots().at(i).caption, m_contentBoardView);
         label->setObjectName(spots().at(i).labelOutlet);
         label->setAlignment(Qt::AlignCenter);
-        QFont font = label->font();
-        font.setPixelSize(13);
-        label->setFont(font);
+        label->setFont(ViewStyle::systemFont(13));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_labelArray.append(label);
         m_spotConfigArray.append(Unlit);
@@ -125,10 +124,7 @@ void carConfigretionSpotCell::paintSpot(int index)
 {
     const bool lit = m_spotConfigArray.at(index) != Unlit;
     m_imgArray.at(index)->setImage(Images::imageNamed(u"spot%1-%2.png"_s.arg(index).arg(lit ? 1 : 0)));
-    QLabel *label = m_labelArray.at(index);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, lit ? UIColor::confirmButtonColor() : UIColor::textColor());
-    label->setPalette(palette);
+    ViewStyle::setTextColor(m_labelArray.at(index), lit ? UIColor::confirmButtonColor() : UIColor::textColor());
 }
 
 void carConfigretionSpotCell::resizeEvent(QResizeEvent *event)

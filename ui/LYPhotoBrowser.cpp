@@ -8,6 +8,7 @@
 #include "platform/widgets/ApplicationMain.h"
 #include "platform/widgets/DoughnutChart.h"
 #include "platform/widgets/PageControl.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/LYPhoto.h"
 #include "ui/LYZoomingImageView.h"
@@ -40,13 +41,6 @@ QWidget *applicationWindow()
     return Window::keyWindow();
 }
 
-QFont systemFont(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 QString positionText(qsizetype position, qsizetype total)
 {
     return u"%1/%2"_s.arg(position).arg(total);
@@ -76,10 +70,7 @@ LYPhotoBrowser::~LYPhotoBrowser() = default;
 
 void LYPhotoBrowser::setup(QWidget *window)
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
+    ViewStyle::setBackgroundColor(this, Qt::black);
     m_opacity = new QGraphicsOpacityEffect(this);
     setGraphicsEffect(m_opacity);
     setAlpha(0.0);
@@ -104,7 +95,7 @@ void LYPhotoBrowser::setup(QWidget *window)
     m_percentageDoughnut->setAnimationDuration(2.0);
     m_percentageDoughnut->setDecimalPlaces(1);
     m_percentageDoughnut->setShowsText(true);
-    m_percentageDoughnut->setTextFont(systemFont(25));
+    m_percentageDoughnut->setTextFont(ViewStyle::systemFont(25));
     m_percentageDoughnut->setTextColor(Qt::white);
     m_percentageDoughnut->setFillColor(QColor(255, 165, 0));
     m_percentageDoughnut->setUnfillColor(DoughnutChart::defaultUnfillColor());
@@ -112,20 +103,20 @@ void LYPhotoBrowser::setup(QWidget *window)
     m_percentageDoughnut->hide();
 
     m_countLabel = new QLabel(this);
-    m_countLabel->setFont(systemFont(16));
+    m_countLabel->setFont(ViewStyle::systemFont(16));
     m_countLabel->setAlignment(Qt::AlignCenter);
     m_countLabel->setStyleSheet(u"color: white; background: transparent;"_s);
     m_countLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_saveButton = new QPushButton(u"保存"_s, this);
-    m_saveButton->setFont(systemFont(14));
+    m_saveButton->setFont(ViewStyle::systemFont(14));
     m_saveButton->setStyleSheet(u"QPushButton { color: white; background: rgba(68, 68, 68, 0.6);"
                                 " border: 1px solid lightgray; border-radius: 4px; }"
                                 " QPushButton:pressed { color: orange; }"_s);
     connect(m_saveButton, &QPushButton::clicked, this, &LYPhotoBrowser::saveCurrentImage);
 
     m_maskViewLabel = new QLabel(this);
-    m_maskViewLabel->setFont(systemFont(16));
+    m_maskViewLabel->setFont(ViewStyle::systemFont(16));
     m_maskViewLabel->setAlignment(Qt::AlignCenter);
     m_maskViewLabel->setStyleSheet(u"color: white; background: rgba(0, 0, 0, 0.6); border-radius: 4px;"_s);
     m_maskViewLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -153,8 +144,7 @@ void LYPhotoBrowser::reUseZoomingImageView()
         auto *page = new LYZoomingImageView(m_pagerContent);
         page->setTag(tag);
         page->setGeometry(tag * width(), 0, width(), height());
-        page->setAutoFillBackground(true);
-        page->setPalette(palette());
+        ViewStyle::setBackgroundColor(page, Qt::black);
         page->installEventFilter(this);
         connect(page, &LYZoomingImageView::singleTapped, this, [this, page] { closeBrowser(page); });
         connect(page, &LYZoomingImageView::imageAppearing, this, [this](int milliseconds) {

@@ -1,6 +1,8 @@
 #include "ui/LYPhotoLoader.h"
 
-#include "platform/base/Dispatch.h"
+#include "platform/widgets/ImageDownloader.h"
+
+#include <QUrl>
 
 namespace {
 std::shared_ptr<LYPhotoLoader> &sharedLoader()
@@ -12,14 +14,15 @@ std::shared_ptr<LYPhotoLoader> &sharedLoader()
 
 LYPhotoLoader::~LYPhotoLoader() = default;
 
-QImage LYPhotoLoader::cachedImage(const QString &)
+QImage LYPhotoLoader::cachedImage(const QString &url)
 {
-    return {};
+    return ImageDownloader::shared().cachedImage(QUrl(url));
 }
 
-void LYPhotoLoader::load(const QString &, QObject *context, Progress, Completion done)
+void LYPhotoLoader::load(const QString &url, QObject *context, Progress progress, Completion done)
 {
-    Dispatch::async(context, [done = std::move(done)] { done(QImage()); });
+    ImageDownloader::shared().downloadImage(QUrl(url), context, std::move(progress),
+                                            [done = std::move(done)](const QImage &image, const QString &) { done(image); });
 }
 
 LYPhotoLoader *LYPhotoLoader::shared()

@@ -8,9 +8,8 @@
 
 class QObject;
 
-// Where the photo browser and the car photo carousel get their images: the image
-// cache and the downloader. This base has no cache and fails every download; the
-// app installs one that does the real work.
+// Where the photo browser gets its large images: the platform's image cache and
+// downloader. Tests put a scripted loader in its place.
 class LYPhotoLoader
 {
 public:
@@ -26,5 +25,6 @@ public:
     virtual void load(const QString &url, QObject *context, Progress progress, Completion done);
 
     static LYPhotoLoader *shared();
+    // Null puts the platform's downloader back.
     static void setShared(std::shared_ptr<LYPhotoLoader> loader);
 };

@@ -42,6 +42,8 @@ LYZoomingImageView::LYZoomingImageView(QWidget *parent)
     m_singleTapTimer = new QTimer(this);
     m_singleTapTimer->setSingleShot(true);
     connect(m_singleTapTimer, &QTimer::timeout, this, &LYZoomingImageView::sigleTapAction);
+    // Pinching is recognised from touches; single touches still arrive as mouse events.
+    setAttribute(Qt::WA_AcceptTouchEvents);
     grabGesture(Qt::PinchGesture);
 }
 

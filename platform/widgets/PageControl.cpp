@@ -3,57 +3,66 @@
 #include <QPainter>
 
 namespace {
-constexpr int DotSize = 7;
-constexpr int DotPitch = 16;
+constexpr int dotSize = 7;
+constexpr int dotSpacing = 9;
 } // namespace
 
 PageControl::PageControl(QWidget *parent)
     : QWidget(parent)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
 void PageControl::setNumberOfPages(int pages)
 {
-    m_numberOfPages = qMax(0, pages);
-    setCurrentPage(m_currentPage);
+    m_pages = qMax(0, pages);
+    m_current = qBound(0, m_current, qMax(0, m_pages - 1));
+    updateGeometry();
     update();
 }
 
 void PageControl::setCurrentPage(int page)
 {
-    m_currentPage = m_numberOfPages == 0 ? 0 : qBound(0, page, m_numberOfPages - 1);
+    m_current = qBound(0, page, qMax(0, m_pages - 1));
+    update();
+}
+
+void PageControl::setHidesForSinglePage(bool hides)
+{
+    m_hidesForSinglePage = hides;
     update();
 }
 
 void PageControl::setPageIndicatorTintColor(const QColor &color)
 {
-    m_pageColor = color;
+    m_dot = color;
     update();
 }
 
 void PageControl::setCurrentPageIndicatorTintColor(const QColor &color)
 {
-    m_currentColor = color;
+    m_currentDot = color;
     update();
 }
 
 QSize PageControl::sizeHint() const
 {
-    return {qMax(1, m_numberOfPages) * DotPitch, 37};
+    return QSize(qMax(0, m_pages * dotSize + (m_pages - 1) * dotSpacing), 37);
 }
 
 void PageControl::paintEvent(QPaintEvent *)
 {
-    if (m_numberOfPages == 0)
+    if (m_pages == 0 || (m_pages == 1 && m_hidesForSinglePage))
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const double left = (width() - m_numberOfPages * DotPitch) / 2.0 + (DotPitch - DotSize) / 2.0;
-    const double top = (height() - DotSize) / 2.0;
-    for (int i = 0; i < m_numberOfPages; ++i) {
-        painter.setBrush(i == m_currentPage ? m_currentColor : m_pageColor);
-        painter.drawEllipse(QRectF(left + i * DotPitch, top, DotSize, DotSize));
+    const int total = m_pages * dotSize + (m_pages - 1) * dotSpacing;
+    int x = (width() - total) / 2;
+    const int y = (height() - dotSize) / 2;
+    for (int i = 0; i < m_pages; ++i) {
+        painter.setBrush(i == m_current ? m_currentDot : m_dot);
+        painter.drawEllipse(QRect(x, y, dotSize, dotSize));
+        x += dotSize + dotSpacing;
     }
 }

@@ -3,33 +3,30 @@
 #include <QColor>
 #include <QWidget>
 
-// A row of dots, one per page, the current one marked; centred in its frame.
-// It only shows the position: taps pass through to what lies below.
+// A row of dots, one per page, the current one highlighted.
 class PageControl : public QWidget
 {
     Q_OBJECT
 public:
     explicit PageControl(QWidget *parent = nullptr);
 
-    int numberOfPages() const { return m_numberOfPages; }
+    int numberOfPages() const { return m_pages; }
     void setNumberOfPages(int pages);
-    // Kept within the pages; 0 when there are none.
-    int currentPage() const { return m_currentPage; }
+    int currentPage() const { return m_current; }
     void setCurrentPage(int page);
-
-    QColor pageIndicatorTintColor() const { return m_pageColor; }
+    // A single page shows no dot.
+    void setHidesForSinglePage(bool hides);
     void setPageIndicatorTintColor(const QColor &color);
-    QColor currentPageIndicatorTintColor() const { return m_currentColor; }
     void setCurrentPageIndicatorTintColor(const QColor &color);
-
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int m_numberOfPages = 0;
-    int m_currentPage = 0;
-    QColor m_pageColor = QColor(255, 255, 255, 128);
-    QColor m_currentColor = Qt::white;
+    int m_pages = 0;
+    int m_current = 0;
+    bool m_hidesForSinglePage = true;
+    QColor m_dot = QColor(255, 255, 255, 128);
+    QColor m_currentDot = QColor(255, 255, 255);
 };

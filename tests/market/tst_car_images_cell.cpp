@@ -1,5 +1,6 @@
 #include "market/CICarImagesCell.h"
-#include "platform/widgets/ImageCarousel.h"
+#include "platform/widgets/Carousel.h"
+#include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/Window.h"
@@ -15,13 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Thumbnails come from the cache; full-size photos are never at hand.
-class ThumbnailCache : public LYPhotoLoader
+// The browser's full-size photos are never at hand; their downloads stay pending.
+class PendingPhotos : public LYPhotoLoader
 {
 public:
-    QHash<QString, QImage> cache;
     QStringList downloads;
-    QImage cachedImage(const QString &url) override { return cache.value(url); }
+    QImage cachedImage(const QString &) override { return {}; }
     void load(const QString &url, QObject *, Progress, Completion) override { downloads.append(url); }
 };
 
@@ -29,7 +29,7 @@ QStringList urls(const QString &kind, int count)
 {
     QStringList list;
     for (int i = 0; i < count; ++i)
-        list.append(u"http://127.0.0.1:8080/images/%1%2.jpg"_s.arg(kind).arg(i));
+        list.append(u"http://127.0.0.1:9/images/%1%2.jpg"_s.arg(kind).arg(i));
     return list;
 }
 
@@ -41,7 +41,7 @@ class CarImagesCellTest : public QObject
 
 private:
     std::unique_ptr<Window> window;
-    std::shared_ptr<ThumbnailCache> loader;
+    std::shared_ptr<PendingPhotos> loader;
 
     CICarImagesCell *makeCell(const QStringList &thumbs, const QStringList &photos)
     {
@@ -71,7 +71,7 @@ private:
 private slots:
     void init()
     {
-        loader = std::make_shared<ThumbnailCache>();
+        loader = std::make_shared<PendingPhotos>();
         LYPhotoLoader::setShared(loader);
         window = std::make_unique<Window>();
         window->makeKeyAndVisible();
@@ -86,24 +86,23 @@ private slots:
     void showsTheThumbnails()
     {
         const QStringList thumbs = urls(u"thumb"_s, 3);
-        QImage thumb(60, 40, QImage::Format_RGB32);
-        thumb.fill(Qt::red);
-        loader->cache.insert(thumbs.at(0), thumb);
         CICarImagesCell *cell = makeCell(thumbs, urls(u"photo"_s, 3));
 
         QCOMPARE(cell->cellHeight(), 365.0 * 2.0 / 3.0 + 10.0);
-        ImageCarousel *carousel = cell->carousel();
+        Carousel *carousel = cell->carousel();
         QCOMPARE(carousel->geometry(), QRect(5, 5, 365, 243));
         QCOMPARE(carousel->imageURLs(), thumbs);
+        QVERIFY(carousel->isAutoScrolling());
         QCOMPARE(carousel->autoScrollInterval(), 5000);
         QCOMPARE(carousel->pageControl()->numberOfPages(), 3);
-        QCOMPARE(carousel->pageControl()->currentPageIndicatorTintColor(), QColor(Qt::white));
-        QCOMPARE(carousel->imageAtIndex(0).toImage(), thumb);
-        // Thumbnails not in the cache are downloaded and show the placeholder meanwhile.
-        QCOMPARE(loader->downloads, thumbs.mid(1));
+        // Each thumbnail shows the placeholder until it has loaded.
         const QImage placeholder = Images::imageNamed(u"placeholder"_s).toImage();
         QVERIFY(!placeholder.isNull());
-        QCOMPARE(carousel->imageAtIndex(1).toImage(), placeholder);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(carousel->imageViewAt(i)->imageURL(), QUrl(thumbs.at(i)));
+            QCOMPARE(carousel->imageViewAt(i)->image().toImage(), placeholder);
+        }
+        QVERIFY(loader->downloads.isEmpty());
     }
 
     void tapOpensTheBrowserAtTheTappedPhoto()
@@ -125,6 +124,7 @@ private slots:
             QVERIFY(!photo->imageView());
         }
         QCOMPARE(opened, photos);
+        QCOMPARE(loader->downloads.size(), 3);
         // Dots only.
         QVERIFY(browser->pageController()->isVisible());
         QVERIFY(!browser->countLabel()->isVisible());
@@ -142,8 +142,8 @@ private slots:
     void carWithoutPhotos()
     {
         CICarImagesCell *cell = makeCell({}, {});
+        QCOMPARE(cell->carousel()->count(), 0);
         QCOMPARE(cell->carousel()->pageControl()->numberOfPages(), 0);
-        QVERIFY(!cell->carousel()->imageAtIndex(0).isNull());
         tapCarousel(cell);
         QVERIFY(!window->findChild<LYPhotoBrowser *>());
     }
