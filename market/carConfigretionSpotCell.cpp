@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -110,12 +112,13 @@ void carConfigretionSpotCell::selectSpot(const QPointF &position)
     const double rowHeight = m_contentBoardView->height() / 3.0;
     if (columnWidth <= 0 || rowHeight <= 0)
         return;
-    const int column = int(qMax(0.0, position.x()) / columnWidth);
-    const int row = int(qMax(0.0, position.y()) / rowHeight);
-    // Right of the board or below it there is no highlight.
-    if (column > 2 || row > 2)
+    const double column = std::floor(qMax(0.0, position.x()) / columnWidth);
+    const double row = std::floor(qMax(0.0, position.y()) / rowHeight);
+    // Right of the board or below it there is no highlight; compared before any
+    // conversion, so that no distance is too far to be told apart.
+    if (!(column <= 2 && row <= 2))
         return;
-    const int index = column + 3 * row;
+    const int index = int(column) + 3 * int(row);
     m_spotConfigArray[index] = m_spotConfigArray.at(index) == Unlit ? Lit : Unlit;
     paintSpot(index);
 }

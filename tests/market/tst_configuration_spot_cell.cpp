@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -138,6 +140,8 @@ private slots:
         // Straight to the handler, far past the board.
         cell->selectSpot(QPointF(1e9, 1e9));
         cell->selectSpot(QPointF(40, 1e6));
+        cell->selectSpot(QPointF(1e300, 40));
+        cell->selectSpot(QPointF(40, std::numeric_limits<double>::infinity()));
         QCOMPARE(cell->configureIds(), u"101010101"_s);
         QCOMPARE(shownFlags(*cell), u"101010101"_s);
     }
