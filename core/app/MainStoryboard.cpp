@@ -1,6 +1,7 @@
 #include "core/app/MainStoryboard.h"
 
 #include "core/app/ViewController.h"
+#include "market/VMCarListViewController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Storyboard.h"
 
@@ -8,4 +9,5 @@ void registerMainStoryboard()
 {
     const QString main = QStringLiteral("Main");
     Storyboard::registerInitialScene(main, [] { return new NavigationController(new ViewController); });
+    Storyboard::registerScene(main, QStringLiteral("carListVc"), [] { return new VMCarListViewController; });
 }

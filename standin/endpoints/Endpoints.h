@@ -9,6 +9,7 @@ namespace Endpoints {
 void registerAll(StandinServer &server);
 
 void registerHome(StandinServer &server);   // adInfoList
+void registerCarList(StandinServer &server); // carList, car photos
 void registerImages(StandinServer &server); // uploadImage
 void registerLogin(StandinServer &server);  // sendRegCode, login, setPush
 
