@@ -34,9 +34,8 @@ void RJTextImageButton::setTitle(const QString &title)
 
 void RJTextImageButton::setTitleColor(const QColor &color)
 {
-    QPalette palette = m_titleLabel->palette();
-    palette.setColor(QPalette::WindowText, color);
-    m_titleLabel->setPalette(palette);
+    // A style sheet, so that one set on a container (a navigation bar's) does not win.
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
 }
 
 void RJTextImageButton::setImage(const QPixmap &image)

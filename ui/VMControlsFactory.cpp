@@ -89,6 +89,7 @@ QWidget *VMControlsFactory::cellWithTitle(const QString &title, double cellHeigh
     QWidget *card = backGroundViewWithHeight(cellHeight - 10);
     card->setParent(cell);
     card->setGeometry(8, 5, card->width(), card->height());
+    card->show();
     card->lower();
     label->raise();
     return cell;
@@ -191,9 +192,9 @@ QPushButton *VMControlsFactory::confirmButtonWithTitle(const QString &title)
 {
     auto *button = new QPushButton(title);
     button->setFont(systemFont(20));
-    button->setFlat(true);
-    setBackground(button, UIColor::confirmButtonColor());
-    setTextColor(button, UIColor::cardBackgroundColor());
+    // A style sheet of its own: the screens' style sheets would otherwise draw it as a plain button.
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; }")
+                              .arg(UIColor::css(UIColor::confirmButtonColor()), UIColor::css(UIColor::cardBackgroundColor())));
     addShadow(button);
     return button;
 }

@@ -13,7 +13,8 @@ class TextField;
 
 // The one place where the app's standard pieces are made: cells, fields, labels,
 // buttons, the white shadowed cards every form lies on, and the transient message.
-// Each call returns a new object that belongs to the caller.
+// Each call returns a new parentless object that belongs to the caller, who places it
+// and shows it.
 class VMControlsFactory
 {
 public:

@@ -5,6 +5,8 @@
 #include "core/app/ServiceKeys.h"
 #include "core/app/VMLocationHelper.h"
 #include "core/login/PushBinding.h"
+#include "core/payment/RJPaymentManager.h"
+#include "platform/base/AlipayClient.h"
 #include "platform/base/PushService.h"
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
@@ -99,7 +101,14 @@ void AppDelegate::didReceiveLocalNotification(Application *, const QVariantMap &
     PushService::shared().showLocalNotificationAtFront(notification, QString());
 }
 
-bool AppDelegate::openURL(Application *, const QUrl &url, const QString &, const QVariant &)
+bool AppDelegate::openURL(Application *, const QUrl &url, const QString &sourceApplication, const QVariant &)
 {
-    return SocialShareService::shared().handleOpenURL(url);
+    if (SocialShareService::shared().handleOpenURL(url))
+        return true;
+    if (sourceApplication == AlipayClient::sourceApplication()) {
+        // The result goes to the payment waiting for it; one that outlived its payment is dropped.
+        AlipayClient::shared().processOrderWithPaymentResult(url, [](const QVariantMap &) {});
+        return true;
+    }
+    return WeChatClient::shared().handleOpenURL(url, RJPaymentManager::sharedManager());
 }

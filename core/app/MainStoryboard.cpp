@@ -1,5 +1,7 @@
 #include "core/app/MainStoryboard.h"
 
+#include "core/app/HomeRouteScreens.h"
+#include "core/app/VMWebAdViewController.h"
 #include "core/app/ViewController.h"
 #include "market/VMCarListViewController.h"
 #include "platform/widgets/NavigationController.h"
@@ -10,4 +12,11 @@ void registerMainStoryboard()
     const QString main = QStringLiteral("Main");
     Storyboard::registerInitialScene(main, [] { return new NavigationController(new ViewController); });
     Storyboard::registerScene(main, QStringLiteral("carListVc"), [] { return new VMCarListViewController; });
+
+    // What the home screen's advertisements open, as each screen exists.
+    HomeRouteScreens::registerScreen(HomeRoute::Kind::WebAdvertisement, [](const HomeRoute &route) {
+        auto *page = new VMWebAdViewController;
+        page->setDisplayAdString(route.memo);
+        return page;
+    });
 }

@@ -1,6 +1,51 @@
 #include "core/app/ViewController.h"
 
+#include "core/app/HomeRoute.h"
+#include "core/app/HomeRouteScreens.h"
+#include "core/app/NJHtmlViewController.h"
+#include "core/login/Config.h"
+#include "core/login/loginViewController.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerAddress.h"
+#include "platform/widgets/AlertController.h"
+#include "platform/widgets/Carousel.h"
+#include "platform/widgets/Images.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/Window.h"
+#include "ui/RJTextImageButton.h"
 #include "ui/UIColor+Velmora.h"
+#include "ui/VMControlsFactory.h"
+
+#include <QIcon>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+// The carousel keeps the proportions of the server's banners.
+constexpr int adHeight = Window::Width * 2 / 5;
+
+QPushButton *entryButton(const QString &title, const QString &image, QWidget *parent)
+{
+    auto *button = new QPushButton(QIcon(Images::imageNamed(image)), title, parent);
+    button->setIconSize(QSize(40, 40));
+    button->setMinimumHeight(96);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; color: %1; font-size: 15px;"
+                                         " text-align: center; } QPushButton:pressed { background: %2; }")
+                              .arg(UIColor::css(UIColor::textColor()), UIColor::css(UIColor::backgroundColor())));
+    return button;
+}
+
+QWidgetAction *barItemWithView(QWidget *view, QObject *owner)
+{
+    auto *item = new QWidgetAction(owner);
+    item->setDefaultWidget(view);
+    return item;
+}
+
+} // namespace
 
 ViewController::ViewController(QWidget *parent)
     : Screen(parent)
@@ -10,5 +55,130 @@ ViewController::ViewController(QWidget *parent)
 void ViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("首页"));
+    setupScene();
+    initLeftBarButtonItem();
+    initRightBarButtonItem();
+    connect(m_adView, &Carousel::imageTapped, this, &ViewController::didSelectAdvertisement);
+    loadAd();
+}
+
+void ViewController::setupScene()
+{
     setStyleSheet(QStringLiteral("ViewController { background: %1; }").arg(UIColor::css(UIColor::backgroundColor())));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    m_adView = new Carousel(this);
+    m_adView->setObjectName(QStringLiteral("adView"));
+    m_adView->setFixedHeight(adHeight);
+    m_adView->setPlaceholder(Images::imageNamed(QStringLiteral("ad_placeholder")));
+    layout->addWidget(m_adView);
+
+    auto *entries = new QHBoxLayout;
+    entries->setContentsMargins(8, 0, 8, 0);
+    entries->setSpacing(8);
+    m_serviceButton = entryButton(QStringLiteral("使用帮助"), QStringLiteral("home_help"), this);
+    m_serviceButton->setObjectName(QStringLiteral("serviceButton"));
+    connect(m_serviceButton, &QPushButton::clicked, this, &ViewController::onServiceButtonClick);
+    m_moreButton = entryButton(QStringLiteral("更多"), QStringLiteral("home_more"), this);
+    m_moreButton->setObjectName(QStringLiteral("moreButton"));
+    connect(m_moreButton, &QPushButton::clicked, this, &ViewController::onMoreBtoonClick);
+    entries->addWidget(m_serviceButton);
+    entries->addWidget(m_moreButton);
+    layout->addLayout(entries);
+    layout->addStretch(1);
+}
+
+void ViewController::initLeftBarButtonItem()
+{
+    auto *city = new RJTextImageButton;
+    city->setObjectName(QStringLiteral("cityButton"));
+    city->setFixedSize(80, 44);
+    city->setImage(Images::imageNamed(QStringLiteral("home_down")));
+    city->setTitle(QStringLiteral("睢宁"));
+    city->setTitleColor(Qt::white);
+    connect(city, &QAbstractButton::clicked, this, &ViewController::locationAlarm);
+    setLeftBarItems({barItemWithView(city, this)});
+}
+
+void ViewController::initRightBarButtonItem()
+{
+    auto *user = new QPushButton;
+    user->setObjectName(QStringLiteral("userButton"));
+    user->setFixedSize(28, 28);
+    user->setFlat(true);
+    user->setCursor(Qt::PointingHandCursor);
+    user->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    user->setIcon(QIcon(Images::imageNamed(QStringLiteral("user"))));
+    user->setIconSize(QSize(28, 28));
+    connect(user, &QPushButton::clicked, this, &ViewController::pushUserProfilePage);
+    setRightBarItems({barItemWithView(user, this)});
+}
+
+void ViewController::locationAlarm()
+{
+    AlertController *alert = AlertController::alertControllerWithTitle(QStringLiteral("提示"),
+                                                                       QStringLiteral("当前只支持睢宁地区"));
+    alert->addAction({QStringLiteral("知道了"), AlertActionStyle::Default, {}});
+    presentViewController(alert, true);
+}
+
+void ViewController::pushUserProfilePage()
+{
+    Screen *next = nullptr;
+    if (Config::getUserLoginState())
+        next = HomeRouteScreens::screenForRoute({HomeRoute::Kind::UserProfile, {}, {}});
+    else
+        next = new loginViewController;
+    if (next && navigationController())
+        navigationController()->pushViewController(next, true);
+    else
+        delete next;
+}
+
+void ViewController::onServiceButtonClick()
+{
+    auto *help = new NJHtmlViewController;
+    help->setHtml(QStringLiteral("Help_Velmora.html"));
+    presentViewController(new NavigationController(help), true);
+}
+
+void ViewController::onMoreBtoonClick()
+{
+    VMControlsFactory::textOnlyHUD(QStringLiteral("新功能即将上线,敬请期待"));
+}
+
+RJBaseHttpRequestHelper *ViewController::helper()
+{
+    if (!m_helper)
+        m_helper = new RJBaseHttpRequestHelper(this);
+    return m_helper;
+}
+
+void ViewController::loadAd()
+{
+    helper()->post(
+        ServerAddress::client(QStringLiteral("adInfoList")), QJsonObject(),
+        [this](const QJsonObject &reply) {
+            // A refusal, or a reply without a list, leaves the carousel empty.
+            if (reply.value(QStringLiteral("status")).toString() != QLatin1String("0"))
+                return;
+            m_adArray = reply.value(QStringLiteral("data")).toArray();
+            QStringList images;
+            for (const QJsonValue &ad : std::as_const(m_adArray))
+                images.append(ad.toObject().value(QStringLiteral("imagePath")).toString());
+            m_adView->setImageURLs(images);
+        },
+        [](const HttpError &) {});
+}
+
+void ViewController::didSelectAdvertisement(int index)
+{
+    if (index < 0 || index >= m_adArray.size())
+        return;
+    Screen *next = HomeRouteScreens::screenForRoute(HomeRoute::forAdvertisement(m_adArray.at(index).toObject()));
+    if (next && navigationController())
+        navigationController()->pushViewController(next, true);
+    else
+        delete next;
 }

@@ -1,22 +1,85 @@
 #pragma once
 
+#include "platform/base/PaymentSheetPresenter.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
-// Client of the WeChat app. The stand-in keeps the registration; payments are
-// added by the payment stand-in.
+#include <optional>
+
+// A payment request for the WeChat app, made from the merchant's prepay order.
+struct WeChatPayRequest
+{
+    QString partnerId;
+    QString prepayId;
+    QString nonceStr;
+    quint32 timeStamp = 0;
+    QString package;
+    QString sign;
+};
+
+// The error codes of WeChat's responses.
+enum WeChatErrorCode : int {
+    WXSuccess = 0,
+    WXErrCodeCommon = -1,
+    WXErrCodeUserCancel = -2,
+};
+
+enum class WeChatResponseType { Payment, Other };
+
+// What the WeChat app reports when it returns into the app.
+struct WeChatResponse
+{
+    WeChatResponseType type = WeChatResponseType::Other;
+    int errCode = WXSuccess;
+    QString returnKey;
+};
+
+class WeChatClientDelegate
+{
+public:
+    virtual ~WeChatClientDelegate() = default;
+    virtual void onResp(const WeChatResponse &response) = 0;
+};
+
+// Client of the WeChat app. The stand-in keeps the registration, asks the user
+// on a simulated payment sheet and returns into the app through the app id's URL
+// scheme with the result, as the WeChat app does.
 class WeChatClient : public QObject
 {
     Q_OBJECT
 public:
     static WeChatClient &shared();
+    // The source application named when the WeChat app opens ours.
+    static QString sourceApplication();
 
     bool registerApp(const QString &appId, const QString &description);
     QString appId() const { return m_appId; }
     QString appDescription() const { return m_description; }
 
+    bool isWXAppInstalled() const { return m_installed; }
+    // Hands a payment to the WeChat app; false when the app is missing or ours is not registered.
+    bool sendReq(const WeChatPayRequest &request);
+    // A URL by which the WeChat app returned: its response goes to `delegate`.
+    // False when the URL is not WeChat's.
+    bool handleOpenURL(const QUrl &url, WeChatClientDelegate *delegate);
+
+    // Stand-in: whether the WeChat app is on this device.
+    void setAppInstalled(bool installed) { m_installed = installed; }
+    // Stand-in: every payment ends so without a sheet; nothing shows the sheet.
+    void setScriptedOutcome(std::optional<PaymentOutcome> outcome) { m_scripted = outcome; }
+    // Stand-in: every payment request sent, in order.
+    QList<WeChatPayRequest> sentRequests() const { return m_sentRequests; }
+    void reset();
+
 private:
+    void returnToApp(PaymentOutcome outcome);
+
     QString m_appId;
     QString m_description;
+    bool m_installed = true;
+    std::optional<PaymentOutcome> m_scripted;
+    QList<WeChatPayRequest> m_sentRequests;
 };

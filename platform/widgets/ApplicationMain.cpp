@@ -2,6 +2,7 @@
 
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
+#include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/Storyboard.h"
 #include "platform/widgets/Window.h"
 
@@ -69,6 +70,7 @@ int applicationMain(int argc, char *argv[], const std::function<WindowApplicatio
     std::unique_ptr<WindowApplicationDelegate> delegate(makeDelegate());
     Application *application = Application::sharedApplication();
     application->setDelegate(delegate.get());
+    PaymentSheet::install();
 
     auto window = std::make_unique<Window>();
     window->setRootViewController(Storyboard::instantiateInitialViewController(mainStoryboard));

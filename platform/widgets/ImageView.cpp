@@ -1,5 +1,7 @@
 #include "platform/widgets/ImageView.h"
 
+#include "platform/widgets/ImageDownloader.h"
+
 #include <QPainter>
 
 ImageView::ImageView(QWidget *parent)
@@ -57,4 +59,25 @@ void ImageView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(rect());
     painter.drawPixmap(imageRect(), m_image, QRectF(QPointF(0, 0), m_image.size()));
+}
+
+void ImageView::setImageWithURL(const QUrl &url, const QPixmap &placeholder, Progress progress, Completed completed)
+{
+    m_url = url;
+    const quint64 generation = ++m_loadGeneration;
+    setImage(placeholder);
+    ImageDownloader::shared().downloadImage(
+        url, this,
+        [this, generation, progress](qint64 received, qint64 total) {
+            if (generation == m_loadGeneration && progress)
+                progress(received, total);
+        },
+        [this, generation, completed](const QImage &image, const QString &) {
+            if (generation != m_loadGeneration)
+                return;
+            if (!image.isNull())
+                setImage(QPixmap::fromImage(image));
+            if (completed)
+                completed(!image.isNull());
+        });
 }

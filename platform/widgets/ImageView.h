@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QPixmap>
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 // Shows one image inside its frame, placed by its content mode.
 class ImageView : public QWidget
@@ -20,10 +23,20 @@ public:
     // Where the image is drawn inside the view.
     QRectF imageRect() const;
 
+    // Shows `placeholder` at once and the image at `url` once it is there (http and
+    // https only, cached in memory and on disk). A later call supersedes an earlier one.
+    using Progress = std::function<void(qint64 received, qint64 total)>;
+    using Completed = std::function<void(bool loaded)>;
+    void setImageWithURL(const QUrl &url, const QPixmap &placeholder = {}, Progress progress = {},
+                         Completed completed = {});
+    QUrl imageURL() const { return m_url; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QPixmap m_image;
     ContentMode m_mode = ContentMode::ScaleToFill;
+    QUrl m_url;
+    quint64 m_loadGeneration = 0;
 };

@@ -201,6 +201,16 @@ QList<ProgressOverlay *> ProgressOverlay::overlaysIn(QWidget *view)
     return shown;
 }
 
+QStringList ProgressOverlay::shownTexts(QWidget *view)
+{
+    QStringList texts;
+    for (const ProgressOverlay *overlay : overlaysIn(view)) {
+        if (!overlay->labelText().isEmpty())
+            texts.append(overlay->labelText());
+    }
+    return texts;
+}
+
 bool ProgressOverlay::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view && event->type() == QEvent::Resize)

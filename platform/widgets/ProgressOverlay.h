@@ -46,6 +46,8 @@ public:
     static bool hideSpinnerForView(QWidget *view, bool animated);
     // The overlays added to `view` that are showing, oldest first.
     static QList<ProgressOverlay *> overlaysIn(QWidget *view);
+    // The texts those overlays show, oldest first.
+    static QStringList shownTexts(QWidget *view);
 
 signals:
     void hidden();

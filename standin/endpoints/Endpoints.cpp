@@ -8,6 +8,7 @@ void registerAll(StandinServer &server)
     registerCarList(server);
     registerImages(server);
     registerLogin(server);
+    registerPayment(server);
 }
 
 } // namespace Endpoints

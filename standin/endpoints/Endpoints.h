@@ -8,9 +8,10 @@ namespace Endpoints {
 
 void registerAll(StandinServer &server);
 
-void registerHome(StandinServer &server);   // adInfoList
 void registerCarList(StandinServer &server); // carList, car photos
-void registerImages(StandinServer &server); // uploadImage
-void registerLogin(StandinServer &server);  // sendRegCode, login, setPush
+void registerHome(StandinServer &server);    // adInfoList
+void registerImages(StandinServer &server);  // uploadImage
+void registerLogin(StandinServer &server);   // sendRegCode, login, setPush
+void registerPayment(StandinServer &server); // getMallWeixinPayOrder
 
 } // namespace Endpoints

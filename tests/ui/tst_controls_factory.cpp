@@ -53,6 +53,7 @@ private slots:
         auto *card = carded->findChild<QWidget *>(u"card"_s);
         QVERIFY(card);
         QCOMPARE(card->geometry(), QRect(8, 5, Window::Width, 44));
+        QVERIFY(card->isVisibleTo(carded.get()));
         // The card lies behind the title.
         QCOMPARE(carded->children().indexOf(card), 0);
 
@@ -148,8 +149,15 @@ private slots:
         std::unique_ptr<QPushButton> confirm(VMControlsFactory::confirmButtonWithTitle(u"提交订单"_s));
         QCOMPARE(confirm->text(), u"提交订单"_s);
         QCOMPARE(confirm->font().pixelSize(), 20);
-        QCOMPARE(confirm->palette().color(QPalette::Window), UIColor::confirmButtonColor());
-        QCOMPARE(confirm->palette().color(QPalette::ButtonText), UIColor::cardBackgroundColor());
+        // Filled with the confirm colour, under a screen's own style sheet too.
+        QWidget screen;
+        screen.setStyleSheet(u"QWidget { background: #f1f1f1; }"_s);
+        confirm->setParent(&screen);
+        confirm->setGeometry(0, 0, 200, 44);
+        screen.resize(200, 44);
+        const QColor fill = screen.grab().toImage().pixelColor(4, 4);
+        QVERIFY2(fill.red() > 200 && fill.green() < 150 && fill.blue() < 150, qPrintable(fill.name()));
+        confirm->setParent(nullptr);
         auto *shadow = qobject_cast<LayerShadow *>(confirm->graphicsEffect());
         QVERIFY(shadow);
         QCOMPARE(shadow->color(), UIColor::shadowColor());

@@ -11,16 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList shownTexts(QWidget *window)
-{
-    QStringList texts;
-    for (ProgressOverlay *overlay : ProgressOverlay::overlaysIn(window)) {
-        if (overlay->mode() == ProgressOverlay::Mode::Text && overlay->isVisible())
-            texts.append(overlay->labelText());
-    }
-    return texts;
-}
-
 // A screen that reports and pops itself at once, as screens do after a success.
 class ReportingScreen : public Screen
 {
@@ -56,7 +46,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         VMControlsFactory::textOnlyHUD(u"请输入手机号码"_s);
-        QCOMPARE(shownTexts(window.get()), QStringList{u"请输入手机号码"_s});
+        QCOMPARE(ProgressOverlay::shownTexts(window.get()), QStringList{u"请输入手机号码"_s});
         const QList<ProgressOverlay *> overlays = ProgressOverlay::overlaysIn(window.get());
         QCOMPARE(overlays.size(), 1);
         QPointer<ProgressOverlay> overlay = overlays.first();
@@ -68,14 +58,14 @@ private slots:
         QVERIFY(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
         QTRY_VERIFY_WITH_TIMEOUT(overlay.isNull(), 5000);
         QVERIFY(clock.elapsed() >= 1900);
-        QVERIFY(shownTexts(window.get()).isEmpty());
+        QVERIFY(ProgressOverlay::shownTexts(window.get()).isEmpty());
     }
 
     void messagesAreNotQueued()
     {
         VMControlsFactory::textOnlyHUD(u"第一条"_s);
         VMControlsFactory::textOnlyHUD(u"第二条"_s);
-        QCOMPARE(shownTexts(window.get()), QStringList({u"第一条"_s, u"第二条"_s}));
+        QCOMPARE(ProgressOverlay::shownTexts(window.get()), QStringList({u"第一条"_s, u"第二条"_s}));
         const QList<ProgressOverlay *> overlays = ProgressOverlay::overlaysIn(window.get());
         // The second lies over the first, in the same place.
         QCOMPARE(overlays.at(0)->bezelRect().center(), overlays.at(1)->bezelRect().center());
@@ -90,7 +80,7 @@ private slots:
         nav->pushViewController(screen, false);
         screen->finish();
         QTRY_VERIFY(screen.isNull());
-        QCOMPARE(shownTexts(window.get()), QStringList{u"提交成功"_s});
+        QCOMPARE(ProgressOverlay::shownTexts(window.get()), QStringList{u"提交成功"_s});
     }
 
     void longTextsWrapInsideTheWindow()

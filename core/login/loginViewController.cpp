@@ -1,0 +1,255 @@
+#include "core/login/loginViewController.h"
+
+#include "core/app/Utils.h"
+#include "core/login/Config.h"
+#include "core/login/PushIdSender.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerAddress.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/Window.h"
+#include "ui/UIColor+Velmora.h"
+#include "ui/VMControlsFactory.h"
+#include "ui/VMTextField.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString codeButtonTitle = QStringLiteral("获取验证码");
+const QString countdownPrefix = QStringLiteral("剩余 ");
+const QString loginFailed = QStringLiteral("登录不成功，请稍候再试");
+const QString codeFailed = QStringLiteral("获取验证码不成功，请稍候再试");
+
+constexpr int rowHeight = 50;
+constexpr int cardTop = 20;
+
+bool succeeded(const QJsonObject &reply)
+{
+    return reply.value(QStringLiteral("status")).toString() == QLatin1String("0");
+}
+
+QLabel *rowTitle(const QString &text, int row, QWidget *card)
+{
+    auto *label = new QLabel(text, card);
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, UIColor::textColor());
+    label->setPalette(palette);
+    label->setGeometry(16, row * rowHeight, 60, rowHeight);
+    return label;
+}
+
+} // namespace
+
+loginViewController::loginViewController(QWidget *parent)
+    : Screen(parent)
+{
+}
+
+void loginViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("登陆"));
+    setupLayout();
+    const QString stored = Config::getUserNo();
+    if (!stored.isNull())
+        m_mobileNoTextField->setText(stored);
+}
+
+void loginViewController::setupLayout()
+{
+    setStyleSheet(QStringLiteral("loginViewController { background: %1; }").arg(UIColor::css(UIColor::backgroundColor())));
+    QWidget *card = VMControlsFactory::backGroundViewWithRowHeight(rowHeight, 3, {});
+    card->setParent(this);
+    card->move(8, cardTop);
+    // The card runs past the right edge of the screen; its rows end at the screen's edge.
+    const int visibleWidth = Window::Width - 8;
+    const QFont fieldFont = [] {
+        QFont font = QApplication::font();
+        font.setPixelSize(15);
+        return font;
+    }();
+    const auto field = [&](int row, int width, const QString &placeholder, const QString &name) {
+        auto *f = new VMTextField(QRect(76, row * rowHeight + 5, width, rowHeight - 10), card);
+        f->setObjectName(name);
+        f->setPlaceholderText(placeholder);
+        f->setFont(fieldFont);
+        return f;
+    };
+    rowTitle(QStringLiteral("手机号"), 0, card);
+    rowTitle(QStringLiteral("验证码"), 1, card);
+    rowTitle(QStringLiteral("推荐人"), 2, card);
+    m_mobileNoTextField = field(0, visibleWidth - 76 - 112, QStringLiteral("请输入手机号码"), QStringLiteral("mobileNoTextField"));
+    m_mobileNoTextField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_validateCodeTextField = field(1, visibleWidth - 76 - 12, QStringLiteral("请输入验证码"), QStringLiteral("validateCodeTextField"));
+    m_validateCodeTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_recommendUserTextField = field(2, visibleWidth - 76 - 12, QStringLiteral("推荐人手机号（选填）"),
+                                     QStringLiteral("recommendUserTextField"));
+
+    m_getValidateCodeButton = new QPushButton(codeButtonTitle, card);
+    m_getValidateCodeButton->setObjectName(QStringLiteral("getValidateCodeButton"));
+    m_getValidateCodeButton->setGeometry(visibleWidth - 112, 10, 100, rowHeight - 20);
+    m_getValidateCodeButton->setCursor(Qt::PointingHandCursor);
+    m_getValidateCodeButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; color: %1; background: transparent;"
+                       " font-size: 13px; }")
+            .arg(UIColor::css(UIColor::navigationbarColor())));
+    connect(m_getValidateCodeButton, &QPushButton::clicked, this, &loginViewController::getValidateCodeAction);
+
+    m_loginButton = VMControlsFactory::confirmButtonWithTitle(QStringLiteral("登录"));
+    m_loginButton->setParent(this);
+    m_loginButton->setObjectName(QStringLiteral("loginButton"));
+    m_loginButton->setGeometry(20, cardTop + 3 * rowHeight + 30, Window::Width - 40, 44);
+    // Made apart from the screen, the card and the button show once they are placed.
+    card->show();
+    m_loginButton->show();
+    connect(m_loginButton, &QPushButton::clicked, this, &loginViewController::loginAction);
+}
+
+RJBaseHttpRequestHelper *loginViewController::helper()
+{
+    if (!m_helper)
+        m_helper = new RJBaseHttpRequestHelper(this);
+    return m_helper;
+}
+
+QTimer *loginViewController::timer()
+{
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        m_timer->setInterval(m_tickInterval);
+        connect(m_timer, &QTimer::timeout, this, &loginViewController::restTimeOfGetValidateCode);
+    }
+    return m_timer;
+}
+
+void loginViewController::setCodeButtonTakesTouches(bool takes)
+{
+    // The button keeps its look while it counts down; it only stops answering.
+    m_getValidateCodeButton->setAttribute(Qt::WA_TransparentForMouseEvents, !takes);
+    m_getValidateCodeButton->setFocusPolicy(takes ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void loginViewController::getValidateCodeAction()
+{
+    const QString mobileNo = m_mobileNoTextField->text();
+    if (mobileNo.isEmpty()) {
+        VMControlsFactory::textOnlyHUD(QStringLiteral("请输入手机号码"));
+        return;
+    }
+    if (!Utils::isValidTel(mobileNo)) {
+        VMControlsFactory::textOnlyHUD(QStringLiteral("手机号码格式不正确"));
+        return;
+    }
+    if (m_sendingCode || m_timer)
+        return;
+    m_sendingCode = true;
+    helper()->post(
+        ServerAddress::client(QStringLiteral("sendRegCode")), {{QStringLiteral("mobileNo"), mobileNo}},
+        [this](const QJsonObject &reply) {
+            m_sendingCode = false;
+            if (!succeeded(reply)) {
+                VMControlsFactory::textOnlyHUD(codeFailed);
+                return;
+            }
+            setCodeButtonTakesTouches(false);
+            timer()->start();
+            restTimeOfGetValidateCode();
+        },
+        [this](const HttpError &) {
+            m_sendingCode = false;
+            VMControlsFactory::textOnlyHUD(codeFailed);
+        });
+}
+
+void loginViewController::restTimeOfGetValidateCode()
+{
+    const QString title = m_getValidateCodeButton->text();
+    if (title == codeButtonTitle) {
+        m_getValidateCodeButton->setText(countdownPrefix + QStringLiteral("%1 秒").arg(countdownSeconds - 1));
+        return;
+    }
+    // The seconds left stand right after "剩余 ".
+    const int left = title.mid(countdownPrefix.size(), 2).trimmed().toInt();
+    if (left >= 1) {
+        m_getValidateCodeButton->setText(countdownPrefix + QStringLiteral("%1 秒").arg(left - 1));
+        return;
+    }
+    m_getValidateCodeButton->setText(codeButtonTitle);
+    setCodeButtonTakesTouches(true);
+    if (m_timer) {
+        m_timer->stop();
+        m_timer->deleteLater();
+        m_timer = nullptr;
+    }
+}
+
+void loginViewController::loginAction()
+{
+    if (m_loggingIn)
+        return;
+    m_loggingIn = true;
+    // What is stored on success is what the server accepted, whatever is typed meanwhile.
+    const QString mobileNo = m_mobileNoTextField->text();
+    const QString code = m_validateCodeTextField->text();
+    helper()->post(
+        ServerAddress::client(QStringLiteral("login")),
+        {{QStringLiteral("mobileNo"), mobileNo}, {QStringLiteral("pw"), code}},
+        [this, mobileNo, code](const QJsonObject &reply) {
+            m_loggingIn = false;
+            if (succeeded(reply))
+                loginSucceeded(mobileNo, code);
+            else
+                VMControlsFactory::textOnlyHUD(loginFailed);
+        },
+        [this](const HttpError &) {
+            m_loggingIn = false;
+            VMControlsFactory::textOnlyHUD(loginFailed);
+        });
+}
+
+void loginViewController::loginSucceeded(const QString &mobileNo, const QString &code)
+{
+    Config::saveUserPinCode(code);
+    Config::saveUserNo(mobileNo);
+    Config::saveUserLoinState(true);
+    getPushParam();
+    QPointer<loginViewController> self(this);
+    if (const std::function<void()> block = m_loginSuccessBlock)
+        block();
+    if (self)
+        popSelf();
+}
+
+void loginViewController::popSelf()
+{
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    if (nav->topViewController() == this) {
+        nav->popViewControllerAnimated(true);
+        return;
+    }
+    // The callback has pushed a screen of its own: this one leaves from beneath it.
+    QList<Screen *> stack = nav->viewControllers();
+    stack.removeAll(this);
+    nav->setViewControllers(stack, true);
+}
+
+void loginViewController::getPushParam()
+{
+    PushIdSender::shared().getPushParam();
+}
+
+void loginViewController::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A touch that ends outside the fields puts the keyboard away.
+    Screen::mouseReleaseEvent(event);
+    if (QWidget *focused = focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+}

@@ -1,0 +1,142 @@
+#include "core/payment/RJPaymentManager.h"
+
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerAddress.h"
+#include "core/payment/Order.h"
+#include "core/payment/PaymentSettings.h"
+#include "core/payment/RSADataSigner.h"
+#include "platform/base/AlipayClient.h"
+#include "platform/base/Dispatch.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The prepay order's time stamp, whether the server sends it as text or as a number.
+quint32 readTimeStamp(const QJsonValue &value)
+{
+    const qint64 seconds = value.isString() ? value.toString().toLongLong() : value.toInteger();
+    return quint32(seconds);
+}
+
+} // namespace
+
+void RJPaymentManagerDelegate::managerDidRecvWechatPaymentResult(bool) {}
+
+RJPaymentManager *RJPaymentManager::sharedManager()
+{
+    // Made once, and kept until the process ends.
+    static RJPaymentManager *manager = new RJPaymentManager;
+    return manager;
+}
+
+QString RJPaymentManager::appScheme()
+{
+    return u"velmoraScheme"_s;
+}
+
+RJPaymentManagerDelegate *RJPaymentManager::delegate() const
+{
+    // A delegate that was a QObject and is gone is no delegate.
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void RJPaymentManager::setDelegate(RJPaymentManagerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+RJBaseHttpRequestHelper *RJPaymentManager::helper()
+{
+    if (!m_helper)
+        m_helper = new RJBaseHttpRequestHelper(this);
+    return m_helper;
+}
+
+bool RJPaymentManager::isWechatInstalled() const
+{
+    return WeChatClient::shared().isWXAppInstalled();
+}
+
+void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
+                                           const QString &mobileNo, int goldNum)
+{
+    const QJsonObject params{
+        {u"mobileNo"_s, mobileNo}, {u"orderNo"_s, orderId}, {u"payMoney"_s, payMoney},
+        {u"payType"_s, int(payType)}, {u"goldNum"_s, goldNum},
+    };
+    helper()->post(
+        ServerAddress::weChatPrepayOrder(), params, [this](const QJsonObject &reply) { sendPrepayOrder(reply); },
+        [this](const HttpError &) { tellDelegate(false); });
+}
+
+void RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
+{
+    // A refused or broken prepay order ends the payment: the paying screen must hear of it.
+    const QJsonObject object = reply.value(u"object"_s).toObject();
+    WeChatPayRequest request;
+    request.partnerId = PaymentSettings::weChatPartnerId();
+    request.prepayId = object.value(u"prepayId"_s).toString();
+    request.nonceStr = object.value(u"nonceStr"_s).toString();
+    request.timeStamp = readTimeStamp(object.value(u"timeStamp"_s));
+    request.package = u"Sign=WXPay"_s;
+    request.sign = object.value(u"sign"_s).toString();
+    if (reply.value(u"status"_s).toString() != u"0" || request.prepayId.isEmpty()
+        || !WeChatClient::shared().sendReq(request))
+        tellDelegate(false);
+}
+
+void RJPaymentManager::onResp(const WeChatResponse &response)
+{
+    if (response.type != WeChatResponseType::Payment)
+        return;
+    tellDelegate(response.errCode == WXSuccess);
+}
+
+void RJPaymentManager::tellDelegate(bool success)
+{
+    if (RJPaymentManagerDelegate *target = delegate())
+        target->managerDidRecvWechatPaymentResult(success);
+}
+
+void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &productName,
+                                        const QString &productDescription, const QString &amount, QObject *context,
+                                        std::function<void()> success, std::function<void()> failure)
+{
+    if (!context)
+        return;
+    Order order;
+    order.tradeNO = tradeNo;
+    order.productName = productName;
+    order.productDescription = productDescription;
+    order.amount = amount;
+    order.notifyURL = ServerAddress::alipayNotify();
+    const QString orderString = order.description();
+
+    const auto signer = makeRSADataSigner(PaymentSettings::alipayPrivateKey());
+    const std::optional<QString> signature = signer->signString(orderString);
+    if (!signature) {
+        // Nothing goes to Alipay, but the paying screen must not wait for ever.
+        Dispatch::async(context, [failure] {
+            if (failure)
+                failure();
+        });
+        return;
+    }
+    const QString signedOrder = orderString + u"&sign=\""_s + *signature + u"\"&sign_type=\""_s
+                                + signer->algorithmName() + u'"';
+    AlipayClient::shared().payOrder(signedOrder, appScheme(), context,
+                                    [success, failure](const QVariantMap &resultDic) {
+                                        const auto &done = resultDic.value(u"resultStatus"_s).toInt() == AlipayResultPaid
+                                                               ? success
+                                                               : failure;
+                                        if (done)
+                                            done();
+                                    });
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/base/WeChatClient.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QJsonObject;
+class RJBaseHttpRequestHelper;
+
+// What is paid, sent as `payType` and written first in the Alipay body.
+enum RJPayType : int {
+    RJPayTypeWash = 0,
+    RJPayTypeSpray = 1,
+    RJPayTypeCarDeposit = 2,
+};
+
+// The screen that waits for a WeChat Pay result.
+class RJPaymentManagerDelegate
+{
+public:
+    virtual ~RJPaymentManagerDelegate() = default;
+    virtual void managerDidRecvWechatPaymentResult(bool success);
+};
+
+// The one object through which every paying screen pays an order of the business
+// server, by WeChat Pay or Alipay. WeChat results reach the delegate; Alipay
+// results reach the callbacks the screen passed.
+class RJPaymentManager : public QObject, public WeChatClientDelegate
+{
+    Q_OBJECT
+public:
+    static RJPaymentManager *sharedManager();
+    // The scheme through which the payment apps return into this one.
+    static QString appScheme();
+
+    // Not owned. A delegate that is a QObject is forgotten when it is destroyed;
+    // any other must be cleared by its owner.
+    RJPaymentManagerDelegate *delegate() const;
+    void setDelegate(RJPaymentManagerDelegate *delegate);
+
+    // Asks the server for a prepay order and hands it to WeChat; the result, or
+    // any failure on the way, reaches the delegate.
+    void wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
+                              const QString &mobileNo, int goldNum);
+    // Signs the order and hands it to Alipay; exactly one callback runs, on the
+    // main loop, unless `context` is gone by then (or was never given).
+    void aliPayWithTradeNo(const QString &tradeNo, const QString &productName, const QString &productDescription,
+                           const QString &amount, QObject *context, std::function<void()> success,
+                           std::function<void()> failure);
+    bool isWechatInstalled() const;
+
+    void onResp(const WeChatResponse &response) override;
+
+    // The server client of the prepay requests; it lives as long as the manager.
+    RJBaseHttpRequestHelper *helper();
+
+private:
+    RJPaymentManager() = default;
+    void tellDelegate(bool success);
+    void sendPrepayOrder(const QJsonObject &reply);
+
+    RJBaseHttpRequestHelper *m_helper = nullptr;
+    RJPaymentManagerDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+};

@@ -1,0 +1,177 @@
+#include "platform/base/AlipayClient.h"
+
+#include "platform/base/Application.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/ServiceCallLog.h"
+#include "platform/base/ServiceSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Free
+{
+    void operator()(BIO *bio) const { BIO_free(bio); }
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+    void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
+};
+
+bool verifySha1RsaSignature(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKeyPem)
+{
+    std::unique_ptr<BIO, Free> bio(BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())));
+    std::unique_ptr<EVP_PKEY, Free> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
+    EVP_PKEY_CTX *keyContext = nullptr;
+    const bool valid = key && context && EVP_PKEY_is_a(key.get(), "RSA") == 1
+                       && EVP_DigestVerifyInit(context.get(), &keyContext, EVP_sha1(), nullptr, key.get()) == 1
+                       && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
+                       && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+                                           size_t(signature.size()),
+                                           reinterpret_cast<const unsigned char *>(message.constData()),
+                                           size_t(message.size()))
+                              == 1;
+    ERR_clear_error();
+    return valid;
+}
+
+// A value of the order string, for the sheet only.
+QString orderValue(const QString &orderString, const QString &key)
+{
+    const QRegularExpression pair(u"(?:^|&)"_s + QRegularExpression::escape(key) + u"=\"([^\"]*)\""_s);
+    return pair.match(orderString).captured(1);
+}
+
+} // namespace
+
+AlipayClient &AlipayClient::shared()
+{
+    static AlipayClient client;
+    return client;
+}
+
+QString AlipayClient::sourceApplication()
+{
+    return u"com.alipay.iphoneclient"_s;
+}
+
+void AlipayClient::payOrder(const QString &orderString, const QString &scheme, QObject *context,
+                            CompletionBlock callback)
+{
+    ServiceCallLog::shared().record(u"alipay.payOrder scheme="_s + scheme);
+    m_receivedOrders.append(orderString);
+    m_pending.append({context, std::move(callback)});
+    if (!hasValidSignature(orderString)) {
+        returnToApp(scheme, AlipayResultFailed, u"订单签名无效"_s, QString());
+        return;
+    }
+    if (m_scripted) {
+        finish(orderString, scheme, *m_scripted);
+        return;
+    }
+    const PaymentSheetRequest request{u"支付宝"_s, orderValue(orderString, u"subject"_s),
+                                      orderValue(orderString, u"total_fee"_s)};
+    const bool shown = PaymentSheetPresenter::present(request, [this, orderString, scheme](PaymentOutcome outcome) {
+        finish(orderString, scheme, outcome);
+    });
+    if (!shown)
+        finish(orderString, scheme, PaymentOutcome::Failed);
+}
+
+void AlipayClient::finish(const QString &orderString, const QString &scheme, PaymentOutcome outcome)
+{
+    switch (outcome) {
+    case PaymentOutcome::Paid:
+        returnToApp(scheme, AlipayResultPaid, QString(), orderString + u"&success=\"true\""_s);
+        return;
+    case PaymentOutcome::Cancelled:
+        returnToApp(scheme, AlipayResultCancelled, u"用户中途取消"_s, QString());
+        return;
+    case PaymentOutcome::Failed:
+        returnToApp(scheme, AlipayResultFailed, u"订单支付失败"_s, QString());
+        return;
+    }
+}
+
+void AlipayClient::returnToApp(const QString &scheme, int resultStatus, const QString &memo, const QString &result)
+{
+    ServiceCallLog::shared().record(u"alipay.result %1"_s.arg(resultStatus));
+    const QJsonObject reply{{u"resultStatus"_s, QString::number(resultStatus)},
+                            {u"memo"_s, memo},
+                            {u"result"_s, result}};
+    QUrl url;
+    url.setScheme(scheme);
+    url.setHost(u"safepay"_s);
+    url.setPath(u"/"_s);
+    url.setQuery(QString::fromLatin1(QUrl::toPercentEncoding(
+                     QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)))),
+                 QUrl::StrictMode);
+    // The Alipay app hands control back to ours a moment later, through the application object.
+    Dispatch::async(this, [url] { Application::sharedApplication()->handleOpenURL(url, sourceApplication()); });
+}
+
+void AlipayClient::processOrderWithPaymentResult(const QUrl &url, const CompletionBlock &standbyCallback)
+{
+    ServiceCallLog::shared().record(u"alipay.processOrderWithPaymentResult "_s + url.host());
+    if (url.host() != u"safepay")
+        return;
+    const QByteArray json = QByteArray::fromPercentEncoding(url.query(QUrl::FullyEncoded).toLatin1());
+    const QVariantMap result = QJsonDocument::fromJson(json).object().toVariantMap();
+    if (m_pending.isEmpty()) {
+        if (standbyCallback)
+            standbyCallback(result);
+        return;
+    }
+    const PendingPayment payment = m_pending.takeFirst();
+    if (payment.context && payment.callback)
+        payment.callback(result);
+}
+
+QByteArray AlipayClient::merchantPublicKey() const
+{
+    if (m_publicKey)
+        return *m_publicKey;
+    const QString name = ServiceSettings::value(u"alipay/publicKeyFile"_s);
+    if (name.isEmpty())
+        return {};
+    QFile file(QFileInfo(ServiceSettings::filePath()).dir().absoluteFilePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool AlipayClient::hasValidSignature(const QString &orderString) const
+{
+    const qsizetype at = orderString.lastIndexOf(u"&sign=\""_s);
+    if (at < 0)
+        return false;
+    static const QRegularExpression tail(u"^&sign=\"([^\"]*)\"&sign_type=\"RSA\"$"_s);
+    const QRegularExpressionMatch match = tail.match(orderString.mid(at));
+    if (!match.hasMatch())
+        return false;
+    const auto signature = QByteArray::fromBase64Encoding(QByteArray::fromPercentEncoding(match.captured(1).toLatin1()),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+    if (!signature)
+        return false;
+    return verifySha1RsaSignature(orderString.left(at).toUtf8(), *signature, merchantPublicKey());
+}
+
+void AlipayClient::reset()
+{
+    m_pending.clear();
+    m_publicKey.reset();
+    m_scripted.reset();
+    m_receivedOrders.clear();
+}

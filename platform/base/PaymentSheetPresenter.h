@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// How a simulated payment sheet ended.
+enum class PaymentOutcome { Paid, Cancelled, Failed };
+
+// What the payment apps' stand-ins show on their sheet.
+struct PaymentSheetRequest
+{
+    QString serviceName;
+    QString subject;
+    QString amount;
+};
+
+// The payment apps' stand-ins have no widgets of their own: the widget layer
+// installs the sheet that asks the user to pay or cancel.
+namespace PaymentSheetPresenter {
+
+using Present = std::function<void(const PaymentSheetRequest &request, std::function<void(PaymentOutcome)> done)>;
+
+void install(Present present);
+// Shows the sheet; false, and `done` never runs, when no sheet is installed.
+bool present(const PaymentSheetRequest &request, std::function<void(PaymentOutcome)> done);
+
+} // namespace PaymentSheetPresenter

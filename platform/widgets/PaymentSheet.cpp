@@ -1,0 +1,97 @@
+#include "platform/widgets/PaymentSheet.h"
+
+#include "platform/widgets/Window.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+PaymentSheet::PaymentSheet(const PaymentSheetRequest &request, std::function<void(PaymentOutcome)> done,
+                           QWidget *parent)
+    : Screen(parent)
+    , m_done(std::move(done))
+{
+    setTitle(request.serviceName);
+    setAttribute(Qt::WA_TranslucentBackground, true);
+    setAutoFillBackground(false);
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(u"paymentSheetPanel"_s);
+    m_panel->setStyleSheet(u"#paymentSheetPanel { background: white; border-radius: 12px; }"
+                           "QLabel { padding: 0 16px; }"
+                           "QPushButton { min-height: 44px; font-size: 17px; border-radius: 6px; margin: 0 16px; }"_s);
+    auto *layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(0, 16, 0, 16);
+    layout->setSpacing(10);
+    const auto addLabel = [this, layout](const QString &text, const QString &name, const QString &style) {
+        auto *label = new QLabel(text, m_panel);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setStyleSheet(style);
+        label->setVisible(!text.isEmpty());
+        layout->addWidget(label);
+    };
+    addLabel(request.serviceName, u"paymentSheetService"_s, u"font-weight: bold; font-size: 17px;"_s);
+    addLabel(request.subject, u"paymentSheetSubject"_s, u"font-size: 14px; color: #666666;"_s);
+    addLabel(request.amount.isEmpty() ? QString() : u"¥ "_s + request.amount, u"paymentSheetAmount"_s,
+             u"font-size: 28px;"_s);
+    m_payButton = new QPushButton(u"确认支付"_s, m_panel);
+    m_payButton->setStyleSheet(u"background: #1aad19; color: white; border: none;"_s);
+    m_cancelButton = new QPushButton(u"取消"_s, m_panel);
+    m_cancelButton->setStyleSheet(u"background: transparent; color: #007aff; border: 1px solid #dddddd;"_s);
+    layout->addWidget(m_payButton);
+    layout->addWidget(m_cancelButton);
+    connect(m_payButton, &QPushButton::clicked, this, [this] { answer(PaymentOutcome::Paid); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { answer(PaymentOutcome::Cancelled); });
+    placePanel();
+}
+
+PaymentSheet::~PaymentSheet()
+{
+    if (m_done)
+        m_done(PaymentOutcome::Cancelled);
+}
+
+void PaymentSheet::install()
+{
+    PaymentSheetPresenter::install([](const PaymentSheetRequest &request, std::function<void(PaymentOutcome)> done) {
+        Window *window = Window::keyWindow();
+        Screen *root = window ? window->rootViewController() : nullptr;
+        if (!root) {
+            done(PaymentOutcome::Failed);
+            return;
+        }
+        root->presentViewController(new PaymentSheet(request, std::move(done)), true);
+    });
+}
+
+void PaymentSheet::answer(PaymentOutcome outcome)
+{
+    // Answer once: the payment app returns into ours as soon as the sheet is gone.
+    const auto done = std::exchange(m_done, nullptr);
+    dismissViewControllerAnimated(true);
+    if (done)
+        done(outcome);
+}
+
+void PaymentSheet::placePanel()
+{
+    m_panel->setFixedWidth(qMax(width() - 16, 100));
+    m_panel->adjustSize();
+    m_panel->move((width() - m_panel->width()) / 2, height() - m_panel->height() - 8);
+}
+
+void PaymentSheet::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    placePanel();
+}
+
+void PaymentSheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 100));
+}

@@ -1,0 +1,51 @@
+#include "platform/widgets/WebView.h"
+
+#include <QFileInfo>
+#include <QScrollBar>
+
+WebView::WebView(QWidget *parent)
+    : QTextBrowser(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(10);
+    // Links within the page move to their anchor; the view goes nowhere else.
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        if (url.hasFragment() && (url.isRelative() ? url.path().isEmpty() : url.adjusted(QUrl::RemoveFragment) == source()))
+            scrollToAnchor(url.fragment());
+    });
+}
+
+void WebView::loadHTMLString(const QString &html, const QUrl &baseURL)
+{
+    document()->setBaseUrl(baseURL.isLocalFile() ? baseURL : QUrl());
+    setHtml(html);
+    m_loaded = true;
+    emit didFinishLoad();
+}
+
+void WebView::loadFileURL(const QString &path)
+{
+    m_loaded = false;
+    if (!QFileInfo(path).isFile()) {
+        clear();
+        emit didFailLoad(QStringLiteral("no such page: %1").arg(path));
+        return;
+    }
+    document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), QTextDocument::HtmlResource);
+    verticalScrollBar()->setValue(0);
+    m_loaded = true;
+    emit didFinishLoad();
+}
+
+QVariant WebView::loadResource(int type, const QUrl &name)
+{
+    const QUrl base = document()->baseUrl().isValid() ? document()->baseUrl() : source();
+    const QUrl resolved = name.isRelative() ? base.resolved(name) : name;
+    if (!resolved.isLocalFile())
+        return {};
+    return QTextBrowser::loadResource(type, resolved);
+}

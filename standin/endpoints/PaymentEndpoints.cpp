@@ -1,0 +1,85 @@
+#include "standin/StandinServer.h"
+#include "standin/endpoints/Endpoints.h"
+#include "standin/endpoints/PayableOrders.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "25", "25.5" or "25.00" yuan in fen; nothing for any other text.
+std::optional<qint64> fenOf(const QString &yuan)
+{
+    static const QRegularExpression amount(u"^(\\d{1,9})(?:\\.(\\d{1,2}))?$"_s);
+    const QRegularExpressionMatch match = amount.match(yuan);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLongLong() * 100 + match.captured(2).leftJustified(2, u'0').toLongLong();
+}
+
+PayableOrder orderFromData(const QJsonObject &row)
+{
+    return {row.value(u"orderNo"_s).toString(), row.value(u"mobileNo"_s).toString(), row.value(u"payType"_s).toInt(),
+            fenOf(row.value(u"amount"_s).toString()).value_or(0), row.value(u"goldNum"_s).toInt()};
+}
+
+QString randomHex(int bytes)
+{
+    QByteArray data(bytes, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(data.data()), bytes / 4);
+    return QString::fromLatin1(data.toHex());
+}
+
+// The prepay order for what the stand-in's own order says is due; it trusts
+// nothing of the request but the order number, and refuses whatever disagrees.
+StandinReply weChatPrepayOrder(const PayableOrders &orders, const StandinRequest &request)
+{
+    const QJsonObject &params = request.json;
+    const std::optional<PayableOrder> order = orders.find(params.value(u"orderNo"_s).toString());
+    if (!order)
+        return StandinReply::failure(u"订单不存在"_s);
+    if (!params.value(u"payType"_s).isDouble() || !params.value(u"goldNum"_s).isDouble()
+        || !params.value(u"payMoney"_s).isString())
+        return StandinReply::failure(u"参数错误"_s);
+    if (params.value(u"mobileNo"_s).toString() != order->mobileNo)
+        return StandinReply::failure(u"订单不属于该用户"_s);
+    if (params.value(u"payType"_s).toInt() != order->payType || params.value(u"goldNum"_s).toInt() != order->goldNum)
+        return StandinReply::failure(u"订单信息不符"_s);
+    if (order->amountFen <= 0)
+        return StandinReply::failure(u"订单无需支付"_s);
+    if (fenOf(params.value(u"payMoney"_s).toString()) != order->amountFen)
+        return StandinReply::failure(u"支付金额不符"_s);
+
+    const QString prepayId = u"wx"_s + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s) + randomHex(8);
+    const QString nonceStr = randomHex(16);
+    const QString timeStamp = QString::number(QDateTime::currentSecsSinceEpoch());
+    const QString signedText = u"noncestr=%1&package=Sign=WXPay&prepayid=%2&timestamp=%3&total_fee=%4"_s.arg(
+        nonceStr, prepayId, timeStamp, QString::number(order->amountFen));
+    const QString sign = QString::fromLatin1(
+        QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    const QJsonObject object{{u"prepayId"_s, prepayId}, {u"nonceStr"_s, nonceStr}, {u"timeStamp"_s, timeStamp},
+                             {u"sign"_s, sign}, {u"totalFee"_s, order->amountFen}};
+    return StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u"成功"_s}, {u"object"_s, object}});
+}
+
+} // namespace
+
+namespace Endpoints {
+
+void registerPayment(StandinServer &server)
+{
+    PayableOrders &orders = PayableOrders::of(server);
+    orders.clear();
+    const QJsonArray demo = server.loadData(u"payableOrders.json"_s).toArray();
+    for (const QJsonValue &row : demo)
+        orders.add(orderFromData(row.toObject()));
+    server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s,
+                    [&orders](const StandinRequest &request) { return weChatPrepayOrder(orders, request); });
+}
+
+} // namespace Endpoints

@@ -1,0 +1,310 @@
+#include "core/app/HomeRouteScreens.h"
+#include "core/app/MainStoryboard.h"
+#include "core/app/NJHtmlViewController.h"
+#include "core/app/VMWebAdViewController.h"
+#include "core/app/ViewController.h"
+#include "core/login/Config.h"
+#include "core/login/loginViewController.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/widgets/AlertController.h"
+#include "platform/widgets/Carousel.h"
+#include "platform/widgets/ImageDownloader.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/NavigationBar.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/Storyboard.h"
+#include "platform/widgets/WebView.h"
+#include "platform/widgets/Window.h"
+#include "standin/StandinServer.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestSupport.h"
+#include "ui/VMTextField.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(StandinReply)
+
+namespace {
+
+// Stands for a screen another part of the app builds; says what opened it.
+class FakeScreen : public Screen
+{
+public:
+    FakeScreen(const QString &name, const QString &carId = {})
+        : carId(carId)
+    {
+        setObjectName(name);
+    }
+    QString carId;
+};
+
+QJsonObject ad(const QString &carId, const QJsonValue &type, const QString &memo = {})
+{
+    return {{u"imagePath"_s, u"http://127.0.0.1:9/ad.png"_s}, {u"carId"_s, carId}, {u"type"_s, type}, {u"memo"_s, memo}};
+}
+
+} // namespace
+
+// The home screen as the user meets it, against the in-process stand-in server.
+class HomeScreenTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    StandinFixture standin;
+    std::unique_ptr<Window> window;
+    NavigationController *nav = nullptr;
+    ViewController *home = nullptr;
+
+    void showHome()
+    {
+        window = std::make_unique<Window>();
+        nav = qobject_cast<NavigationController *>(Storyboard::instantiateInitialViewController(u"Main"_s));
+        QVERIFY(nav);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        home = qobject_cast<ViewController *>(nav->viewControllers().first());
+        QVERIFY(home);
+    }
+
+    // Waits until the home screen has its answer to the advertisement request.
+    void waitForAds()
+    {
+        QTRY_COMPARE(standin->requests(u"adInfoList"_s).size(), 1);
+        auto *helper = home->findChild<RJBaseHttpRequestHelper *>();
+        QVERIFY(helper);
+        QTRY_COMPARE(helper->pendingCount(), 0);
+    }
+
+    void showAds(const QJsonArray &ads)
+    {
+        standin->setReply(u"adInfoList"_s, StandinReply::success(ads));
+        showHome();
+        waitForAds();
+        QCOMPARE(home->adView()->count(), ads.size());
+    }
+
+    void tapAd(int index)
+    {
+        home->adView()->setCurrentIndex(index, false);
+        QTest::mouseClick(home->adView(), Qt::LeftButton);
+    }
+
+    QWidget *barView(const QString &name) const { return nav->navigationBar()->findChild<QWidget *>(name); }
+
+private slots:
+    void initTestCase() { registerMainStoryboard(); }
+
+    void init()
+    {
+        standin.reset();
+        QFile::remove(UserDefaults::standardUserDefaults().filePath());
+        UserDefaults::resetStandardUserDefaults();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        nav = nullptr;
+        home = nullptr;
+    }
+
+    void carouselShowsTheStandinsAdvertisements()
+    {
+        showHome();
+        waitForAds();
+        const QJsonArray ads = home->adArray();
+        QVERIFY(ads.size() > 0);
+        QCOMPARE(home->adView()->count(), ads.size());
+        const QUrl first(ads.at(0).toObject().value(u"imagePath"_s).toString());
+        QCOMPARE(home->adView()->imageViewAt(0)->imageURL(), first);
+        QTRY_VERIFY(!ImageDownloader::shared().cachedImage(first).isNull());
+        QVERIFY(home->adView()->isAutoScrolling());
+        QCOMPARE(standin->requests(u"adInfoList"_s).first().json, QJsonObject());
+    }
+
+    void failedAdvertisementsLeaveAnEmptyUsableScreen_data()
+    {
+        QTest::addColumn<StandinReply>("reply");
+        QTest::newRow("refused") << StandinReply::failure(u"服务器维护中"_s);
+        QTest::newRow("no status") << StandinReply::json({{u"data"_s, QJsonArray{ad(u""_s, u"1"_s)}}});
+        QTest::newRow("data not a list") << StandinReply::success(u"none"_s);
+        QTest::newRow("server error") << StandinReply::raw("oops", "text/plain", 500);
+        QTest::newRow("html page") << StandinReply::raw("<html></html>", "text/html");
+        QTest::newRow("broken json") << StandinReply::raw("{\"status\":", "application/json");
+    }
+
+    void failedAdvertisementsLeaveAnEmptyUsableScreen()
+    {
+        QFETCH(StandinReply, reply);
+        standin->setReply(u"adInfoList"_s, reply);
+        showHome();
+        waitForAds();
+        QCOMPARE(home->adView()->count(), 0);
+        QVERIFY(home->adView()->findChild<ImageView *>(u"carouselPlaceholder"_s)->isVisible());
+        tapAd(0);
+        QCOMPARE(nav->topViewController(), home);
+        QTest::mouseClick(home->moreButton(), Qt::LeftButton);
+        QCOMPARE(ProgressOverlay::shownTexts(window.get()), QStringList{u"新功能即将上线,敬请期待"_s});
+    }
+
+    void advertisementWithoutReachableServer()
+    {
+        const QByteArray server = qgetenv("VELMORA_SERVER");
+        qputenv("VELMORA_SERVER", "http://127.0.0.1:9");
+        showHome();
+        qputenv("VELMORA_SERVER", server);
+        auto *helper = home->findChild<RJBaseHttpRequestHelper *>();
+        QTRY_COMPARE(helper->pendingCount(), 0);
+        QCOMPARE(home->adView()->count(), 0);
+    }
+
+    // Before the other screens exist, their advertisements open nothing; the web page always opens.
+    void routesWithoutTheirScreensOpenNothing()
+    {
+        showAds({ad(u""_s, u"2"_s), ad(u""_s, u"4"_s), ad(u"0"_s, u"1"_s), ad(u"1234"_s, u"0"_s),
+                 ad(u""_s, u"1"_s, u"<h2>新车到店</h2><p>首付三成</p>"_s)});
+        for (int i = 0; i < 4; ++i) {
+            tapAd(i);
+            QCOMPARE(nav->topViewController(), home);
+        }
+        tapAd(4);
+        auto *page = qobject_cast<VMWebAdViewController *>(nav->topViewController());
+        QVERIFY(page);
+        QVERIFY(page->webView()->toPlainText().contains(u"新车到店"_s));
+        QVERIFY(page->webView()->toPlainText().contains(u"首付三成"_s));
+        QVERIFY(page->title().isEmpty());
+    }
+
+    void routesOpenTheirScreens_data()
+    {
+        QTest::addColumn<QJsonObject>("advertisement");
+        QTest::addColumn<QString>("opens"); // the fake screen's name; empty: nothing opens
+        QTest::addColumn<QString>("carId");
+        QTest::newRow("type 2") << ad(u""_s, u"2"_s) << u"washCarViewController"_s << QString();
+        QTest::newRow("type 3") << ad(u""_s, 3) << u"sprayCarViewController"_s << QString();
+        QTest::newRow("type 4") << ad(u""_s, u"4"_s) << u"carListVc"_s << QString();
+        QTest::newRow("type 5") << ad(u""_s, u"5"_s) << u"VMSaleCarViewController"_s << QString();
+        QTest::newRow("type 6") << ad(u""_s, u"6"_s) << u"orderManageVc"_s << QString();
+        QTest::newRow("type 7") << ad(u""_s, u"7"_s) << u"judgePrice"_s << QString();
+        QTest::newRow("type 8") << ad(u""_s, u"8"_s) << QString() << QString();
+        QTest::newRow("car id 0") << ad(u"0"_s, u"5"_s) << u"carListVc"_s << QString();
+        QTest::newRow("car id") << ad(u"1234"_s, u"2"_s) << u"VMCarDetailViewController"_s << u"1234"_s;
+        QJsonObject noCarId = ad(QString(), u"3"_s);
+        noCarId.remove(u"carId"_s);
+        QTest::newRow("no car id") << noCarId << u"sprayCarViewController"_s << QString();
+    }
+
+    void routesOpenTheirScreens()
+    {
+        QFETCH(QJsonObject, advertisement);
+        QFETCH(QString, opens);
+        QFETCH(QString, carId);
+        using K = HomeRoute::Kind;
+        const QList<QPair<K, QString>> classes = {{K::CarWash, u"washCarViewController"_s},
+                                                  {K::BodyRepair, u"sprayCarViewController"_s},
+                                                  {K::SellCar, u"VMSaleCarViewController"_s},
+                                                  {K::CarDetail, u"VMCarDetailViewController"_s}};
+        for (const auto &[kind, name] : classes)
+            HomeRouteScreens::registerScreen(kind, [name](const HomeRoute &r) { return new FakeScreen(name, r.carId); });
+        for (const QString &scene : {u"carListVc"_s, u"orderManageVc"_s, u"judgePrice"_s})
+            Storyboard::registerScene(u"Main"_s, scene, [scene] { return new FakeScreen(scene); });
+
+        showAds({ad(u""_s, u"8"_s), advertisement});
+        tapAd(1);
+        if (opens.isEmpty()) {
+            QCOMPARE(nav->topViewController(), home);
+            return;
+        }
+        auto *opened = dynamic_cast<FakeScreen *>(nav->topViewController());
+        QVERIFY(opened);
+        QCOMPARE(opened->objectName(), opens);
+        QCOMPARE(opened->carId, carId);
+        QCOMPARE(nav->viewControllers().size(), 2);
+    }
+
+    void helpPageOpensAndClosesWithItsButton()
+    {
+        showHome();
+        QTest::mouseClick(home->serviceButton(), Qt::LeftButton);
+        auto *presented = qobject_cast<NavigationController *>(home->presentedViewController());
+        QVERIFY(presented);
+        auto *help = qobject_cast<NJHtmlViewController *>(presented->topViewController());
+        QVERIFY(help);
+        QCOMPARE(help->html(), u"Help_Velmora.html"_s);
+        QCOMPARE(presented->navigationBar()->title(), u"帮助"_s);
+        QVERIFY(help->webView()->isLoaded());
+        QVERIFY(help->webView()->toPlainText().contains(u"使用帮助"_s));
+        QVERIFY(help->isVisible());
+
+        QList<QToolButton *> buttons = presented->navigationBar()->itemButtons();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->text(), u"关闭"_s);
+        QPointer<NavigationController> watched = presented;
+        buttons.first()->click();
+        QTRY_VERIFY(watched.isNull());
+        QCOMPARE(home->presentedViewController(), nullptr);
+        QCOMPARE(nav->topViewController(), home);
+        QVERIFY(home->isVisible());
+    }
+
+    void servedCityButtonShowsItsAlert()
+    {
+        showHome();
+        auto *city = qobject_cast<QAbstractButton *>(barView(u"cityButton"_s));
+        QVERIFY(city);
+        QCOMPARE(city->text(), u"睢宁"_s);
+        QCOMPARE(city->size(), QSize(80, 44));
+        QVERIFY(city->isVisible());
+        city->click();
+        auto *alert = qobject_cast<AlertController *>(home->presentedViewController());
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), u"提示"_s);
+        QCOMPARE(alert->message(), u"当前只支持睢宁地区"_s);
+        QCOMPARE(alert->actions().size(), 1);
+        QPointer<AlertController> watched = alert;
+        QVERIFY(alert->tapButton(u"知道了"_s));
+        QTRY_VERIFY(watched.isNull());
+        QCOMPARE(nav->topViewController(), home);
+    }
+
+    void profileButtonOpensLoginWhenLoggedOut()
+    {
+        showHome();
+        auto *user = qobject_cast<QAbstractButton *>(barView(u"userButton"_s));
+        QVERIFY(user);
+        QCOMPARE(user->size(), QSize(28, 28));
+        user->click();
+        auto *login = qobject_cast<loginViewController *>(nav->topViewController());
+        QVERIFY(login);
+
+        // Logging in there brings the home screen back.
+        standin->setReply(u"login"_s, StandinReply::success());
+        login->mobileNoTextField()->setText(u"13812345678"_s);
+        login->validateCodeTextField()->setText(u"123456"_s);
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        QTRY_COMPARE(nav->topViewController(), home);
+        QVERIFY(Config::getUserLoginState());
+
+        // Logged in, the button no longer opens the login: the profile, once it exists.
+        QPointer<QAbstractButton> again = qobject_cast<QAbstractButton *>(barView(u"userButton"_s));
+        QVERIFY(again);
+        again->click();
+        QCOMPARE(nav->topViewController(), home);
+        HomeRouteScreens::registerScreen(HomeRoute::Kind::UserProfile,
+                                         [](const HomeRoute &) { return new FakeScreen(u"userProfileViewController"_s); });
+        again->click();
+        QCOMPARE(nav->topViewController()->objectName(), u"userProfileViewController"_s);
+    }
+};
+
+VELMORA_TEST_MAIN(HomeScreenTest)
+#include "tst_home_screen.moc"

@@ -1,0 +1,216 @@
+#include "core/payment/RSADataSigner.h"
+#include "platform/base/AlipayClient.h"
+#include "platform/base/Application.h"
+#include "platform/base/ServiceSettings.h"
+#include "platform/widgets/PaymentSheet.h"
+#include "platform/widgets/Screen.h"
+#include "platform/widgets/Window.h"
+#include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(PaymentOutcome)
+
+namespace {
+
+const QString scheme = u"velmoraScheme"_s;
+const QString order = u"partner=\"2088101568358171\"&seller_id=\"pay@example.com\"&out_trade_no=\"WO1\""
+                      u"&subject=\"洗车服务\"&body=\"0|5\"&total_fee=\"25.00\""_s;
+
+// The app's side: URLs from the Alipay app go back to the client.
+class Router : public ApplicationDelegate
+{
+public:
+    bool openURL(Application *, const QUrl &url, const QString &source, const QVariant &) override
+    {
+        if (source != AlipayClient::sourceApplication())
+            return false;
+        AlipayClient::shared().processOrderWithPaymentResult(url, [this](const QVariantMap &result) {
+            standby.append(result);
+        });
+        return true;
+    }
+    QList<QVariantMap> standby;
+};
+
+QString signedOrder(const QString &text, const QByteArray &privateKey)
+{
+    const std::optional<QString> signature = RSADataSigner(privateKey).signString(text);
+    return text + u"&sign=\""_s + signature.value_or(QString()) + u"\"&sign_type=\"RSA\""_s;
+}
+
+} // namespace
+
+class AlipayClientTest : public QObject
+{
+    Q_OBJECT
+
+    RsaTestKeys merchant;
+    RsaTestKeys stranger;
+    Router router;
+    AlipayClient &client = AlipayClient::shared();
+
+    // Pays and waits for the result the app is handed.
+    QVariantMap pay(const QString &orderString)
+    {
+        QObject context;
+        std::optional<QVariantMap> result;
+        client.payOrder(orderString, scheme, &context, [&result](const QVariantMap &r) { result = r; });
+        if (!QTest::qWaitFor([&result] { return result.has_value(); }))
+            return {{u"timedOut"_s, true}};
+        return *result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        merchant = RsaTestKeys::generate(1024);
+        stranger = RsaTestKeys::generate(1024);
+        Application::sharedApplication()->setDelegate(&router);
+    }
+
+    void init()
+    {
+        client.reset();
+        client.setMerchantPublicKey(merchant.publicPem);
+        router.standby.clear();
+    }
+
+    void scriptedOutcomesReturnTheirStatus_data()
+    {
+        QTest::addColumn<PaymentOutcome>("outcome");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("paid") << PaymentOutcome::Paid << u"9000"_s;
+        QTest::newRow("cancelled") << PaymentOutcome::Cancelled << u"6001"_s;
+        QTest::newRow("failed") << PaymentOutcome::Failed << u"4000"_s;
+    }
+
+    void scriptedOutcomesReturnTheirStatus()
+    {
+        QFETCH(PaymentOutcome, outcome);
+        QFETCH(QString, status);
+        client.setScriptedOutcome(outcome);
+        const QString orderString = signedOrder(order, merchant.privatePem);
+        const QVariantMap result = pay(orderString);
+        QCOMPARE(result.value(u"resultStatus"_s).toString(), status);
+        QCOMPARE(client.receivedOrders(), QStringList{orderString});
+        QVERIFY(router.standby.isEmpty());
+    }
+
+    void badSignaturesAreRefused_data()
+    {
+        QTest::addColumn<QString>("orderString");
+        QTest::addColumn<bool>("merchantKnown");
+        const QString good = signedOrder(order, merchant.privatePem);
+        QString tampered = good;
+        tampered.replace(u"total_fee=\"25.00\""_s, u"total_fee=\"0.01\""_s);
+        QTest::newRow("amount changed after signing") << tampered << true;
+        QTest::newRow("another merchant's key") << signedOrder(order, stranger.privatePem) << true;
+        QTest::newRow("no signature") << order << true;
+        QTest::newRow("signature not base64") << order + u"&sign=\"%%%\"&sign_type=\"RSA\""_s << true;
+        QString md5 = good;
+        md5.replace(u"sign_type=\"RSA\""_s, u"sign_type=\"MD5\""_s);
+        QTest::newRow("other algorithm") << md5 << true;
+        QTest::newRow("merchant key unknown") << good << false;
+    }
+
+    void badSignaturesAreRefused()
+    {
+        QFETCH(QString, orderString);
+        QFETCH(bool, merchantKnown);
+        if (!merchantKnown)
+            client.reset();
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        QCOMPARE(pay(orderString).value(u"resultStatus"_s).toString(), u"4000"_s);
+    }
+
+    void merchantKeyComesFromTheSettingsFile()
+    {
+        client.reset();
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        const QString dir = TestSupport::dataDirectory();
+        QFile file(dir + u"/merchant-public.pem"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(merchant.publicPem);
+        file.close();
+        {
+            QSettings settings(dir + u"/services.ini"_s, QSettings::IniFormat);
+            settings.setValue(u"alipay/publicKeyFile"_s, u"merchant-public.pem"_s);
+        }
+        ServiceSettings::setFilePath(dir + u"/services.ini"_s);
+        const QVariantMap result = pay(signedOrder(order, merchant.privatePem));
+        ServiceSettings::setFilePath(QString());
+        QCOMPARE(result.value(u"resultStatus"_s).toString(), u"9000"_s);
+    }
+
+    void resultForAGoneContextIsDropped()
+    {
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        const QString orderString = signedOrder(order, merchant.privatePem);
+        bool firstCalled = false;
+        auto *gone = new QObject;
+        client.payOrder(orderString, scheme, gone, [&firstCalled](const QVariantMap &) { firstCalled = true; });
+        delete gone;
+        // Results come back in order: once the second is in, the first was handled.
+        QCOMPARE(pay(orderString).value(u"resultStatus"_s).toString(), u"9000"_s);
+        QVERIFY(!firstCalled);
+        QVERIFY(router.standby.isEmpty());
+    }
+
+    void resultWithNobodyWaitingGoesToStandby()
+    {
+        QUrl url(scheme + u"://safepay/"_s);
+        url.setQuery(QString::fromLatin1(QUrl::toPercentEncoding(u"{\"resultStatus\":\"9000\"}"_s)));
+        QVERIFY(Application::sharedApplication()->handleOpenURL(url, AlipayClient::sourceApplication()));
+        QCOMPARE(router.standby.size(), 1);
+        QCOMPARE(router.standby.first().value(u"resultStatus"_s).toString(), u"9000"_s);
+    }
+
+    void userAnswersOnTheSheet_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("pay") << 0 << u"9000"_s;
+        QTest::newRow("cancel") << 1 << u"6001"_s;
+        QTest::newRow("sheet closed") << 2 << u"6001"_s;
+    }
+
+    void userAnswersOnTheSheet()
+    {
+        QFETCH(int, action);
+        QFETCH(QString, status);
+        PaymentSheet::install();
+        Window window;
+        window.setRootViewController(new Screen);
+        window.makeKeyAndVisible();
+
+        QObject context;
+        std::optional<QVariantMap> result;
+        client.payOrder(signedOrder(order, merchant.privatePem), scheme, &context,
+                        [&result](const QVariantMap &r) { result = r; });
+        auto *sheet = window.findChild<PaymentSheet *>();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetSubject"_s)->text(), u"洗车服务"_s);
+        QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 25.00"_s);
+        QVERIFY(!result);
+        if (action == 0)
+            sheet->payButton()->click();
+        else if (action == 1)
+            sheet->cancelButton()->click();
+        else
+            delete sheet;
+        QTRY_VERIFY(result);
+        QCOMPARE(result->value(u"resultStatus"_s).toString(), status);
+        QTRY_VERIFY(!window.findChild<PaymentSheet *>());
+        PaymentSheetPresenter::install({});
+    }
+};
+
+VELMORA_TEST_MAIN(AlipayClientTest)
+#include "tst_alipay_client.moc"
