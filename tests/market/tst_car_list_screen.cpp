@@ -1,4 +1,6 @@
 #include "core/app/MainStoryboard.h"
+#include "core/app/ViewController.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/refdata/ReferencePickerScreen.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "market/VMCarListCell.h"
@@ -6,6 +8,7 @@
 #include "market/VMCarListViewController.h"
 #include "market/carListAdvancedScreeningViewController.h"
 #include "platform/widgets/NavigationController.h"
+#include "platform/widgets/Carousel.h"
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/RefreshControl.h"
 #include "platform/widgets/SegmentedControl.h"
@@ -171,6 +174,23 @@ private slots:
         QCOMPARE(first->carBrand()->text(), u"大众 朗逸"_s);
         QCOMPARE(list->tableView()->rectForRowAtIndexPath({0, 0}).height(), 90);
         QVERIFY(first->commissionLabel()->isHidden());
+    }
+
+    void theHomeScreensAdvertisementOpensTheList()
+    {
+        Window window;
+        auto *nav = qobject_cast<NavigationController *>(Storyboard::instantiateInitialViewController(u"Main"_s));
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        auto *home = qobject_cast<ViewController *>(nav->topViewController());
+        QVERIFY(home);
+        QTRY_COMPARE(standin->requests(u"adInfoList"_s).size(), 1);
+        QTRY_COMPARE(home->findChild<RJBaseHttpRequestHelper *>()->pendingCount(), 0);
+        // The demo advertisement "本周新到车源" leads to the car list (its car id is "0").
+        home->adView()->setCurrentIndex(7, false);
+        QTest::mouseClick(home->adView(), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<VMCarListViewController *>(nav->topViewController()));
+        QTRY_COMPARE(sent().size(), 1);
     }
 
     void sortChoiceSendsItsNumber_data()
