@@ -1,6 +1,8 @@
 #include "market/carConfigretionSpotCell.h"
 
-#include "platform/base/Paths.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/Images.h"
+#include "platform/widgets/ViewStyle.h"
 #include "ui/UIColor+Velmora.h"
 
 #include <QLabel>
@@ -57,17 +59,15 @@ carConfigretionSpotCell::carConfigretionSpotCell(QWidget *parent)
     m_contentBoardView = new QWidget(m_contentView);
     m_contentBoardView->setObjectName(u"contentBoardView"_s);
     for (int i = 0; i < SpotCount; ++i) {
-        auto *image = new QLabel(m_contentBoardView);
+        auto *image = new ImageView(m_contentBoardView);
         image->setObjectName(spots().at(i).imageOutlet);
-        image->setScaledContents(true);
+        image->setContentMode(ImageView::ContentMode::AspectFit);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_imgArray.append(image);
         auto *label = new QLabel(spots().at(i).caption, m_contentBoardView);
         label->setObjectName(spots().at(i).labelOutlet);
         label->setAlignment(Qt::AlignCenter);
-        QFont font = label->font();
-        font.setPixelSize(13);
-        label->setFont(font);
+        label->setFont(ViewStyle::systemFont(13));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_labelArray.append(label);
         m_spotConfigArray.append(Unlit);
@@ -123,12 +123,8 @@ void carConfigretionSpotCell::selectSpot(const QPointF &position)
 void carConfigretionSpotCell::paintSpot(int index)
 {
     const bool lit = m_spotConfigArray.at(index) != Unlit;
-    m_imgArray.at(index)->setPixmap(
-        QPixmap(Paths::resourcePath(u"images/spot%1-%2.png"_s.arg(index).arg(lit ? 1 : 0))));
-    QLabel *label = m_labelArray.at(index);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, lit ? UIColor::confirmButtonColor() : UIColor::textColor());
-    label->setPalette(palette);
+    m_imgArray.at(index)->setImage(Images::imageNamed(u"spot%1-%2.png"_s.arg(index).arg(lit ? 1 : 0)));
+    ViewStyle::setTextColor(m_labelArray.at(index), lit ? UIColor::confirmButtonColor() : UIColor::textColor());
 }
 
 void carConfigretionSpotCell::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class ImageView;
 class QLabel;
 
 // Nine configuration highlights of a car on a 3 × 3 board, each lit ("1") or not
@@ -31,7 +32,7 @@ public:
     void setDisplayOnly(bool displayOnly);
 
     QWidget *contentBoardView() const { return m_contentBoardView; }
-    QList<QLabel *> imgArray() const { return m_imgArray; }
+    QList<ImageView *> imgArray() const { return m_imgArray; }
     QList<QLabel *> labelArray() const { return m_labelArray; }
 
     // A tap at `position` in the board's coordinates flips the highlight there.
@@ -49,7 +50,7 @@ private:
 
     QWidget *m_contentView = nullptr;
     QWidget *m_contentBoardView = nullptr;
-    QList<QLabel *> m_imgArray;
+    QList<ImageView *> m_imgArray;
     QList<QLabel *> m_labelArray;
     QStringList m_spotConfigArray;
     bool m_displayOnly = false;

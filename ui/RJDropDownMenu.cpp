@@ -1,7 +1,9 @@
 #include "ui/RJDropDownMenu.h"
 
-#include "platform/base/Paths.h"
 #include "platform/widgets/Animations.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/Images.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 
@@ -34,28 +36,6 @@ QVariantMap builtInStructure()
         {u"全部品牌"_s, QStringList{}},
         {u"高级筛选"_s, QStringList{}},
     };
-}
-
-QFont systemFont(int pixelSize)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-
-void setBackground(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -95,20 +75,19 @@ QStringList RJDropDownMenu::choicesOf(const QString &title) const
 void RJDropDownMenu::build(int arrowGap)
 {
     m_arrowGap = arrowGap;
-    setBackground(this, UIColor::navigationbarColor());
-    const QPixmap arrow(Paths::resourcePath(u"images/home_down.png"_s));
+    ViewStyle::setBackgroundColor(this, UIColor::navigationbarColor());
+    const QPixmap arrow = Images::imageNamed(u"home_down"_s);
     const QStringList texts = titles();
     const double sectionWidth = texts.isEmpty() ? 0.0 : double(Window::Width) / double(texts.size());
     for (int i = 0; i < texts.size(); ++i) {
         auto *label = new QLabel(texts.at(i), this);
-        label->setFont(systemFont(15));
-        setTextColor(label, Qt::white);
+        label->setFont(ViewStyle::systemFont(15));
+        ViewStyle::setTextColor(label, Qt::white);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_titleLablesArray.append(label);
 
-        auto *image = new QLabel(this);
-        image->setPixmap(arrow);
-        image->setScaledContents(true);
+        auto *image = new ImageView(arrow, this);
+        image->setContentMode(ImageView::ContentMode::ScaleToFill);
         image->setFixedSize(ArrowSize, ArrowSize);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_titleImagesArray.append(image);
@@ -194,7 +173,7 @@ QWidget *RJDropDownMenu::makeBackgroundView(QWidget *superview)
 {
     if (!m_backgroundView) {
         auto *view = new QWidget(superview);
-        setBackground(view, QColor(0, 0, 0, 128));
+        ViewStyle::setBackgroundColor(view, QColor(0, 0, 0, 128));
         auto *alpha = new QGraphicsOpacityEffect(view);
         alpha->setOpacity(0.0);
         view->setGraphicsEffect(alpha);
@@ -217,7 +196,7 @@ void RJDropDownMenu::openGrid()
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setWidgetResizable(false);
-    setBackground(grid->viewport(), UIColor::backgroundColor());
+    ViewStyle::setBackgroundColor(grid->viewport(), UIColor::backgroundColor());
     grid->setGeometry(0, 0, Window::Width, 0);
     m_menuDropDownView = grid;
     fillGrid();
@@ -241,7 +220,7 @@ void RJDropDownMenu::fillGrid()
     const int perRow = choices.size() > 4 ? 4 : int(choices.size());
     const double itemWidth = double(Window::Width) / perRow;
     auto *content = new QWidget;
-    setBackground(content, UIColor::backgroundColor());
+    ViewStyle::setBackgroundColor(content, UIColor::backgroundColor());
     content->installEventFilter(this);
     for (int i = 0; i < choices.size(); ++i) {
         const int column = i % perRow;
@@ -249,9 +228,9 @@ void RJDropDownMenu::fillGrid()
         const int right = qRound((column + 1) * itemWidth);
         auto *cell = new QLabel(choices.at(i), content);
         cell->setAlignment(Qt::AlignCenter);
-        cell->setFont(systemFont(15));
-        setBackground(cell, UIColor::backgroundColor());
-        setTextColor(cell, choices.at(i) == current ? UIColor::themeColor() : UIColor::textColor());
+        cell->setFont(ViewStyle::systemFont(15));
+        ViewStyle::setBackgroundColor(cell, UIColor::backgroundColor());
+        ViewStyle::setTextColor(cell, choices.at(i) == current ? UIColor::themeColor() : UIColor::textColor());
         cell->setAttribute(Qt::WA_TransparentForMouseEvents);
         cell->setGeometry(left, (i / perRow) * ItemHeight, right - left, ItemHeight);
     }
@@ -266,7 +245,9 @@ void RJDropDownMenu::didSelectItem(int item)
     if (item < 0 || item >= choices.size())
         return;
     const QString choice = choices.at(item);
-    setTitleTextFrom(titles().at(int(m_currentSelectedTitleIndex)), choice);
+    const int index = int(m_currentSelectedTitleIndex);
+    m_titleLablesArray.at(index)->setText(choice);
+    placeTitle(index);
     disMissSubMenu();
     if (m_didChangeSelectedSubMenus)
         m_didChangeSelectedSubMenus(choice);

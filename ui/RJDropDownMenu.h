@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class ImageView;
 class QLabel;
 
 // The thin bar of titles on top of a list. A title acts at once when tapped, or
@@ -33,7 +34,7 @@ public:
     QVariantMap dataDic() const { return m_dataDic; }
     QVariantMap mapperDic() const { return m_mapperDic; }
     QList<QLabel *> titleLablesArray() const { return m_titleLablesArray; }
-    QList<QLabel *> titleImagesArray() const { return m_titleImagesArray; }
+    QList<ImageView *> titleImagesArray() const { return m_titleImagesArray; }
     // The grid of the open title; null while closed.
     QScrollArea *menuDropDownView() const { return m_menuDropDownView; }
     QWidget *backgroundView() const { return m_backgroundView; }
@@ -72,7 +73,7 @@ private:
     QVariantMap m_dataDic;
     QVariantMap m_mapperDic;
     QList<QLabel *> m_titleLablesArray;
-    QList<QLabel *> m_titleImagesArray;
+    QList<ImageView *> m_titleImagesArray;
     QList<int> m_titleLefts;
     int m_arrowGap = 10;
     QPointer<QScrollArea> m_menuDropDownView;

@@ -7,6 +7,7 @@
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/TextField.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 
@@ -16,33 +17,12 @@
 
 namespace {
 
+using ViewStyle::setTextColor;
+using ViewStyle::systemFont;
+
 int screenWidth()
 {
     return Window::Width;
-}
-
-QFont systemFont(int pixelSize)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-void setTextColor(QWidget *view, const QColor &color)
-{
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::ButtonText, color);
-    view->setPalette(palette);
-}
-
-void setBackground(QWidget *view, const QColor &color)
-{
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
 }
 
 LayerShadow *addShadow(QWidget *view)
@@ -111,7 +91,7 @@ QWidget *VMControlsFactory::cellWithCenterText(const QString &text)
     QWidget *cell = blankCell();
     auto *card = new QWidget(cell);
     card->setObjectName(QStringLiteral("cellCard"));
-    setBackground(card, QColor(254, 254, 254));
+    ViewStyle::setBackgroundColor(card, QColor(254, 254, 254));
     addShadow(card);
     FrameConstraint::pinEdges(card, 8, 5, 8, 5);
     auto *label = new QLabel(text, card);
@@ -204,7 +184,7 @@ QWidget *VMControlsFactory::backGroundViewWithHeight(double height)
     auto *card = new QWidget;
     card->setObjectName(QStringLiteral("card"));
     card->setGeometry(0, 0, screenWidth(), qRound(height));
-    setBackground(card, QColor(255, 255, 255));
+    ViewStyle::setBackgroundColor(card, QColor(255, 255, 255));
     // The shadow keeps the card's first size, even when the card grows later.
     QPainterPath path;
     path.addRect(QRectF(QPointF(0, 0), QSizeF(screenWidth(), height)));

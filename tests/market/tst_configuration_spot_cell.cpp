@@ -1,5 +1,6 @@
 #include "market/carConfigretionSpotCell.h"
-#include "platform/base/Paths.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/Images.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIColor+Velmora.h"
 
@@ -23,9 +24,8 @@ QString shownFlags(const carConfigretionSpotCell &cell)
     QString shown;
     for (int i = 0; i < carConfigretionSpotCell::SpotCount; ++i) {
         const bool litColour = cell.labelArray().at(i)->palette().color(QPalette::WindowText) == UIColor::confirmButtonColor();
-        const QImage expected(Paths::resourcePath(u"images/spot%1-%2.png"_s.arg(i).arg(litColour ? 1 : 0)));
-        if (expected.isNull() || cell.imgArray().at(i)->pixmap().toImage() != expected.convertToFormat(
-                cell.imgArray().at(i)->pixmap().toImage().format()))
+        const QImage expected = Images::imageNamed(u"spot%1-%2.png"_s.arg(i).arg(litColour ? 1 : 0)).toImage();
+        if (expected.isNull() || cell.imgArray().at(i)->image().toImage() != expected)
             shown.append(u'?');
         else
             shown.append(litColour ? u'1' : u'0');

@@ -1,4 +1,6 @@
 #include "platform/widgets/Animations.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/Images.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RJDropDownMenu.h"
 #include "ui/UIColor+Velmora.h"
@@ -81,7 +83,7 @@ private slots:
         QCOMPARE(menu->titleImagesArray().size(), 3);
         for (int i = 0; i < 3; ++i) {
             const QLabel *label = menu->titleLablesArray().at(i);
-            const QLabel *arrow = menu->titleImagesArray().at(i);
+            const ImageView *arrow = menu->titleImagesArray().at(i);
             QCOMPARE(label->text(), menu->dataDic().value(u"titles"_s).toStringList().at(i));
             QCOMPARE(textColorOf(label), QColor(Qt::white));
             // Each title sits in its third of the bar, centred on the bar's height, its arrow 4 points after it.
@@ -89,7 +91,8 @@ private slots:
             QCOMPARE(label->geometry().center().y(), 15);
             QCOMPARE(arrow->size(), QSize(16, 16));
             QCOMPARE(arrow->geometry().left() - label->geometry().right() - 1, 4);
-            QVERIFY(!arrow->pixmap().isNull());
+            QCOMPARE(arrow->image().toImage(), Images::imageNamed(u"home_down"_s).toImage());
+            QVERIFY(!arrow->image().isNull());
         }
         QVERIFY(!menu->menuDropDownView());
     }
