@@ -4,13 +4,13 @@
 #include "market/VMCarListRow.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
 #include "ui/singelServiceDetail.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QUrl>
 
@@ -26,12 +26,8 @@ QLabel *makeLabel(QWidget *cell, const QString &name, const QRect &frame, int pi
 {
     auto *label = new QLabel(text, cell);
     label->setObjectName(name);
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    label->setFont(ViewStyle::systemFont(pixelSize));
+    ViewStyle::setTextColor(label, color);
     label->setGeometry(frame);
     return label;
 }
@@ -45,10 +41,7 @@ VMCarListCell::VMCarListCell(QWidget *parent)
     // A white card under the row, screen-wide at x 8 like every card of the app.
     m_bgImg = new QWidget(this);
     m_bgImg->setObjectName(u"bgImg"_s);
-    m_bgImg->setAutoFillBackground(true);
-    QPalette card = m_bgImg->palette();
-    card.setColor(QPalette::Window, Qt::white);
-    m_bgImg->setPalette(card);
+    ViewStyle::setBackgroundColor(m_bgImg, Qt::white);
     m_bgImg->setGeometry(8, 5, Window::Width, 80);
 
     m_carImage = new ImageView(this);

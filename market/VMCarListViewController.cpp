@@ -12,6 +12,7 @@
 #include "market/carListAdvancedScreeningViewController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/RefreshControl.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/RJDropDownMenu.h"
 #include "ui/UIColor+Velmora.h"
@@ -50,9 +51,7 @@ VMCarListViewController::VMCarListViewController(QWidget *parent)
     m_tableView->setDelegate(this);
     m_dreamedCarModelButton = VMControlsFactory::confirmButtonWithTitle(u"找不到心仪车型？委托经纪人找车"_s);
     m_dreamedCarModelButton->setParent(this);
-    QFont font = m_dreamedCarModelButton->font();
-    font.setPixelSize(16);
-    m_dreamedCarModelButton->setFont(font);
+    m_dreamedCarModelButton->setFont(ViewStyle::systemFont(16));
     m_dreamedCarModelButton->setFixedHeight(44);
     connect(m_dreamedCarModelButton, &QPushButton::clicked, this, &VMCarListViewController::chooseCarModel);
 

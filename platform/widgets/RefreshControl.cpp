@@ -1,6 +1,7 @@
 #include "platform/widgets/RefreshControl.h"
 
 #include "platform/widgets/TableView.h"
+#include "platform/widgets/ViewStyle.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -35,12 +36,8 @@ RefreshControl::RefreshControl(TableView *tableView, Edge edge, std::function<vo
     setObjectName(edge == Edge::Top ? u"refreshHeader"_s : u"loadMoreFooter"_s);
     m_label = new QLabel(this);
     m_label->setAlignment(Qt::AlignCenter);
-    QFont font = m_label->font();
-    font.setPixelSize(13);
-    m_label->setFont(font);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x66, 0x66, 0x66));
-    m_label->setPalette(palette);
+    m_label->setFont(ViewStyle::systemFont(13));
+    ViewStyle::setTextColor(m_label, QColor(0x66, 0x66, 0x66));
     m_alpha = new QGraphicsOpacityEffect(this);
     m_alpha->setOpacity(1.0);
     setGraphicsEffect(m_alpha);

@@ -42,12 +42,7 @@ void tap(QWidget *widget, QPoint position)
 
 QStringList shownMessages()
 {
-    QStringList texts;
-    for (ProgressOverlay *overlay : ProgressOverlay::overlaysIn(Window::keyWindow())) {
-        if (overlay->mode() == ProgressOverlay::Mode::Text && overlay->isVisible())
-            texts.append(overlay->labelText());
-    }
-    return texts;
+    return ProgressOverlay::shownTexts(Window::keyWindow());
 }
 
 QJsonObject firstRequest()
