@@ -1,5 +1,6 @@
 #include "market/CarListParameters.h"
 
+#include "market/CarListFilterRules.h"
 #include "market/VMCarType.h"
 
 #include <QList>
@@ -8,25 +9,16 @@
 using namespace Qt::StringLiterals;
 
 CarListParameters::CarListParameters()
-    : m_paraDic{
-          {u"mobileNo"_s, u""_s},
-          {u"condition"_s, u"-1"_s},
-          {u"brandId"_s, u""_s},
-          {u"modelId"_s, u""_s},
-          {u"seriesId"_s, u""_s},
-          {u"cityId"_s, QString::fromLatin1(servedCityId)},
-          {u"carColorId"_s, u""_s},
-          {u"minCarAge"_s, 0},
-          {u"maxCarAge"_s, 999},
-          {u"minMiles"_s, 0},
-          {u"maxMiles"_s, 9999},
-          {u"minPrice"_s, 0},
-          {u"maxPrice"_s, 9999},
-          {u"carType"_s, VMCarTypeAll},
-          {u"pageno"_s, 1},
-          {u"pagesize"_s, pageSize},
-      }
+    // The filter's unlimited rules, in the served city.
+    : m_paraDic(CarListFilterRules().filterRules())
 {
+    m_paraDic.insert(u"cityId"_s, QString::fromLatin1(servedCityId));
+    m_paraDic.insert(u"mobileNo"_s, u""_s);
+    m_paraDic.insert(u"condition"_s, u"-1"_s);
+    m_paraDic.insert(u"modelId"_s, u""_s);
+    m_paraDic.insert(u"seriesId"_s, u""_s);
+    m_paraDic.insert(u"pageno"_s, 1);
+    m_paraDic.insert(u"pagesize"_s, pageSize);
 }
 
 std::optional<VMCarListSortCondition> CarListParameters::sortConditionForChoice(const QString &choice)
