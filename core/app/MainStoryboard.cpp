@@ -3,6 +3,7 @@
 #include "core/app/HomeRouteScreens.h"
 #include "core/app/VMWebAdViewController.h"
 #include "core/app/ViewController.h"
+#include "market/VMCarListViewController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Storyboard.h"
 
@@ -10,6 +11,7 @@ void registerMainStoryboard()
 {
     const QString main = QStringLiteral("Main");
     Storyboard::registerInitialScene(main, [] { return new NavigationController(new ViewController); });
+    Storyboard::registerScene(main, QStringLiteral("carListVc"), [] { return new VMCarListViewController; });
 
     // What the home screen's advertisements open, as each screen exists.
     HomeRouteScreens::registerScreen(HomeRoute::Kind::WebAdvertisement, [](const HomeRoute &route) {

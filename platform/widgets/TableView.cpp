@@ -155,6 +155,12 @@ void TableView::setTableFooterView(QWidget *view)
     layoutContent();
 }
 
+void TableView::setContentInset(const QMargins &inset)
+{
+    m_contentInset = inset;
+    layoutContent();
+}
+
 void TableView::setSeparatorColor(const QColor &color)
 {
     m_separatorColor = color;
@@ -261,7 +267,7 @@ void TableView::scrollToSectionIndexTitle(int index)
 void TableView::layoutContent()
 {
     const int width = viewport()->width();
-    int y = 0;
+    int y = m_contentInset.top();
     if (m_tableHeader) {
         m_tableHeader->setGeometry(0, y, width, m_tableHeader->height());
         m_tableHeader->show();
@@ -304,7 +310,7 @@ void TableView::layoutContent()
         m_tableFooter->show();
         y += m_tableFooter->height();
     }
-    m_content->resize(width, qMax(y, 1));
+    m_content->resize(width, qMax(y + m_contentInset.bottom(), 1));
 }
 
 int TableView::numberOfSections() const

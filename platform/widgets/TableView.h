@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -87,6 +88,10 @@ public:
     QWidget *tableFooterView() const { return m_tableFooter; }
     void setTableFooterView(QWidget *view);
 
+    // Room above the first row and below the last, inside the scrolled content.
+    QMargins contentInset() const { return m_contentInset; }
+    void setContentInset(const QMargins &inset);
+
     void setSeparatorColor(const QColor &color);
     void setSeparatorsVisible(bool visible);
     // Keeps the content width fixed to the table (no horizontal scrolling).
@@ -134,6 +139,7 @@ private:
     bool m_separators = true;
     QList<QWidget *> m_separatorLines;
     QPointer<QWidget> m_pressed;
+    QMargins m_contentInset;
     QStringList m_sectionIndexTitles;
     QWidget *m_sectionIndexBar = nullptr;
 };

@@ -5,6 +5,7 @@ namespace Endpoints {
 void registerAll(StandinServer &server)
 {
     registerHome(server);
+    registerCarList(server);
     registerImages(server);
     registerLogin(server);
     registerPayment(server);

@@ -8,6 +8,7 @@ namespace Endpoints {
 
 void registerAll(StandinServer &server);
 
+void registerCarList(StandinServer &server); // carList, car photos
 void registerHome(StandinServer &server);    // adInfoList
 void registerImages(StandinServer &server);  // uploadImage
 void registerLogin(StandinServer &server);   // sendRegCode, login, setPush

@@ -170,7 +170,7 @@ private slots:
     // Before the other screens exist, their advertisements open nothing; the web page always opens.
     void routesWithoutTheirScreensOpenNothing()
     {
-        showAds({ad(u""_s, u"2"_s), ad(u""_s, u"4"_s), ad(u"0"_s, u"1"_s), ad(u"1234"_s, u"0"_s),
+        showAds({ad(u""_s, u"2"_s), ad(u""_s, u"5"_s), ad(u""_s, u"3"_s), ad(u"1234"_s, u"0"_s),
                  ad(u""_s, u"1"_s, u"<h2>新车到店</h2><p>首付三成</p>"_s)});
         for (int i = 0; i < 4; ++i) {
             tapAd(i);

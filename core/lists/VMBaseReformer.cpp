@@ -1,0 +1,3 @@
+#include "core/lists/VMBaseReformer.h"
+
+VMBaseReformer::~VMBaseReformer() = default;

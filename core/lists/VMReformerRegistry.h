@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class VMBaseReformer;
+
+// Reformers by class name, as generic lists are told which reformer turns their
+// replies into rows. The app's reformers are known from the start.
+class VMReformerRegistry
+{
+public:
+    using Factory = std::function<std::unique_ptr<VMBaseReformer>()>;
+
+    VMReformerRegistry() = delete;
+
+    // A later registration of the same name replaces the earlier one.
+    static void registerReformer(const QString &className, Factory factory);
+    // A new reformer of that class, or none when no reformer has that name.
+    static std::unique_ptr<VMBaseReformer> reformerWithClassName(const QString &className);
+};

@@ -1,0 +1,191 @@
+#include "market/VMCarListCell.h"
+
+#include "core/lists/ReplyValue.h"
+#include "market/VMCarListRow.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/Images.h"
+#include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
+#include "ui/UIColor+Velmora.h"
+#include "ui/UIView+changeOrigin.h"
+#include "ui/VMControlsFactory.h"
+#include "ui/singelServiceDetail.h"
+
+#include <QLabel>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor secondaryTextColor(0x99, 0x99, 0x99);
+const QColor priceColor(0xE4, 0x39, 0x3C);
+
+QLabel *makeLabel(QWidget *cell, const QString &name, const QRect &frame, int pixelSize, const QColor &color,
+                  const QString &text = QString())
+{
+    auto *label = new QLabel(text, cell);
+    label->setObjectName(name);
+    label->setFont(ViewStyle::systemFont(pixelSize));
+    ViewStyle::setTextColor(label, color);
+    label->setGeometry(frame);
+    return label;
+}
+
+} // namespace
+
+VMCarListCell::VMCarListCell(QWidget *parent)
+    : QWidget(parent)
+{
+    resize(Window::Width, int(listRowHeight));
+    // A white card under the row, screen-wide at x 8 like every card of the app.
+    m_bgImg = new QWidget(this);
+    m_bgImg->setObjectName(u"bgImg"_s);
+    ViewStyle::setBackgroundColor(m_bgImg, Qt::white);
+    m_bgImg->setGeometry(8, 5, Window::Width, 80);
+
+    m_carImage = new ImageView(this);
+    m_carImage->setObjectName(u"carImage"_s);
+    m_carImage->setContentMode(ImageView::ContentMode::AspectFill);
+    m_carImage->setGeometry(16, 12, 88, 66);
+
+    // Four lines: brand and marks, model, prices, then the second price and the car's use.
+    const QColor text = UIColor::textColor();
+    m_carBrand = makeLabel(this, u"carBrand"_s, {112, 8, 136, 20}, 15, text);
+    m_specialLabel = makeLabel(this, u"specialLabel"_s, {250, 9, 46, 18}, 11, priceColor);
+    m_carTypeLabel = makeLabel(this, u"carTypeLabel"_s, {300, 9, 56, 18}, 11, UIColor::navigationbarColor());
+    m_carTypeLabel->setAlignment(Qt::AlignCenter);
+    m_carModel = makeLabel(this, u"carModel"_s, {112, 29, 244, 16}, 12, secondaryTextColor);
+    m_carPrice = makeLabel(this, u"carPrice"_s, {112, 47, 188, 20}, 16, priceColor);
+    m_commissionLabel = makeLabel(this, u"commissionLabel"_s, {200, 49, 96, 16}, 11, UIColor::themeColor());
+    m_commissionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_priceLabel = makeLabel(this, u"priceLabel"_s, {300, 49, 56, 16}, 11, UIColor::themeColor());
+    m_priceLabel->setAlignment(Qt::AlignCenter);
+    m_priviousPriceLabel = makeLabel(this, u"priviousPriceLabel"_s, {112, 68, 36, 14}, 11, secondaryTextColor,
+                                     u"指导价"_s);
+    m_priviousPrice = makeLabel(this, u"priviousPrice"_s, {148, 68, 62, 14}, 11, secondaryTextColor);
+    m_miles = makeLabel(this, u"miles"_s, {212, 68, 72, 14}, 11, secondaryTextColor);
+    m_carCardDate = makeLabel(this, u"carCardDate"_s, {286, 68, 70, 14}, 11, secondaryTextColor);
+    m_commissionLabel->hide();
+}
+
+VMCarListCell *VMCarListCell::cellWithRow(const VMCarListRow &row)
+{
+    auto *cell = new VMCarListCell;
+    cell->m_cellHeight = listRowHeight;
+    cell->m_commissionPrice = row.commissionPrice;
+    cell->m_commissionLabel->setText(row.commission);
+    cell->m_carId = row.carId;
+    cell->m_carImage->setImageWithURL(QUrl(row.carImageUrl));
+    cell->m_carBrand->setText(row.carBrand);
+    cell->m_carModel->setText(row.carModel);
+    cell->m_miles->setText(row.miles);
+    cell->m_carPrice->setText(row.carPrice);
+    cell->m_priviousPrice->setText(row.priviousPrice);
+    cell->m_carCardDate->setText(row.carCardDate);
+    cell->m_carTypeLabel->setText(row.carType);
+    if (!row.priviousPriceCaption.isEmpty())
+        cell->m_priviousPriceLabel->setText(row.priviousPriceCaption);
+    cell->m_specialLabel->setText(row.specialMark);
+    cell->m_priceLabel->setText(row.priceMark);
+    cell->m_priviousPrice->setHidden(row.priviousPriceHidden);
+    cell->m_priceLabel->setHidden(row.priceMarkHidden);
+    cell->m_carCardDate->setHidden(row.carCardDateHidden);
+    cell->m_miles->setHidden(row.milesHidden);
+    cell->m_specialLabel->setHidden(row.specialMarkHidden);
+    return cell;
+}
+
+VMCarListCell *VMCarListCell::orderCarCell(const QString &brandName, const QString &serialsName,
+                                           const QString &modelName)
+{
+    auto *cell = new VMCarListCell;
+    cell->m_carImage->setImage(Images::imageNamed(u"default_pic.png"_s));
+    cell->m_carBrand->setText(VMCarListRow::brandAndSeriesText(brandName, serialsName));
+    cell->m_carModel->setText(modelName);
+    for (QLabel *label : {cell->m_miles, cell->m_carCardDate, cell->m_carTypeLabel, cell->m_specialLabel,
+                          cell->m_priviousPrice, cell->m_priceLabel})
+        label->hide();
+    return cell;
+}
+
+VMCarListCell *VMCarListCell::cellWithBrandName(const QString &brandName, const QString &serialsName,
+                                                const QString &modelName)
+{
+    VMCarListCell *cell = orderCarCell(brandName, serialsName, modelName);
+    cell->m_cellHeight = listRowHeight;
+    cell->m_carPrice->hide();
+    cell->m_priviousPriceLabel->hide();
+    return cell;
+}
+
+VMCarListCell *VMCarListCell::cellWithBrandName(const QString &brandName, const QString &serialsName,
+                                                const QString &modelName, const QJsonValue &guidePrice)
+{
+    VMCarListCell *cell = orderCarCell(brandName, serialsName, modelName);
+    cell->m_cellHeight = listRowHeight;
+    cell->m_carPrice->setText(ReplyValue::text(guidePrice));
+    return cell;
+}
+
+VMCarListCell *VMCarListCell::managerOrderExistNewCarCellWithBrandName(
+    const QString &brandName, const QString &serialsName, const QString &modelName, const QJsonValue &guidePrice,
+    const QString &carId, const QJsonValue &commission, const QString &, const QString &carColorname,
+    const QString &merchantName, const QJsonValue &minPrice)
+{
+    VMCarListCell *cell = orderCarCell(brandName, serialsName, modelName);
+    cell->m_carId = carId;
+    cell->m_commissionPrice = commission;
+    cell->m_cellHeight = stockCarRowHeight;
+    cell->resize(Window::Width, int(stockCarRowHeight));
+    cell->m_carPrice->setText(ReplyValue::format(u"指导价：￥%1"_s, guidePrice));
+    cell->addStockCarDetails(carColorname, merchantName, minPrice, commission);
+    return cell;
+}
+
+void VMCarListCell::addStockCarDetails(const QString &carColorname, const QString &merchantName,
+                                       const QJsonValue &minPrice, const QJsonValue &commission)
+{
+    const int width = Window::Width - 16;
+    auto *separator = new QWidget(this);
+    separator->setObjectName(u"stockCarSeparator"_s);
+    separator->setGeometry(8, 85, width, 2);
+    Images::fillWithPattern(separator, Images::imageNamed(u"Line.png"_s));
+
+    const QList<QPair<QString, QString>> details = {
+        {u"车身颜色"_s, carColorname},
+        {u"车商"_s, merchantName},
+        {u"优惠价"_s, ReplyValue::format(u"%1 万元"_s, minPrice)},
+        {u"建议佣金"_s, ReplyValue::format(u"%1 元"_s, commission)},
+    };
+    for (int i = 0; i < details.size(); ++i) {
+        auto *row = new singelServiceDetail(this);
+        row->serviceNameLabel()->setText(details.at(i).first);
+        row->countLabel()->setText(details.at(i).second);
+        row->setGeometry(8, 87 + 38 * i, width, 38);
+        if (i == details.size() - 1)
+            row->setShowLineView(false);
+    }
+}
+
+VMCarListCell *VMCarListCell::copy() const
+{
+    auto *cell = new VMCarListCell;
+    cell->m_carId = m_carId;
+    cell->m_carImage->setImage(m_carImage->image());
+    cell->m_carBrand->setText(m_carBrand->text());
+    cell->m_carModel->setText(m_carModel->text());
+    cell->m_miles->setText(m_miles->text());
+    cell->m_carPrice->setText(m_carPrice->text());
+    cell->m_carCardDate->setText(m_carCardDate->text());
+    cell->m_carTypeLabel->setText(m_carTypeLabel->text());
+    cell->m_commissionPrice = m_commissionPrice;
+    cell->m_commissionLabel->setText(ReplyValue::format(u"佣金￥%1"_s, m_commissionPrice));
+    cell->m_commissionLabel->show();
+
+    QWidget *card = VMControlsFactory::backGroundViewWithHeight(80);
+    card->setParent(cell);
+    changeOriginY(card, 5);
+    card->lower();
+    return cell;
+}

@@ -1,0 +1,128 @@
+#include "standin/StandinServer.h"
+#include "standin/endpoints/CarPhotos.h"
+#include "standin/endpoints/Endpoints.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+const QStringList listKeys = {
+    QStringLiteral("carid"),        QStringLiteral("commission"),   QStringLiteral("brandName"),
+    QStringLiteral("seriesName"),   QStringLiteral("modelName"),    QStringLiteral("drivingRange"),
+    QStringLiteral("price"),        QStringLiteral("fixedPrice"),   QStringLiteral("licenceTime"),
+    QStringLiteral("carType"),      QStringLiteral("specialOfferState"), QStringLiteral("bargainState"),
+    QStringLiteral("norBrandId"),   QStringLiteral("norSeriesId"),  QStringLiteral("norModelId"),
+    QStringLiteral("cityId"),       QStringLiteral("carColorId"),   QStringLiteral("carColorname"),
+};
+
+// A parameter as a number, whether it came as a number or as a numeric text.
+double number(const StandinRequest &request, const QString &key, double fallback)
+{
+    bool ok = false;
+    const double value = request.text(key).toDouble(&ok);
+    return ok ? value : fallback;
+}
+
+// Whole years since registration; a car without a registration date is new.
+int ageOf(const QJsonObject &car)
+{
+    const QDate registered = QDate::fromString(car.value(QStringLiteral("licenceTime")).toString(), QStringLiteral("yyyy-MM"));
+    if (!registered.isValid())
+        return 0;
+    const QDate today = QDate::currentDate();
+    const int years = today.year() - registered.year() - (today.month() < registered.month() ? 1 : 0);
+    return qMax(0, years);
+}
+
+bool matches(const QJsonObject &car, const StandinRequest &request)
+{
+    const auto sameId = [&](const QString &parameter, const QString &key) {
+        const QString wanted = request.text(parameter);
+        return wanted.isEmpty() || car.value(key).toString() == wanted;
+    };
+    if (!sameId(QStringLiteral("brandId"), QStringLiteral("norBrandId"))
+        || !sameId(QStringLiteral("seriesId"), QStringLiteral("norSeriesId"))
+        || !sameId(QStringLiteral("modelId"), QStringLiteral("norModelId"))
+        || !sameId(QStringLiteral("carColorId"), QStringLiteral("carColorId")))
+        return false;
+    // A city by the business's id, or a region by its administrative code (a province or city takes its districts).
+    const QString city = request.text(QStringLiteral("cityId"));
+    if (!city.isEmpty() && car.value(QStringLiteral("cityId")).toString() != city
+        && !car.value(QStringLiteral("cityCode")).toString().startsWith(city))
+        return false;
+    const auto within = [&](double value, const QString &low, const QString &high, double unlimited) {
+        return value >= number(request, low, 0) && value <= number(request, high, unlimited);
+    };
+    if (!within(ageOf(car), QStringLiteral("minCarAge"), QStringLiteral("maxCarAge"), 999)
+        || !within(car.value(QStringLiteral("drivingRange")).toDouble(), QStringLiteral("minMiles"),
+                   QStringLiteral("maxMiles"), 9999)
+        || !within(car.value(QStringLiteral("price")).toDouble(), QStringLiteral("minPrice"), QStringLiteral("maxPrice"),
+                   9999))
+        return false;
+    const int carType = int(number(request, QStringLiteral("carType"), 2));
+    return carType != 0 && carType != 1 ? true : car.value(QStringLiteral("carType")).toInt() == carType;
+}
+
+// condition: -1 (or none) listing order, 0 lowest price, 1 highest price, 2 youngest car, 3 lowest mileage.
+void sortCars(QList<QJsonObject> &cars, int condition)
+{
+    const auto value = [](const QJsonObject &car, const char *key) { return car.value(QLatin1String(key)).toDouble(); };
+    std::stable_sort(cars.begin(), cars.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+        switch (condition) {
+        case 0:
+            return value(a, "price") < value(b, "price");
+        case 1:
+            return value(a, "price") > value(b, "price");
+        case 2: {
+            // New cars first, then the latest registrations.
+            const QString first = a.value(QStringLiteral("licenceTime")).toString();
+            const QString second = b.value(QStringLiteral("licenceTime")).toString();
+            return first.isEmpty() != second.isEmpty() ? first.isEmpty() : first > second;
+        }
+        case 3:
+            return value(a, "drivingRange") < value(b, "drivingRange");
+        default:
+            return a.value(QStringLiteral("carid")).toString().toInt() < b.value(QStringLiteral("carid")).toString().toInt();
+        }
+    });
+}
+
+} // namespace
+
+namespace Endpoints {
+
+void registerCarList(StandinServer &server)
+{
+    const QJsonArray cars = server.loadData(QStringLiteral("cars.json")).toArray();
+    CarPhotos::addRoutes(server, cars);
+
+    server.addEndpoint(QStringLiteral("carList"), [&server, cars](const StandinRequest &request) {
+        QList<QJsonObject> found;
+        for (const QJsonValue &value : cars) {
+            if (matches(value.toObject(), request))
+                found.append(value.toObject());
+        }
+        sortCars(found, int(number(request, QStringLiteral("condition"), -1)));
+
+        const qint64 page = qint64(number(request, QStringLiteral("pageno"), 1));
+        const qint64 size = std::clamp(qint64(number(request, QStringLiteral("pagesize"), 20)), qint64(1), qint64(100));
+        QJsonArray answer;
+        // Pages count from 1: page 0 and pages past the end are empty.
+        for (qint64 i = (page - 1) * size; page >= 1 && i < page * size && i < found.size(); ++i) {
+            const QJsonObject &car = found.at(i);
+            QJsonObject row;
+            for (const QString &key : listKeys)
+                row.insert(key, car.value(key));
+            row.insert(QStringLiteral("carImage"),
+                       server.url(CarPhotos::path(car.value(QStringLiteral("carid")).toString(), 1, true)));
+            answer.append(row);
+        }
+        return StandinReply::success(answer);
+    });
+}
+
+} // namespace Endpoints

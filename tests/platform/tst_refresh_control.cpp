@@ -1,0 +1,155 @@
+#include "platform/widgets/RefreshControl.h"
+#include "platform/widgets/TableView.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Rows : public TableViewDataSource
+{
+public:
+    int count = 0;
+    int numberOfRowsInSection(TableView *, int) override { return count; }
+    QWidget *cellForRowAtIndexPath(TableView *, const IndexPath &) override { return new QWidget; }
+};
+
+// One wheel notch over the list: positive pulls the list down, negative up.
+void wheel(TableView &table, int notches)
+{
+    QWheelEvent event(QPointF(100, 100), table.viewport()->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table.viewport(), &event);
+}
+
+} // namespace
+
+class RefreshControlTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Rows rows;
+    std::unique_ptr<TableView> table;
+    RefreshControl *header = nullptr;
+    RefreshControl *footer = nullptr;
+    int refreshes = 0;
+    int loads = 0;
+
+private slots:
+    void init()
+    {
+        refreshes = 0;
+        loads = 0;
+        rows.count = 20; // 20 × 44 points, more than the table shows
+        table = std::make_unique<TableView>();
+        table->resize(375, 400);
+        table->setDataSource(&rows);
+        table->setContentInset(QMargins(0, 0, 0, 30));
+        header = new RefreshControl(table.get(), RefreshControl::Edge::Top, [this] { ++refreshes; });
+        footer = new RefreshControl(table.get(), RefreshControl::Edge::Bottom, [this] { ++loads; });
+        footer->setIgnoredContentInsetBottom(30);
+        table->reloadData();
+    }
+
+    void cleanup() { table.reset(); }
+
+    void beginWaitsForTheTableAndRunsOnce()
+    {
+        header->beginRefreshing();
+        QVERIFY(header->isWaiting());
+        QCOMPARE(refreshes, 0);
+        table->show();
+        QCOMPARE(refreshes, 1);
+        QVERIFY(header->isRefreshing());
+        QCOMPARE(header->text(), u"正在刷新数据中..."_s);
+        // The rows make room for the header above them.
+        QCOMPARE(table->contentInset().top(), 54);
+        QCOMPARE(table->rectForRowAtIndexPath({0, 0}).top(), 54);
+        QCOMPARE(header->geometry(), QRect(0, 0, table->viewport()->width(), 54));
+        QVERIFY(header->isVisible());
+
+        header->beginRefreshing();
+        QCOMPARE(refreshes, 1);
+        header->endRefreshing();
+        QVERIFY(!header->isRefreshing());
+        QVERIFY(!header->isVisible());
+        QCOMPARE(table->contentInset(), QMargins(0, 0, 0, 30));
+        header->beginRefreshing();
+        QCOMPARE(refreshes, 2);
+    }
+
+    void wheelPastTheTopRefreshes()
+    {
+        table->show();
+        table->verticalScrollBar()->setValue(100);
+        wheel(*table, 1); // an ordinary scroll towards the top
+        QCOMPARE(refreshes, 0);
+        table->verticalScrollBar()->setValue(0);
+        header->setAutomaticallyChangeAlpha(true);
+        wheel(*table, 1);
+        QCOMPARE(refreshes, 0);
+        QCOMPARE(header->text(), u"下拉可以刷新"_s);
+        QCOMPARE(table->contentInset().top(), 30);
+        wheel(*table, 1);
+        QCOMPARE(refreshes, 1);
+        QCOMPARE(table->contentInset().top(), 54);
+
+        // A pull that stops short springs back.
+        header->endRefreshing();
+        wheel(*table, 1);
+        QVERIFY(header->isVisible());
+        QTRY_VERIFY(!header->isVisible());
+        QCOMPARE(table->contentInset().top(), 0);
+        QCOMPARE(refreshes, 1);
+    }
+
+    void wheelPastTheEndLoadsMore()
+    {
+        table->show();
+        wheel(*table, -1); // at the top: an ordinary scroll down
+        QCOMPARE(loads, 0);
+        QScrollBar *bar = table->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        wheel(*table, -2);
+        QCOMPARE(loads, 1);
+        QVERIFY(footer->isRefreshing());
+        QCOMPARE(footer->text(), u"正在加载更多的数据..."_s);
+        // Right after the last row, over the table's own 30 points and 14 more.
+        const int rowsEnd = table->rectForRowAtIndexPath({0, 19}).bottom() + 1;
+        QCOMPARE(footer->geometry(), QRect(0, rowsEnd, table->viewport()->width(), 44));
+        QCOMPARE(table->contentView()->height(), rowsEnd + 44);
+        QCOMPARE(bar->value(), bar->maximum());
+
+        wheel(*table, -2);
+        footer->triggerLoadMore();
+        QCOMPARE(loads, 1);
+        footer->endRefreshing();
+        QCOMPARE(table->contentInset(), QMargins(0, 0, 0, 30));
+
+        // Rows appended move the footer along.
+        rows.count = 40;
+        table->reloadData();
+        footer->triggerLoadMore();
+        QCOMPARE(loads, 2);
+        QCOMPARE(footer->geometry().top(), table->rectForRowAtIndexPath({0, 39}).bottom() + 1);
+    }
+
+    void shortListPullsBothWays()
+    {
+        rows.count = 2;
+        table->reloadData();
+        table->show();
+        wheel(*table, -2);
+        wheel(*table, 2);
+        QCOMPARE(loads, 1);
+        QCOMPARE(refreshes, 1);
+    }
+};
+
+VELMORA_TEST_MAIN(RefreshControlTest)
+#include "tst_refresh_control.moc"
