@@ -9,6 +9,7 @@ void registerAll(StandinServer &server)
     registerImages(server);
     registerLogin(server);
     registerPayment(server);
+    registerCarDetail(server);
 }
 
 } // namespace Endpoints

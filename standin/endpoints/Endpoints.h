@@ -13,5 +13,6 @@ void registerHome(StandinServer &server);    // adInfoList
 void registerImages(StandinServer &server);  // uploadImage
 void registerLogin(StandinServer &server);   // sendRegCode, login, setPush
 void registerPayment(StandinServer &server); // getMallWeixinPayOrder
+void registerCarDetail(StandinServer &server); // carInfo, collectCar, cancleCollectCar, lineBookingBuyCar
 
 } // namespace Endpoints

@@ -1,0 +1,158 @@
+#include "standin/StandinServer.h"
+#include "standin/endpoints/CarFavourites.h"
+#include "standin/endpoints/CarPhotos.h"
+#include "standin/endpoints/Endpoints.h"
+#include "standin/endpoints/PayableOrders.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The deposit's payment type, as the payment area knows it.
+constexpr int payTypeCarDeposit = 2;
+
+// The demo cars of the car list (data/cars.json), by id.
+using DemoCars = QHash<QString, QJsonObject>;
+
+// A text as it is, a number in its plain form.
+QString textOf(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return value.toString();
+}
+
+int integerOf(const QJsonValue &value)
+{
+    return value.isString() ? value.toString().toInt() : value.toInt();
+}
+
+DemoCars loadCars(StandinServer &server)
+{
+    DemoCars cars;
+    const QJsonArray records = server.loadData(u"cars.json"_s).toArray();
+    for (const QJsonValue &value : records) {
+        const QJsonObject car = value.toObject();
+        const QString id = textOf(car.value(u"carid"_s));
+        if (!id.isEmpty())
+            cars.insert(id, car);
+    }
+    return cars;
+}
+
+QJsonObject carInfoData(StandinServer &server, const QString &carId, const QJsonObject &car, bool collected)
+{
+    QJsonObject details;
+    for (const QString &key : {u"brandName"_s, u"seriesName"_s, u"modelName"_s, u"licenceTime"_s})
+        details.insert(key, textOf(car.value(key)));
+    for (const QString &key : {u"drivingRange"_s, u"price"_s})
+        details.insert(key, car.value(key));
+
+    QJsonArray pictures;
+    const int count = car.value(u"photoCount"_s).toInt();
+    for (int number = 1; number <= count; ++number) {
+        pictures.append(QJsonObject{
+            {u"carbreviaryImage"_s, server.url(CarPhotos::path(carId, number, true))},
+            {u"carImage"_s, server.url(CarPhotos::path(carId, number, false))},
+        });
+    }
+
+    QJsonObject data{
+        {u"carDetails"_s, details},
+        {u"carType"_s, integerOf(car.value(u"carType"_s))},
+        {u"fixedPrice"_s, textOf(car.value(u"fixedPrice"_s))},
+        {u"bargainState"_s, integerOf(car.value(u"bargainState"_s))},
+        {u"carPicList"_s, pictures},
+        {u"collectState"_s, collected ? 1 : 0},
+        {u"series_level_id"_s, integerOf(car.value(u"series_level_id"_s))},
+    };
+    for (const QString &key : {u"cityId"_s, u"carColorname"_s, u"name"_s, u"merchantName"_s, u"phone"_s,
+                               u"merchantAddress"_s, u"configureIds"_s, u"carContect"_s, u"norBrandId"_s,
+                               u"norSeriesId"_s, u"norModelId"_s})
+        data.insert(key, textOf(car.value(key)));
+    return data;
+}
+
+// A booking leaves a name and a mobile number to call back.
+std::optional<QString> bookingRefusal(const StandinRequest &request)
+{
+    static const QRegularExpression mobile(u"^1[0-9]{10}$"_s);
+    const QJsonObject &params = request.json;
+    if (!params.value(u"sex"_s).isDouble() || !params.value(u"payMentState"_s).isDouble()
+        || !params.value(u"name"_s).isString() || !params.value(u"phoneNo"_s).isString())
+        return u"参数错误"_s;
+    if (params.value(u"name"_s).toString().trimmed().isEmpty())
+        return u"请填写联系人姓名"_s;
+    if (!mobile.match(params.value(u"phoneNo"_s).toString()).hasMatch())
+        return u"联系号码格式不正确"_s;
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace Endpoints {
+
+void registerCarDetail(StandinServer &server)
+{
+    // The photos are served by the car list's area, which reads the same cars.
+    const DemoCars cars = loadCars(server);
+    CarFavourites &favourites = CarFavourites::of(server);
+    favourites.clear();
+    auto bookings = std::make_shared<int>(0);
+
+    server.addEndpoint(u"carInfo"_s, [&server, &favourites, cars](const StandinRequest &request) {
+        const QString carId = request.text(u"id"_s);
+        const auto car = cars.constFind(carId);
+        if (car == cars.cend())
+            return StandinReply::failure(u"车辆不存在"_s);
+        const QString mobileNo = request.text(u"mobileNo"_s);
+        const bool collected = !mobileNo.isEmpty() && favourites.contains(mobileNo, carId);
+        return StandinReply::success(carInfoData(server, carId, *car, collected));
+    });
+
+    const auto favourite = [&favourites, cars](bool collect) {
+        return [&favourites, cars, collect](const StandinRequest &request) {
+            const QString mobileNo = request.text(u"mobileNo"_s);
+            const QString carId = request.text(u"id"_s);
+            if (mobileNo.isEmpty())
+                return StandinReply::failure(u"请先登录"_s);
+            if (!cars.contains(carId))
+                return StandinReply::failure(u"车辆不存在"_s);
+            if (collect)
+                favourites.add(mobileNo, carId);
+            else
+                favourites.remove(mobileNo, carId);
+            return StandinReply::success(QJsonValue(), collect ? u"收藏成功"_s : u"取消收藏成功"_s);
+        };
+    };
+    server.addEndpoint(u"collectCar"_s, favourite(true));
+    server.addEndpoint(u"cancleCollectCar"_s, favourite(false));
+
+    // Every booking is an order whose deposit can be paid: the car's series level × 1000 yuan.
+    server.addEndpoint(u"lineBookingBuyCar"_s, [&server, cars, bookings](const StandinRequest &request) {
+        const QString mobileNo = request.text(u"mobileNo"_s);
+        if (mobileNo.isEmpty())
+            return StandinReply::failure(u"请先登录"_s);
+        const auto car = cars.constFind(request.text(u"carId"_s));
+        if (car == cars.cend())
+            return StandinReply::failure(u"车辆不存在"_s);
+        if (const std::optional<QString> refusal = bookingRefusal(request))
+            return StandinReply::failure(*refusal);
+        const QString orderId = u"YY%1%2"_s.arg(QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s))
+                                    .arg(++*bookings, 4, 10, QLatin1Char('0'));
+        const qint64 level = integerOf(car->value(u"series_level_id"_s));
+        PayableOrders::of(server).add({orderId, mobileNo, payTypeCarDeposit, level * 1000 * 100, 0});
+        return StandinReply::success(QJsonObject{{u"orderId"_s, orderId}}, u"预约成功"_s);
+    });
+}
+
+} // namespace Endpoints
