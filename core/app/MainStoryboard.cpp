@@ -3,6 +3,9 @@
 #include "core/app/HomeRouteScreens.h"
 #include "core/app/VMWebAdViewController.h"
 #include "core/app/ViewController.h"
+#include "market/VMCarDetailViewController.h"
+#include "market/VMCarListCell.h"
+#include "market/VMCarListRoutes.h"
 #include "market/VMCarListViewController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Storyboard.h"
@@ -19,4 +22,20 @@ void registerMainStoryboard()
         page->setDisplayAdString(route.memo);
         return page;
     });
+    HomeRouteScreens::registerScreen(HomeRoute::Kind::CarDetail, [](const HomeRoute &route) {
+        auto *detail = new VMCarDetailViewController;
+        detail->setCarId(route.carId);
+        return detail;
+    });
+
+    // What the car list's rows open.
+    VMCarListRoutes::setCarDetailFactory(
+        [](const QString &carId, std::unique_ptr<VMCarListCell> carListCell, int displayDetailType) {
+            auto *detail = new VMCarDetailViewController;
+            detail->setCarId(carId);
+            detail->setCarListCell(std::move(carListCell));
+            if (displayDetailType == VMCarDetailDisplayTypeChooseCar)
+                detail->setDisplayDetailType(VMCarDetailDisplayTypeChooseCar);
+            return detail;
+        });
 }

@@ -170,13 +170,13 @@ private slots:
     // Before the other screens exist, their advertisements open nothing; the web page always opens.
     void routesWithoutTheirScreensOpenNothing()
     {
-        showAds({ad(u""_s, u"2"_s), ad(u""_s, u"5"_s), ad(u""_s, u"3"_s), ad(u"1234"_s, u"0"_s),
+        showAds({ad(u""_s, u"2"_s), ad(u""_s, u"5"_s), ad(u""_s, u"3"_s),
                  ad(u""_s, u"1"_s, u"<h2>新车到店</h2><p>首付三成</p>"_s)});
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 3; ++i) {
             tapAd(i);
             QCOMPARE(nav->topViewController(), home);
         }
-        tapAd(4);
+        tapAd(3);
         auto *page = qobject_cast<VMWebAdViewController *>(nav->topViewController());
         QVERIFY(page);
         QVERIFY(page->webView()->toPlainText().contains(u"新车到店"_s));

@@ -1,0 +1,597 @@
+#include "market/VMCarDetailViewController.h"
+
+#include "core/login/Config.h"
+#include "core/login/loginViewController.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerAddress.h"
+#include "core/refdata/TNProvinceCityDataManager.h"
+#include "market/CICarImagesCell.h"
+#include "market/VMCarListCell.h"
+#include "market/carConfigretionSpotCell.h"
+#include "platform/base/Application.h"
+#include "platform/widgets/AlertController.h"
+#include "platform/widgets/FrameConstraint.h"
+#include "platform/widgets/Images.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
+#include "ui/UIColor+Velmora.h"
+#include "ui/UIView+changeOrigin.h"
+#include "ui/VMControlsFactory.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int SectionCount = 4;
+enum Section : int { SectionPhotos, SectionFacts, SectionHighlights, SectionContent };
+constexpr double FactRowHeight = 44;
+constexpr double HighlightsRowHeight = 300;
+constexpr double ContentRowHeight = 126;
+constexpr double SectionSpacing = 10;
+constexpr int ValueRightInset = 23;
+constexpr int AddressLeft = 80;
+constexpr int FooterHeight = 100;
+constexpr int FooterButtonHeight = 48;
+// Above this purchase-order state the deposit has been paid.
+constexpr int DepositPaidAfterState = 29;
+
+const QString alipayTitle = u"支付宝支付"_s;
+const QString weChatTitle = u"微信支付"_s;
+
+// The photo row: three quarters of a card's width.
+double photoRowHeight()
+{
+    return 0.75 * (Window::Width - 16);
+}
+
+// The value of a fact row: its right edge 23 points inside the cell's, centred vertically.
+void placeLikeAValue(QWidget *view)
+{
+    FrameConstraint::keep(view, [view](const QSize &cell, const QSize &) {
+        const QSize size = view->sizeHint();
+        return QRect(cell.width() - ValueRightInset - size.width(), (cell.height() - size.height()) / 2, size.width(),
+                     size.height());
+    });
+}
+
+bool succeeded(const QJsonObject &reply)
+{
+    return reply.value(u"status"_s).toString() == u"0";
+}
+
+QString userNo()
+{
+    return Config::getUserNo();
+}
+
+VMCarDetailViewController::UsedCarOrderFactory &usedCarOrderFactory()
+{
+    static VMCarDetailViewController::UsedCarOrderFactory factory;
+    return factory;
+}
+
+} // namespace
+
+VMCarDetailViewController::VMCarDetailViewController(QWidget *parent)
+    : Screen(parent)
+    , m_rows(SectionCount)
+{
+}
+
+VMCarDetailViewController::~VMCarDetailViewController()
+{
+    // A late WeChat result must find nobody here.
+    RJPaymentManager *manager = RJPaymentManager::sharedManager();
+    if (manager->delegate() == this)
+        manager->setDelegate(nullptr);
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+void VMCarDetailViewController::setUsedCarOrderFactory(UsedCarOrderFactory factory)
+{
+    usedCarOrderFactory() = std::move(factory);
+}
+
+void VMCarDetailViewController::setCarListCell(std::unique_ptr<VMCarListCell> carListCell)
+{
+    m_carListCell = std::move(carListCell);
+}
+
+void VMCarDetailViewController::setDisplayDetailType(VMCarDetailDisplayType displayDetailType)
+{
+    m_displayDetailType = displayDetailType;
+    // Before the view loads, loading makes the footer for the type set by then.
+    if (isViewLoaded())
+        showFooter();
+}
+
+RJBaseHttpRequestHelper *VMCarDetailViewController::helper()
+{
+    if (!m_helper)
+        m_helper = new RJBaseHttpRequestHelper(this);
+    return m_helper;
+}
+
+void VMCarDetailViewController::viewDidLoad()
+{
+    setTitle(u"车辆详情"_s);
+
+    m_collectionButton = new QAction(this);
+    m_collectionButton->setObjectName(u"collectionButton"_s);
+    connect(m_collectionButton, &QAction::triggered, this, &VMCarDetailViewController::collectCarAction);
+    setRightBarItems({m_collectionButton});
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, UIColor::backgroundColor());
+    setPalette(palette);
+    m_tableView = new TableView(TableView::Style::Plain, this);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setSeparatorsVisible(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+
+    addCards();
+    auto *header = new QWidget;
+    header->resize(Window::Width, int(SectionSpacing));
+    m_tableView->setTableHeaderView(header);
+    showFooter();
+    fetchCarInfo();
+}
+
+void VMCarDetailViewController::addCards()
+{
+    // Behind the four sections; their places follow from the fixed heights of the rows,
+    // the table header and the section spacing.
+    const double h0 = photoRowHeight();
+    QWidget *photos = VMControlsFactory::backGroundViewWithHeight(h0);
+    QWidget *facts = VMControlsFactory::backGroundViewWithRowHeight(FactRowHeight, VMCarDetailData::FactRowCount, {});
+    QWidget *highlights = VMControlsFactory::backGroundViewWithHeight(HighlightsRowHeight);
+    QWidget *content = VMControlsFactory::backGroundViewWithHeight(ContentRowHeight);
+    const QList<std::pair<QWidget *, double>> places = {
+        {photos, 20}, {facts, h0 + 40}, {highlights, h0 + 632}, {content, h0 + 952}};
+    for (const auto &[card, y] : places) {
+        card->setParent(m_tableView->contentView());
+        changeOriginY(card, y);
+        card->lower();
+        // Until the car arrives the table has no rows for the cards to lie under.
+        card->hide();
+        m_cards.append(card);
+    }
+}
+
+void VMCarDetailViewController::showFooter()
+{
+    QWidget *footer = nullptr;
+    switch (m_displayDetailType) {
+    case VMCarDetailDisplayTypeBooking:
+        footer = bookingFooter();
+        break;
+    case VMCarDetailDisplayTypeChooseCar:
+        footer = chooseCarFooter();
+        break;
+    }
+    m_tableView->setTableFooterView(footer);
+    updateFooterButtons();
+}
+
+QWidget *VMCarDetailViewController::bookingFooter()
+{
+    auto *footer = new QWidget;
+    footer->resize(Window::Width, FooterHeight);
+    const int width = (Window::Width - 100) / 2;
+    QPushButton *booking = VMControlsFactory::confirmButtonWithTitle(u"线下预约"_s);
+    booking->setObjectName(u"bookingButton"_s);
+    booking->setParent(footer);
+    booking->setGeometry(20, 20, width, FooterButtonHeight);
+    connect(booking, &QPushButton::clicked, this, &VMCarDetailViewController::bookingAction);
+    QPushButton *deposit = VMControlsFactory::confirmButtonWithTitle(u"支付订金"_s);
+    deposit->setObjectName(u"depositButton"_s);
+    deposit->setParent(footer);
+    deposit->setGeometry(Window::Width - 20 - width, 20, width, FooterButtonHeight);
+    connect(deposit, &QPushButton::clicked, this, &VMCarDetailViewController::depositAction);
+    m_footerButtons = {booking, deposit};
+    return footer;
+}
+
+QWidget *VMCarDetailViewController::chooseCarFooter()
+{
+    auto *footer = new QWidget;
+    footer->resize(Window::Width, FooterHeight);
+    QPushButton *choose = VMControlsFactory::confirmButtonWithTitle(u"选中该车"_s);
+    choose->setObjectName(u"chooseCarButton"_s);
+    choose->setParent(footer);
+    choose->setGeometry(8, 20, Window::Width - 16, FooterButtonHeight);
+    connect(choose, &QPushButton::clicked, this, &VMCarDetailViewController::chooseCarAction);
+    m_footerButtons = {choose};
+    return footer;
+}
+
+void VMCarDetailViewController::updateFooterButtons()
+{
+    // Nothing is booked, paid or chosen before the car is known: a deposit needs its
+    // series level, and a level of 0 would ask for no money at all.
+    const bool arrived = m_dataDic.has_value();
+    for (QPushButton *button : std::as_const(m_footerButtons)) {
+        const bool deposit = button->objectName() == u"depositButton";
+        button->setEnabled(arrived && (!deposit || m_car.seriesLevelId > 0));
+    }
+}
+
+void VMCarDetailViewController::fetchCarInfo()
+{
+    ProgressOverlay::showSpinnerAddedTo(view(), true);
+    const QJsonObject params{
+        {u"id"_s, m_carId},
+        {u"mobileNo"_s, Config::getUserLoginState() ? userNo() : QString()},
+    };
+    helper()->post(
+        ServerAddress::client(u"carInfo"_s), params,
+        [this](const QJsonObject &reply) {
+            ProgressOverlay::hideSpinnerForView(view(), true);
+            if (succeeded(reply))
+                carInfoArrived(reply.value(u"data"_s).toObject());
+        },
+        [this](const HttpError &) {
+            ProgressOverlay::hideSpinnerForView(view(), true);
+            VMControlsFactory::textOnlyHUD(u"未请求到数据，请稍候再试"_s);
+        });
+}
+
+void VMCarDetailViewController::carInfoArrived(const QJsonObject &data)
+{
+    m_dataDic = data;
+    m_car = VMCarDetailData::fromCarInfo(data, [](const QString &cityId) {
+        return TNProvinceCityDataManager::sharedDataManager().cityNameByCityId(cityId);
+    });
+    setCollectTag(m_car.collected ? CollectTagCollected : CollectTagNotCollected);
+    buildRows();
+    for (QWidget *card : std::as_const(m_cards))
+        card->show();
+    m_tableView->reloadData();
+    updateFooterButtons();
+}
+
+void VMCarDetailViewController::buildRows()
+{
+    m_rows[SectionPhotos] = {CICarImagesCell::cellWithTableView(m_tableView, m_car.thumbImages, m_car.hdImages)};
+
+    m_factValueLabels.clear();
+    m_rows[SectionFacts].clear();
+    for (int row = 0; row < VMCarDetailData::FactRowCount; ++row)
+        m_rows[SectionFacts].append(factCell(row));
+
+    auto *highlights = new carConfigretionSpotCell;
+    highlights->setDisplayOnly(true);
+    highlights->setSpotConfigArray(m_car.configureFlags);
+    m_rows[SectionHighlights] = {highlights};
+
+    QWidget *content = VMControlsFactory::blankCell();
+    m_contentView = new QTextEdit(content);
+    m_contentView->setObjectName(u"carContect"_s);
+    m_contentView->setReadOnly(true);
+    m_contentView->setFrameShape(QFrame::NoFrame);
+    m_contentView->setFont(ViewStyle::systemFont(15));
+    ViewStyle::setTextColor(m_contentView, UIColor::textColor());
+    m_contentView->setPlainText(m_car.carContect);
+    FrameConstraint::pinEdges(m_contentView, 8, 0, 8, 0);
+    m_rows[SectionContent] = {content};
+}
+
+QWidget *VMCarDetailViewController::factCell(int row)
+{
+    QWidget *cell = VMControlsFactory::cellWithTitle(m_car.factTitles.at(row));
+    const QString value = m_car.factValues.at(row);
+    if (row == VMCarDetailData::FactMerchantPhone) {
+        m_phoneButton = new QPushButton(value, cell);
+        m_phoneButton->setObjectName(u"phoneButton"_s);
+        m_phoneButton->setFlat(true);
+        m_phoneButton->setFont(ViewStyle::systemFont(13));
+        m_phoneButton->setStyleSheet(u"QPushButton { border: none; color: %1; }"_s.arg(UIColor::css(UIColor::textColor())));
+        placeLikeAValue(m_phoneButton);
+        connect(m_phoneButton, &QPushButton::clicked, this, &VMCarDetailViewController::callMerchantAction);
+        m_factValueLabels.append(nullptr);
+        return cell;
+    }
+    QLabel *label = VMControlsFactory::detailLableOfTableViewCell();
+    label->setParent(cell);
+    label->setText(value);
+    if (row == VMCarDetailData::FactMerchantAddress) {
+        label->setWordWrap(true);
+        FrameConstraint::pinEdges(label, AddressLeft, 0, ValueRightInset, 0);
+    } else {
+        placeLikeAValue(label);
+    }
+    m_factValueLabels.append(label);
+    return cell;
+}
+
+QString VMCarDetailViewController::factTitle(int row) const
+{
+    const QWidget *cell = m_rows.at(SectionFacts).value(row);
+    const auto *title = cell ? cell->findChild<QLabel *>(u"cellTitleLabel"_s) : nullptr;
+    return title ? title->text() : QString();
+}
+
+QLabel *VMCarDetailViewController::factValueLabel(int row) const
+{
+    return m_factValueLabels.value(row);
+}
+
+int VMCarDetailViewController::numberOfSectionsInTableView(TableView *)
+{
+    return SectionCount;
+}
+
+int VMCarDetailViewController::numberOfRowsInSection(TableView *, int section)
+{
+    return m_dataDic ? int(m_rows.value(section).size()) : 0;
+}
+
+QWidget *VMCarDetailViewController::cellForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    return m_rows.value(indexPath.section).value(indexPath.row);
+}
+
+double VMCarDetailViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    switch (Section(indexPath.section)) {
+    case SectionPhotos:
+        return photoRowHeight();
+    case SectionFacts:
+        return FactRowHeight;
+    case SectionHighlights:
+        return HighlightsRowHeight;
+    case SectionContent:
+        return ContentRowHeight;
+    }
+    return 0;
+}
+
+double VMCarDetailViewController::heightForHeaderInSection(TableView *, int)
+{
+    return SectionSpacing;
+}
+
+double VMCarDetailViewController::heightForFooterInSection(TableView *, int)
+{
+    return SectionSpacing;
+}
+
+void VMCarDetailViewController::setCollectTag(int tag)
+{
+    m_collectTag = tag;
+    switch (tag) {
+    case CollectTagNotCollected:
+        m_collectionButton->setIcon(Images::imageNamed(u"notCollect.png"_s));
+        break;
+    case CollectTagCollected:
+        m_collectionButton->setIcon(Images::imageNamed(u"collected.png"_s));
+        break;
+    default:
+        m_collectionButton->setIcon(QIcon());
+        break;
+    }
+}
+
+bool VMCarDetailViewController::loginFirst()
+{
+    if (Config::getUserLoginState())
+        return false;
+    if (NavigationController *navigation = navigationController())
+        navigation->pushViewController(new loginViewController, true);
+    return true;
+}
+
+void VMCarDetailViewController::collectCarAction()
+{
+    if (loginFirst() || m_collecting)
+        return;
+    // Only a car known not to be a favourite is added; any other state takes it off.
+    const bool collect = m_collectTag == CollectTagNotCollected;
+    const QJsonObject params{{u"id"_s, m_carId}, {u"mobileNo"_s, userNo()}};
+    m_collecting = true;
+    helper()->post(
+        ServerAddress::client(collect ? u"collectCar"_s : u"cancleCollectCar"_s), params,
+        [this, collect](const QJsonObject &reply) {
+            m_collecting = false;
+            if (!succeeded(reply))
+                return;
+            setCollectTag(collect ? CollectTagCollected : CollectTagNotCollected);
+            VMControlsFactory::textOnlyHUD(collect ? u"收藏车辆成功"_s : u"取消收藏车辆成功"_s);
+        },
+        [this, collect](const HttpError &error) {
+            m_collecting = false;
+            if (collect) {
+                qInfo().noquote() << error.description;
+                VMControlsFactory::textOnlyHUD(u"收藏失败，请稍后再试"_s);
+            } else {
+                VMControlsFactory::textOnlyHUD(u"取消收藏失败，请稍后再试"_s);
+            }
+        });
+}
+
+void VMCarDetailViewController::bookingAction()
+{
+    if (!m_dataDic)
+        return;
+    if (!m_orderId.isEmpty()) {
+        VMControlsFactory::textOnlyHUD(u"您已经预约过该车辆！"_s);
+        return;
+    }
+    if (loginFirst())
+        return;
+    presentViewController(
+        VMCarDetailContactAlert::alertWithTitle(
+            u"线下预约"_s, u"请完善您的联系方式"_s, {u"确认预约"_s},
+            [this](const QString &, const VMCarDetailContactAlert::Contact &contact) {
+                sendBooking(contact, [this](const QJsonObject &reply) {
+                    if (!succeeded(reply)) {
+                        VMControlsFactory::textOnlyHUD(reply.value(u"info"_s).toString());
+                        return;
+                    }
+                    VMControlsFactory::textOnlyHUD(u"预约创建成功"_s);
+                    popToRoot();
+                });
+            }),
+        true);
+}
+
+void VMCarDetailViewController::depositAction()
+{
+    if (!m_dataDic || m_car.seriesLevelId <= 0)
+        return;
+    if (loginFirst())
+        return;
+    if (!m_orderId.isEmpty()) {
+        if (m_orderState > DepositPaidAfterState)
+            VMControlsFactory::textOnlyHUD(u"已支付过订金！"_s);
+        else
+            payExistingOrder();
+        return;
+    }
+    const auto chosen = [this](const QString &button, const VMCarDetailContactAlert::Contact &contact) {
+        bookThenPay(button, contact);
+    };
+    presentViewController(VMCarDetailContactAlert::alertWithTitle(u"支付订金"_s, u"请完善您的联系方式及选择付款方式"_s,
+                                                                  {alipayTitle, weChatTitle}, chosen),
+                          true);
+}
+
+void VMCarDetailViewController::payExistingOrder()
+{
+    AlertController *alert = AlertController::alertControllerWithTitle(u"提示"_s, u"请选择支付方式"_s);
+    const QString orderId = m_orderId;
+    alert->addAction({alipayTitle, AlertActionStyle::Default, [this, orderId] {
+                          pay(orderId, PayChannel::Alipay, u"支付订金成功"_s, u"支付订金失败，请重试"_s);
+                      }});
+    alert->addAction({weChatTitle, AlertActionStyle::Default,
+                      [this, orderId] { pay(orderId, PayChannel::WeChat, QString(), QString()); }});
+    alert->addAction({u"取消"_s, AlertActionStyle::Cancel, {}});
+    presentViewController(alert, true);
+}
+
+void VMCarDetailViewController::bookThenPay(const QString &button, const VMCarDetailContactAlert::Contact &contact)
+{
+    const PayChannel channel = button == alipayTitle ? PayChannel::Alipay : PayChannel::WeChat;
+    sendBooking(contact, [this, channel](const QJsonObject &reply) {
+        if (!succeeded(reply)) {
+            VMControlsFactory::textOnlyHUD(reply.value(u"info"_s).toString());
+            return;
+        }
+        // The new order is paid at once and not kept: a second deposit books again.
+        const QJsonValue orderId = reply.value(u"data"_s).toObject().value(u"orderId"_s);
+        if (!orderId.isString() || orderId.toString().isEmpty()) {
+            VMControlsFactory::textOnlyHUD(u"创建订单失败，请重试"_s);
+            return;
+        }
+        pay(orderId.toString(), channel, u"创建订单成功"_s, u"创建订单失败，请重试"_s);
+    });
+}
+
+void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Contact &contact,
+                                            std::function<void(const QJsonObject &reply)> booked)
+{
+    ProgressOverlay::showSpinnerAddedTo(view(), true);
+    const QJsonObject params{
+        {u"carId"_s, m_carId},
+        {u"name"_s, contact.name},
+        {u"sex"_s, contact.sex},
+        {u"phoneNo"_s, contact.phoneNo},
+        {u"mobileNo"_s, userNo()},
+        {u"payMentState"_s, 0},
+    };
+    helper()->post(
+        ServerAddress::client(u"lineBookingBuyCar"_s), params,
+        [this, booked = std::move(booked)](const QJsonObject &reply) {
+            ProgressOverlay::hideSpinnerForView(view(), true);
+            booked(reply);
+        },
+        [this](const HttpError &) {
+            ProgressOverlay::hideSpinnerForView(view(), true);
+            VMControlsFactory::textOnlyHUD(u"预约创建失败，请稍后再试"_s);
+        });
+}
+
+void VMCarDetailViewController::pay(const QString &orderId, PayChannel channel, const QString &paidMessage,
+                                    const QString &failedMessage)
+{
+    RJPaymentManager *manager = RJPaymentManager::sharedManager();
+    const QString amount = VMCarDetailData::depositAmount(m_car.seriesLevelId);
+    switch (channel) {
+    case PayChannel::Alipay:
+        manager->aliPayWithTradeNo(
+            orderId, u"买车订金"_s, QString::number(RJPayTypeCarDeposit) + u"|0"_s, amount, this,
+            [this, paidMessage] {
+                VMControlsFactory::textOnlyHUD(paidMessage);
+                popToRoot();
+            },
+            [failedMessage] { VMControlsFactory::textOnlyHUD(failedMessage); });
+        break;
+    case PayChannel::WeChat:
+        manager->setDelegate(this);
+        manager->wechatPayWithOrderId(orderId, amount, RJPayTypeCarDeposit, userNo(), 0);
+        break;
+    }
+}
+
+void VMCarDetailViewController::managerDidRecvWechatPaymentResult(bool success)
+{
+    if (!success) {
+        VMControlsFactory::textOnlyHUD(u"支付未成功，请重试！"_s);
+        return;
+    }
+    VMControlsFactory::textOnlyHUD(u"订单创建成功！"_s);
+    popToRoot();
+}
+
+void VMCarDetailViewController::popToRoot()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->popToRootViewControllerAnimated(true);
+}
+
+void VMCarDetailViewController::callMerchantAction()
+{
+    const QString phone = m_car.factValues.value(VMCarDetailData::FactMerchantPhone);
+    if (phone.isEmpty())
+        return;
+    // The number is the URL's path, so nothing in it can reach another part of the URL.
+    QUrl url;
+    url.setScheme(u"tel"_s);
+    url.setPath(phone);
+    Application::sharedApplication()->openURL(url);
+}
+
+void VMCarDetailViewController::chooseCarAction()
+{
+    if (!m_dataDic || !m_carListCell || !usedCarOrderFactory())
+        return;
+    ChosenCar car;
+    car.intentCarCell = m_carListCell.get();
+    car.norBrandId = m_car.norBrandId;
+    car.norSeriesId = m_car.norSeriesId;
+    car.norModelId = m_car.norModelId;
+    car.carId = m_carId;
+    car.level = m_car.seriesLevelId;
+    Screen *form = usedCarOrderFactory()(car);
+    NavigationController *navigation = navigationController();
+    if (form && navigation)
+        navigation->pushViewController(form, true);
+    else
+        delete form;
+}

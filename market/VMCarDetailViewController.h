@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/payment/RJPaymentManager.h"
+#include "market/VMCarDetailContactAlert.h"
+#include "market/VMCarDetailData.h"
+#include "platform/widgets/Screen.h"
+#include "platform/widgets/TableView.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class RJBaseHttpRequestHelper;
+class VMCarListCell;
+
+// Which footer the car detail shows.
+enum VMCarDetailDisplayType : int {
+    VMCarDetailDisplayTypeBooking = 0,   // "线下预约" and "支付订金"
+    VMCarDetailDisplayTypeChooseCar = 1, // "选中该车", for a used-car purchase order
+};
+
+// One car offered by a dealer: its photos, its facts, its configuration highlights and
+// the dealer's description. From here the user keeps the car as a favourite, calls the
+// dealer, books a viewing or pays a deposit; in the car list's purpose mode he chooses
+// the car for a used-car purchase order instead. The car is fetched once, when the
+// view loads; the footer's actions wait for it.
+class VMCarDetailViewController : public Screen,
+                                  public RJPaymentManagerDelegate,
+                                  protected TableViewDataSource,
+                                  protected TableViewDelegate
+{
+    Q_OBJECT
+public:
+    // Favourite button tags: unknown until the car arrives, then one of the two.
+    static constexpr int CollectTagUnknown = 0;
+    static constexpr int CollectTagNotCollected = 1000;
+    static constexpr int CollectTagCollected = 1001;
+
+    // What the used-car order form receives of the chosen car.
+    struct ChosenCar
+    {
+        const VMCarListCell *intentCarCell = nullptr; // the detail keeps it; the form copies it
+        QString norBrandId;
+        QString norSeriesId;
+        QString norModelId;
+        QString carId;
+        qint64 level = 0; // the series level
+    };
+    using UsedCarOrderFactory = std::function<Screen *(const ChosenCar &car)>;
+
+    explicit VMCarDetailViewController(QWidget *parent = nullptr);
+    ~VMCarDetailViewController() override;
+
+    // The used-car order form that "选中该车" opens; until one is registered the button opens nothing.
+    static void setUsedCarOrderFactory(UsedCarOrderFactory factory);
+
+    QString carId() const { return m_carId; }
+    void setCarId(const QString &carId) { m_carId = carId; }
+    // The purchase order the car belongs to, when opened from an order; empty otherwise.
+    QString orderId() const { return m_orderId; }
+    void setOrderId(const QString &orderId) { m_orderId = orderId; }
+    // A `VMBuyCarOrderState`; above 29 the deposit is paid.
+    int orderState() const { return m_orderState; }
+    void setOrderState(int orderState) { m_orderState = orderState; }
+    VMCarListCell *carListCell() const { return m_carListCell.get(); }
+    void setCarListCell(std::unique_ptr<VMCarListCell> carListCell);
+    VMCarDetailDisplayType displayDetailType() const { return m_displayDetailType; }
+    // Replaces the footer when the view is already loaded.
+    void setDisplayDetailType(VMCarDetailDisplayType displayDetailType);
+
+    void managerDidRecvWechatPaymentResult(bool success) override;
+
+    // What the screen shows, as the user sees it.
+    TableView *tableView() const { return m_tableView; }
+    // The `data` of the car's reply; none until it has arrived.
+    const std::optional<QJsonObject> &dataDic() const { return m_dataDic; }
+    qint64 seriesLevelId() const { return m_car.seriesLevelId; }
+    QAction *collectionButton() const { return m_collectionButton; }
+    int collectionButtonTag() const { return m_collectTag; }
+    QString factTitle(int row) const;
+    QLabel *factValueLabel(int row) const;
+    QPushButton *phoneButton() const { return m_phoneButton; }
+    QTextEdit *contentView() const { return m_contentView; }
+    // The footer's buttons: booking and deposit, or the one that chooses the car.
+    QList<QPushButton *> footerButtons() const { return m_footerButtons; }
+
+    // The user's actions.
+    void collectCarAction();
+    void bookingAction();
+    void depositAction();
+    void callMerchantAction();
+    void chooseCarAction();
+
+protected:
+    void viewDidLoad() override;
+
+    int numberOfSectionsInTableView(TableView *tableView) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    QWidget *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    double heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    double heightForHeaderInSection(TableView *tableView, int section) override;
+    double heightForFooterInSection(TableView *tableView, int section) override;
+
+private:
+    enum class PayChannel { Alipay, WeChat };
+
+    RJBaseHttpRequestHelper *helper();
+    void addCards();
+    void showFooter();
+    QWidget *bookingFooter();
+    QWidget *chooseCarFooter();
+    void updateFooterButtons();
+    void fetchCarInfo();
+    void carInfoArrived(const QJsonObject &data);
+    void buildRows();
+    QWidget *factCell(int row);
+    void setCollectTag(int tag);
+    bool loginFirst();
+    void payExistingOrder();
+    void bookThenPay(const QString &button, const VMCarDetailContactAlert::Contact &contact);
+    void sendBooking(const VMCarDetailContactAlert::Contact &contact,
+                     std::function<void(const QJsonObject &reply)> booked);
+    // The deposit on `orderId`. Alipay's outcome shows one of the two messages; WeChat's
+    // reaches managerDidRecvWechatPaymentResult.
+    void pay(const QString &orderId, PayChannel channel, const QString &paidMessage, const QString &failedMessage);
+    void popToRoot();
+
+    QString m_carId;
+    QString m_orderId;
+    int m_orderState = 0;
+    std::unique_ptr<VMCarListCell> m_carListCell;
+    VMCarDetailDisplayType m_displayDetailType = VMCarDetailDisplayTypeBooking;
+
+    std::optional<QJsonObject> m_dataDic;
+    VMCarDetailData m_car;
+    RJBaseHttpRequestHelper *m_helper = nullptr;
+    TableView *m_tableView = nullptr;
+    QList<QWidget *> m_cards;
+    QAction *m_collectionButton = nullptr;
+    int m_collectTag = CollectTagUnknown;
+    bool m_collecting = false;
+    QList<QList<QWidget *>> m_rows; // per section, made once when the car arrives
+    QList<QLabel *> m_factValueLabels;
+    QPushButton *m_phoneButton = nullptr;
+    QTextEdit *m_contentView = nullptr;
+    QList<QPushButton *> m_footerButtons;
+};
