@@ -16,8 +16,9 @@ AlertController::AlertController(const QString &title, const QString &message, A
     setAutoFillBackground(false);
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("alertPanel"));
+    // Only the alert's own buttons: a field's side view may hold buttons of its own.
     m_panel->setStyleSheet(QStringLiteral("#alertPanel { background: white; border-radius: 12px; }"
-                                          "QPushButton { border: none; border-top: 1px solid #dddddd; min-height: 44px;"
+                                          "QPushButton#alertAction { border: none; border-top: 1px solid #dddddd; min-height: 44px;"
                                           " font-size: 17px; color: #007aff; background: transparent; }"));
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(0, 16, 0, 0);
@@ -55,6 +56,7 @@ void AlertController::addAction(const AlertAction &action)
 {
     m_actions.append(action);
     auto *button = new QPushButton(action.title, m_panel);
+    button->setObjectName(QStringLiteral("alertAction"));
     if (action.style == AlertActionStyle::Cancel)
         button->setStyleSheet(QStringLiteral("font-weight: bold;"));
     else if (action.style == AlertActionStyle::Destructive)

@@ -521,6 +521,8 @@ private slots:
         auto *sexes = contact->textFields().at(0)->findChild<SegmentedControl *>();
         QCOMPARE(sexes->selectedSegmentIndex(), 0);
         QCOMPARE(sexes->titleForSegmentAtIndex(1), u"女士"_s);
+        // The alert's own button look stays off the segments.
+        QTRY_COMPARE(sexes->segmentButton(0)->height(), sexes->height());
 
         answerContact(u"王小红"_s, 1, u"13912345678"_s, u"确认预约"_s);
         QTRY_COMPARE(standin->requests(u"lineBookingBuyCar"_s).size(), 1);
