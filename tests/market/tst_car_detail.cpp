@@ -20,6 +20,7 @@
 #include "platform/widgets/Carousel.h"
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
+#include "platform/widgets/PageControl.h"
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/Storyboard.h"
@@ -29,6 +30,9 @@
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
+#include "ui/LYPhoto.h"
+#include "ui/LYPhotoBrowser.h"
+#include "ui/LYZoomingImageView.h"
 #include "ui/VMTextField.h"
 
 #include <QAction>
@@ -738,6 +742,36 @@ private slots:
         QVERIFY(Application::sharedApplication()->handleOpenURL(QUrl(weChatAppId + u"://pay/?returnKey=&ret=0"_s),
                                                                  WeChatClient::sourceApplication()));
         QVERIFY(messages().isEmpty());
+    }
+
+    // The stand-in's photos, through the real image downloader: the carousel pages, a tap
+    // opens the tapped photo full screen, and a double tap zooms it.
+    void photosOpenFullScreenAndZoom()
+    {
+        QVERIFY(open(demoCarId));
+        auto *cell = qobject_cast<CICarImagesCell *>(detail->tableView()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        Carousel *carousel = cell->carousel();
+        QCOMPARE(carousel->count(), 5);
+        QTRY_VERIFY(!carousel->imageViewAt(0)->image().isNull());
+        carousel->setCurrentIndex(2, false);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          carousel->mapTo(window.get(), carousel->rect().center()));
+
+        auto *browser = window->findChild<LYPhotoBrowser *>();
+        QVERIFY(browser);
+        QCOMPARE(browser->photos().size(), 5);
+        QCOMPARE(browser->currentPage(), 2);
+        QCOMPARE(browser->photos().at(2)->photoUrl(), cell->hdImages().at(2));
+        QVERIFY(browser->pageController()->isVisible());
+        QCOMPARE(browser->pageController()->currentPage(), 2);
+        LYZoomingImageView *page = browser->pages().at(1);
+        QTRY_COMPARE(page->image().size(), QSize(640, 480));
+        QTRY_COMPARE(browser->alpha(), 1.0);
+
+        const double minimum = page->zoomScale();
+        QTest::mouseDClick(page, Qt::LeftButton, {}, page->rect().center());
+        QTRY_VERIFY(page->zoomScale() > minimum);
     }
 
     void callsTheDealer()
