@@ -12,7 +12,6 @@
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
 #include "platform/base/PushService.h"
-#include "platform/base/ServiceSettings.h"
 #include "platform/base/SocialShareService.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/base/WeChatClient.h"
@@ -28,6 +27,7 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/LYPhoto.h"
@@ -42,7 +42,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTextEdit>
 
 #include <optional>
@@ -167,27 +166,12 @@ private:
         QVERIFY(contact->tapButton(button));
     }
 
-    void writePaymentSettings()
-    {
-        const QString settingsPath = TestSupport::dataDirectory() + u"/services.ini"_s;
-        QFile::remove(settingsPath);
-        QSettings settings(settingsPath, QSettings::IniFormat);
-        settings.setValue(u"alipay/partner"_s, u"2088101568358171"_s);
-        settings.setValue(u"alipay/seller"_s, u"pay@example.com"_s);
-        settings.setValue(u"alipay/privateKeyFile"_s, u"merchant.pem"_s);
-        settings.setValue(u"wechat/partnerId"_s, u"1230000109"_s);
-        ServiceSettings::setFilePath(settingsPath);
-    }
-
 private slots:
     void initTestCase()
     {
         merchant = RsaTestKeys::generate(1024);
-        QFile key(TestSupport::dataDirectory() + u"/merchant.pem"_s);
-        QVERIFY(key.open(QIODevice::WriteOnly));
-        key.write(merchant.privatePem);
-        key.close();
-        writePaymentSettings();
+        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        PaymentTestSettings::write(u"merchant.pem"_s);
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
     }

@@ -3,17 +3,16 @@
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
 #include "platform/base/ServiceCallLog.h"
-#include "platform/base/ServiceSettings.h"
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QJsonDocument>
-#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -59,17 +58,8 @@ class PaymentManagerTest : public QObject
     RsaTestKeys merchant;
     AppDelegate appDelegate;
     RJPaymentManager *manager = RJPaymentManager::sharedManager();
-    QString settingsPath;
 
-    void writeSettings(const QString &privateKeyFile)
-    {
-        QFile::remove(settingsPath);
-        QSettings settings(settingsPath, QSettings::IniFormat);
-        settings.setValue(u"alipay/partner"_s, u"2088101568358171"_s);
-        settings.setValue(u"alipay/seller"_s, u"pay@example.com"_s);
-        settings.setValue(u"alipay/privateKeyFile"_s, privateKeyFile);
-        settings.setValue(u"wechat/partnerId"_s, u"1230000109"_s);
-    }
+    static void writeSettings(const QString &privateKeyFile) { PaymentTestSettings::write(privateKeyFile); }
 
     // Only a payment the user made counts as paid.
     static void outcomes()
@@ -97,12 +87,7 @@ private slots:
     void initTestCase()
     {
         merchant = RsaTestKeys::generate(1024);
-        QFile key(TestSupport::dataDirectory() + u"/merchant.pem"_s);
-        QVERIFY(key.open(QIODevice::WriteOnly));
-        key.write(merchant.privatePem);
-        key.close();
-        settingsPath = TestSupport::dataDirectory() + u"/services.ini"_s;
-        ServiceSettings::setFilePath(settingsPath);
+        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
         SocialShareService::shared().setQQWithAppId(u"1104000000"_s, QString(), QString());
