@@ -48,7 +48,7 @@ constexpr int DepositPaidAfterState = 29;
 const QString alipayTitle = u"支付宝支付"_s;
 const QString weChatTitle = u"微信支付"_s;
 
-// The photo row: three quarters of a card's width.
+// The photo row: three quarters of the screen's width less its margins.
 double photoRowHeight()
 {
     return 0.75 * (Window::Width - 16);
@@ -67,11 +67,6 @@ void placeLikeAValue(QWidget *view)
 bool succeeded(const QJsonObject &reply)
 {
     return reply.value(u"status"_s).toString() == u"0";
-}
-
-QString userNo()
-{
-    return Config::getUserNo();
 }
 
 VMCarDetailViewController::UsedCarOrderFactory &usedCarOrderFactory()
@@ -237,7 +232,7 @@ void VMCarDetailViewController::fetchCarInfo()
     ProgressOverlay::showSpinnerAddedTo(view(), true);
     const QJsonObject params{
         {u"id"_s, m_carId},
-        {u"mobileNo"_s, Config::getUserLoginState() ? userNo() : QString()},
+        {u"mobileNo"_s, Config::getUserLoginState() ? Config::getUserNo() : QString()},
     };
     helper()->post(
         ServerAddress::client(u"carInfo"_s), params,
@@ -403,7 +398,7 @@ void VMCarDetailViewController::collectCarAction()
         return;
     // Only a car known not to be a favourite is added; any other state takes it off.
     const bool collect = m_collectTag == CollectTagNotCollected;
-    const QJsonObject params{{u"id"_s, m_carId}, {u"mobileNo"_s, userNo()}};
+    const QJsonObject params{{u"id"_s, m_carId}, {u"mobileNo"_s, Config::getUserNo()}};
     m_collecting = true;
     helper()->post(
         ServerAddress::client(collect ? u"collectCar"_s : u"cancleCollectCar"_s), params,
@@ -512,7 +507,7 @@ void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Conta
         {u"name"_s, contact.name},
         {u"sex"_s, contact.sex},
         {u"phoneNo"_s, contact.phoneNo},
-        {u"mobileNo"_s, userNo()},
+        {u"mobileNo"_s, Config::getUserNo()},
         {u"payMentState"_s, 0},
     };
     helper()->post(
@@ -544,7 +539,7 @@ void VMCarDetailViewController::pay(const QString &orderId, PayChannel channel, 
         break;
     case PayChannel::WeChat:
         manager->setDelegate(this);
-        manager->wechatPayWithOrderId(orderId, amount, RJPayTypeCarDeposit, userNo(), 0);
+        manager->wechatPayWithOrderId(orderId, amount, RJPayTypeCarDeposit, Config::getUserNo(), 0);
         break;
     }
 }
