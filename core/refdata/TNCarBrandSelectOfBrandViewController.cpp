@@ -3,32 +3,23 @@
 #include "core/refdata/TNCarBrandModel.h"
 #include "core/refdata/TNCarBrandSelectOfSeriesViewController.h"
 #include "core/refdata/TNCarBrandSeriesDataManager.h"
-#include "platform/base/Paths.h"
+#include "platform/widgets/Images.h"
 
-#include <QFileInfo>
-#include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 namespace {
 constexpr int IconSize = 30;
 
-// The image of that name among the app's images (PNG or SVG), or none.
+// The brand's badge among the app's images, at row size; none when it has no image.
 QPixmap brandIcon(const QString &icon)
 {
-    if (icon.isEmpty())
-        return {};
-    const QString base = Paths::resourcePath(QStringLiteral("images/") + icon);
-    if (QFileInfo::exists(base + QStringLiteral(".png")))
-        return QPixmap(base + QStringLiteral(".png")).scaled(IconSize, IconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QSvgRenderer svg(base + QStringLiteral(".svg"));
-    if (!svg.isValid())
-        return {};
-    QPixmap pixmap(IconSize, IconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    svg.render(&painter);
-    return pixmap;
+    const QPixmap image = Images::imageNamed(icon);
+    if (image.isNull())
+        return image;
+    const qreal ratio = image.devicePixelRatio();
+    QPixmap icon30 = image.scaled(QSize(IconSize, IconSize) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    icon30.setDevicePixelRatio(ratio);
+    return icon30;
 }
 } // namespace
 
