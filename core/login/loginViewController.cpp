@@ -201,11 +201,13 @@ void loginViewController::loginAction()
         ServerAddress::client(QStringLiteral("login")),
         {{QStringLiteral("mobileNo"), mobileNo}, {QStringLiteral("pw"), code}},
         [this, mobileNo, code](const QJsonObject &reply) {
-            m_loggingIn = false;
-            if (succeeded(reply))
+            // A success pops the screen; until then a second tap must not log in again.
+            if (succeeded(reply)) {
                 loginSucceeded(mobileNo, code);
-            else
-                VMControlsFactory::textOnlyHUD(loginFailed);
+                return;
+            }
+            m_loggingIn = false;
+            VMControlsFactory::textOnlyHUD(loginFailed);
         },
         [this](const HttpError &) {
             m_loggingIn = false;
@@ -215,11 +217,15 @@ void loginViewController::loginAction()
 
 void loginViewController::loginSucceeded(const QString &mobileNo, const QString &code)
 {
+    // Saving the code may wait for the system's secret service while events run, and the user
+    // may leave this screen meanwhile: the login still counts, but nothing more runs into it.
+    QPointer<loginViewController> self(this);
     Config::saveUserPinCode(code);
     Config::saveUserNo(mobileNo);
     Config::saveUserLoinState(true);
-    getPushParam();
-    QPointer<loginViewController> self(this);
+    PushIdSender::shared().getPushParam();
+    if (!self)
+        return;
     if (const std::function<void()> block = m_loginSuccessBlock)
         block();
     if (self)

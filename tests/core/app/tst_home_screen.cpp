@@ -156,6 +156,18 @@ private slots:
         QCOMPARE(ProgressOverlay::shownTexts(window.get()), QStringList{u"新功能即将上线,敬请期待"_s});
     }
 
+    // Entries of the wrong kind take a place in the carousel but open nothing.
+    void oddAdvertisementEntriesOpenNothing()
+    {
+        const QJsonArray odd{QJsonValue(), u"ad"_s, 7, QJsonArray{1},
+                             QJsonObject{{u"imagePath"_s, 3}, {u"carId"_s, QJsonValue()}, {u"type"_s, QJsonObject()}}};
+        showAds(odd);
+        for (int i = 0; i < odd.size(); ++i) {
+            tapAd(i);
+            QCOMPARE(nav->topViewController(), home);
+        }
+    }
+
     void advertisementWithoutReachableServer()
     {
         const QByteArray server = qgetenv("VELMORA_SERVER");

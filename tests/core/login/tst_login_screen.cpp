@@ -1,5 +1,7 @@
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerAddress.h"
 #include "platform/base/PushService.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/widgets/NavigationBar.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -267,6 +270,58 @@ private slots:
         typeAndLogin(u"13912345678"_s, u"not-the-code"_s);
         QTRY_COMPARE(messages(), QStringList{u"登录不成功，请稍候再试"_s});
         QVERIFY(!Config::getUserLoginState());
+    }
+
+    // The user leaves before the server answers: no callback reaches the gone screen, nothing is stored.
+    void poppedWhileAskingRunsNothing_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::newRow("code") << u"sendRegCode"_s;
+        QTest::newRow("login") << u"login"_s;
+    }
+
+    void poppedWhileAskingRunsNothing()
+    {
+        QFETCH(QString, endpoint);
+        const StandinReply late = StandinReply::json({{u"status"_s, u"0"_s}}, 150);
+        standin->setReply(endpoint, late);
+        login->mobileNoTextField()->setText(u"13812345678"_s);
+        login->validateCodeTextField()->setText(u"123456"_s);
+        QPushButton *button = endpoint == u"login"_s ? login->loginButton() : login->getValidateCodeButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(standin->requests(endpoint).size(), 1);
+        nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(login.isNull());
+
+        // A later request with the same delay comes back after the dropped one would have.
+        QObject probeOwner;
+        auto *probe = new RJBaseHttpRequestHelper(&probeOwner);
+        bool answered = false;
+        probe->post(
+            ServerAddress::client(endpoint), {}, [&answered](const QJsonObject &) { answered = true; },
+            [&answered](const HttpError &) { answered = true; });
+        QTRY_VERIFY(answered);
+        QVERIFY(messages().isEmpty());
+        QVERIFY(!Config::getUserLoginState());
+        QVERIFY(Config::getUserNo().isNull());
+    }
+
+    void poppedWhileCountingDownTicksNoMore()
+    {
+        login->setCountdownTickInterval(1);
+        login->mobileNoTextField()->setText(u"13812345678"_s);
+        QTest::mouseClick(login->getValidateCodeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!codeButtonTakesTouches());
+        nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(login.isNull());
+
+        // Long enough for the whole countdown to have run out, had it outlived the screen.
+        QTimer probe;
+        int ticks = 0;
+        connect(&probe, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        probe.start(1);
+        QTRY_VERIFY(ticks > loginViewController::countdownSeconds);
+        QCOMPARE(nav->viewControllers().size(), 1);
     }
 
     void touchOutsideTheFieldsPutsTheKeyboardAway()
