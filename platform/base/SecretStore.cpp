@@ -64,8 +64,10 @@ JobResult runJob(QKeychain::Job *job)
     QTimer::singleShot(keychainWaitMs, &loop, &QEventLoop::quit);
     job->setAutoDelete(true);
     job->start();
+    // Taps and key presses wait until the secret service has answered, so the user
+    // cannot pop the screen that is saving or reading a secret from under it.
     if (!result->finished)
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     return *result;
 }
 
