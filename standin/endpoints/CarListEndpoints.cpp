@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +26,16 @@ double number(const StandinRequest &request, const QString &key, double fallback
     bool ok = false;
     const double value = request.text(key).toDouble(&ok);
     return ok ? value : fallback;
+}
+
+// A whole-number parameter kept within [low, high], so that no sent value, however
+// large or not a number at all, overflows the paging arithmetic.
+qint64 bounded(const StandinRequest &request, const QString &key, double fallback, qint64 low, qint64 high)
+{
+    const double value = number(request, key, fallback);
+    if (std::isnan(value))
+        return low;
+    return qint64(std::clamp(value, double(low), double(high)));
 }
 
 // Whole years since registration; a car without a registration date is new.
@@ -63,7 +74,7 @@ bool matches(const QJsonObject &car, const StandinRequest &request)
         || !within(car.value(QStringLiteral("price")).toDouble(), QStringLiteral("minPrice"), QStringLiteral("maxPrice"),
                    9999))
         return false;
-    const int carType = int(number(request, QStringLiteral("carType"), 2));
+    const qint64 carType = bounded(request, QStringLiteral("carType"), 2, -1, 2);
     return carType != 0 && carType != 1 ? true : car.value(QStringLiteral("carType")).toInt() == carType;
 }
 
@@ -106,10 +117,10 @@ void registerCarList(StandinServer &server)
             if (matches(value.toObject(), request))
                 found.append(value.toObject());
         }
-        sortCars(found, int(number(request, QStringLiteral("condition"), -1)));
+        sortCars(found, int(bounded(request, QStringLiteral("condition"), -1, -1, 4)));
 
-        const qint64 page = qint64(number(request, QStringLiteral("pageno"), 1));
-        const qint64 size = std::clamp(qint64(number(request, QStringLiteral("pagesize"), 20)), qint64(1), qint64(100));
+        const qint64 page = bounded(request, QStringLiteral("pageno"), 1, 0, 1000000);
+        const qint64 size = bounded(request, QStringLiteral("pagesize"), 20, 1, 100);
         QJsonArray answer;
         // Pages count from 1: page 0 and pages past the end are empty.
         for (qint64 i = (page - 1) * size; page >= 1 && i < page * size && i < found.size(); ++i) {

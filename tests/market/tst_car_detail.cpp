@@ -728,6 +728,43 @@ private slots:
         QVERIFY(messages().isEmpty());
     }
 
+    // The screen goes while its request is still on its way; its answer reaches nobody.
+    void poppedWhileARequestIsPending_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::newRow("car") << u"carInfo"_s;
+        QTest::newRow("favourite") << u"collectCar"_s;
+        QTest::newRow("booking") << u"lineBookingBuyCar"_s;
+    }
+
+    void poppedWhileARequestIsPending()
+    {
+        QFETCH(QString, endpoint);
+        logIn();
+        const QJsonObject answer{{u"status"_s, u"0"_s}, {u"info"_s, u""_s}, {u"data"_s, fullUsedCar()}};
+        constexpr int delayMs = 300;
+        standin->setReply(endpoint, StandinReply::json(answer, delayMs));
+        if (endpoint == u"carInfo")
+            push(demoCarId);
+        else
+            QVERIFY(open(demoCarId));
+        if (endpoint == u"collectCar")
+            tapFavourite();
+        if (endpoint == u"lineBookingBuyCar") {
+            detail->bookingAction();
+            answerContact(u"王小红"_s, 1, u"13912345678"_s, u"确认预约"_s);
+        }
+        QTRY_COMPARE(standin->requests(endpoint).size(), 1);
+        nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(!detail);
+
+        // A later request with the same delay is answered after the first one would have been.
+        standin->setReply(u"carInfo"_s, StandinReply::json(answer, delayMs));
+        QVERIFY(open(demoCarId));
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(nav->topViewController(), detail.data());
+    }
+
     // The stand-in's photos, through the real image downloader: the carousel pages, a tap
     // opens the tapped photo full screen, and a double tap zooms it.
     void photosOpenFullScreenAndZoom()

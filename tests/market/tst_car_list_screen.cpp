@@ -475,6 +475,28 @@ private slots:
         QCOMPARE(list->currentPage(), 2);
     }
 
+    // The list goes while a refresh and a load-more are on their way; their answers reach nobody.
+    void poppedWhilePagesArePending()
+    {
+        openList();
+        constexpr int delayMs = 300;
+        const QJsonObject page{{u"status"_s, u"0"_s}, {u"data"_s, fullPage()}};
+        standin->setReply(u"carList"_s, StandinReply::json(page, delayMs));
+        list->loadMoreFooter()->triggerLoadMore();
+        list->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(sent().size(), 3);
+        stack->nav()->popViewControllerAnimated(false);
+        QTRY_VERIFY(!list);
+
+        // A new list's first page, as slow, comes after the old list's pages would have.
+        list = new VMCarListViewController;
+        stack->nav()->pushViewController(list, false);
+        QTRY_COMPARE(sent().size(), 4);
+        waitUntilIdle();
+        QCOMPARE(list->cellsArray().size(), 20);
+        QVERIFY(shownMessages().isEmpty());
+    }
+
     void aChangeDuringARefreshIsNotLost()
     {
         standin->setReply(u"carList"_s, StandinReply::json({{u"status"_s, u"0"_s}, {u"data"_s, fullPage()}}, 300));

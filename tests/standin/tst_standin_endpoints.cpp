@@ -179,6 +179,10 @@ private slots:
             sizes.append(cars(page).size());
         }
         QCOMPARE(sizes, QList<qsizetype>({0, 20, 19, 0}));
+        // Paging values no list sends are answered, not overflowed.
+        for (const QJsonValue &odd : {QJsonValue(9.2e18), QJsonValue(-9.2e18), QJsonValue(1e300), QJsonValue(u"nan"_s)})
+            QVERIFY(cars({{u"pageno"_s, odd}, {u"pagesize"_s, odd}, {u"condition"_s, odd}, {u"carType"_s, odd}}).isEmpty());
+        QCOMPARE(cars({{u"pageno"_s, 1}, {u"pagesize"_s, 1e300}, {u"cityId"_s, u""_s}}).size(), 48);
 
         // A city's code takes its districts; the county's own id and code are the same place.
         const qsizetype county = cars({{u"cityId"_s, u"320324"_s}, {u"pagesize"_s, 100}}).size();

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -366,6 +367,27 @@ private slots:
             QCOMPARE(QImage(QDir(pictures).filePath(saved.first())).pixelColor(0, 0),
                      loader->cache.value(urlOf(1)).pixelColor(0, 0));
         QFile::remove(pictures);
+    }
+
+    // Closed while its photo downloads and while a save runs: nothing comes back into it.
+    void closedWhileLoadingOrSaving()
+    {
+        const QString pictures = QDir(Paths::dataDirectory()).filePath(u"Pictures"_s);
+        QDir(pictures).removeRecursively();
+        loader->cache.insert(urlOf(1), solidImage(750, 500, Qt::red));
+        QPointer<LYPhotoBrowser> browser = LYPhotoBrowser::showPhotos(makePhotos(3), 1, LYPhotoBrowserCountTypeCountLabel);
+        QVERIFY(browser);
+        QVERIFY(!loader->loads.isEmpty());
+        browser->saveCurrentImage();
+        delete browser;
+
+        loader->progress(urlOf(0), 10, 100);
+        loader->finish(urlOf(0), solidImage(10, 10, Qt::blue));
+        loader->finish(urlOf(2), solidImage(10, 10, Qt::blue));
+        // The save still ends on its own thread; its answer finds no browser.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(QDir(pictures).entryList({u"*.png"_s}, QDir::Files).size(), 1);
     }
 };
 
