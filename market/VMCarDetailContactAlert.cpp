@@ -44,21 +44,25 @@ SegmentedControl *addSexSegments(QLineEdit *field)
 } // namespace
 
 AlertController *VMCarDetailContactAlert::alertWithTitle(const QString &title, const QString &message,
-                                                         const QStringList &buttons, Chosen chosen)
+                                                         const QStringList &buttons, Chosen chosen,
+                                                         const Contact &typed)
 {
     AlertController *alert = AlertController::alertControllerWithTitle(title, message);
     auto fields = std::make_shared<Fields>();
-    alert->addTextFieldWithConfigurationHandler([&fields](QLineEdit *field) {
+    alert->addTextFieldWithConfigurationHandler([&fields, &typed](QLineEdit *field) {
         field->setObjectName(u"contactNameField"_s);
         field->setPlaceholderText(u"姓名"_s);
         field->setInputMethodHints(Qt::ImhNoAutoUppercase);
+        field->setText(typed.name);
         fields->name = field;
         fields->sex = addSexSegments(field);
+        fields->sex->setSelectedSegmentIndex(typed.sex);
     });
-    alert->addTextFieldWithConfigurationHandler([&fields](QLineEdit *field) {
+    alert->addTextFieldWithConfigurationHandler([&fields, &typed](QLineEdit *field) {
         field->setObjectName(u"contactPhoneField"_s);
         field->setPlaceholderText(u"联系号码"_s);
         field->setInputMethodHints(Qt::ImhDialableCharactersOnly | Qt::ImhNoAutoUppercase);
+        field->setText(typed.phoneNo);
         fields->phoneNo = field;
     });
     for (const QString &button : buttons) {

@@ -24,6 +24,7 @@ public:
     VMCarDetailContactAlert() = delete;
 
     // The alert with the two fields, one button per title and "取消", which does nothing.
+    // The fields start with `typed`, what the buyer entered last time (empty the first time).
     static AlertController *alertWithTitle(const QString &title, const QString &message, const QStringList &buttons,
-                                           Chosen chosen);
+                                           Chosen chosen, const Contact &typed);
 };

@@ -442,7 +442,8 @@ void VMCarDetailViewController::bookingAction()
                     VMControlsFactory::textOnlyHUD(u"预约创建成功"_s);
                     popToRoot();
                 });
-            }),
+            },
+            m_typedContact),
         true);
 }
 
@@ -463,7 +464,7 @@ void VMCarDetailViewController::depositAction()
         bookThenPay(button, contact);
     };
     presentViewController(VMCarDetailContactAlert::alertWithTitle(u"支付订金"_s, u"请完善您的联系方式及选择付款方式"_s,
-                                                                  {alipayTitle, weChatTitle}, chosen),
+                                                                  {alipayTitle, weChatTitle}, chosen, m_typedContact),
                           true);
 }
 
@@ -501,6 +502,7 @@ void VMCarDetailViewController::bookThenPay(const QString &button, const VMCarDe
 void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Contact &contact,
                                             std::function<void(const QJsonObject &reply)> booked)
 {
+    m_typedContact = contact;
     ProgressOverlay::showSpinnerAddedTo(view(), true);
     const QJsonObject params{
         {u"carId"_s, m_carId},

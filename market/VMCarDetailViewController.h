@@ -134,6 +134,8 @@ private:
     QString m_carId;
     QString m_orderId;
     int m_orderState = 0;
+    // What the buyer last typed into the contact alert, offered again if a booking fails.
+    VMCarDetailContactAlert::Contact m_typedContact;
     std::unique_ptr<VMCarListCell> m_carListCell;
     VMCarDetailDisplayType m_displayDetailType = VMCarDetailDisplayTypeBooking;
 

@@ -558,6 +558,25 @@ private slots:
         QCOMPARE(standin->requests(u"lineBookingBuyCar"_s).first().json.value(u"name"_s).toString(), QString());
     }
 
+    void refusedBookingKeepsWhatWasTyped()
+    {
+        logIn();
+        standin->setReply(u"lineBookingBuyCar"_s, StandinReply::failure(u"该车辆已售出"_s));
+        QVERIFY(open(demoCarId));
+        detail->bookingAction();
+        answerContact(u"王小红"_s, 1, u"13912345678"_s, u"确认预约"_s);
+        QTRY_COMPARE(messages(), QStringList{u"该车辆已售出"_s});
+
+        // The next try, booking or deposit, starts from what the buyer typed.
+        QTRY_VERIFY(!detail->presentedViewController());
+        detail->depositAction();
+        AlertController *again = alert();
+        QVERIFY(again);
+        QCOMPARE(again->textFields().at(0)->text(), u"王小红"_s);
+        QCOMPARE(again->textFields().at(1)->text(), u"13912345678"_s);
+        QCOMPARE(again->textFields().at(0)->findChild<SegmentedControl *>()->selectedSegmentIndex(), 1);
+    }
+
     void bookingOfAnOrderOrLoggedOut()
     {
         QVERIFY(open(demoCarId, [](VMCarDetailViewController *screen) { screen->setOrderId(u"YY1"_s); }));
