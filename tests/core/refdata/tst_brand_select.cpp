@@ -56,7 +56,12 @@ private slots:
         stack = std::make_unique<PickerStack>();
         answers.clear();
     }
-    void cleanup() { stack.reset(); }
+    void cleanup()
+    {
+        stack.reset();
+        // Cases that act while an answer is pending give it time enough on a loaded machine.
+        ReferencePickerScreen::setAnswerDelay(20);
+    }
 
     void brandListInLetterSections()
     {
@@ -140,6 +145,7 @@ private slots:
 
     void secondTapWhileAnsweringDoesNothing()
     {
+        ReferencePickerScreen::setAnswerDelay(1000);
         auto *picker = openPicker(TNSourceTypeNormal, TNSelectLeverFirst, false, false);
         QVERIFY(tapRow(stack->table(), u"大众"_s));
         QVERIFY(picker->isAnswering());
@@ -176,6 +182,7 @@ private slots:
 
     void poppedBeforeTheAnswerRunsNothing()
     {
+        ReferencePickerScreen::setAnswerDelay(1000);
         QPointer<Screen> picker = openPicker(TNSourceTypeNormal, TNSelectLeverFirst, false);
         QVERIFY(tapRow(stack->table(), u"大众"_s));
         stack->nav()->popToViewController(stack->root(), false);
