@@ -6,6 +6,7 @@
 #include "core/net/ServerAddress.h"
 #include "core/refdata/TNProvinceCityDataManager.h"
 #include "market/CICarImagesCell.h"
+#include "market/CarDetailEntries.h"
 #include "market/VMCarListCell.h"
 #include "market/carConfigretionSpotCell.h"
 #include "platform/base/Application.h"
@@ -69,12 +70,6 @@ bool succeeded(const QJsonObject &reply)
     return reply.value(u"status"_s).toString() == u"0";
 }
 
-VMCarDetailViewController::UsedCarOrderFactory &usedCarOrderFactory()
-{
-    static VMCarDetailViewController::UsedCarOrderFactory factory;
-    return factory;
-}
-
 } // namespace
 
 VMCarDetailViewController::VMCarDetailViewController(QWidget *parent)
@@ -93,11 +88,6 @@ VMCarDetailViewController::~VMCarDetailViewController()
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);
     }
-}
-
-void VMCarDetailViewController::setUsedCarOrderFactory(UsedCarOrderFactory factory)
-{
-    usedCarOrderFactory() = std::move(factory);
 }
 
 void VMCarDetailViewController::setCarListCell(std::unique_ptr<VMCarListCell> carListCell)
@@ -576,19 +566,14 @@ void VMCarDetailViewController::callMerchantAction()
 
 void VMCarDetailViewController::chooseCarAction()
 {
-    if (!m_dataDic || !m_carListCell || !usedCarOrderFactory())
+    if (!m_dataDic || !m_carListCell)
         return;
-    ChosenCar car;
+    CarDetailEntries::ChosenCar car;
     car.intentCarCell = m_carListCell.get();
     car.norBrandId = m_car.norBrandId;
     car.norSeriesId = m_car.norSeriesId;
     car.norModelId = m_car.norModelId;
     car.carId = m_carId;
     car.level = m_car.seriesLevelId;
-    Screen *form = usedCarOrderFactory()(car);
-    NavigationController *navigation = navigationController();
-    if (form && navigation)
-        navigation->pushViewController(form, true);
-    else
-        delete form;
+    CarDetailEntries::usedCarOrder().open(this, car);
 }

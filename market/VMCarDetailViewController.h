@@ -42,23 +42,8 @@ public:
     static constexpr int CollectTagNotCollected = 1000;
     static constexpr int CollectTagCollected = 1001;
 
-    // What the used-car order form receives of the chosen car.
-    struct ChosenCar
-    {
-        const VMCarListCell *intentCarCell = nullptr; // the detail keeps it; the form copies it
-        QString norBrandId;
-        QString norSeriesId;
-        QString norModelId;
-        QString carId;
-        qint64 level = 0; // the series level
-    };
-    using UsedCarOrderFactory = std::function<Screen *(const ChosenCar &car)>;
-
     explicit VMCarDetailViewController(QWidget *parent = nullptr);
     ~VMCarDetailViewController() override;
-
-    // The used-car order form that "选中该车" opens; until one is registered the button opens nothing.
-    static void setUsedCarOrderFactory(UsedCarOrderFactory factory);
 
     QString carId() const { return m_carId; }
     void setCarId(const QString &carId) { m_carId = carId; }

@@ -6,9 +6,10 @@
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCarModelModel.h"
 #include "core/refdata/TNCarSeriesModel.h"
+#include "market/CarListEntries.h"
+#include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
 #include "market/VMCarListReformer.h"
-#include "market/VMCarListRoutes.h"
 #include "market/carListAdvancedScreeningViewController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/RefreshControl.h"
@@ -33,8 +34,6 @@ const QString advancedFilterTitle = u"高级筛选"_s;
 const QString failureMessage = u"数据请求失败，请重试"_s;
 constexpr int barHeight = 32;
 constexpr int footerInset = 30;
-// VMCarDetailDisplayTypeChooseCar of the car detail: offer the car for a used-car order.
-constexpr int chooseCarDisplayType = 1;
 
 } // namespace
 
@@ -207,14 +206,16 @@ double VMCarListViewController::heightForRowAtIndexPath(TableView *, const Index
 void VMCarListViewController::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
     const VMCarListCell *cell = m_cellsArray.value(indexPath.row);
-    const VMCarListRoutes::CarDetailFactory detail = VMCarListRoutes::carDetailFactory();
-    if (!cell || !detail || !navigationController())
+    if (!cell)
         return;
-    Screen *screen = m_hasPurposeCarModelEntrance
-                         ? detail(cell->carId(), std::unique_ptr<VMCarListCell>(cell->copy()), chooseCarDisplayType)
-                         : detail(cell->carId(), nullptr, 0);
-    if (screen)
-        navigationController()->pushViewController(screen, true);
+    auto *detail = new VMCarDetailViewController;
+    detail->setCarId(cell->carId());
+    // In purpose mode the detail offers the car, with a copy of its row, for a used-car order.
+    if (m_hasPurposeCarModelEntrance) {
+        detail->setCarListCell(std::unique_ptr<VMCarListCell>(cell->copy()));
+        detail->setDisplayDetailType(VMCarDetailDisplayTypeChooseCar);
+    }
+    pushOrDiscard(detail);
 }
 
 void VMCarListViewController::sortChosen(const QString &choice)
@@ -275,19 +276,14 @@ void VMCarListViewController::chooseCarModel()
         chooseModelForUsedCarOrder();
         return;
     }
-    const VMCarListRoutes::WantedCarTypeFactory entry = VMCarListRoutes::wantedCarTypeFactory();
-    Screen *screen = entry ? entry() : nullptr;
-    if (screen && navigationController())
-        navigationController()->pushViewController(screen, true);
-    else
-        delete screen;
+    CarListEntries::wantedCarType().open(this);
 }
 
 void VMCarListViewController::chooseModelForUsedCarOrder()
 {
     // Without the order form the pickers would lead nowhere.
     NavigationController *navigation = navigationController();
-    if (!navigation || !VMCarListRoutes::usedCarOrderFactory())
+    if (!navigation || !CarListEntries::usedCarOrder().isSet())
         return;
     auto *picker = new TNCarBrandSelectOfBrandViewController;
     picker->setSourceType(TNSourceTypeNormal);
@@ -295,13 +291,13 @@ void VMCarListViewController::chooseModelForUsedCarOrder()
                                  const std::shared_ptr<TNCarBrandModel> &brand,
                                  const std::shared_ptr<TNCarSeriesModel> &series,
                                  const std::shared_ptr<TNCarModelModel> &model) {
-        const VMCarListRoutes::UsedCarOrderFactory order = VMCarListRoutes::usedCarOrderFactory();
-        if (!navigation || !order || !brand || !series || !model)
+        if (!navigation || !brand || !series || !model)
             return;
-        std::unique_ptr<VMCarListCell> intention(
+        const std::unique_ptr<VMCarListCell> intention(
             VMCarListCell::cellWithBrandName(brand->name, series->name, model->name));
         // Over the pickers, which stay beneath it.
-        if (Screen *form = order(std::move(intention), brand->code, series->code, model->code, false))
+        if (Screen *form = CarListEntries::usedCarOrder().make(
+                {intention.get(), brand->code, series->code, model->code, false}))
             navigation->pushViewController(form, true);
     });
     navigation->pushViewController(picker, true);

@@ -1,10 +1,12 @@
 #include "core/app/AppDelegate.h"
-#include "core/app/HomeRoute.h"
-#include "core/app/HomeRouteScreens.h"
+#include "core/CoreRegistration.h"
+#include "core/app/HomeEntries.h"
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
 #include "core/payment/RJPaymentManager.h"
 #include "market/CICarImagesCell.h"
+#include "market/CarDetailEntries.h"
+#include "market/MarketRegistration.h"
 #include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
 #include "market/VMCarListViewController.h"
@@ -169,6 +171,8 @@ private:
 private slots:
     void initTestCase()
     {
+        registerCore();
+        registerMarket();
         merchant = RsaTestKeys::generate(1024);
         QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
         PaymentTestSettings::write(u"merchant.pem"_s);
@@ -190,7 +194,7 @@ private slots:
         RJPaymentManager::sharedManager()->setDelegate(nullptr);
         Application::sharedApplication()->reset();
         Application::sharedApplication()->setDelegate(&appDelegate);
-        VMCarDetailViewController::setUsedCarOrderFactory({});
+        CarDetailEntries::usedCarOrder().set({});
         window = std::make_unique<Window>();
         root = new Screen;
         nav = new NavigationController(root);
@@ -824,9 +828,9 @@ private slots:
 
     void chooseCarHandsTheCarToTheOrderForm()
     {
-        std::optional<VMCarDetailViewController::ChosenCar> chosen;
+        std::optional<CarDetailEntries::ChosenCar> chosen;
         QString chosenBrand;
-        VMCarDetailViewController::setUsedCarOrderFactory([&](const VMCarDetailViewController::ChosenCar &car) {
+        CarDetailEntries::usedCarOrder().set([&](const CarDetailEntries::ChosenCar &car) {
             chosen = car;
             chosenBrand = car.intentCarCell->carBrand()->text();
             auto *form = new Screen;
@@ -853,7 +857,7 @@ private slots:
     void chooseCarWithoutARowDoesNothing()
     {
         bool asked = false;
-        VMCarDetailViewController::setUsedCarOrderFactory([&asked](const VMCarDetailViewController::ChosenCar &) {
+        CarDetailEntries::usedCarOrder().set([&asked](const CarDetailEntries::ChosenCar &) {
             asked = true;
             return new Screen;
         });
@@ -885,12 +889,10 @@ private slots:
         QTRY_VERIFY(detail->dataDic().has_value());
         QCOMPARE(detail->factValueLabel(VMCarDetailData::FactModelYear)->text(), row->carModel()->text());
 
-        Screen *fromAdvertisement = HomeRouteScreens::screenForRoute(
-            HomeRoute::forAdvertisement({{u"carId"_s, u"1"_s}, {u"type"_s, u"0"_s}}));
-        auto *advertised = qobject_cast<VMCarDetailViewController *>(fromAdvertisement);
+        QVERIFY(HomeEntries::carDetail().open(nav->topViewController(), {u"1"_s}));
+        auto *advertised = qobject_cast<VMCarDetailViewController *>(nav->topViewController());
         QVERIFY(advertised);
         QCOMPARE(advertised->carId(), u"1"_s);
-        nav->pushViewController(advertised, false);
         QTRY_VERIFY(advertised->dataDic().has_value());
         QCOMPARE(advertised->factValueLabel(VMCarDetailData::FactBrand)->text(), u"大众"_s);
     }

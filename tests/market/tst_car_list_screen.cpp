@@ -1,10 +1,12 @@
-#include "core/app/MainStoryboard.h"
+#include "core/CoreRegistration.h"
 #include "core/app/ViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/refdata/ReferencePickerScreen.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
+#include "market/CarListEntries.h"
+#include "market/MarketRegistration.h"
+#include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
-#include "market/VMCarListRoutes.h"
 #include "market/VMCarListViewController.h"
 #include "market/carListAdvancedScreeningViewController.h"
 #include "platform/widgets/NavigationController.h"
@@ -140,7 +142,8 @@ private:
 private slots:
     void initTestCase()
     {
-        registerMainStoryboard();
+        registerCore();
+        registerMarket();
         ReferencePickerScreen::setAnswerDelay(10);
     }
 
@@ -148,9 +151,8 @@ private slots:
     {
         standin.reset();
         stack = std::make_unique<PickerStack>();
-        VMCarListRoutes::setCarDetailFactory({});
-        VMCarListRoutes::setWantedCarTypeFactory({});
-        VMCarListRoutes::setUsedCarOrderFactory({});
+        CarListEntries::wantedCarType().set({});
+        CarListEntries::usedCarOrder().set({});
     }
 
     void cleanup() { stack.reset(); }
@@ -320,49 +322,34 @@ private slots:
         QCOMPARE(sent().last().value(u"carType"_s), QJsonValue(1));
 
         // A row offers its car, with a copy of the row, for a used-car order.
-        QString openedId;
-        QPointer<VMCarListCell> handedRow;
-        int displayType = -1;
-        VMCarListRoutes::setCarDetailFactory(
-            [&](const QString &carId, std::unique_ptr<VMCarListCell> row, int type) -> Screen * {
-                openedId = carId;
-                displayType = type;
-                auto *detail = new Screen;
-                if (row) {
-                    handedRow = row.release();
-                    handedRow->setParent(detail);
-                }
-                return detail;
-            });
         VMCarListCell *second = list->cellsArray().at(1);
         QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(200, 40));
-        QCOMPARE(openedId, second->carId());
-        QCOMPARE(displayType, 1);
+        auto *detail = qobject_cast<VMCarDetailViewController *>(stack->top());
+        QVERIFY(detail);
+        QCOMPARE(detail->carId(), second->carId());
+        QCOMPARE(detail->displayDetailType(), VMCarDetailDisplayTypeChooseCar);
+        const VMCarListCell *handedRow = detail->carListCell();
         QVERIFY(handedRow && handedRow != second);
         QCOMPARE(handedRow->carBrand()->text(), second->carBrand()->text());
         QCOMPARE(handedRow->commissionLabel()->text(), u"佣金￥%1"_s.arg(second->commissionPrice().toInt()));
-        QTRY_VERIFY(stack->top() != list.data());
     }
 
-    void rowTapAndDreamedModelWithoutTheirScreens()
+    void rowOpensTheDetailAndDreamedModelItsEntry()
     {
         openList();
         VMCarListCell *first = list->cellsArray().first();
-        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(200, 40));
         QTest::mouseClick(list->dreamedCarModelButton(), Qt::LeftButton);
         QCOMPARE(stack->top(), list.data());
 
-        QStringList opened;
-        VMCarListRoutes::setCarDetailFactory([&](const QString &carId, std::unique_ptr<VMCarListCell> row, int type) {
-            opened.append(u"%1 %2 %3"_s.arg(carId).arg(row ? u"row"_s : u"-"_s).arg(type));
-            return new Screen;
-        });
         QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(200, 40));
-        QCOMPARE(opened, QStringList{u"1 - 0"_s});
-        QTRY_VERIFY(stack->top() != list.data());
+        auto *detail = qobject_cast<VMCarDetailViewController *>(stack->top());
+        QVERIFY(detail);
+        QCOMPARE(detail->carId(), u"1"_s);
+        QCOMPARE(detail->displayDetailType(), VMCarDetailDisplayTypeBooking);
+        QVERIFY(!detail->carListCell());
         stack->nav()->popViewControllerAnimated(false);
 
-        VMCarListRoutes::setWantedCarTypeFactory([] {
+        CarListEntries::wantedCarType().set([](const NoArguments &) {
             auto *entry = new Screen;
             entry->setTitle(u"意向车型"_s);
             return entry;
@@ -375,15 +362,12 @@ private slots:
     {
         openList(true);
         QStringList orders;
-        VMCarListRoutes::setUsedCarOrderFactory([&](std::unique_ptr<VMCarListCell> row, const QString &brandId,
-                                                    const QString &seriesId, const QString &modelId,
-                                                    bool isPersonalOrder) -> Screen * {
-            orders.append(u"%1|%2|%3 %4 %5 %6"_s.arg(row->carBrand()->text(), row->carModel()->text(), brandId,
-                                                      seriesId, modelId)
-                              .arg(isPersonalOrder));
-            auto *form = new Screen;
-            row.release()->setParent(form);
-            return form;
+        CarListEntries::usedCarOrder().set([&](const CarListEntries::UsedCarOrder &order) -> Screen * {
+            orders.append(u"%1|%2|%3 %4 %5 %6"_s.arg(order.intentCarCell->carBrand()->text(),
+                                                      order.intentCarCell->carModel()->text(), order.norBrandId,
+                                                      order.norSeriesId, order.norModelId)
+                              .arg(order.isPersonalOrder));
+            return new Screen;
         });
         QTest::mouseClick(list->dreamedCarModelButton(), Qt::LeftButton);
         QVERIFY(tapRow(stack->table(), u"宝马"_s));

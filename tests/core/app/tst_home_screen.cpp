@@ -1,5 +1,5 @@
-#include "core/app/HomeRouteScreens.h"
-#include "core/app/MainStoryboard.h"
+#include "core/CoreRegistration.h"
+#include "core/app/HomeEntries.h"
 #include "core/app/NJHtmlViewController.h"
 #include "core/app/VMWebAdViewController.h"
 #include "core/app/ViewController.h"
@@ -101,7 +101,7 @@ private:
     QWidget *barView(const QString &name) const { return nav->navigationBar()->findChild<QWidget *>(name); }
 
 private slots:
-    void initTestCase() { registerMainStoryboard(); }
+    void initTestCase() { registerCore(); }
 
     void init()
     {
@@ -220,13 +220,15 @@ private slots:
         QFETCH(QJsonObject, advertisement);
         QFETCH(QString, opens);
         QFETCH(QString, carId);
-        using K = HomeRoute::Kind;
-        const QList<QPair<K, QString>> classes = {{K::CarWash, u"washCarViewController"_s},
-                                                  {K::BodyRepair, u"sprayCarViewController"_s},
-                                                  {K::SellCar, u"VMSaleCarViewController"_s},
-                                                  {K::CarDetail, u"VMCarDetailViewController"_s}};
-        for (const auto &[kind, name] : classes)
-            HomeRouteScreens::registerScreen(kind, [name](const HomeRoute &r) { return new FakeScreen(name, r.carId); });
+        const QList<QPair<EntryPoint<> *, QString>> entries = {
+            {&HomeEntries::carWash(), u"washCarViewController"_s},
+            {&HomeEntries::bodyRepair(), u"sprayCarViewController"_s},
+            {&HomeEntries::sellCar(), u"VMSaleCarViewController"_s}};
+        for (const auto &[entry, name] : entries)
+            entry->set([name](const NoArguments &) { return new FakeScreen(name); });
+        HomeEntries::carDetail().set([](const HomeEntries::CarDetail &car) {
+            return new FakeScreen(u"VMCarDetailViewController"_s, car.carId);
+        });
         for (const QString &scene : {u"carListVc"_s, u"orderManageVc"_s, u"judgePrice"_s})
             Storyboard::registerScene(u"Main"_s, scene, [scene] { return new FakeScreen(scene); });
 
@@ -241,6 +243,16 @@ private slots:
         QCOMPARE(opened->objectName(), opens);
         QCOMPARE(opened->carId, carId);
         QCOMPARE(nav->viewControllers().size(), 2);
+    }
+
+    void aRouteWithoutItsScreenOpensNothingAndSaysSo()
+    {
+        HomeEntries::carWash().set({});
+        showAds({ad(u""_s, u"8"_s), ad(u""_s, u"2"_s)});
+        QTest::ignoreMessage(QtInfoMsg, "no screen registered for home: car wash");
+        tapAd(1);
+        QCOMPARE(nav->topViewController(), home);
+        QCOMPARE(nav->viewControllers().size(), 1);
     }
 
     void helpPageOpensAndClosesWithItsButton()
@@ -311,8 +323,7 @@ private slots:
         QVERIFY(again);
         again->click();
         QCOMPARE(nav->topViewController(), home);
-        HomeRouteScreens::registerScreen(HomeRoute::Kind::UserProfile,
-                                         [](const HomeRoute &) { return new FakeScreen(u"userProfileViewController"_s); });
+        HomeEntries::userProfile().set([](const NoArguments &) { return new FakeScreen(u"userProfileViewController"_s); });
         again->click();
         QCOMPARE(nav->topViewController()->objectName(), u"userProfileViewController"_s);
     }
