@@ -4,6 +4,7 @@
 #include "core/login/loginViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "core/refdata/TNProvinceCityDataManager.h"
 #include "market/CICarImagesCell.h"
 #include "market/CarDetailEntries.h"
@@ -14,7 +15,6 @@
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/NavigationController.h"
-#include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
@@ -22,7 +22,6 @@
 #include "ui/VMControlsFactory.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -63,11 +62,6 @@ void placeLikeAValue(QWidget *view)
         return QRect(cell.width() - ValueRightInset - size.width(), (cell.height() - size.height()) / 2, size.width(),
                      size.height());
     });
-}
-
-bool succeeded(const QJsonObject &reply)
-{
-    return reply.value(u"status"_s).toString() == u"0";
 }
 
 } // namespace
@@ -219,20 +213,20 @@ void VMCarDetailViewController::updateFooterButtons()
 
 void VMCarDetailViewController::fetchCarInfo()
 {
-    ProgressOverlay::showSpinnerAddedTo(view(), true);
+    const BusyGuard::Token busy = m_loadBusy.begin(view());
     const QJsonObject params{
         {u"id"_s, m_carId},
         {u"mobileNo"_s, Config::getUserLoginState() ? Config::getUserNo() : QString()},
     };
     helper()->post(
         ServerAddress::client(u"carInfo"_s), params,
-        [this](const QJsonObject &reply) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
-            if (succeeded(reply))
-                carInfoArrived(reply.value(u"data"_s).toObject());
+        [this, busy](const QJsonObject &reply) {
+            m_loadBusy.end();
+            if (ServerReply::succeeded(reply))
+                carInfoArrived(ServerReply::dataObject(reply));
         },
-        [this](const HttpError &) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
+        [this, busy](const HttpError &) {
+            m_loadBusy.end();
             VMControlsFactory::textOnlyHUD(u"未请求到数据，请稍候再试"_s);
         });
 }
@@ -384,25 +378,24 @@ bool VMCarDetailViewController::loginFirst()
 
 void VMCarDetailViewController::collectCarAction()
 {
-    if (loginFirst() || m_collecting)
+    if (loginFirst() || m_collectBusy.isBusy())
         return;
     // Only a car known not to be a favourite is added; any other state takes it off.
     const bool collect = m_collectTag == CollectTagNotCollected;
     const QJsonObject params{{u"id"_s, m_carId}, {u"mobileNo"_s, Config::getUserNo()}};
-    m_collecting = true;
+    const BusyGuard::Token busy = m_collectBusy.begin(nullptr, {m_collectionButton});
     helper()->post(
         ServerAddress::client(collect ? u"collectCar"_s : u"cancleCollectCar"_s), params,
-        [this, collect](const QJsonObject &reply) {
-            m_collecting = false;
-            if (!succeeded(reply))
+        [this, collect, busy](const QJsonObject &reply) {
+            m_collectBusy.end();
+            if (!ServerReply::succeeded(reply))
                 return;
             setCollectTag(collect ? CollectTagCollected : CollectTagNotCollected);
             VMControlsFactory::textOnlyHUD(collect ? u"收藏车辆成功"_s : u"取消收藏车辆成功"_s);
         },
-        [this, collect](const HttpError &error) {
-            m_collecting = false;
+        [this, collect, busy](const HttpError &) {
+            m_collectBusy.end();
             if (collect) {
-                qInfo().noquote() << error.description;
                 VMControlsFactory::textOnlyHUD(u"收藏失败，请稍后再试"_s);
             } else {
                 VMControlsFactory::textOnlyHUD(u"取消收藏失败，请稍后再试"_s);
@@ -425,8 +418,8 @@ void VMCarDetailViewController::bookingAction()
             u"线下预约"_s, u"请完善您的联系方式"_s, {u"确认预约"_s},
             [this](const QString &, const VMCarDetailContactAlert::Contact &contact) {
                 sendBooking(contact, [this](const QJsonObject &reply) {
-                    if (!succeeded(reply)) {
-                        VMControlsFactory::textOnlyHUD(reply.value(u"info"_s).toString());
+                    if (!ServerReply::succeeded(reply)) {
+                        VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
                         return;
                     }
                     VMControlsFactory::textOnlyHUD(u"预约创建成功"_s);
@@ -475,12 +468,12 @@ void VMCarDetailViewController::bookThenPay(const QString &button, const VMCarDe
 {
     const PayChannel channel = button == alipayTitle ? PayChannel::Alipay : PayChannel::WeChat;
     sendBooking(contact, [this, channel](const QJsonObject &reply) {
-        if (!succeeded(reply)) {
-            VMControlsFactory::textOnlyHUD(reply.value(u"info"_s).toString());
+        if (!ServerReply::succeeded(reply)) {
+            VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
             return;
         }
         // The new order is paid at once and not kept: a second deposit books again.
-        const QJsonValue orderId = reply.value(u"data"_s).toObject().value(u"orderId"_s);
+        const QJsonValue orderId = ServerReply::dataObject(reply).value(u"orderId"_s);
         if (!orderId.isString() || orderId.toString().isEmpty()) {
             VMControlsFactory::textOnlyHUD(u"创建订单失败，请重试"_s);
             return;
@@ -493,7 +486,9 @@ void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Conta
                                             std::function<void(const QJsonObject &reply)> booked)
 {
     m_typedContact = contact;
-    ProgressOverlay::showSpinnerAddedTo(view(), true);
+    if (m_bookingBusy.isBusy())
+        return;
+    const BusyGuard::Token busy = m_bookingBusy.begin(view(), {m_footerButtons.cbegin(), m_footerButtons.cend()});
     const QJsonObject params{
         {u"carId"_s, m_carId},
         {u"name"_s, contact.name},
@@ -504,12 +499,12 @@ void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Conta
     };
     helper()->post(
         ServerAddress::client(u"lineBookingBuyCar"_s), params,
-        [this, booked = std::move(booked)](const QJsonObject &reply) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
+        [this, busy, booked = std::move(booked)](const QJsonObject &reply) {
+            m_bookingBusy.end();
             booked(reply);
         },
-        [this](const HttpError &) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
+        [this, busy](const HttpError &) {
+            m_bookingBusy.end();
             VMControlsFactory::textOnlyHUD(u"预约创建失败，请稍后再试"_s);
         });
 }

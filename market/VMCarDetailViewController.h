@@ -3,6 +3,7 @@
 #include "core/payment/RJPaymentManager.h"
 #include "market/VMCarDetailContactAlert.h"
 #include "market/VMCarDetailData.h"
+#include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
 
@@ -131,7 +132,9 @@ private:
     QList<QWidget *> m_cards;
     QAction *m_collectionButton = nullptr;
     int m_collectTag = CollectTagUnknown;
-    bool m_collecting = false;
+    BusyGuard m_loadBusy;
+    BusyGuard m_collectBusy;
+    BusyGuard m_bookingBusy;
     QList<QList<QWidget *>> m_rows; // per section, made once when the car arrives
     QList<QLabel *> m_factValueLabels;
     QPushButton *m_phoneButton = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "core/refdata/TNCarBrandModel.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCarModelModel.h"
@@ -140,7 +141,7 @@ void VMCarListViewController::fetchObjectsOnPage(qint64 page, bool refresh)
     helper()->post(
         ServerAddress::client(u"carList"_s), m_paraDic.paraDic(),
         [this, refresh, refreshCount](const QJsonObject &reply) {
-            if (reply.value("status"_L1).toString() != "0"_L1)
+            if (!ServerReply::succeeded(reply))
                 pageFailed(refresh);
             // A page asked for before the latest refresh belongs to the rows that refresh replaced.
             else if (!refresh && refreshCount != m_refreshCount)

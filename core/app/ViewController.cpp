@@ -9,6 +9,7 @@
 #include "core/login/loginViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/Carousel.h"
 #include "platform/widgets/Images.h"
@@ -159,9 +160,9 @@ void ViewController::loadAd()
         ServerAddress::client(QStringLiteral("adInfoList")), QJsonObject(),
         [this](const QJsonObject &reply) {
             // A refusal, or a reply without a list, leaves the carousel empty.
-            if (reply.value(QStringLiteral("status")).toString() != QLatin1String("0"))
+            if (!ServerReply::succeeded(reply))
                 return;
-            m_adArray = reply.value(QStringLiteral("data")).toArray();
+            m_adArray = ServerReply::data(reply).toArray();
             QStringList images;
             for (const QJsonValue &ad : std::as_const(m_adArray))
                 images.append(ad.toObject().value(QStringLiteral("imagePath")).toString());

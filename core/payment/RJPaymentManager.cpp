@@ -2,6 +2,7 @@
 
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "core/payment/Order.h"
 #include "core/payment/PaymentSettings.h"
 #include "core/payment/RSADataSigner.h"
@@ -87,7 +88,7 @@ void RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
     request.timeStamp = readTimeStamp(object.value(u"timeStamp"_s));
     request.package = u"Sign=WXPay"_s;
     request.sign = object.value(u"sign"_s).toString();
-    if (reply.value(u"status"_s).toString() != u"0" || request.prepayId.isEmpty()
+    if (!ServerReply::succeeded(reply) || request.prepayId.isEmpty()
         || !WeChatClient::shared().sendReq(request))
         tellDelegate(false);
 }

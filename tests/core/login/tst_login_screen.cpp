@@ -280,6 +280,52 @@ private slots:
         QTest::newRow("login") << u"login"_s;
     }
 
+    // A server that takes the request but does not answer: the screen shows the work and takes no second tap.
+    void unansweredRequestShowsTheWorkAndTakesOneTap_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::newRow("code") << u"sendRegCode"_s;
+        QTest::newRow("login") << u"login"_s;
+    }
+
+    void unansweredRequestShowsTheWorkAndTakesOneTap()
+    {
+        QFETCH(QString, endpoint);
+        standin->setReply(endpoint, StandinReply::json({{u"status"_s, u"0"_s}}, 60000));
+        login->mobileNoTextField()->setText(u"13812345678"_s);
+        login->validateCodeTextField()->setText(u"123456"_s);
+        QPushButton *button = endpoint == u"login"_s ? login->loginButton() : login->getValidateCodeButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(standin->requests(endpoint).size(), 1);
+        QCOMPARE(ProgressOverlay::overlaysIn(login).size(), 1);
+        QVERIFY(!button->isEnabled());
+        button->click();
+        endpoint == u"login"_s ? login->loginAction() : login->getValidateCodeAction();
+        // Another request on the same stand-in comes back while the first still waits.
+        QObject probeOwner;
+        auto *probe = new RJBaseHttpRequestHelper(&probeOwner);
+        bool answered = false;
+        probe->post(
+            ServerAddress::client(u"adInfoList"_s), {}, [&answered](const QJsonObject &) { answered = true; },
+            [&answered](const HttpError &) { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(standin->requests(endpoint).size(), 1);
+
+        // Leaving the screen ends the wait; nothing of it is left.
+        nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(login.isNull());
+        QVERIFY(ProgressOverlay::overlaysIn(window.get()).isEmpty());
+    }
+
+    void failedRequestEndsTheWork()
+    {
+        standin->setReply(u"login"_s, StandinReply::failure(u"验证码错误"_s));
+        typeAndLogin(u"13812345678"_s, u"000000"_s);
+        QTRY_COMPARE(messages(), QStringList{u"登录不成功，请稍候再试"_s});
+        QVERIFY(login->loginButton()->isEnabled());
+        QTRY_VERIFY(ProgressOverlay::overlaysIn(login).isEmpty());
+    }
+
     void poppedWhileAskingRunsNothing()
     {
         QFETCH(QString, endpoint);
