@@ -74,10 +74,6 @@ VMCarDetailViewController::VMCarDetailViewController(QWidget *parent)
 
 VMCarDetailViewController::~VMCarDetailViewController()
 {
-    // A late WeChat result must find nobody here.
-    RJPaymentManager *manager = RJPaymentManager::sharedManager();
-    if (manager->delegate() == this)
-        manager->setDelegate(nullptr);
     if (m_tableView) {
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);
@@ -456,17 +452,18 @@ void VMCarDetailViewController::payExistingOrder()
     AlertController *alert = AlertController::alertControllerWithTitle(u"提示"_s, u"请选择支付方式"_s);
     const QString orderId = m_orderId;
     alert->addAction({alipayTitle, AlertActionStyle::Default, [this, orderId] {
-                          pay(orderId, PayChannel::Alipay, u"支付订金成功"_s, u"支付订金失败，请重试"_s);
+                          pay(orderId, PaymentFlow::Channel::Alipay, u"支付订金成功"_s, u"支付订金失败，请重试"_s);
                       }});
     alert->addAction({weChatTitle, AlertActionStyle::Default,
-                      [this, orderId] { pay(orderId, PayChannel::WeChat, QString(), QString()); }});
+                      [this, orderId] { pay(orderId, PaymentFlow::Channel::WeChat, QString(), QString()); }});
     alert->addAction({u"取消"_s, AlertActionStyle::Cancel, {}});
     presentViewController(alert, true);
 }
 
 void VMCarDetailViewController::bookThenPay(const QString &button, const VMCarDetailContactAlert::Contact &contact)
 {
-    const PayChannel channel = button == alipayTitle ? PayChannel::Alipay : PayChannel::WeChat;
+    const PaymentFlow::Channel channel =
+        button == alipayTitle ? PaymentFlow::Channel::Alipay : PaymentFlow::Channel::WeChat;
     sendBooking(contact, [this, channel](const QJsonObject &reply) {
         if (!ServerReply::succeeded(reply)) {
             VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
@@ -509,36 +506,37 @@ void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Conta
         });
 }
 
-void VMCarDetailViewController::pay(const QString &orderId, PayChannel channel, const QString &paidMessage,
+void VMCarDetailViewController::pay(const QString &orderId, PaymentFlow::Channel channel, const QString &paidMessage,
                                     const QString &failedMessage)
 {
-    RJPaymentManager *manager = RJPaymentManager::sharedManager();
-    const QString amount = VMCarDetailData::depositAmount(m_car.seriesLevelId);
+    if (!m_paymentFlow) {
+        m_paymentFlow = new PaymentFlow(this);
+        connect(m_paymentFlow, &PaymentFlow::paid, this, [this] {
+            VMControlsFactory::textOnlyHUD(m_paidMessage);
+            popToRoot();
+        });
+        const auto unpaid = [this] { VMControlsFactory::textOnlyHUD(m_unpaidMessage); };
+        connect(m_paymentFlow, &PaymentFlow::cancelled, this, unpaid);
+        connect(m_paymentFlow, &PaymentFlow::failed, this, unpaid);
+    }
     switch (channel) {
-    case PayChannel::Alipay:
-        manager->aliPayWithTradeNo(
-            orderId, u"买车订金"_s, QString::number(RJPayTypeCarDeposit) + u"|0"_s, amount, this,
-            [this, paidMessage] {
-                VMControlsFactory::textOnlyHUD(paidMessage);
-                popToRoot();
-            },
-            [failedMessage] { VMControlsFactory::textOnlyHUD(failedMessage); });
+    case PaymentFlow::Channel::Alipay:
+        m_paidMessage = paidMessage;
+        m_unpaidMessage = failedMessage;
         break;
-    case PayChannel::WeChat:
-        manager->setDelegate(this);
-        manager->wechatPayWithOrderId(orderId, amount, RJPayTypeCarDeposit, Config::getUserNo(), 0);
+    case PaymentFlow::Channel::WeChat:
+        m_paidMessage = u"订单创建成功！"_s;
+        m_unpaidMessage = u"支付未成功，请重试！"_s;
         break;
     }
-}
-
-void VMCarDetailViewController::managerDidRecvWechatPaymentResult(bool success)
-{
-    if (!success) {
-        VMControlsFactory::textOnlyHUD(u"支付未成功，请重试！"_s);
-        return;
-    }
-    VMControlsFactory::textOnlyHUD(u"订单创建成功！"_s);
-    popToRoot();
+    PaymentOrder order;
+    order.payType = RJPayTypeCarDeposit;
+    order.orderId = orderId;
+    order.amount = VMCarDetailData::depositAmount(m_car.seriesLevelId);
+    order.productName = u"买车订金"_s;
+    order.productDescription = QString::number(RJPayTypeCarDeposit) + u"|0"_s;
+    order.mobileNo = Config::getUserNo();
+    m_paymentFlow->pay(order, channel);
 }
 
 void VMCarDetailViewController::popToRoot()

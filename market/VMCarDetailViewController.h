@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/payment/RJPaymentManager.h"
+#include "core/payment/PaymentFlow.h"
 #include "market/VMCarDetailContactAlert.h"
 #include "market/VMCarDetailData.h"
 #include "platform/widgets/BusyGuard.h"
@@ -32,7 +32,6 @@ enum VMCarDetailDisplayType : int {
 // the car for a used-car purchase order instead. The car is fetched once, when the
 // view loads; the footer's actions wait for it.
 class VMCarDetailViewController : public Screen,
-                                  public RJPaymentManagerDelegate,
                                   protected TableViewDataSource,
                                   protected TableViewDelegate
 {
@@ -60,8 +59,6 @@ public:
     // Replaces the footer when the view is already loaded.
     void setDisplayDetailType(VMCarDetailDisplayType displayDetailType);
 
-    void managerDidRecvWechatPaymentResult(bool success) override;
-
     // What the screen shows, as the user sees it.
     TableView *tableView() const { return m_tableView; }
     // The `data` of the car's reply; none until it has arrived.
@@ -75,6 +72,9 @@ public:
     QTextEdit *contentView() const { return m_contentView; }
     // The footer's buttons: booking and deposit, or the one that chooses the car.
     QList<QPushButton *> footerButtons() const { return m_footerButtons; }
+
+    // The deposit's payment; made with the first payment.
+    PaymentFlow *paymentFlow() const { return m_paymentFlow; }
 
     // The user's actions.
     void collectCarAction();
@@ -94,8 +94,6 @@ protected:
     double heightForFooterInSection(TableView *tableView, int section) override;
 
 private:
-    enum class PayChannel { Alipay, WeChat };
-
     RJBaseHttpRequestHelper *helper();
     void addCards();
     void showFooter();
@@ -113,8 +111,9 @@ private:
     void sendBooking(const VMCarDetailContactAlert::Contact &contact,
                      std::function<void(const QJsonObject &reply)> booked);
     // The deposit on `orderId`. Alipay's outcome shows one of the two messages; WeChat's
-    // reaches managerDidRecvWechatPaymentResult.
-    void pay(const QString &orderId, PayChannel channel, const QString &paidMessage, const QString &failedMessage);
+    // shows its own.
+    void pay(const QString &orderId, PaymentFlow::Channel channel, const QString &paidMessage,
+             const QString &failedMessage);
     void popToRoot();
 
     QString m_carId;
@@ -125,6 +124,9 @@ private:
     std::unique_ptr<VMCarListCell> m_carListCell;
     VMCarDetailDisplayType m_displayDetailType = VMCarDetailDisplayTypeBooking;
 
+    PaymentFlow *m_paymentFlow = nullptr;
+    QString m_paidMessage;
+    QString m_unpaidMessage;
     std::optional<QJsonObject> m_dataDic;
     VMCarDetailData m_car;
     RJBaseHttpRequestHelper *m_helper = nullptr;

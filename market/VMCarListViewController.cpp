@@ -4,7 +4,7 @@
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
 #include "core/refdata/TNCarBrandModel.h"
-#include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
+#include "core/refdata/Pickers.h"
 #include "core/refdata/TNCarModelModel.h"
 #include "core/refdata/TNCarSeriesModel.h"
 #include "market/CarListEntries.h"
@@ -18,7 +18,6 @@
 #include "platform/widgets/Window.h"
 #include "ui/RJDropDownMenu.h"
 #include "ui/UIColor+Velmora.h"
-#include "ui/UINavigationController+popToSpecificController.h"
 #include "ui/VMControlsFactory.h"
 
 #include <QLabel>
@@ -235,24 +234,14 @@ void VMCarListViewController::titleTapped(const QString &title)
 
 void VMCarListViewController::chooseBrand()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *picker = new TNCarBrandSelectOfBrandViewController;
-    picker->setSourceType(TNSourceTypeNormal);
-    picker->setSelectLever(TNSelectLeverFirst);
-    picker->setAllowUnlimited(true);
-    picker->setCompleteBlock([self = QPointer<VMCarListViewController>(this)](
-                                 const std::shared_ptr<TNCarBrandModel> &brand, const std::shared_ptr<TNCarSeriesModel> &,
-                                 const std::shared_ptr<TNCarModelModel> &) {
-        if (!self)
-            return;
-        self->m_dropDownMenu->setTitleTextFrom(allBrandsTitle, brand ? brand->name : allBrandsTitle);
-        self->m_paraDic.setBrandId(brand ? brand->code : QString());
-        popToSpecificController(self->navigationController(), self);
-        self->beginRefreshing();
+    Pickers::BrandOptions options;
+    options.selectLever = TNSelectLeverFirst;
+    options.allowUnlimited = true;
+    Pickers::pickBrand(this, options, [this](const Pickers::BrandChoice &choice) {
+        m_dropDownMenu->setTitleTextFrom(allBrandsTitle, choice.brand ? choice.brand->name : allBrandsTitle);
+        m_paraDic.setBrandId(choice.brand ? choice.brand->code : QString());
+        beginRefreshing();
     });
-    navigation->pushViewController(picker, true);
 }
 
 void VMCarListViewController::openAdvancedFilter()
@@ -283,23 +272,19 @@ void VMCarListViewController::chooseCarModel()
 void VMCarListViewController::chooseModelForUsedCarOrder()
 {
     // Without the order form the pickers would lead nowhere.
-    NavigationController *navigation = navigationController();
-    if (!navigation || !CarListEntries::usedCarOrder().isSet())
+    if (!CarListEntries::usedCarOrder().isSet())
         return;
-    auto *picker = new TNCarBrandSelectOfBrandViewController;
-    picker->setSourceType(TNSourceTypeNormal);
-    picker->setCompleteBlock([navigation = QPointer<NavigationController>(navigation)](
-                                 const std::shared_ptr<TNCarBrandModel> &brand,
-                                 const std::shared_ptr<TNCarSeriesModel> &series,
-                                 const std::shared_ptr<TNCarModelModel> &model) {
-        if (!navigation || !brand || !series || !model)
+    Pickers::BrandOptions options;
+    // The form goes over the pickers, which stay beneath it.
+    options.popBack = false;
+    Pickers::pickBrand(this, options, [this](const Pickers::BrandChoice &choice) {
+        NavigationController *navigation = navigationController();
+        if (!navigation || !choice.brand || !choice.series || !choice.model)
             return;
         const std::unique_ptr<VMCarListCell> intention(
-            VMCarListCell::cellWithBrandName(brand->name, series->name, model->name));
-        // Over the pickers, which stay beneath it.
+            VMCarListCell::cellWithBrandName(choice.brand->name, choice.series->name, choice.model->name));
         if (Screen *form = CarListEntries::usedCarOrder().make(
-                {intention.get(), brand->code, series->code, model->code, false}))
+                {intention.get(), choice.brand->code, choice.series->code, choice.model->code, false}))
             navigation->pushViewController(form, true);
     });
-    navigation->pushViewController(picker, true);
 }

@@ -742,7 +742,9 @@ private slots:
         detail->depositAction();
         QVERIFY(alert()->tapButton(u"微信支付"_s));
         QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);
-        QCOMPARE(RJPaymentManager::sharedManager()->delegate(), static_cast<RJPaymentManagerDelegate *>(detail.data()));
+        QVERIFY(detail->paymentFlow());
+        QCOMPARE(RJPaymentManager::sharedManager()->delegate(),
+                 static_cast<RJPaymentManagerDelegate *>(detail->paymentFlow()));
         nav->popViewControllerAnimated(false);
         QTRY_VERIFY(!detail);
         QCOMPARE(RJPaymentManager::sharedManager()->delegate(), nullptr);
