@@ -330,5 +330,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(HttpRequestHelperTest)
+VELMORA_LOGIC_TEST_MAIN(HttpRequestHelperTest)
 #include "tst_http_request_helper.moc"

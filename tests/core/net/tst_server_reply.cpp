@@ -49,5 +49,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(ServerReplyTest)
+VELMORA_LOGIC_TEST_MAIN(ServerReplyTest)
 #include "tst_server_reply.moc"
