@@ -7,6 +7,7 @@
 #include "market/VMCarListCell.h"
 #include "market/VMCarListRoutes.h"
 #include "market/VMCarListViewController.h"
+#include "market/PriceEvaluationRegistration.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Storyboard.h"
 
@@ -15,6 +16,7 @@ void registerMainStoryboard()
     const QString main = QStringLiteral("Main");
     Storyboard::registerInitialScene(main, [] { return new NavigationController(new ViewController); });
     Storyboard::registerScene(main, QStringLiteral("carListVc"), [] { return new VMCarListViewController; });
+    registerPriceEvaluation();
 
     // What the home screen's advertisements open, as each screen exists.
     HomeRouteScreens::registerScreen(HomeRoute::Kind::WebAdvertisement, [](const HomeRoute &route) {

@@ -1,0 +1,10 @@
+#include "market/PriceEvaluationRegistration.h"
+
+#include "market/judegePriceViewController.h"
+#include "platform/widgets/Storyboard.h"
+
+void registerPriceEvaluation()
+{
+    Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("judgePrice"),
+                              [] { return new judegePriceViewController; });
+}
