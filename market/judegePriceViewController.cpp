@@ -140,6 +140,9 @@ QWidget *judegePriceViewController::footerView()
     QWidget *footer = blankView(footerHeight);
     m_judgeButton = VMControlsFactory::confirmButtonWithTitle(u"快速估价"_s);
     m_judgeButton->setObjectName(u"judgeButton"_s);
+    // A phone's button takes no focus: disabled during the request, it would hand the focus
+    // on to the mileage field, which clears itself when editing begins.
+    m_judgeButton->setFocusPolicy(Qt::NoFocus);
     m_judgeButton->setParent(footer);
     m_judgeButton->setGeometry(8, 60, Window::Width - 16, 48);
     connect(m_judgeButton, &QPushButton::clicked, this, &judegePriceViewController::judgePrice);

@@ -190,6 +190,9 @@ private slots:
         QCOMPARE(field->text(), u"34"_s);
         QVERIFY(judge());
         QCOMPARE(lastQuery(), u"token=%1&modelId=100001&regDate=2015-03&mile=34&zone=76"_s.arg(token));
+        // The valuation leaves the typed mileage in place.
+        QCOMPARE(field->text(), u"34"_s);
+        QVERIFY(!field->hasFocus());
     }
 
     void returnWritesTheMileageAndEndsEditing()
