@@ -1,3 +1,4 @@
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/CarPhotos.h"
 #include "standin/endpoints/Endpoints.h"
@@ -108,14 +109,13 @@ namespace Endpoints {
 
 void registerCarList(StandinServer &server)
 {
-    const QJsonArray cars = server.loadData(QStringLiteral("cars.json")).toArray();
-    CarPhotos::addRoutes(server, cars);
+    CarPhotos::addRoutes(server, server.state().cars().all());
 
-    server.addEndpoint(QStringLiteral("carList"), [&server, cars](const StandinRequest &request) {
+    server.addEndpoint(QStringLiteral("carList"), [&server](const StandinRequest &request) {
         QList<QJsonObject> found;
-        for (const QJsonValue &value : cars) {
-            if (matches(value.toObject(), request))
-                found.append(value.toObject());
+        for (const QJsonObject &car : server.state().cars().all()) {
+            if (matches(car, request))
+                found.append(car);
         }
         sortCars(found, int(bounded(request, QStringLiteral("condition"), -1, -1, 4)));
 

@@ -1,13 +1,11 @@
 #include "standin/endpoints/PayableOrders.h"
 
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 
 PayableOrders &PayableOrders::of(StandinServer &server)
 {
-    auto *orders = server.findChild<PayableOrders *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!orders)
-        orders = new PayableOrders(&server);
-    return *orders;
+    return server.state().payableOrders();
 }
 
 std::optional<PayableOrder> PayableOrders::find(const QString &orderNo) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -18,13 +17,13 @@ struct PayableOrder
     int goldNum = 0;      // the coins the order spends
 };
 
-// The orders of one stand-in server that can be paid, by order number. The payment
-// area loads the demo ones (data/payableOrders.json) when it registers, which starts
-// them over; an area that creates a payable order adds it in its handler.
-class PayableOrders : public QObject
+// The orders of one stand-in server that can be paid, by order number, kept in its demo
+// state. The payment area loads the demo ones (data/payableOrders.json) when it registers;
+// an area that creates a payable order adds it in its handler.
+class PayableOrders
 {
-    Q_OBJECT
 public:
+    // The server's own: server.state().payableOrders().
     static PayableOrders &of(StandinServer &server);
 
     void add(const PayableOrder &order) { m_orders.insert(order.orderNo, order); }
@@ -32,6 +31,5 @@ public:
     void clear() { m_orders.clear(); }
 
 private:
-    using QObject::QObject;
     QHash<QString, PayableOrder> m_orders;
 };

@@ -1,3 +1,4 @@
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Endpoints.h"
 #include "standin/endpoints/PayableOrders.h"
@@ -39,20 +40,22 @@ QString randomHex(int bytes)
 // nothing of the request but the order number, and refuses whatever disagrees.
 StandinReply weChatPrepayOrder(const PayableOrders &orders, const StandinRequest &request)
 {
-    const QJsonObject &params = request.json;
-    const std::optional<PayableOrder> order = orders.find(params.value(u"orderNo"_s).toString());
+    const std::optional<PayableOrder> order = orders.find(request.text(u"orderNo"_s));
     if (!order)
         return StandinReply::failure(u"订单不存在"_s);
-    if (!params.value(u"payType"_s).isDouble() || !params.value(u"goldNum"_s).isDouble()
-        || !params.value(u"payMoney"_s).isString())
+    // A fraction is refused, never read as the whole number below it.
+    const std::optional<qint64> payType = request.integer(u"payType"_s, 0, 99);
+    const std::optional<qint64> goldNum = request.integer(u"goldNum"_s, 0, 100000000);
+    const std::optional<QString> payMoney = request.string(u"payMoney"_s);
+    if (!payType || !goldNum || !payMoney)
         return StandinReply::failure(u"参数错误"_s);
-    if (params.value(u"mobileNo"_s).toString() != order->mobileNo)
+    if (request.text(u"mobileNo"_s) != order->mobileNo)
         return StandinReply::failure(u"订单不属于该用户"_s);
-    if (params.value(u"payType"_s).toInt() != order->payType || params.value(u"goldNum"_s).toInt() != order->goldNum)
+    if (*payType != order->payType || *goldNum != order->goldNum)
         return StandinReply::failure(u"订单信息不符"_s);
     if (order->amountFen <= 0)
         return StandinReply::failure(u"订单无需支付"_s);
-    if (fenOf(params.value(u"payMoney"_s).toString()) != order->amountFen)
+    if (fenOf(*payMoney) != order->amountFen)
         return StandinReply::failure(u"支付金额不符"_s);
 
     const QString prepayId = u"wx"_s + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s) + randomHex(8);
@@ -73,12 +76,12 @@ namespace Endpoints {
 
 void registerPayment(StandinServer &server)
 {
-    PayableOrders &orders = PayableOrders::of(server);
-    orders.clear();
+    server.state().members().seed(server.loadData(u"members.json"_s));
+    PayableOrders &orders = server.state().payableOrders();
     const QJsonArray demo = server.loadData(u"payableOrders.json"_s).toArray();
     for (const QJsonValue &row : demo)
         orders.add(orderFromData(row.toObject()));
-    server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s,
+    server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s, StandinServer::Accepts::JsonObject,
                     [&orders](const StandinRequest &request) { return weChatPrepayOrder(orders, request); });
 }
 
