@@ -10,6 +10,9 @@ void registerAll(StandinServer &server)
     registerLogin(server);
     registerPayment(server);
     registerCarDetail(server);
+    registerSelling(server);
+    registerServices(server);
+    registerUserCentre(server);
 }
 
 } // namespace Endpoints

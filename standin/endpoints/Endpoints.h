@@ -14,5 +14,12 @@ void registerImages(StandinServer &server);  // uploadImage
 void registerLogin(StandinServer &server);   // sendRegCode, login, setPush
 void registerPayment(StandinServer &server); // getMallWeixinPayOrder
 void registerCarDetail(StandinServer &server); // carInfo, collectCar, cancleCollectCar, lineBookingBuyCar
+// pubilshCar, pubilshCarOrder, myUploadCarList, myReleaseCarList, myCarInfo, downCar
+void registerSelling(StandinServer &server);
+// washStoreList, sprayStoreList, washServiceList, createWashCarOrder, sparyContent, createSprayOrder,
+// washOrderList, sprayOrderList, historyWashOrderList, historySprayOrderList
+void registerServices(StandinServer &server);
+// memberInfo, goldConsumptionLog, myOrderInfo, shareMemo, shareCallBack, getImage, setImage
+void registerUserCentre(StandinServer &server);
 
 } // namespace Endpoints
