@@ -1,0 +1,61 @@
+#include "tests/support/StandinClient.h"
+
+#include "standin/StandinServer.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QBuffer>
+#include <QHttpMultiPart>
+#include <QImage>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QSignalSpy>
+
+QByteArray StandinClient::wait(QNetworkReply *reply, int *status)
+{
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000))
+        qWarning("no answer from the stand-in");
+    if (status)
+        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    return reply->readAll();
+}
+
+QJsonObject StandinClient::post(const QString &endpoint, const QJsonObject &params)
+{
+    return postPath(StandinServer::clientPath(endpoint), params);
+}
+
+QJsonObject StandinClient::postPath(const QString &path, const QJsonObject &params)
+{
+    QNetworkRequest request(QUrl(m_standin.baseUrl() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    return QJsonDocument::fromJson(wait(m_network.post(request, QJsonDocument(params).toJson()))).object();
+}
+
+QJsonObject StandinClient::uploadPhoto(Qt::GlobalColor colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 10);
+
+    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArrayLiteral("form-data; name=\"uploadImage\""));
+    part.setBody(jpeg);
+    multiPart->append(part);
+    QNetworkReply *reply = m_network.post(
+        QNetworkRequest(QUrl(m_standin.baseUrl() + StandinServer::clientPath(QStringLiteral("uploadImage")))), multiPart);
+    multiPart->setParent(reply);
+    return QJsonDocument::fromJson(wait(reply)).object();
+}
+
+int StandinClient::status(const QString &url)
+{
+    int code = 0;
+    wait(m_network.get(QNetworkRequest(QUrl(url))), &code);
+    return code;
+}
