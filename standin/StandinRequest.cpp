@@ -68,5 +68,7 @@ StandinRequest StandinRequest::fromHttp(const QHttpServerRequest &request)
     result.isJsonObject = document.isObject();
     result.json = document.object();
     result.parts = MultipartPart::parse(result.body, result.contentType);
+    if (result.contentType.trimmed().toLower().startsWith("application/x-www-form-urlencoded"))
+        result.form = QUrlQuery(QString::fromUtf8(result.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
     return result;
 }

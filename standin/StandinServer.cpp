@@ -35,7 +35,8 @@ StandinServer::StandinServer(const QString &dataDirectory, QObject *parent)
     : QAbstractHttpServer(parent)
     , m_dataDirectory(dataDirectory)
 {
-    m_state = std::make_unique<DemoState>(loadData(QStringLiteral("cars.json")).toArray());
+    m_state = std::make_unique<DemoState>(loadData(QStringLiteral("cars.json")).toArray(),
+                                          loadData(QStringLiteral("catalog.json")));
     Endpoints::registerAll(*this);
 }
 
@@ -170,6 +171,12 @@ StandinReply StandinServer::answer(const StandinRequest &request) const
                 return refusal(QStringLiteral("只接受 POST 请求"), 405);
             if (!request.isJsonObject)
                 return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为 JSON 对象"));
+            break;
+        case Accepts::Form:
+            if (!post)
+                return refusal(QStringLiteral("只接受 POST 请求"), 405);
+            if (request.form.isEmpty())
+                return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为表单"));
             break;
         case Accepts::Multipart:
             if (!post)

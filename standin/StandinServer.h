@@ -31,6 +31,7 @@ public:
     enum class Accepts {
         JsonObject, // POST with a JSON object body, as the business contract speaks
         Multipart,  // POST with a multipart/form-data body (uploads)
+        Form,       // POST with an application/x-www-form-urlencoded body (a payment service's notice)
         Get,        // GET (images, the valuation service)
     };
 

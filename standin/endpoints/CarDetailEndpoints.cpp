@@ -2,8 +2,9 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/CarPhotos.h"
 #include "standin/endpoints/Endpoints.h"
+#include "standin/endpoints/OrderKinds.h"
+#include "standin/endpoints/PurchaseOrders.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QLocale>
 #include <QRegularExpression>
@@ -13,9 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The deposit's payment type, as the payment area knows it.
-constexpr int payTypeCarDeposit = 2;
 
 // A text as it is, a number in its plain form.
 QString textOf(const QJsonValue &value)
@@ -126,10 +124,16 @@ void registerCarDetail(StandinServer &server)
             return StandinReply::failure(u"车辆不存在"_s);
         if (const std::optional<QString> refusal = bookingRefusal(request))
             return StandinReply::failure(*refusal);
-        const QString orderId = u"YY%1%2"_s.arg(QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s))
-                                    .arg(state.records().nextNumber(u"booking"_s), 4, 10, QLatin1Char('0'));
-        const qint64 level = integerOf(car->value(u"series_level_id"_s));
-        state.payableOrders().add({orderId, mobileNo, payTypeCarDeposit, level * 1000 * 100, 0});
+        // The booking is the member's order for the car, listed by appointmentOrderList.
+        QJsonObject order = PurchaseOrders::ofCar(*car);
+        const QString orderId = PurchaseOrders::newOrderId(state, u"YY"_s);
+        for (const QString &key : {u"name"_s, u"phoneNo"_s, u"sex"_s, u"payMentState"_s})
+            order.insert(key, request.json.value(key));
+        order.insert(u"id"_s, orderId);
+        order.insert(u"mobileNo"_s, mobileNo);
+        order.insert(u"createDate"_s, PurchaseOrders::now());
+        order.insert(u"orderState"_s, OrderState::unpaid);
+        PurchaseOrders::add(state, OrderKinds::appointment, order, {});
         return StandinReply::success(QJsonObject{{u"orderId"_s, orderId}}, u"预约成功"_s);
     });
 }

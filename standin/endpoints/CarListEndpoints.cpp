@@ -1,6 +1,7 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/CarPhotos.h"
+#include "standin/endpoints/CarRows.h"
 #include "standin/endpoints/Endpoints.h"
 
 #include <QDate>
@@ -11,15 +12,6 @@
 #include <cmath>
 
 namespace {
-
-const QStringList listKeys = {
-    QStringLiteral("carid"),        QStringLiteral("commission"),   QStringLiteral("brandName"),
-    QStringLiteral("seriesName"),   QStringLiteral("modelName"),    QStringLiteral("drivingRange"),
-    QStringLiteral("price"),        QStringLiteral("fixedPrice"),   QStringLiteral("licenceTime"),
-    QStringLiteral("carType"),      QStringLiteral("specialOfferState"), QStringLiteral("bargainState"),
-    QStringLiteral("norBrandId"),   QStringLiteral("norSeriesId"),  QStringLiteral("norModelId"),
-    QStringLiteral("cityId"),       QStringLiteral("carColorId"),   QStringLiteral("carColorname"),
-};
 
 // A parameter as a number, whether it came as a number or as a numeric text.
 double number(const StandinRequest &request, const QString &key, double fallback)
@@ -124,13 +116,7 @@ void registerCarList(StandinServer &server)
         QJsonArray answer;
         // Pages count from 1: page 0 and pages past the end are empty.
         for (qint64 i = (page - 1) * size; page >= 1 && i < page * size && i < found.size(); ++i) {
-            const QJsonObject &car = found.at(i);
-            QJsonObject row;
-            for (const QString &key : listKeys)
-                row.insert(key, car.value(key));
-            row.insert(QStringLiteral("carImage"),
-                       server.url(CarPhotos::path(car.value(QStringLiteral("carid")).toString(), 1, true)));
-            answer.append(row);
+            answer.append(CarRows::listRow(server, found.at(i)));
         }
         return StandinReply::success(answer);
     });

@@ -3,6 +3,7 @@
 #include "standin/endpoints/Endpoints.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/PayableOrders.h"
+#include "standin/endpoints/PurchaseOrders.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -63,6 +64,24 @@ StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &requ
     return StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u"成功"_s}, {u"object"_s, object}});
 }
 
+// Alipay's notice that an order was paid, sent to the notify address of the order string.
+// The stand-in cannot check Alipay's signature, so it believes the notice of a whole payment
+// of what it says is due, and nothing else.
+StandinReply alipayNotice(DemoState &state, const StandinRequest &request)
+{
+    const auto field = [&request](const char *key) {
+        return request.form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+    };
+    const std::optional<PayableOrder> order = state.payableOrders().find(field("out_trade_no"));
+    const QString status = field("trade_status");
+    if (!order || order->amountFen <= 0 || Money::fenOf(field("total_fee")) != order->amountFen
+        || (status != u"TRADE_SUCCESS"_s && status != u"TRADE_FINISHED"_s))
+        return StandinReply::raw("fail", "text/plain");
+    state.payableOrders().markPaid(order->orderNo);
+    PurchaseOrders::depositPaid(state, order->orderNo);
+    return StandinReply::raw("success", "text/plain");
+}
+
 } // namespace
 
 namespace Endpoints {
@@ -76,6 +95,8 @@ void registerPayment(StandinServer &server)
         orders.add(orderFromData(row.toObject()));
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s, StandinServer::Accepts::JsonObject,
                     [&orders](const StandinRequest &request) { return weChatPrepayOrder(orders, request); });
+    server.addRoute(u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s, StandinServer::Accepts::Form,
+                    [&server](const StandinRequest &request) { return alipayNotice(server.state(), request); });
 }
 
 } // namespace Endpoints

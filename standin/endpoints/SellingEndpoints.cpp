@@ -1,9 +1,10 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/CarPhotos.h"
-#include "standin/endpoints/DemoPictures.h"
 #include "standin/endpoints/Endpoints.h"
-#include "standin/endpoints/ListPage.h"
+#include "standin/endpoints/OrderKinds.h"
+#include "standin/endpoints/Paging.h"
+#include "standin/endpoints/PurchaseOrders.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,10 +18,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Kinds of rows in the demo state. A quote row of a published car carries `carId` and the
-// car owner's `mobileNo`; choosing it sets its `state` to 1, which sells the car.
-const QString carKind = u"publishedCar"_s;
-const QString quoteKind = u"quote"_s;
+// A published car's row keeps the sell form's checked keys (its asking price as `price`), the
+// names its ids stand for, `photos` (paths), `endpoint`, `onSale`, `recordId` and `sendTime`.
+// Its quotes are the order-list area's (carQuote rows by `carId`); the chosen one (`state` 1)
+// sells the car.
+const QString &carKind = OrderKinds::publishedCar;
+const QString &quoteKind = OrderKinds::carQuote;
 const QString uploadKind = u"upload"_s;
 const QString loginKind = u"login"_s;
 
@@ -29,7 +32,8 @@ const QString releaseEndpoint = u"pubilshCarOrder"_s;
 
 // The seeded cars show the first photos of a demo car of the car list.
 constexpr int seededPhotos = 3;
-constexpr QSize dealerPictureSize(300, 200);
+// The sell form names models by the valuation service's ids: the business's plus this.
+constexpr int valuationModelOffset = 100000;
 
 enum CarState { Waiting = 0, Quoted = 1, Sold = 2 };
 
@@ -47,18 +51,14 @@ constexpr std::array<PhotoSlot, 6> photoSlots{{
     {u"chairImage", u"chairThumbImage"},
 }};
 
-// What the sell form's ids name: the valuation service's models and cities, the dealers who quote.
-struct SellingData
-{
-    QJsonObject models; // id -> {brand, series, model}
-    QJsonObject cities; // id -> name
-    QJsonArray dealers;
-    QList<int> quotePercent;
-};
+// The valuation service's cities by id, which the sell form sends.
+using Cities = QJsonObject;
 
-QString now()
+const QJsonObject *modelOf(const DemoState &state, const QString &valuationId)
 {
-    return QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    bool ok = false;
+    const int id = valuationId.toInt(&ok);
+    return ok && id > valuationModelOffset ? state.catalog().model(QString::number(id - valuationModelOffset)) : nullptr;
 }
 
 // A path the app sends back: the whole address the stand-in gave out, or the path alone.
@@ -76,50 +76,18 @@ QString wholeUrl(const StandinServer &server, const QString &path)
 }
 
 // The names the rows and the view show, from the ids the form sent.
-void addNames(QJsonObject &car, const SellingData &data)
+void addNames(QJsonObject &car, const DemoState &state, const Cities &cities)
 {
-    const QJsonObject model = data.models.value(car.value(u"modelId"_s).toString()).toObject();
-    car.insert(u"brandName"_s, model.value(u"brand"_s).toString());
-    car.insert(u"seriesName"_s, model.value(u"series"_s).toString());
-    car.insert(u"modelName"_s, model.value(u"model"_s).toString());
-    car.insert(u"cityName"_s, data.cities.value(car.value(u"cityId"_s).toString()).toString());
-}
-
-// Every dealer quotes a new car at once, at a fixed share of the asking price.
-void addQuotes(DemoRecords &records, const QJsonObject &car, const SellingData &data, const QStringList &dealerIds)
-{
-    const double asked = car.value(u"expectPrice"_s).toString().toDouble();
-    int number = 0;
-    for (const QJsonValue &value : data.dealers) {
-        const QJsonObject dealer = value.toObject();
-        if (!dealerIds.contains(dealer.value(u"id"_s).toString()))
-            continue;
-        const int percent = data.quotePercent.value(number % qMax(qsizetype(1), data.quotePercent.size()), 100);
-        const QString quoteId = u"Q%1-%2"_s.arg(car.value(u"carid"_s).toString()).arg(++number);
-        records.add(quoteKind, {
-            {u"id"_s, quoteId},
-            {u"quoteId"_s, quoteId},
-            {u"carId"_s, car.value(u"carid"_s)},
-            {u"mobileNo"_s, car.value(u"mobileNo"_s)},
-            {u"sendTime"_s, car.value(u"sendTime"_s)},
-            {u"state"_s, 0},
-            {u"price"_s, QString::number(asked * percent / 100, 'f', 2)},
-            {u"commission"_s, QString()},
-            {u"memo"_s, u"%1已看过车况描述，愿按此价收购，可上门验车。"_s.arg(dealer.value(u"carStoreName"_s).toString())},
-            {u"merchantInfoName"_s, dealer.value(u"merchantInfoName"_s)},
-            {u"merchantNo"_s, dealer.value(u"merchantNo"_s)},
-            {u"carStoreImage"_s, u"/images/dealer-%1.png"_s.arg(dealer.value(u"id"_s).toString())},
-            {u"carStoreName"_s, dealer.value(u"carStoreName"_s)},
-            {u"carStoreAddress"_s, dealer.value(u"carStoreAddress"_s)},
-            {u"highPraiseRate"_s, dealer.value(u"highPraiseRate"_s)},
-        });
-    }
+    const QJsonObject *model = modelOf(state, car.value(u"modelId"_s).toString());
+    for (const QString &key : {u"brandName"_s, u"seriesName"_s, u"modelName"_s})
+        car.insert(key, model ? model->value(key).toString() : QString());
+    car.insert(u"cityName"_s, cities.value(car.value(u"cityId"_s).toString()).toString());
 }
 
 QList<QJsonObject> quotesOf(const DemoRecords &records, const QJsonObject &car)
 {
     QList<QJsonObject> quotes;
-    for (const QJsonObject &quote : records.rowsOf(quoteKind, car.value(u"mobileNo"_s).toString())) {
+    for (const QJsonObject &quote : records.rows(quoteKind)) {
         if (quote.value(u"carId"_s).toString() == car.value(u"carid"_s).toString())
             quotes.append(quote);
     }
@@ -154,9 +122,9 @@ QJsonObject listRow(const StandinServer &server, const DemoRecords &records, con
         {u"orderState"_s, stateOf(records, car)},
         {u"carImage"_s, wholeUrl(server, photos.first().toObject().value(u"carbreviaryImage"_s).toString())},
     };
-    for (const QString &key : {u"brandName"_s, u"seriesName"_s, u"modelName"_s, u"licenceTime"_s, u"drivingRange"_s})
+    for (const QString &key : {u"brandName"_s, u"seriesName"_s, u"modelName"_s, u"price"_s, u"licenceTime"_s,
+                               u"drivingRange"_s})
         row.insert(key, car.value(key));
-    row.insert(u"price"_s, car.value(u"expectPrice"_s));
     const QJsonObject buyer = chosenQuote(records, car).value_or(QJsonObject());
     row.insert(u"carStoreName"_s, buyer.value(u"carStoreName"_s).toString());
     row.insert(u"carStoreAddress"_s, buyer.value(u"carStoreAddress"_s).toString());
@@ -177,9 +145,8 @@ QJsonObject carInfo(const StandinServer &server, const QJsonObject &car)
     }
     QJsonObject details;
     for (const QString &key : {u"brandName"_s, u"seriesName"_s, u"modelName"_s, u"licenceTime"_s, u"drivingRange"_s,
-                               u"transferTime"_s})
+                               u"transferTime"_s, u"price"_s})
         details.insert(key, car.value(key));
-    details.insert(u"price"_s, car.value(u"expectPrice"_s));
     QJsonObject data{{u"carPicList"_s, pictures}, {u"carDetails"_s, details}};
     for (const QString &key : {u"vinNum"_s, u"cityName"_s, u"carColorName"_s, u"configureIds"_s, u"name"_s, u"phone"_s,
                                u"sex"_s, u"carContect"_s})
@@ -212,7 +179,8 @@ std::optional<QJsonArray> photosOf(const StandinServer &server, const DemoRecord
 }
 
 // The sell form's facts, checked and kept as the published car; the refusal otherwise.
-std::variant<QJsonObject, QString> checkedForm(const StandinRequest &request, const SellingData &data)
+std::variant<QJsonObject, QString> checkedForm(const StandinRequest &request, const DemoState &state,
+                                               const Cities &cities)
 {
     using Form = StandinRequest::Form;
     static const QRegularExpression vin(u"^[A-Z0-9]{17}$"_s);
@@ -221,12 +189,12 @@ std::variant<QJsonObject, QString> checkedForm(const StandinRequest &request, co
 
     if (!vin.match(text(u"vinNum"_s)).hasMatch())
         return u"VIN码不正确"_s;
-    if (!data.models.contains(request.text(u"modelId"_s)))
+    if (!modelOf(state, request.text(u"modelId"_s)))
         return u"请选择品牌车型"_s;
     const QDate registered = QDate::fromString(text(u"licenceTime"_s), u"yyyy-MM-dd"_s);
     if (!registered.isValid() || registered > QDate::currentDate() || registered.year() < 1980)
         return u"上牌时间不正确"_s;
-    if (!data.cities.contains(request.text(u"cityId"_s)))
+    if (!cities.contains(request.text(u"cityId"_s)))
         return u"请选择所在城市"_s;
     if (request.text(u"carColorId"_s).isEmpty() || text(u"carColorName"_s).isEmpty())
         return u"请选择车辆颜色"_s;
@@ -250,29 +218,22 @@ std::variant<QJsonObject, QString> checkedForm(const StandinRequest &request, co
     for (const QString &key : {u"vinNum"_s, u"licenceTime"_s, u"carColorName"_s, u"name"_s, u"phone"_s,
                                u"configureIds"_s})
         car.insert(key, text(key));
-    for (const QString &key : {u"modelId"_s, u"cityId"_s, u"carColorId"_s, u"drivingRange"_s, u"expectPrice"_s})
+    for (const QString &key : {u"modelId"_s, u"cityId"_s, u"carColorId"_s, u"drivingRange"_s})
         car.insert(key, request.text(key));
+    car.insert(u"price"_s, request.text(u"expectPrice"_s));
     car.insert(u"transferTime"_s, *transfers);
     car.insert(u"sex"_s, *sex);
     car.insert(u"carContect"_s, *description);
-    addNames(car, data);
+    addNames(car, state, cities);
     return car;
 }
 
-SellingData loadSellingData(StandinServer &server, const QJsonObject &published)
+// The demo cars of data/publishedCars.json; a sold one has the quotes it was sold on.
+void seedCars(StandinServer &server, const Cities &cities)
 {
-    const QJsonObject catalog = server.loadData(u"catalog.json"_s).toObject();
-    SellingData data{catalog.value(u"valuationModels"_s).toObject(), catalog.value(u"valuationCities"_s).toObject(),
-                     published.value(u"dealers"_s).toArray(), {}};
-    for (const QJsonValue &percent : published.value(u"quotePercent"_s).toArray())
-        data.quotePercent.append(percent.toInt());
-    return data;
-}
-
-void seedCars(StandinServer &server, const QJsonObject &published, const SellingData &data)
-{
-    DemoRecords &records = server.state().records();
-    for (const QJsonValue &value : published.value(u"cars"_s).toArray()) {
+    DemoState &state = server.state();
+    const QJsonArray stores = server.loadData(u"stores.json"_s).toArray();
+    for (const QJsonValue &value : server.loadData(u"publishedCars.json"_s).toArray()) {
         QJsonObject car = value.toObject();
         const QString photosOf = car.take(u"photosOf"_s).toString();
         QJsonArray photos;
@@ -284,21 +245,18 @@ void seedCars(StandinServer &server, const QJsonObject &published, const Selling
         car.insert(u"recordId"_s, car.value(u"id"_s));
         car.insert(u"id"_s, car.value(u"carid"_s));
         car.insert(u"onSale"_s, true);
-        QStringList dealers;
-        for (const QJsonValue &dealer : car.take(u"quotes"_s).toArray())
-            dealers.append(dealer.toString());
-        const QString chosen = car.take(u"chosen"_s).toString();
-        addNames(car, data);
-        records.add(carKind, car);
-        addQuotes(records, car, data, dealers);
-        if (!chosen.isEmpty()) {
-            const QString quoteId = u"Q%1-%2"_s.arg(car.value(u"carid"_s).toString()).arg(dealers.indexOf(chosen) + 1);
-            records.update(quoteKind, quoteId, [](QJsonObject &quote) { quote.insert(u"state"_s, 1); });
+        addNames(car, state, cities);
+        state.records().add(carKind, car);
+        if (car.value(u"orderState"_s).toInt() == Sold) {
+            PurchaseOrders::addCarQuotes(state, car.value(u"carid"_s).toString(), car.value(u"price"_s).toString().toDouble(),
+                                         stores);
+            const QString chosen = quotesOf(state.records(), car).first().value(u"id"_s).toString();
+            state.records().update(quoteKind, chosen, [](QJsonObject &quote) { quote.insert(u"state"_s, 1); });
         }
     }
 }
 
-StandinReply publish(StandinServer &server, const SellingData &data, const QString &endpoint,
+StandinReply publish(StandinServer &server, const Cities &cities, const QString &endpoint,
                      const StandinRequest &request)
 {
     static const QRegularExpression mobile(u"^1[0-9]{10}$"_s);
@@ -311,7 +269,7 @@ StandinReply publish(StandinServer &server, const SellingData &data, const QStri
         return StandinReply::failure(u"车辆照片无效，请重新上传"_s);
     if (photos->isEmpty())
         return StandinReply::failure(u"请至少上传一张车辆照片"_s);
-    const std::variant<QJsonObject, QString> form = checkedForm(request, data);
+    const std::variant<QJsonObject, QString> form = checkedForm(request, server.state(), cities);
     if (const QString *refusal = std::get_if<QString>(&form))
         return StandinReply::failure(*refusal);
 
@@ -323,15 +281,11 @@ StandinReply publish(StandinServer &server, const SellingData &data, const QStri
     car.insert(u"recordId"_s, u"FB%1%2"_s.arg(QDate::currentDate().toString(u"yyyyMMdd"_s), carId));
     car.insert(u"mobileNo"_s, mobileNo);
     car.insert(u"endpoint"_s, endpoint);
-    car.insert(u"sendTime"_s, now());
+    car.insert(u"sendTime"_s, PurchaseOrders::now());
     car.insert(u"orderState"_s, Waiting);
     car.insert(u"onSale"_s, true);
     car.insert(u"photos"_s, *photos);
     records.add(carKind, car);
-    QStringList dealers;
-    for (const QJsonValue &dealer : data.dealers)
-        dealers.append(dealer.toObject().value(u"id"_s).toString());
-    addQuotes(records, car, data, dealers);
     return StandinReply::success(QJsonValue(), u"发布成功"_s);
 }
 
@@ -340,12 +294,12 @@ StandinReply carList(StandinServer &server, const QString &endpoint, const Stand
 {
     const DemoRecords &records = server.state().records();
     const QList<QJsonObject> cars = records.rowsOf(carKind, request.text(u"mobileNo"_s));
-    QJsonArray rows;
+    QList<QJsonObject> rows;
     for (auto car = cars.crbegin(); car != cars.crend(); ++car) {
         if (car->value(u"endpoint"_s).toString() == endpoint && car->value(u"onSale"_s).toBool())
             rows.append(listRow(server, records, *car));
     }
-    return StandinReply::success(ListPage::of(rows, request));
+    return Paging::reply(request, rows);
 }
 
 StandinReply takeDown(StandinServer &server, const StandinRequest &request)
@@ -372,20 +326,12 @@ namespace Endpoints {
 
 void registerSelling(StandinServer &server)
 {
-    const QJsonObject published = server.loadData(u"publishedCars.json"_s).toObject();
-    const SellingData data = loadSellingData(server, published);
-    seedCars(server, published, data);
-    QHash<QString, DemoPictures::Picture> pictures;
-    for (const QJsonValue &value : data.dealers) {
-        const QJsonObject dealer = value.toObject();
-        pictures.insert(u"/images/dealer-%1.png"_s.arg(dealer.value(u"id"_s).toString()),
-                        {dealer.value(u"carStoreName"_s).toString(), dealer.value(u"colour"_s).toString()});
-    }
-    DemoPictures::addRoutes(server, pictures, dealerPictureSize);
+    const Cities cities = server.loadData(u"catalog.json"_s).toObject().value(u"valuationCities"_s).toObject();
+    seedCars(server, cities);
 
     for (const QString &endpoint : {uploadEndpoint, releaseEndpoint}) {
-        server.addEndpoint(endpoint, [&server, data, endpoint](const StandinRequest &request) {
-            return publish(server, data, endpoint, request);
+        server.addEndpoint(endpoint, [&server, cities, endpoint](const StandinRequest &request) {
+            return publish(server, cities, endpoint, request);
         });
     }
     server.addEndpoint(u"myUploadCarList"_s, [&server](const StandinRequest &request) {

@@ -28,7 +28,7 @@ QHash<int, int> numbersByLevel(const QJsonObject &object)
 ServiceCatalog ServiceCatalog::load(StandinServer &server)
 {
     ServiceCatalog catalog;
-    for (const QJsonValue &value : server.loadData(u"stores.json"_s).toArray()) {
+    for (const QJsonValue &value : server.loadData(u"partnerStores.json"_s).toArray()) {
         const QJsonObject store = value.toObject();
         const QJsonArray services = store.value(u"services"_s).toArray();
         catalog.m_stores.append({store.value(u"id"_s).toString(), store.value(u"carStoreName"_s).toString(),
@@ -59,19 +59,10 @@ ServiceCatalog ServiceCatalog::load(StandinServer &server)
     catalog.m_levelCoins = numbersByLevel(prices.value(u"levelGold"_s).toObject());
     catalog.m_handleMost = prices.value(u"handleMost"_s).toInt(1);
 
-    // A series' level: the one its cars carry in the car data, else its brand's.
-    const QJsonObject brandLevels = prices.value(u"brandLevels"_s).toObject();
-    const int defaultLevel = prices.value(u"defaultLevel"_s).toInt(1);
-    const QJsonObject series = server.loadData(u"catalog.json"_s).toObject().value(u"series"_s).toObject();
-    for (auto it = series.begin(); it != series.end(); ++it) {
-        const QString brand = QString::number(it.value().toObject().value(u"brandId"_s).toInt());
-        catalog.m_seriesLevels.insert(it.key(), brandLevels.value(brand).toInt(defaultLevel));
-    }
-    for (const QJsonValue &value : server.loadData(u"cars.json"_s).toArray()) {
-        const QJsonObject car = value.toObject();
-        const QString seriesId = car.value(u"norSeriesId"_s).toString();
-        if (catalog.m_seriesLevels.contains(seriesId))
-            catalog.m_seriesLevels.insert(seriesId, car.value(u"series_level_id"_s).toInt(defaultLevel));
+    // A series' level is the one its models carry in the model catalogue.
+    for (const QJsonValue &value : server.loadData(u"catalog.json"_s).toObject().value(u"models"_s).toArray()) {
+        const QJsonObject model = value.toObject();
+        catalog.m_seriesLevels.insert(model.value(u"seriesId"_s).toString(), model.value(u"level"_s).toInt(1));
     }
     return catalog;
 }
@@ -92,7 +83,7 @@ std::optional<ServiceCatalog::Store> ServiceCatalog::store(const QString &id) co
 
 QString ServiceCatalog::storeImagePath(const QString &id)
 {
-    return u"/images/store-%1.png"_s.arg(id);
+    return u"/images/partner-%1.png"_s.arg(id);
 }
 
 QHash<QString, DemoPictures::Picture> ServiceCatalog::pictures() const

@@ -12,7 +12,7 @@
 class StandinServer;
 
 // The partner stores, the wash services and the body-repair prices of the demo data
-// (data/stores.json, washServices.json, sprayPrices.json, with the series of
+// (data/partnerStores.json, washServices.json, sprayPrices.json, with the series levels of
 // catalog.json), all amounts in fen. It never changes once loaded.
 class ServiceCatalog
 {
@@ -53,7 +53,7 @@ public:
 
     QList<Store> stores(Kind kind) const;
     std::optional<Store> store(const QString &id) const;
-    // The store's picture, /images/store-<id>.png.
+    // The store's picture, /images/partner-<id>.png.
     static QString storeImagePath(const QString &id);
     // Every store's picture by path.
     QHash<QString, DemoPictures::Picture> pictures() const;

@@ -3,12 +3,13 @@
 #include "standin/endpoints/CarPhotos.h"
 #include "standin/endpoints/CoinLog.h"
 #include "standin/endpoints/Endpoints.h"
-#include "standin/endpoints/ListPage.h"
 #include "standin/endpoints/Money.h"
+#include "standin/endpoints/OrderKinds.h"
+#include "standin/endpoints/Paging.h"
 #include "standin/endpoints/PayableOrders.h"
+#include "standin/endpoints/PurchaseOrders.h"
 #include "standin/endpoints/ServiceCatalog.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -27,8 +28,8 @@ using Kind = ServiceCatalog::Kind;
 // was made from, `goldNum` and `payMoney`; the store's fields are added as a list answers.
 // An order is unpaid (-1) until it is paid, then waits for service (0); a served order (3)
 // is appraised (4) through appraiseOrder, which makes it history.
-const QString washKind = u"washOrder"_s;
-const QString sprayKind = u"sprayOrder"_s;
+const QString &washKind = OrderKinds::washOrder;
+const QString &sprayKind = OrderKinds::sprayOrder;
 const QString uploadKind = u"upload"_s;
 constexpr int unpaid = -1;
 constexpr int waiting = 0;
@@ -132,7 +133,7 @@ QJsonObject newOrder(const QString &id, Kind kind, const QString &mobileNo, cons
         {u"id"_s, id},
         {u"mobileNo"_s, mobileNo},
         {stateKey(kind), unpaid},
-        {u"createDate"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)},
+        {u"createDate"_s, PurchaseOrders::now()},
         {u"carStoreId"_s, storeId},
         {u"longitude"_s, longitude},
         {u"latitude"_s, latitude},
@@ -142,13 +143,6 @@ QJsonObject newOrder(const QString &id, Kind kind, const QString &mobileNo, cons
         {prefix + u"OrderMoney"_s, Money::yuanText(totalFen)},
         {prefix + u"OrderContentList"_s, lines},
     };
-}
-
-QString newOrderId(DemoRecords &records, Kind kind)
-{
-    const QString kindName = kind == Kind::Wash ? washKind : sprayKind;
-    return (kind == Kind::Wash ? u"XC"_s : u"BP"_s) + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s)
-           + u"%1"_s.arg(records.nextNumber(kindName), 4, 10, QLatin1Char('0'));
 }
 
 StandinReply createWashOrder(StandinServer &server, const ServiceCatalog &catalog, const StandinRequest &request)
@@ -186,9 +180,8 @@ StandinReply createWashOrder(StandinServer &server, const ServiceCatalog &catalo
     if (const std::optional<QString> refusal = coinRefusal(server, mobileNo, *coins, allowed, totalFen))
         return StandinReply::failure(*refusal);
 
-    DemoRecords &records = server.state().records();
-    const QString id = newOrderId(records, Kind::Wash);
-    records.add(washKind, newOrder(id, Kind::Wash, mobileNo, store->id, request.json, *coins, totalFen, lines, count));
+    const QString id = PurchaseOrders::newOrderId(server.state(), u"XC"_s);
+    server.state().records().add(washKind, newOrder(id, Kind::Wash, mobileNo, store->id, request.json, *coins, totalFen, lines, count));
     registerPayable(server, id, mobileNo, payTypeWash, totalFen - *coins * 100, *coins);
     return StandinReply::success(QJsonObject{{u"washCarOrderId"_s, id}}, u"下单成功"_s);
 }
@@ -240,9 +233,8 @@ StandinReply createSprayOrder(StandinServer &server, const ServiceCatalog &catal
     if (const std::optional<QString> refusal = coinRefusal(server, mobileNo, *coins, table->coins, totalFen))
         return StandinReply::failure(*refusal);
 
-    DemoRecords &orders = server.state().records();
-    const QString id = newOrderId(orders, Kind::Spray);
-    orders.add(sprayKind, newOrder(id, Kind::Spray, mobileNo, store->id, request.json, *coins, totalFen, lines, count));
+    const QString id = PurchaseOrders::newOrderId(server.state(), u"BP"_s);
+    server.state().records().add(sprayKind, newOrder(id, Kind::Spray, mobileNo, store->id, request.json, *coins, totalFen, lines, count));
     registerPayable(server, id, mobileNo, payTypeSpray, totalFen - *coins * 100, *coins);
     return StandinReply::success(QJsonObject{{u"orderId"_s, id}}, u"下单成功"_s);
 }
@@ -280,10 +272,10 @@ StandinReply storeList(const StandinServer &server, const ServiceCatalog &catalo
     std::stable_sort(stores.begin(), stores.end(), [&](const auto &a, const auto &b) {
         return byRating ? a.praiseRate.chopped(1).toInt() > b.praiseRate.chopped(1).toInt() : distance(a) < distance(b);
     });
-    QJsonArray rows;
+    QList<QJsonObject> rows;
     for (const ServiceCatalog::Store &store : std::as_const(stores))
         rows.append(storeRow(server, store, longitude, latitude));
-    return StandinReply::success(ListPage::of(rows, request));
+    return Paging::reply(request, rows);
 }
 
 // The user's orders of `kind`, newest first: the open ones, or the appraised ones (`history`).
@@ -293,7 +285,7 @@ StandinReply orderList(StandinServer &server, const ServiceCatalog &catalog, Kin
     const QList<QJsonObject> orders =
         server.state().records().rowsOf(kind == Kind::Wash ? washKind : sprayKind, request.text(u"mobileNo"_s));
     const QString listKey = prefixOf(kind) + u"OrderContentList"_s;
-    QJsonArray rows;
+    QList<QJsonObject> rows;
     for (auto order = orders.crbegin(); order != orders.crend(); ++order) {
         if ((order->value(stateKey(kind)).toInt() == appraised) != history)
             continue;
@@ -319,7 +311,7 @@ StandinReply orderList(StandinServer &server, const ServiceCatalog &catalog, Kin
         row.insert(listKey, lines);
         rows.append(row);
     }
-    return StandinReply::success(ListPage::of(rows, request));
+    return Paging::reply(request, rows);
 }
 
 // The demo orders of data/serviceOrders.json, priced from the catalogue like any other.
@@ -417,7 +409,7 @@ void registerServices(StandinServer &server)
     }
 
     server.addEndpoint(u"washServiceList"_s, [catalog](const StandinRequest &request) {
-        QJsonArray rows;
+        QList<QJsonObject> rows;
         for (const ServiceCatalog::WashService &service : catalog->washServices()) {
             rows.append(QJsonObject{
                 {u"washServiceNo"_s, service.id},
@@ -428,7 +420,7 @@ void registerServices(StandinServer &server)
                 {u"goldNum"_s, service.coins},
             });
         }
-        return StandinReply::success(ListPage::of(rows, request));
+        return Paging::reply(request, rows);
     });
     server.addEndpoint(u"createWashCarOrder"_s, [&server, catalog](const StandinRequest &request) {
         return createWashOrder(server, *catalog, request);

@@ -3,7 +3,8 @@
 #include "standin/endpoints/CoinLog.h"
 #include "standin/endpoints/DemoPictures.h"
 #include "standin/endpoints/Endpoints.h"
-#include "standin/endpoints/ListPage.h"
+#include "standin/endpoints/OrderKinds.h"
+#include "standin/endpoints/Paging.h"
 
 using namespace Qt::StringLiterals;
 
@@ -112,13 +113,14 @@ QJsonObject orderCounts(StandinServer &server, const MemberData &data, const QSt
             return car.value(u"onSale"_s).toBool() && car.value(u"endpoint"_s).toString() == endpoint;
         };
     };
-    const qsizetype released = countOf(records, u"publishedCar"_s, mobileNo, onSale(u"pubilshCarOrder"_s));
+    const qsizetype released = countOf(records, OrderKinds::publishedCar, mobileNo, onSale(u"pubilshCarOrder"_s));
     return {
-        {u"consumptionNum"_s, countOf(records, u"washOrder"_s, mobileNo) + countOf(records, u"sprayOrder"_s, mobileNo)},
-        {u"buyCarNum"_s, countOf(records, u"appointmentOrder"_s, mobileNo)},
-        {u"uploadNum"_s, countOf(records, u"publishedCar"_s, mobileNo, onSale(u"pubilshCar"_s))},
-        {u"economicNum"_s, countOf(records, u"newCarBuyOrder"_s, mobileNo)
-                               + countOf(records, u"oldCarBuyOrder"_s, mobileNo) + released},
+        {u"consumptionNum"_s,
+         countOf(records, OrderKinds::washOrder, mobileNo) + countOf(records, OrderKinds::sprayOrder, mobileNo)},
+        {u"buyCarNum"_s, countOf(records, OrderKinds::appointment, mobileNo)},
+        {u"uploadNum"_s, countOf(records, OrderKinds::publishedCar, mobileNo, onSale(u"pubilshCar"_s))},
+        {u"economicNum"_s, countOf(records, OrderKinds::newCarBuy, mobileNo)
+                               + countOf(records, OrderKinds::oldCarBuy, mobileNo) + released},
         {u"collectNum"_s, server.state().favourites().carsOf(mobileNo).size()},
         {u"recomedCoe"_s, recommendationCode(data, mobileNo)},
     };
@@ -155,13 +157,13 @@ void registerUserCentre(StandinServer &server)
     server.addEndpoint(u"goldConsumptionLog"_s, [&server](const StandinRequest &request) {
         const QList<QJsonObject> spending =
             server.state().records().rowsOf(CoinLog::spendingKind, request.text(u"mobileNo"_s));
-        QJsonArray rows;
+        QList<QJsonObject> rows;
         for (auto record = spending.crbegin(); record != spending.crend(); ++record) {
             rows.append(QJsonObject{{u"consumptionTime"_s, record->value(u"consumptionTime"_s)},
                                     {u"consumptionName"_s, record->value(u"consumptionName"_s)},
                                     {u"consumptionMoney"_s, record->value(u"consumptionMoney"_s)}});
         }
-        return StandinReply::success(ListPage::of(rows, request, u"pageSize"_s));
+        return Paging::reply(request, rows, {}, u"pageSize"_s);
     });
     server.addEndpoint(u"myOrderInfo"_s, [&server, data](const StandinRequest &request) {
         const QString mobileNo = request.text(u"mobileNo"_s);

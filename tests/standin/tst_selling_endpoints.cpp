@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(row.value(u"brandName"_s).toString(), u"大众"_s);
         QCOMPARE(row.value(u"seriesName"_s).toString(), u"朗逸"_s);
         QCOMPARE(row.value(u"price"_s).toString(), u"8"_s);
-        QCOMPARE(row.value(u"orderState"_s), QJsonValue(1)); // the demo dealers quote at once
+        QCOMPARE(row.value(u"orderState"_s), QJsonValue(0)); // waiting for quotes
         QCOMPARE(row.value(u"carImage"_s), params.value(u"sideThumbImage"_s));
         QCOMPARE(client.status(row.value(u"carImage"_s).toString()), 200);
 
@@ -192,28 +192,43 @@ private slots:
                  u"验证失败，请重新登录"_s);
     }
 
-    // The quotes of a published car are rows of kind "quote" under its `carId`; the one
-    // chosen (state 1) sells the car, whose row then names the buying dealer.
+    // The dealers' quotes on a car move it on: quoted once they are in, sold to the dealer chosen.
     void choosingAQuoteSellsTheCar()
     {
-        const QList<QJsonObject> quotes = standin->state().records().rowsOf(u"quote"_s, demoUser);
-        const auto quote = std::find_if(quotes.cbegin(), quotes.cend(), [](const QJsonObject &q) {
-            return q.value(u"carId"_s).toString() == u"5002"_s;
-        });
-        QVERIFY(quote != quotes.cend());
-        QCOMPARE(quote->value(u"quoteId"_s), quote->value(u"id"_s));
-        QCOMPARE(quote->value(u"commission"_s).toString(), QString());
-        standin->state().records().update(u"quote"_s, quote->value(u"id"_s).toString(),
-                                          [](QJsonObject &row) { row.insert(u"state"_s, 1); });
+        const QJsonObject params = form(newUser);
+        QCOMPARE(client.post(u"pubilshCar"_s, params).value(u"status"_s).toString(), u"0"_s);
+        const QString carId = list(u"myUploadCarList"_s, newUser).first().toObject().value(u"carid"_s).toString();
+        const QJsonArray quotes = client.list(u"quoteList"_s, {{u"id"_s, carId}, {u"mobileNo"_s, newUser},
+                                                               {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
+        QVERIFY(!quotes.isEmpty());
+        QCOMPARE(list(u"myUploadCarList"_s, newUser).first().toObject().value(u"orderState"_s), QJsonValue(1));
 
-        const QJsonArray rows = list(u"myUploadCarList"_s, demoUser);
-        const auto sold = std::find_if(rows.begin(), rows.end(), [](const QJsonValue &row) {
-            return row.toObject().value(u"carid"_s).toString() == u"5002"_s;
-        });
-        QVERIFY(sold != rows.end());
-        QCOMPARE(sold->toObject().value(u"orderState"_s), QJsonValue(2));
-        QCOMPARE(sold->toObject().value(u"carStoreName"_s), quote->value(u"carStoreName"_s));
-        QCOMPARE(sold->toObject().value(u"merchantPhoneNo"_s), quote->value(u"merchantNo"_s));
+        const QJsonObject quote = quotes.last().toObject();
+        QCOMPARE(client.post(u"choiceQuote"_s, {{u"quoteId"_s, quote.value(u"quoteId"_s)}, {u"carOrderId"_s, carId},
+                                                {u"mobileNo"_s, newUser}})
+                     .value(u"status"_s).toString(),
+                 u"0"_s);
+        const QJsonObject sold = list(u"myUploadCarList"_s, newUser).first().toObject();
+        QCOMPARE(sold.value(u"orderState"_s), QJsonValue(2));
+        QCOMPARE(sold.value(u"carStoreName"_s), quote.value(u"carStoreName"_s));
+        QCOMPARE(sold.value(u"carStoreAddress"_s), quote.value(u"carStoreAddress"_s));
+        QCOMPARE(sold.value(u"merchantName"_s), quote.value(u"merchantInfoName"_s));
+        QCOMPARE(sold.value(u"merchantPhoneNo"_s), quote.value(u"merchantNo"_s));
+        // A sold car stays on its list and can no longer be taken down.
+        const QString code = logIn(newUser);
+        QCOMPARE(client.post(u"downCar"_s, {{u"mobileNo"_s, newUser}, {u"pw"_s, code}, {u"carId"_s, carId}})
+                     .value(u"info"_s).toString(),
+                 u"车辆已售出，不能下架"_s);
+    }
+
+    void demoSoldCarNamesItsBuyer()
+    {
+        const QJsonArray rows = list(u"myReleaseCarList"_s, demoUser);
+        const QJsonObject sold = rows.last().toObject();
+        QCOMPARE(sold.value(u"carid"_s).toString(), u"5003"_s);
+        QCOMPARE(sold.value(u"orderState"_s), QJsonValue(2));
+        QVERIFY(!sold.value(u"carStoreName"_s).toString().isEmpty());
+        QVERIFY(!sold.value(u"merchantPhoneNo"_s).toString().isEmpty());
     }
 
     void listsArePagedNewestFirst()

@@ -49,7 +49,7 @@ private:
 
     QJsonObject prepay(const QString &mobileNo, const QString &orderNo, const QString &payMoney, int payType, int coins)
     {
-        return client.postPath(prepayPath, {{u"mobileNo"_s, mobileNo}, {u"orderNo"_s, orderNo},
+        return client.post(prepayPath, {{u"mobileNo"_s, mobileNo}, {u"orderNo"_s, orderNo},
                                             {u"payMoney"_s, payMoney}, {u"payType"_s, payType}, {u"goldNum"_s, coins}});
     }
 
@@ -80,11 +80,11 @@ private slots:
         QTest::addColumn<QString>("areaId");
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("size");
-        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("rows"); // -1: refused
         QTest::newRow("wash, first page") << u"washStoreList"_s << u"11182"_s << 1 << 20 << 20;
         QTest::newRow("wash, last page") << u"washStoreList"_s << u"11182"_s << 2 << 20 << 2;
         QTest::newRow("wash, past the end") << u"washStoreList"_s << u"11182"_s << 3 << 20 << 0;
-        QTest::newRow("wash, page 0") << u"washStoreList"_s << u"1"_s << 0 << 20 << 0;
+        QTest::newRow("wash, page 0") << u"washStoreList"_s << u"1"_s << 0 << 20 << -1;
         QTest::newRow("wash, towns") << u"washStoreList"_s << u"0"_s << 1 << 20 << 9;
         QTest::newRow("spray, all") << u"sprayStoreList"_s << u"1"_s << 1 << 20 << 11;
         QTest::newRow("spray, towns") << u"sprayStoreList"_s << u"0"_s << 1 << 20 << 3;
@@ -102,7 +102,9 @@ private slots:
                                                          {u"longitude"_s, u"117.95"_s}, {u"latitude"_s, u"33.91"_s},
                                                          {u"pageno"_s, page}, {u"pagesize"_s, size},
                                                          {u"condition"_s, 1}});
-        QCOMPARE(reply.value(u"status"_s).toString(), u"0"_s);
+        QCOMPARE(reply.value(u"status"_s).toString(), rows < 0 ? u"1"_s : u"0"_s);
+        if (rows < 0)
+            return;
         const QJsonArray stores = reply.value(u"data"_s).toArray();
         QCOMPARE(stores.size(), rows);
         double last = 0;
@@ -209,8 +211,8 @@ private slots:
         QTest::addColumn<int>("coins");
         QTest::newRow("朗逸, level 1 in the car data") << u"65"_s << 1 << 400 << 20;
         QTest::newRow("宝马3系, level 3") << u"12"_s << 3 << 640 << 50;
-        QTest::newRow("a series without cars takes its brand's") << u"1"_s << 3 << 640 << 50;
-        QTest::newRow("飞度, a mainstream brand's") << u"24"_s << 2 << 480 << 30;
+        QTest::newRow("奥迪A3, by its guide price") << u"1"_s << 2 << 480 << 30;
+        QTest::newRow("飞度, by its guide price") << u"24"_s << 1 << 400 << 20;
     }
 
     void sprayPricesPerSeries()

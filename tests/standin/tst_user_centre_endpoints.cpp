@@ -36,12 +36,31 @@ private:
 private slots:
     void init() { standin.reset(); }
 
-    void demoCounts()
+    qsizetype listed(const QString &endpoint, const QString &mobileNo)
     {
+        return client.list(endpoint, {{u"mobileNo"_s, mobileNo}, {u"pageno"_s, 1}, {u"pagesize"_s, 100}}).size();
+    }
+
+    // Each count is the length of the lists its menu row opens.
+    void countsAreTheListsLengths()
+    {
+        client.post(u"collectCar"_s, {{u"id"_s, u"3"_s}, {u"mobileNo"_s, demoUser}});
         const QJsonObject counts = data(u"myOrderInfo"_s, demoUser);
+        const auto lists = [&](const QStringList &endpoints) {
+            qsizetype total = 0;
+            for (const QString &endpoint : endpoints)
+                total += listed(endpoint, demoUser);
+            return QJsonValue(total);
+        };
+        QCOMPARE(counts.value(u"consumptionNum"_s), lists({u"washOrderList"_s, u"sprayOrderList"_s,
+                                                          u"historyWashOrderList"_s, u"historySprayOrderList"_s}));
+        QCOMPARE(counts.value(u"buyCarNum"_s), lists({u"appointmentOrderList"_s}));
+        QCOMPARE(counts.value(u"uploadNum"_s), lists({u"myUploadCarList"_s}));
+        QCOMPARE(counts.value(u"economicNum"_s),
+                 lists({u"newCarBuyOrderList"_s, u"oldCarBuyOrderList"_s, u"myReleaseCarList"_s}));
+        QCOMPARE(counts.value(u"collectNum"_s), lists({u"collectCarList"_s}));
         QCOMPARE(counts.value(u"consumptionNum"_s), QJsonValue(6));
         QCOMPARE(counts.value(u"uploadNum"_s), QJsonValue(2));
-        QCOMPARE(counts.value(u"economicNum"_s), QJsonValue(2));
         QCOMPARE(counts.value(u"recomedCoe"_s).toString(), u"VM138000"_s);
     }
 

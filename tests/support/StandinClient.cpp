@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QHttpMultiPart>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -23,14 +24,31 @@ QByteArray StandinClient::wait(QNetworkReply *reply, int *status)
 
 QJsonObject StandinClient::post(const QString &endpoint, const QJsonObject &params)
 {
-    return postPath(StandinServer::clientPath(endpoint), params);
-}
-
-QJsonObject StandinClient::postPath(const QString &path, const QJsonObject &params)
-{
+    const QString path = endpoint.startsWith(QLatin1Char('/')) ? endpoint : StandinServer::clientPath(endpoint);
     QNetworkRequest request(QUrl(m_standin.baseUrl() + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     return QJsonDocument::fromJson(wait(m_network.post(request, QJsonDocument(params).toJson()))).object();
+}
+
+QByteArray StandinClient::postForm(const QString &path, const QByteArray &form)
+{
+    QNetworkRequest request(QUrl(m_standin.baseUrl() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    return wait(m_network.post(request, form));
+}
+
+QJsonObject StandinClient::get(const QString &pathAndQuery)
+{
+    return QJsonDocument::fromJson(wait(m_network.get(QNetworkRequest(QUrl(m_standin.baseUrl() + pathAndQuery)))))
+        .object();
+}
+
+QJsonArray StandinClient::list(const QString &endpoint, const QJsonObject &params)
+{
+    const QJsonObject reply = post(endpoint, params);
+    if (reply.value(QStringLiteral("status")).toString() != QStringLiteral("0"))
+        return {};
+    return reply.value(QStringLiteral("data")).toArray();
 }
 
 QJsonObject StandinClient::uploadPhoto(Qt::GlobalColor colour)

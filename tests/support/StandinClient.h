@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QString>
@@ -7,8 +8,7 @@
 class QNetworkReply;
 class StandinFixture;
 
-// Talks to the in-process stand-in as the app does, waiting for each answer: a JSON POST to a
-// client endpoint, a JPEG upload, a GET of an address it named.
+// Talks plain HTTP to the in-process stand-in, as the app does, for the stand-in's own tests.
 class StandinClient
 {
 public:
@@ -17,18 +17,21 @@ public:
     {
     }
 
-    // The parsed reply of a client endpoint.
+    // POST of `params` to a client endpoint name ("login") or a whole path; the reply object.
     QJsonObject post(const QString &endpoint, const QJsonObject &params);
-    // The same for any other path (the WeChat prepay order).
-    QJsonObject postPath(const QString &path, const QJsonObject &params);
+    // POST of a form to a whole path; the reply body.
+    QByteArray postForm(const QString &path, const QByteArray &form);
+    // GET of a path with its query; the reply object.
+    QJsonObject get(const QString &pathAndQuery);
+    // The `data` array of a successful reply, empty otherwise.
+    QJsonArray list(const QString &endpoint, const QJsonObject &params);
     // The reply of uploadImage for a small JPEG of the given colour.
     QJsonObject uploadPhoto(Qt::GlobalColor colour = Qt::darkBlue);
-    // The HTTP status of a GET of `url`.
+    // The HTTP status of a GET of a whole address the stand-in named.
     int status(const QString &url);
 
 private:
     QByteArray wait(QNetworkReply *reply, int *status = nullptr);
-
     const StandinFixture &m_standin;
     QNetworkAccessManager m_network;
 };
