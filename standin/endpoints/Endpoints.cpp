@@ -13,6 +13,9 @@ void registerAll(StandinServer &server)
     registerOrderLists(server);
     registerPurchaseOrders(server);
     registerValuation(server);
+    registerSelling(server);
+    registerServices(server);
+    registerUserCentre(server);
 }
 
 } // namespace Endpoints

@@ -21,5 +21,12 @@ void registerOrderLists(StandinServer &server);
 // createOldBuyCary, createOldBuyCarn, createPersonalOldBuyCarn
 void registerPurchaseOrders(StandinServer &server);
 void registerValuation(StandinServer &server); // the valuation service's /service/getUsedCarPrice
+// pubilshCar, pubilshCarOrder, myUploadCarList, myReleaseCarList, myCarInfo, downCar
+void registerSelling(StandinServer &server);
+// washStoreList, sprayStoreList, washServiceList, createWashCarOrder, sparyContent, createSprayOrder,
+// washOrderList, sprayOrderList, historyWashOrderList, historySprayOrderList
+void registerServices(StandinServer &server);
+// memberInfo, goldConsumptionLog, myOrderInfo, shareMemo, shareCallBack, getImage, setImage
+void registerUserCentre(StandinServer &server);
 
 } // namespace Endpoints

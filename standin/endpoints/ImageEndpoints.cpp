@@ -40,6 +40,9 @@ StandinReply upload(StandinServer &server, const StandinRequest &request)
                                                      jpeg(thumbnail), QByteArrayLiteral("image/jpeg"));
     if (imagePath.isEmpty() || breviaryPath.isEmpty())
         return StandinReply::failure(QStringLiteral("图片保存失败"));
+    // Forms that send the paths back (a published car, damage photos, the avatar) are checked against these.
+    server.state().records().add(QStringLiteral("upload"), {{QStringLiteral("id"), imagePath},
+                                                            {QStringLiteral("breviaryImagePath"), breviaryPath}});
     return StandinReply::success(QJsonObject{
         {QStringLiteral("imagePath"), server.url(imagePath)},
         {QStringLiteral("breviaryImagePath"), server.url(breviaryPath)},

@@ -31,6 +31,10 @@ void registerLogin(StandinServer &server)
         if (mobileNo.isEmpty() || code.isEmpty() || sent == codes.cend() || *sent != code)
             return StandinReply::failure(QStringLiteral("验证码错误"));
         codes.remove(mobileNo);
+        // The app keeps the code as its pin and sends it back where a request asks for it (downCar).
+        server.state().records().add(QStringLiteral("login"), {{QStringLiteral("id"), mobileNo},
+                                                               {QStringLiteral("mobileNo"), mobileNo},
+                                                               {QStringLiteral("pw"), code}});
         return StandinReply::success(QJsonValue(), QStringLiteral("登录成功"));
     });
 

@@ -6,7 +6,8 @@
 
 namespace Paging {
 
-std::optional<QJsonArray> page(const StandinRequest &request, const QList<QJsonObject> &rows, const Present &present)
+std::optional<QJsonArray> page(const StandinRequest &request, const QList<QJsonObject> &rows, const Present &present,
+                               const QString &sizeKey)
 {
     const auto read = [&request](const QString &key, qint64 fallback, qint64 high) -> std::optional<qint64> {
         if (!request.json.contains(key))
@@ -14,7 +15,7 @@ std::optional<QJsonArray> page(const StandinRequest &request, const QList<QJsonO
         return request.integer(key, 1, high, StandinRequest::Form::NumberOrText);
     };
     const std::optional<qint64> number = read(QStringLiteral("pageno"), 1, 1000000);
-    const std::optional<qint64> size = read(QStringLiteral("pagesize"), 20, 100);
+    const std::optional<qint64> size = read(sizeKey, 20, 100);
     if (!number || !size)
         return std::nullopt;
     QJsonArray answer;
@@ -23,9 +24,10 @@ std::optional<QJsonArray> page(const StandinRequest &request, const QList<QJsonO
     return answer;
 }
 
-StandinReply reply(const StandinRequest &request, const QList<QJsonObject> &rows, const Present &present)
+StandinReply reply(const StandinRequest &request, const QList<QJsonObject> &rows, const Present &present,
+                   const QString &sizeKey)
 {
-    const std::optional<QJsonArray> rowsOfPage = page(request, rows, present);
+    const std::optional<QJsonArray> rowsOfPage = page(request, rows, present, sizeKey);
     if (!rowsOfPage)
         return StandinReply::failure(QStringLiteral("分页参数错误"));
     return StandinReply::success(*rowsOfPage);

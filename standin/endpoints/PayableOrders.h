@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class StandinServer;
@@ -28,8 +31,15 @@ public:
 
     void add(const PayableOrder &order) { m_orders.insert(order.orderNo, order); }
     std::optional<PayableOrder> find(const QString &orderNo) const;
-    void clear() { m_orders.clear(); }
+    // Tells the area that made `orderNo` that it is paid, once: the stand-in hears of no
+    // payment service, so the payment area calls it when it hands out the payment.
+    void markPaid(const QString &orderNo);
+    // An area that must know when its orders are paid (coins, order states) listens here.
+    void onPaid(std::function<void(const PayableOrder &order)> listener) { m_listeners.append(std::move(listener)); }
+    void clear();
 
 private:
     QHash<QString, PayableOrder> m_orders;
+    QSet<QString> m_paid;
+    QList<std::function<void(const PayableOrder &order)>> m_listeners;
 };

@@ -1,6 +1,7 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Endpoints.h"
+#include "standin/endpoints/Money.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "standin/endpoints/PurchaseOrders.h"
 
@@ -8,26 +9,15 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// "25", "25.5" or "25.00" yuan in fen; nothing for any other text.
-std::optional<qint64> fenOf(const QString &yuan)
-{
-    static const QRegularExpression amount(u"^(\\d{1,9})(?:\\.(\\d{1,2}))?$"_s);
-    const QRegularExpressionMatch match = amount.match(yuan);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1).toLongLong() * 100 + match.captured(2).leftJustified(2, u'0').toLongLong();
-}
-
 PayableOrder orderFromData(const QJsonObject &row)
 {
     return {row.value(u"orderNo"_s).toString(), row.value(u"mobileNo"_s).toString(), row.value(u"payType"_s).toInt(),
-            fenOf(row.value(u"amount"_s).toString()).value_or(0), row.value(u"goldNum"_s).toInt()};
+            Money::fenOf(row.value(u"amount"_s).toString()).value_or(0), row.value(u"goldNum"_s).toInt()};
 }
 
 QString randomHex(int bytes)
@@ -39,7 +29,7 @@ QString randomHex(int bytes)
 
 // The prepay order for what the stand-in's own order says is due; it trusts
 // nothing of the request but the order number, and refuses whatever disagrees.
-StandinReply weChatPrepayOrder(const PayableOrders &orders, const StandinRequest &request)
+StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &request)
 {
     const std::optional<PayableOrder> order = orders.find(request.text(u"orderNo"_s));
     if (!order)
@@ -56,7 +46,7 @@ StandinReply weChatPrepayOrder(const PayableOrders &orders, const StandinRequest
         return StandinReply::failure(u"订单信息不符"_s);
     if (order->amountFen <= 0)
         return StandinReply::failure(u"订单无需支付"_s);
-    if (fenOf(*payMoney) != order->amountFen)
+    if (Money::fenOf(*payMoney) != order->amountFen)
         return StandinReply::failure(u"支付金额不符"_s);
 
     const QString prepayId = u"wx"_s + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s) + randomHex(8);
@@ -68,6 +58,9 @@ StandinReply weChatPrepayOrder(const PayableOrders &orders, const StandinRequest
         QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
     const QJsonObject object{{u"prepayId"_s, prepayId}, {u"nonceStr"_s, nonceStr}, {u"timeStamp"_s, timeStamp},
                              {u"sign"_s, sign}, {u"totalFee"_s, order->amountFen}};
+    // The stand-in's WeChat pays on the phone and tells nobody: the order counts as paid once its
+    // prepay order is out. A second prepay (a retry after a cancelled sheet) pays nothing twice.
+    orders.markPaid(order->orderNo);
     return StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u"成功"_s}, {u"object"_s, object}});
 }
 
@@ -81,9 +74,10 @@ StandinReply alipayNotice(DemoState &state, const StandinRequest &request)
     };
     const std::optional<PayableOrder> order = state.payableOrders().find(field("out_trade_no"));
     const QString status = field("trade_status");
-    if (!order || order->amountFen <= 0 || fenOf(field("total_fee")) != order->amountFen
+    if (!order || order->amountFen <= 0 || Money::fenOf(field("total_fee")) != order->amountFen
         || (status != u"TRADE_SUCCESS"_s && status != u"TRADE_FINISHED"_s))
         return StandinReply::raw("fail", "text/plain");
+    state.payableOrders().markPaid(order->orderNo);
     PurchaseOrders::depositPaid(state, order->orderNo);
     return StandinReply::raw("success", "text/plain");
 }

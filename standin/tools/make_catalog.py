@@ -6,7 +6,8 @@ Run by hand after the car catalogue changes; the generated file is committed:
 Every model of resources/refdata/car_catalog.txt gets the business's ids (as convert_cars.py numbers
 them), a guide price (the one data/cars.json gives the model, else the series' entry price below, each
 further trim about 12% dearer) and its
-series level, on which the deposit of a purchase order rests (level x 1000 yuan). The levels of the
+series level, on which the deposit of a purchase order rests (level x 1000 yuan) and the body-repair
+prices of the series; and the valuation service's cities with their names. The levels of the
 series that data/cars.json already lists are kept; others follow the guide price.
 """
 import json
@@ -116,10 +117,15 @@ def main():
     if series_id != len(ENTRY_PRICES):
         raise SystemExit(f"{series_id} series in the catalogue, {len(ENTRY_PRICES)} entry prices")
     regions = (ROOT / "resources/refdata/regions.sql").read_text(encoding="utf-8")
-    zones = sorted(int(z) for z in re.findall(r"INSERT INTO eva_city \(city_id, city_name, prov_id\) VALUES \((\d+),", regions))
+    cities = {int(z): name for z, name in
+              re.findall(r"INSERT INTO eva_city \(city_id, city_name, prov_id\) VALUES \((\d+), '([^']*)',", regions)}
+    zones = sorted(cities)
     # One model a line, so that a change to the catalogue reads well in a diff.
     lines = [json.dumps(model, ensure_ascii=False) for model in models]
-    text = ('{\n"valuationZones": ' + json.dumps(zones) + ',\n"models": [\n' + ",\n".join(lines) + "\n]\n}\n")
+    # The city names, for the stand-in's answers about a car published in one of them.
+    names = json.dumps({str(z): cities[z] for z in zones}, ensure_ascii=False)
+    text = ('{\n"valuationZones": ' + json.dumps(zones) + ',\n"valuationCities": ' + names + ',\n"models": [\n'
+            + ",\n".join(lines) + "\n]\n}\n")
     (ROOT / "standin/data/catalog.json").write_text(text, encoding="utf-8")
 
 

@@ -3,16 +3,21 @@
 #include "standin/StandinServer.h"
 #include "tests/support/StandinFixture.h"
 
+#include <QBuffer>
+#include <QHttpMultiPart>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QSignalSpy>
 
-QByteArray StandinClient::wait(QNetworkReply *reply)
+QByteArray StandinClient::wait(QNetworkReply *reply, int *status)
 {
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished() && !finished.wait(10000))
         qWarning("no answer from the stand-in");
+    if (status)
+        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     reply->deleteLater();
     return reply->readAll();
 }
@@ -44,4 +49,31 @@ QJsonArray StandinClient::list(const QString &endpoint, const QJsonObject &param
     if (reply.value(QStringLiteral("status")).toString() != QStringLiteral("0"))
         return {};
     return reply.value(QStringLiteral("data")).toArray();
+}
+
+QJsonObject StandinClient::uploadPhoto(Qt::GlobalColor colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 10);
+
+    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArrayLiteral("form-data; name=\"uploadImage\""));
+    part.setBody(jpeg);
+    multiPart->append(part);
+    QNetworkReply *reply = m_network.post(
+        QNetworkRequest(QUrl(m_standin.baseUrl() + StandinServer::clientPath(QStringLiteral("uploadImage")))), multiPart);
+    multiPart->setParent(reply);
+    return QJsonDocument::fromJson(wait(reply)).object();
+}
+
+int StandinClient::status(const QString &url)
+{
+    int code = 0;
+    wait(m_network.get(QNetworkRequest(QUrl(url))), &code);
+    return code;
 }

@@ -25,9 +25,13 @@ public:
     QJsonObject get(const QString &pathAndQuery);
     // The `data` array of a successful reply, empty otherwise.
     QJsonArray list(const QString &endpoint, const QJsonObject &params);
+    // The reply of uploadImage for a small JPEG of the given colour.
+    QJsonObject uploadPhoto(Qt::GlobalColor colour = Qt::darkBlue);
+    // The HTTP status of a GET of a whole address the stand-in named.
+    int status(const QString &url);
 
 private:
-    QByteArray wait(QNetworkReply *reply);
+    QByteArray wait(QNetworkReply *reply, int *status = nullptr);
     const StandinFixture &m_standin;
     QNetworkAccessManager m_network;
 };
