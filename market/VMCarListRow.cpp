@@ -16,6 +16,11 @@ QString brandAndSeries(const QJsonValue &brand, const QJsonValue &series)
 
 } // namespace
 
+QString VMCarListRow::kind()
+{
+    return u"VMCarListCell"_s;
+}
+
 QString VMCarListRow::brandAndSeriesText(const QString &brandName, const QString &seriesName)
 {
     QString series = seriesName;

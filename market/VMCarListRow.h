@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lists/ListRow.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -7,8 +9,10 @@
 
 // What one car row shows, read from one car record of a `carList` (or favourites)
 // reply. Plain data: made on any thread, shown by VMCarListCell on the main thread.
-struct VMCarListRow
+struct VMCarListRow : ListRow
 {
+    static constexpr double rowHeight = 90;
+
     QString carId;              // `carid`
     QJsonValue commissionPrice; // `commission` as it came
     QString commission;         // "佣金%@元"
@@ -28,6 +32,11 @@ struct VMCarListRow
     bool priviousPriceHidden = false;
     bool priceMarkHidden = false;
     bool specialMarkHidden = false;
+
+    double cellHeight() const override { return rowHeight; }
+    QString cellKind() const override { return kind(); }
+    // The cell kind of car rows, under which VMCarListCell is registered.
+    static QString kind();
 
     static VMCarListRow fromRecord(const QJsonObject &record);
     static QList<VMCarListRow> rowsFromReply(const QJsonObject &reply);

@@ -1,9 +1,11 @@
 #include "core/app/MainStoryboard.h"
+#include "core/lists/ListRow.h"
 #include "core/app/ViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/refdata/ReferencePickerScreen.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "market/VMCarListCell.h"
+#include "market/VMCarListRow.h"
 #include "market/VMCarListRoutes.h"
 #include "market/VMCarListViewController.h"
 #include "market/carListAdvancedScreeningViewController.h"
@@ -65,9 +67,9 @@ QJsonArray fullPage()
     return page;
 }
 
-double priceOf(const VMCarListCell *cell)
+double priceOf(const VMCarListRow *row)
 {
-    return QString(cell->carPrice()->text()).remove(u"万"_s).toDouble();
+    return QString(row->carPrice).remove(u"万"_s).toDouble();
 }
 
 } // namespace
@@ -108,11 +110,25 @@ private:
         waitUntilIdle();
     }
 
+    QList<const VMCarListRow *> carRows() const
+    {
+        QList<const VMCarListRow *> rows;
+        for (const auto &row : list->cellsArray())
+            rows.append(listRowAs<VMCarListRow>(row));
+        return rows;
+    }
+
+    // The car cell on screen for a row.
+    VMCarListCell *shownCell(int row) const
+    {
+        return qobject_cast<VMCarListCell *>(list->tableView()->cellForRowAtIndexPath({0, row}));
+    }
+
     QStringList brandsShown() const
     {
         QStringList brands;
-        for (const VMCarListCell *cell : list->cellsArray())
-            brands.append(cell->carBrand()->text());
+        for (const VMCarListRow *row : carRows())
+            brands.append(row->carBrand);
         return brands;
     }
 
@@ -210,7 +226,7 @@ private slots:
         QCOMPARE(sent().last().value(u"condition"_s), QJsonValue(condition));
         QCOMPARE(sent().last().value(u"pageno"_s), QJsonValue(1));
         QCOMPARE(list->dropDownMenu()->titleLablesArray().at(0)->text(), choice);
-        const QList<VMCarListCell *> rows = list->cellsArray();
+        const QList<const VMCarListRow *> rows = carRows();
         QCOMPARE(rows.size(), 20);
         for (int i = 1; i < rows.size() && (condition == 0 || condition == 1); ++i) {
             if (condition == 0)
@@ -284,9 +300,9 @@ private slots:
         QCOMPARE(sent().last().value(u"minPrice"_s), QJsonValue(11));
         QCOMPARE(sent().last().value(u"maxPrice"_s), QJsonValue(20));
         QVERIFY(!list->cellsArray().isEmpty());
-        for (const VMCarListCell *cell : list->cellsArray()) {
-            QCOMPARE(cell->carTypeLabel()->text(), u"二手车"_s);
-            QVERIFY(priceOf(cell) >= 11 && priceOf(cell) <= 20);
+        for (const VMCarListRow *row : carRows()) {
+            QCOMPARE(row->carType, u"二手车"_s);
+            QVERIFY(priceOf(row) >= 11 && priceOf(row) <= 20);
         }
 
         // Going back without confirming changes nothing.
@@ -303,10 +319,11 @@ private slots:
         openList(true);
         QCOMPARE(sent().first().value(u"carType"_s), QJsonValue(1));
         QVERIFY(!list->cellsArray().isEmpty());
-        for (const VMCarListCell *cell : list->cellsArray()) {
-            QVERIFY(cell->commissionLabel()->isVisible());
-            QCOMPARE(cell->carTypeLabel()->text(), u"二手车"_s);
-        }
+        for (const VMCarListRow *row : carRows())
+            QCOMPARE(row->carType, u"二手车"_s);
+        QVERIFY(!list->tableView()->visibleCells().isEmpty());
+        for (QWidget *cell : list->tableView()->visibleCells())
+            QVERIFY(qobject_cast<VMCarListCell *>(cell)->commissionLabel()->isVisible());
 
         // The filter's car type does not reach the request.
         carListAdvancedScreeningViewController *filter = openFilter();
@@ -334,7 +351,8 @@ private slots:
                 }
                 return detail;
             });
-        VMCarListCell *second = list->cellsArray().at(1);
+        VMCarListCell *second = shownCell(1);
+        QVERIFY(second);
         QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(200, 40));
         QCOMPARE(openedId, second->carId());
         QCOMPARE(displayType, 1);
@@ -347,7 +365,8 @@ private slots:
     void rowTapAndDreamedModelWithoutTheirScreens()
     {
         openList();
-        VMCarListCell *first = list->cellsArray().first();
+        VMCarListCell *first = shownCell(0);
+        QVERIFY(first);
         QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(200, 40));
         QTest::mouseClick(list->dreamedCarModelButton(), Qt::LeftButton);
         QCOMPARE(stack->top(), list.data());
@@ -446,7 +465,7 @@ private slots:
         list->refreshHeader()->beginRefreshing();
         waitUntilIdle();
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 3);
-        QCOMPARE(list->cellsArray().at(2)->carBrand()->text(), QString());
+        QCOMPARE(carRows().at(2)->carBrand, QString());
 
         standin->setReply(u"carList"_s, StandinReply::success(QJsonArray()));
         list->refreshHeader()->beginRefreshing();
