@@ -1,13 +1,14 @@
 #include "market/VMCarListReformer.h"
 
+#include "core/lists/ReplyValue.h"
 #include "market/VMCarListRow.h"
 
 ListRows VMCarListReformer::reformData(const QJsonObject &reply) const
 {
-    const QList<VMCarListRow> rows = VMCarListRow::rowsFromReply(reply);
-    ListRows shared;
-    shared.reserve(rows.size());
-    for (const VMCarListRow &row : rows)
-        shared.append(std::make_shared<const VMCarListRow>(row));
-    return shared;
+    const QList<QJsonObject> records = ReplyValue::records(reply);
+    ListRows rows;
+    rows.reserve(records.size());
+    for (const QJsonObject &record : records)
+        rows.append(std::make_shared<const VMCarListRow>(VMCarListRow::fromRecord(record)));
+    return rows;
 }

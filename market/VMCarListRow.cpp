@@ -70,13 +70,3 @@ VMCarListRow VMCarListRow::fromRecord(const QJsonObject &record)
     row.priceMark = ReplyValue::integer(record.value("bargainState"_L1)).value_or(0) != 0 ? u"可议价"_s : u"一口价"_s;
     return row;
 }
-
-QList<VMCarListRow> VMCarListRow::rowsFromReply(const QJsonObject &reply)
-{
-    QList<VMCarListRow> rows;
-    const QList<QJsonObject> records = ReplyValue::records(reply);
-    rows.reserve(records.size());
-    for (const QJsonObject &record : records)
-        rows.append(fromRecord(record));
-    return rows;
-}

@@ -4,7 +4,6 @@
 
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QList>
 #include <QString>
 
 // What one car row shows, read from one car record of a `carList` (or favourites)
@@ -39,7 +38,6 @@ struct VMCarListRow : ListRow
     static QString kind();
 
     static VMCarListRow fromRecord(const QJsonObject &record);
-    static QList<VMCarListRow> rowsFromReply(const QJsonObject &reply);
     // "宝马 3系" from 宝马 and 宝马3系: the series without the brand's name in it.
     static QString brandAndSeriesText(const QString &brandName, const QString &seriesName);
 };

@@ -221,8 +221,7 @@ QWidget *PagedListView::cellForRowAtIndexPath(TableView *tableView, const IndexP
 
 double PagedListView::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
-    const std::shared_ptr<const ListRow> row = m_rows.value(indexPath.row);
-    return row ? row->cellHeight() : 0;
+    return indexPath.row >= 0 && indexPath.row < m_rows.size() ? m_rows.at(indexPath.row)->cellHeight() : 0;
 }
 
 void PagedListView::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)

@@ -325,6 +325,7 @@ void TableView::reloadData()
         }
         section.firstRow = int(m_rows.size());
         section.rowCount = qMax(0, m_dataSource->numberOfRowsInSection(this, s));
+        m_rows.reserve(m_rows.size() + section.rowCount);
         for (int r = 0; r < section.rowCount; ++r)
             m_rows.append({s, r, 0, qMax(0, qRound(delegate->heightForRowAtIndexPath(this, {s, r})))});
         m_sections.append(section);

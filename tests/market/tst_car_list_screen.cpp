@@ -1,5 +1,6 @@
 #include "core/app/MainStoryboard.h"
 #include "core/lists/ListRow.h"
+#include "core/lists/PagedListView.h"
 #include "core/app/ViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/refdata/ReferencePickerScreen.h"
@@ -492,6 +493,24 @@ private slots:
         QTRY_COMPARE(shownMessages(), QStringList{u"数据请求失败，请重试"_s});
         QCOMPARE(list->cellsArray().size(), 20);
         QCOMPARE(list->currentPage(), 2);
+    }
+
+    // No blank screen when the first page fails: the failure stays with a retry button.
+    void aFailedFirstPageStaysOnScreenUntilRetried()
+    {
+        standin->setReply(u"carList"_s, StandinReply::failure(u"服务器维护中"_s));
+        openList();
+        QVERIFY(list->cellsArray().isEmpty());
+        QCOMPARE(list->pagedList()->state(), PagedListView::State::Failed);
+        QVERIFY(list->pagedList()->stateLabel()->isVisible());
+        QCOMPARE(list->pagedList()->stateLabel()->text(), u"数据请求失败，请重试"_s);
+        standin->setReply(u"carList"_s, StandinReply::success(fullPage()));
+        QTest::mouseClick(list->pagedList()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(sent().size(), 2);
+        waitUntilIdle();
+        QCOMPARE(sent().last().value(u"pageno"_s), QJsonValue(1));
+        QCOMPARE(list->cellsArray().size(), 20);
+        QVERIFY(!list->pagedList()->stateLabel()->isVisible());
     }
 
     // The list goes while a refresh and a load-more are on their way; their answers reach nobody.
