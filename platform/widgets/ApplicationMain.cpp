@@ -18,7 +18,8 @@
 
 namespace {
 
-// Reports the first frame the window paints, then ends the event loop.
+// Reports the end of the first frame the window paints (painted and flushed), then ends
+// the event loop.
 class FirstFrameProbe : public QObject
 {
 public:
@@ -36,18 +37,25 @@ protected:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!m_done && event->type() == QEvent::Paint && widget && widget->window() == m_window) {
             m_done = true;
-            QString bar = QStringLiteral("none");
-            if (auto *nav = qobject_cast<NavigationController *>(m_window->rootViewController()))
-                bar = nav->navigationBar()->currentAppearance().barTintColor.name();
-            QTextStream(stdout) << "first frame after " << m_clock.nsecsElapsed() / 1000 << " us; window "
-                                << m_window->width() << "x" << m_window->height() << "; navigation bar " << bar
-                                << Qt::endl;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            qApp->removeEventFilter(this);
+            // Runs once the update being painted has been flushed to the screen.
+            QTimer::singleShot(0, this, [this] { report(); });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void report()
+    {
+        const qint64 us = m_clock.nsecsElapsed() / 1000;
+        QString bar = QStringLiteral("none");
+        if (auto *nav = qobject_cast<NavigationController *>(m_window->rootViewController()))
+            bar = nav->navigationBar()->currentAppearance().barTintColor.name();
+        QTextStream(stdout) << "first frame after " << us << " us; window " << m_window->width() << "x"
+                            << m_window->height() << "; navigation bar " << bar << Qt::endl;
+        QCoreApplication::quit();
+    }
+
     Window *m_window;
     QElapsedTimer m_clock;
     bool m_done = false;
