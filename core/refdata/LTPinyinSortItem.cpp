@@ -37,6 +37,14 @@ std::optional<QString> transliterate(icu::Transliterator *transliterator, const 
     return QString(reinterpret_cast<const QChar *>(value.getBuffer()), value.length());
 }
 
+// 0 stands for a letter not worked out yet, so a key that starts with U+0000 takes "#",
+// the section it falls in anyway; so does an empty one.
+char16_t letterOf(const QString &sortString)
+{
+    const char16_t first = sortString.isEmpty() ? u'\0' : sortString.front().unicode();
+    return first == u'\0' ? u'#' : first;
+}
+
 } // namespace
 
 LTPinyinSortItem::~LTPinyinSortItem() = default;
@@ -53,6 +61,14 @@ char16_t LTPinyinSortItem::firstLetter()
     if (m_firstLetter == 0)
         createSortString();
     return m_firstLetter;
+}
+
+void LTPinyinSortItem::setStoredReading(const QString &reading)
+{
+    if (reading.isEmpty())
+        return;
+    m_sortString = reading;
+    m_firstLetter = letterOf(reading);
 }
 
 std::strong_ordering LTPinyinSortItem::compare(LTPinyinSortItem &other)
@@ -72,5 +88,5 @@ void LTPinyinSortItem::createSortString()
         return;
     }
     m_sortString = plain->toUpper();
-    m_firstLetter = m_sortString->isEmpty() ? u'#' : m_sortString->front().unicode();
+    m_firstLetter = letterOf(*m_sortString);
 }
