@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 constexpr int SectionCount = 28; // "*", "A" to "Z", "#"
@@ -35,13 +36,25 @@ LTPinyinSortModelFactory::LTPinyinSortModelFactory(const Items &unsortedArray)
 
 void LTPinyinSortModelFactory::sort()
 {
-    Items ordered = unsortedArray;
-    ordered.removeAll(nullptr);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a->compare(*b) < 0; });
+    // Each item's key and letter are asked for once, not in every comparison.
+    struct Keyed
+    {
+        QString key;
+        int section;
+        std::shared_ptr<LTPinyinSortItem> item;
+    };
+    std::vector<Keyed> ordered;
+    ordered.reserve(size_t(unsortedArray.size()));
+    for (const auto &item : std::as_const(unsortedArray)) {
+        if (item)
+            ordered.push_back({item->sortString(), sectionOfLetter(item->firstLetter()), item});
+    }
+    // Plain code-unit order of the keys, as LTPinyinSortItem::compare has it.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
 
     std::array<Items, SectionCount> sections;
-    for (const auto &item : std::as_const(ordered))
-        sections[sectionOfLetter(item->firstLetter())].append(item);
+    for (Keyed &keyed : ordered)
+        sections[keyed.section].append(std::move(keyed.item));
 
     sortedSections.clear();
     sortedItems.clear();

@@ -2,8 +2,8 @@
 
 #include "platform/base/Paths.h"
 
-#include <QFile>
 #include <QHash>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -23,11 +23,18 @@ public:
 
     static std::shared_ptr<Connection> open(const QString &path)
     {
+        // The shipped files never change while the app runs: "immutable" spares every
+        // query the file locks and change checks.
+        QUrl uri = QUrl::fromLocalFile(path);
+        uri.setQuery(QStringLiteral("immutable=1"));
         sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        if (sqlite3_open_v2(uri.toEncoded().constData(), &db, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             return nullptr;
         }
+        // Pages are read straight from the mapped file rather than copied into a cache.
+        sqlite3_exec(db, "PRAGMA mmap_size = 16777216", nullptr, nullptr, nullptr);
         return std::make_shared<Connection>(path, db);
     }
 
@@ -96,6 +103,9 @@ bool ReferenceDatabase::query(const char *statement, const QStringList &argument
         const QByteArray value = arguments.at(i).toUtf8();
         ok = sqlite3_bind_text(stmt, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
+    const int columns = sqlite3_column_count(stmt);
+    Row values; // one list for every row: the callback copies what it keeps
+    values.reserve(columns);
     while (ok) {
         const int step = sqlite3_step(stmt);
         if (step == SQLITE_DONE)
@@ -104,9 +114,7 @@ bool ReferenceDatabase::query(const char *statement, const QStringList &argument
             ok = false;
             break;
         }
-        Row values;
-        const int columns = sqlite3_column_count(stmt);
-        values.reserve(columns);
+        values.clear();
         for (int c = 0; c < columns; ++c) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
             if (text)
