@@ -8,6 +8,7 @@
 #include "market/VMCarListViewController.h"
 #include "platform/base/Application.h"
 #include "platform/widgets/Animations.h"
+#include "platform/widgets/ApplicationMain.h"
 #include "platform/widgets/Carousel.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/NavigationController.h"
@@ -106,18 +107,17 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     qputenv("VELMORA_DATA_DIR", data.path().toUtf8());
     QApplication app(argc, argv);
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(14);
-    QApplication::setFont(font);
+    setUpApplication();
     Animations::setEnabled(false);
 
+    QTextStream out(stdout);
+    out << "resident memory (MB) after:" << Qt::endl;
+    out << "  start of the Qt application      " << residentMegabytes() << Qt::endl;
     StandinServer standin(QStringLiteral(VELMORA_STANDIN_DATA));
     if (standin.start() == 0)
         return 1;
     qputenv("VELMORA_SERVER", standin.baseUrl().toUtf8());
-    QTextStream out(stdout);
-    out << "resident memory (MB) after:" << Qt::endl;
-    out << "  start, stand-in serving          " << residentMegabytes() << Qt::endl;
+    out << "  stand-in serving                 " << residentMegabytes() << Qt::endl;
 
     AppDelegate delegate;
     Application::sharedApplication()->setDelegate(&delegate);

@@ -16,6 +16,10 @@
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Reports the end of the first frame the window paints (painted and flushed), then ends
@@ -63,6 +67,19 @@ private:
 
 } // namespace
 
+void setUpApplication()
+{
+#ifdef __GLIBC__
+    // Decoded images are large and come and go with the screens: blocks this size are
+    // mapped apart and given back to the system when freed, instead of the threshold
+    // rising until they stay in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+}
+
 int applicationMain(int argc, char *argv[], const std::function<WindowApplicationDelegate *()> &makeDelegate,
                     const QString &mainStoryboard)
 {
@@ -71,9 +88,7 @@ int applicationMain(int argc, char *argv[], const std::function<WindowApplicatio
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(14);
-    QApplication::setFont(font);
+    setUpApplication();
 
     std::unique_ptr<WindowApplicationDelegate> delegate(makeDelegate());
     Application *application = Application::sharedApplication();
