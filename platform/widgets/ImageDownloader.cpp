@@ -18,7 +18,7 @@
 namespace {
 
 // Decoded images kept in memory: some screens' worth of photos and thumbnails.
-constexpr qsizetype memoryBudgetBytes = 8 * 1024 * 1024;
+constexpr qsizetype memoryBudgetBytes = 6 * 1024 * 1024;
 // No image needs more pixels than a full-screen photo at twice the phone's points.
 constexpr int wholeScreenPixels = 2 * 667;
 
