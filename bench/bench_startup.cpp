@@ -53,7 +53,8 @@ int main(int argc, char *argv[])
     // Nothing answers here: the home screen's first frame must not wait for the server.
     env.insert(QStringLiteral("VELMORA_SERVER"), QStringLiteral("http://127.0.0.1:9"));
 
-    constexpr int runs = 11;
+    // Many runs in turn, so that a busy moment of the machine falls on all three alike.
+    constexpr int runs = 21;
     const QString bareWindow = dir + QStringLiteral("/bench_bare_window");
     std::vector<double> bare;
     std::vector<double> chinese;
@@ -70,12 +71,16 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "a process ended before its first frame" << Qt::endl;
         return 1;
     }
-    QTextStream(stdout) << "start to the end of the first frame, median of " << runs << " runs each:" << Qt::endl
-                        << "  bare Qt window            " << bareMs << " ms" << Qt::endl
-                        << "  bare window, one Chinese line " << chineseMs << " ms (" << chineseMs / bareMs
-                        << "x the bare window)" << Qt::endl
-                        << "  home screen               " << homeMs << " ms" << Qt::endl
-                        << "home screen / bare window: " << homeMs / bareMs << Qt::endl
-                        << "home screen / bare window with one Chinese line: " << homeMs / chineseMs << Qt::endl;
+    const double fastest[] = {*std::min_element(bare.cbegin(), bare.cend()),
+                              *std::min_element(chinese.cbegin(), chinese.cend()),
+                              *std::min_element(home.cbegin(), home.cend())};
+    QTextStream(stdout) << "start to the end of the first frame, " << runs << " runs each, median (fastest):" << Qt::endl
+                        << "  bare Qt window                  " << bareMs << " ms (" << fastest[0] << ")" << Qt::endl
+                        << "  bare window, one Chinese line   " << chineseMs << " ms (" << fastest[1] << ")" << Qt::endl
+                        << "  home screen                     " << homeMs << " ms (" << fastest[2] << ")" << Qt::endl
+                        << "home screen / bare window: " << homeMs / bareMs << " (" << fastest[2] / fastest[0] << ")"
+                        << Qt::endl
+                        << "home screen / bare window with one Chinese line: " << homeMs / chineseMs << " ("
+                        << fastest[2] / fastest[1] << ")" << Qt::endl;
     return 0;
 }
