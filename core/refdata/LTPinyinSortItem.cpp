@@ -51,6 +51,11 @@ LTPinyinSortItem::~LTPinyinSortItem() = default;
 
 QString LTPinyinSortItem::sortString()
 {
+    return sortKey();
+}
+
+const QString &LTPinyinSortItem::sortKey()
+{
     if (!m_sortString)
         createSortString();
     return *m_sortString;

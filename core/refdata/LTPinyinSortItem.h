@@ -20,6 +20,8 @@ public:
     QString name;
 
     QString sortString();
+    // The sort string as kept by the item, derived first if need be.
+    const QString &sortKey();
     void setSortString(const QString &sortString) { m_sortString = sortString; }
     // The letter that decides the item's section; 0 until derived.
     char16_t firstLetter();

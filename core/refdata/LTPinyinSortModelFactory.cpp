@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace {
 constexpr int SectionCount = 28; // "*", "A" to "Z", "#"
@@ -36,25 +35,25 @@ LTPinyinSortModelFactory::LTPinyinSortModelFactory(const Items &unsortedArray)
 
 void LTPinyinSortModelFactory::sort()
 {
-    // Each item's key and letter are asked for once, not in every comparison.
-    struct Keyed
-    {
-        QString key;
-        int section;
-        std::shared_ptr<LTPinyinSortItem> item;
-    };
-    std::vector<Keyed> ordered;
-    ordered.reserve(size_t(unsortedArray.size()));
+    // Each item works out its key and letter once and keeps them; the comparisons read
+    // the kept keys without copying them.
+    Items ordered;
+    ordered.reserve(unsortedArray.size());
     for (const auto &item : std::as_const(unsortedArray)) {
-        if (item)
-            ordered.push_back({item->sortString(), sectionOfLetter(item->firstLetter()), item});
+        if (item) {
+            item->sortKey();
+            ordered.append(item);
+        }
     }
     // Plain code-unit order of the keys, as LTPinyinSortItem::compare has it.
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto &a, const auto &b) { return a->sortKey() < b->sortKey(); });
 
     std::array<Items, SectionCount> sections;
-    for (Keyed &keyed : ordered)
-        sections[keyed.section].append(std::move(keyed.item));
+    for (auto &item : ordered) {
+        const int section = sectionOfLetter(item->firstLetter());
+        sections[section].append(std::move(item));
+    }
 
     sortedSections.clear();
     sortedItems.clear();
