@@ -78,7 +78,7 @@ void LTPinyinSortItem::setStoredReading(const QString &reading)
 
 std::strong_ordering LTPinyinSortItem::compare(LTPinyinSortItem &other)
 {
-    return QString::compare(sortString(), other.sortString(), Qt::CaseSensitive) <=> 0;
+    return QString::compare(sortKey(), other.sortKey(), Qt::CaseSensitive) <=> 0;
 }
 
 void LTPinyinSortItem::createSortString()
