@@ -3,6 +3,7 @@
 #include "market/VMCarListCell.h"
 #include "market/VMCarListReformer.h"
 #include "market/VMCarListRow.h"
+#include "platform/base/ApplicationTeardown.h"
 #include "platform/base/Paths.h"
 #include "platform/widgets/TableView.h"
 
@@ -102,6 +103,8 @@ BENCHMARK(BM_RowsShownInTheTable)->Arg(20)->Arg(1000)->UseRealTime()->Unit(bench
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The rows' photos download through the app-wide downloader.
+    const ApplicationTeardown teardown;
     const QString resources = qEnvironmentVariable("VELMORA_RESOURCES");
     if (!resources.isEmpty())
         Paths::setResourcesDirectory(resources);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/ApplicationTeardown.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +19,7 @@ QString dataDirectory();
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         QApplication app(argc, argv);                                                                                  \
+        const ApplicationTeardown teardown;                                                                            \
         TestSupport::prepareEnvironment();                                                                             \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
