@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -191,6 +193,59 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QCOMPARE(rows.cells.at(i)->pos(), places.at(i));
         QVERIFY(!table.testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // Rows the caller hid come back from the index on, whether or not anything slides.
+    void cascadeUnhidesTheRowsFromTheIndexOn_data()
+    {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("sliding") << true;
+        QTest::newRow("animations off") << false;
+    }
+
+    void cascadeUnhidesTheRowsFromTheIndexOn()
+    {
+        QFETCH(bool, animated);
+        std::optional<AnimationsOn> animations;
+        if (animated)
+            animations.emplace();
+        Rows rows;
+        for (int i = 0; i < 5; ++i)
+            rows.cells.append(new QLabel(QString::number(i)));
+        TableView table;
+        table.resize(375, 400);
+        table.setDataSource(&rows);
+        table.show();
+        table.reloadData();
+        QList<QPoint> places;
+        for (QWidget *cell : rows.cells) {
+            places.append(cell->pos());
+            cell->hide();
+        }
+        QList<bool> finished;
+        performAnimationFromIndex(&table, 2, [&](bool done) { finished.append(done); });
+        QTRY_COMPARE(finished, QList<bool>{true});
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(rows.cells.at(i)->isHidden(), i < 2);
+            QCOMPARE(rows.cells.at(i)->pos(), places.at(i));
+        }
+    }
+
+    void cascadeReportsEvenWhenTheTableIsGone()
+    {
+        AnimationsOn animations;
+        Rows rows;
+        for (int i = 0; i < 5; ++i)
+            rows.cells.append(new QLabel(QString::number(i)));
+        auto table = std::make_unique<TableView>();
+        table->resize(375, 400);
+        table->setDataSource(&rows);
+        table->show();
+        table->reloadData();
+        QList<bool> finished;
+        performAnimationFromIndex(table.get(), 0, [&](bool done) { finished.append(done); });
+        table.reset();
+        QTRY_COMPARE(finished, QList<bool>{true});
     }
 
     void cascadeOverNothingStillFinishesLater()
