@@ -21,6 +21,7 @@
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/ReturnKeyGate.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/Storyboard.h"
 #include "platform/widgets/Window.h"
@@ -539,6 +540,17 @@ private slots:
         QCOMPARE(sexes->titleForSegmentAtIndex(1), u"女士"_s);
         // The alert's own button look stays off the segments.
         QTRY_COMPARE(sexes->segmentButton(0)->height(), sexes->height());
+        // Each field's return key works only once the field holds text.
+        for (QLineEdit *field : contact->textFields()) {
+            QSignalSpy returned(field, &QLineEdit::returnPressed);
+            QVERIFY(!ReturnKeyGate::returnKeyEnabled(field));
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(returned.size(), 0);
+            field->setText(u"1"_s);
+            QVERIFY(ReturnKeyGate::returnKeyEnabled(field));
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(returned.size(), 1);
+        }
 
         answerContact(u"王小红"_s, 1, u"13912345678"_s, u"确认预约"_s);
         QTRY_COMPARE(standin->requests(u"lineBookingBuyCar"_s).size(), 1);
