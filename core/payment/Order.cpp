@@ -34,7 +34,7 @@ bool Order::canBeSigned() const
     }
     if (extraParams) {
         for (const auto &[key, value] : *extraParams) {
-            if (!fitsAPair(key) || key.contains(u'=') || !fitsAPair(value))
+            if (key.isEmpty() || !fitsAPair(key) || key.contains(u'=') || !fitsAPair(value))
                 return false;
         }
     }

@@ -34,6 +34,6 @@ struct Order
     QString description() const;
     // Whether the order string may be signed: a value holding '"' or '&' (an order number
     // from a server reply, say) would end its pair early and could add pairs of its own,
-    // such as a second total_fee.
+    // such as a second total_fee. An extra pair needs a name.
     bool canBeSigned() const;
 };

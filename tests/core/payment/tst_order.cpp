@@ -90,6 +90,8 @@ private slots:
         QTest::newRow("ampersand in a merchant setting") << Edit([](Order &o) { o.seller = u"a&b"_s; }) << false;
         QTest::newRow("extra pair with a quote") << Edit([](Order &o) { o.extraParams = {{{u"a"_s, u"\""_s}}}; })
                                                  << false;
+        QTest::newRow("extra pair without a name") << Edit([](Order &o) { o.extraParams = {{{QString(), u"c"_s}}}; })
+                                                   << false;
         QTest::newRow("extra key with =") << Edit([](Order &o) { o.extraParams = {{{u"a=b"_s, u"c"_s}}}; }) << false;
     }
 
