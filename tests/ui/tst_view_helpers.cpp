@@ -30,6 +30,17 @@ public:
     QWidget *cellForRowAtIndexPath(TableView *, const IndexPath &p) override { return cells.at(p.row); }
 };
 
+// Five label rows in a table of 375 × 400, shown and loaded.
+void showFiveRows(Rows &rows, TableView &table)
+{
+    for (int i = 0; i < 5; ++i)
+        rows.cells.append(new QLabel(QString::number(i)));
+    table.resize(375, 400);
+    table.setDataSource(&rows);
+    table.show();
+    table.reloadData();
+}
+
 // Animations on for one test, off again after it.
 struct AnimationsOn
 {
@@ -170,13 +181,8 @@ private slots:
     {
         AnimationsOn animations;
         Rows rows;
-        for (int i = 0; i < 5; ++i)
-            rows.cells.append(new QLabel(QString::number(i)));
         TableView table;
-        table.resize(375, 400);
-        table.setDataSource(&rows);
-        table.show();
-        table.reloadData();
+        showFiveRows(rows, table);
         QList<QPoint> places;
         for (QWidget *cell : rows.cells)
             places.append(cell->pos());
@@ -210,13 +216,8 @@ private slots:
         if (animated)
             animations.emplace();
         Rows rows;
-        for (int i = 0; i < 5; ++i)
-            rows.cells.append(new QLabel(QString::number(i)));
         TableView table;
-        table.resize(375, 400);
-        table.setDataSource(&rows);
-        table.show();
-        table.reloadData();
+        showFiveRows(rows, table);
         QList<QPoint> places;
         for (QWidget *cell : rows.cells) {
             places.append(cell->pos());
@@ -235,13 +236,8 @@ private slots:
     {
         AnimationsOn animations;
         Rows rows;
-        for (int i = 0; i < 5; ++i)
-            rows.cells.append(new QLabel(QString::number(i)));
         auto table = std::make_unique<TableView>();
-        table->resize(375, 400);
-        table->setDataSource(&rows);
-        table->show();
-        table->reloadData();
+        showFiveRows(rows, *table);
         QList<bool> finished;
         performAnimationFromIndex(table.get(), 0, [&](bool done) { finished.append(done); });
         table.reset();
