@@ -67,10 +67,4 @@ void OrderDetailSectionViews::show(const QList<OrderDetailSection> &sections)
     }
     for (qsizetype i = line; i < m_lines.size(); ++i)
         m_lines.at(i)->hide();
-    m_linesShown = line;
-}
-
-QList<singelServiceDetail *> OrderDetailSectionViews::shownLines() const
-{
-    return m_lines.mid(0, m_linesShown);
 }

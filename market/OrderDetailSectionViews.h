@@ -17,13 +17,10 @@ public:
     explicit OrderDetailSectionViews(QWidget *cell);
 
     void show(const QList<OrderDetailSection> &sections);
-    // The line rows shown, in order (for tests and the benchmark's checks).
-    QList<singelServiceDetail *> shownLines() const;
 
 private:
     QWidget *m_cell;
     QList<QWidget *> m_separators;
     QList<QLabel *> m_headers;
     QList<singelServiceDetail *> m_lines;
-    qsizetype m_linesShown = 0;
 };

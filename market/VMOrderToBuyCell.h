@@ -32,7 +32,6 @@ public:
     QWidget *carColorView() const { return m_carColorView; }
     QLabel *carColorLabel() const { return m_carColorLabel; }
     QWidget *backGroundView() const { return m_backGroundView; }
-    const OrderDetailSectionViews &sections() const { return m_sections; }
 
 protected:
     void showOrderRow(const VMOrderToBuyRow &row);

@@ -151,12 +151,8 @@ void userOperationBaseViewController::viewDidLoad()
 void userOperationBaseViewController::setHeightOfCellBlock(HeightOfCellBlock block)
 {
     m_heightOfCellBlock = std::move(block);
-    for (PagedListView *list : std::as_const(m_lists)) {
-        if (m_heightOfCellBlock)
-            list->setRowHeight(m_heightOfCellBlock);
-        else
-            list->setRowHeight({});
-    }
+    for (PagedListView *list : std::as_const(m_lists))
+        list->setRowHeight(m_heightOfCellBlock);
 }
 
 qint64 userOperationBaseViewController::currentPage() const

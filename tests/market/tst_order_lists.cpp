@@ -6,6 +6,7 @@
 #include "core/net/ServerAddress.h"
 #include "market/MarketRegistration.h"
 #include "market/VMManagerOrderCell.h"
+#include "market/VMManagerOrderCellReformer.h"
 #include "market/VMManagerOrderRow.h"
 #include "market/VMOrderToBuyCell.h"
 #include "market/VMQuotePriceCell.h"
@@ -17,6 +18,7 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIColor+Velmora.h"
+#include "ui/singelServiceDetail.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -137,6 +139,35 @@ private slots:
         QCOMPARE(cell->payStateLabel()->text(), row->payStateText);
         QVERIFY(!row->payStateText.trimmed().isEmpty());
         QCOMPARE(list->tableView()->rectForRowAtIndexPath({0, 0}).height(), int(row->cellHeight()));
+    }
+
+    // A cell shows the rows that scroll by: a shorter row leaves nothing of a longer one.
+    void cellShowsRowAfterRow()
+    {
+        const QJsonObject store{{u"carStoreName"_s, u"一号店"_s}, {u"carStoreAddress"_s, u"长街 1 号"_s}};
+        const QJsonObject longOrder{{u"id"_s, u"1"_s}, {u"carType"_s, 1}, {u"type"_s, 1}, {u"orderState"_s, 20},
+                                    {u"maxCarAge"_s, 999}, {u"carStoreBean"_s, store}, {u"commission"_s, 5}};
+        const QJsonObject shortOrder{{u"id"_s, u"2"_s}, {u"carType"_s, 0}, {u"type"_s, 0}, {u"orderState"_s, 30},
+                                     {u"commission"_s, 800}};
+        const ListRows rows = VMManagerOrderCellReformer().reformData({{u"data"_s, QJsonArray{longOrder, shortOrder}}});
+        VMManagerOrderCell cell;
+        const auto shownLines = [&cell] {
+            QStringList names;
+            for (const singelServiceDetail *line : cell.findChildren<singelServiceDetail *>()) {
+                if (line->isVisibleTo(&cell))
+                    names << line->serviceNameLabel()->text();
+            }
+            return names;
+        };
+        cell.showRow(*rows.at(0));
+        QCOMPARE(shownLines().size(), 9);
+        QCOMPARE(cell.height(), 552);
+        QCOMPARE(cell.commissionLabel()->text(), u"佣金 -元"_s);
+        cell.showRow(*rows.at(1));
+        QCOMPARE(shownLines(), QStringList({u"购车人"_s, u"购车人电话"_s}));
+        QCOMPARE(cell.height(), 226);
+        QCOMPARE(cell.commissionLabel()->text(), u"佣金 800元"_s);
+        QVERIFY(cell.milesLabel()->isHidden());
     }
 
     void pagesRefreshAndFailure()
