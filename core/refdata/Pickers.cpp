@@ -80,6 +80,8 @@ void pickColour(Screen *caller, const ColourOptions &options,
     auto *picker = new TNCarColorSelectViewController;
     picker->setSelectType(options.selectType);
     picker->setAllowUnlimited(options.allowUnlimited);
+    if (options.colours)
+        picker->setColorArray(*options.colours);
     picker->setCompleteBlock(answerTo(caller, true, std::move(answer)));
     caller->navigationController()->pushViewController(picker, true);
 }

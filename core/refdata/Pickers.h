@@ -4,8 +4,11 @@
 #include "core/refdata/TNSelectLever.h"
 #include "core/refdata/TNSourceType.h"
 
+#include <QList>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Screen;
 class TNCarBrandModel;
@@ -58,6 +61,8 @@ struct ColourOptions
 {
     TNColorSelectType selectType = TNColorSelectTypeBody;
     bool allowUnlimited = false;
+    // The colours to offer (a model's, from the server) in place of the colour database's.
+    std::optional<QList<std::shared_ptr<TNCarColorModel>>> colours;
 };
 
 void pickBrand(Screen *caller, const BrandOptions &options, std::function<void(const BrandChoice &choice)> answer);
