@@ -1,0 +1,112 @@
+#include "platform/widgets/ImagePickerController.h"
+
+#include "platform/base/PhotoAlbum.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+
+QString albumDirectory()
+{
+    const QString album = PhotoAlbum().directory();
+    if (QDir(album).exists())
+        return album;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+QString imageFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+ImagePickerController::ImagePickerController(QWidget *parent)
+    : Screen(parent)
+{
+}
+
+bool ImagePickerController::isSourceTypeAvailable(SourceType type)
+{
+    return type != SourceType::Camera;
+}
+
+void ImagePickerController::setDelegate(QObject *context, FinishHandler finished, CancelHandler cancelled)
+{
+    m_context = context;
+    m_finished = std::move(finished);
+    m_cancelled = std::move(cancelled);
+}
+
+void ImagePickerController::viewDidLoad()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    m_messageLabel->setWordWrap(true);
+    layout->addWidget(m_messageLabel);
+
+    if (!isSourceTypeAvailable(m_sourceType)) {
+        m_messageLabel->setText(QStringLiteral("无法使用相机：这台设备没有相机"));
+        auto *close = new QPushButton(QStringLiteral("取消"), this);
+        connect(close, &QPushButton::clicked, this, &ImagePickerController::cancel);
+        layout->addStretch();
+        layout->addWidget(close);
+        layout->addStretch();
+        return;
+    }
+    m_messageLabel->hide();
+    // Our own dialog, set into the picker's view: a native one would leave the phone's window.
+    m_fileDialog = new QFileDialog(this, QString(), albumDirectory(), imageFilter());
+    m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_fileDialog->setWindowFlags(Qt::Widget);
+    m_fileDialog->setFileMode(QFileDialog::ExistingFile);
+    m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    layout->addWidget(m_fileDialog, 1);
+    connect(m_fileDialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        if (!pickFile(path))
+            m_fileDialog->show();
+    });
+    connect(m_fileDialog, &QFileDialog::rejected, this, &ImagePickerController::cancel);
+}
+
+bool ImagePickerController::pickFile(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        m_messageLabel->setText(QStringLiteral("无法打开这张图片，请换一张"));
+        m_messageLabel->show();
+        return false;
+    }
+    finish(image);
+    return true;
+}
+
+void ImagePickerController::finish(const QImage &image)
+{
+    if (m_context && m_finished)
+        m_finished(this, image);
+    else
+        dismissViewControllerAnimated(true);
+}
+
+void ImagePickerController::cancel()
+{
+    if (m_context && m_cancelled)
+        m_cancelled(this);
+    else
+        dismissViewControllerAnimated(true);
+}

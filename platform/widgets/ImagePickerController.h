@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/widgets/Screen.h"
+
+#include <QImage>
+#include <QPointer>
+
+#include <functional>
+
+class QFileDialog;
+class QLabel;
+
+// The phone's image picker, presented over the window. The photo album is a file
+// dialog over the app's pictures; a desktop has no camera, and the picker says so.
+// What the user picks goes to the handlers set with setDelegate(), which dismiss the
+// picker; without handlers it dismisses itself.
+class ImagePickerController : public Screen
+{
+    Q_OBJECT
+public:
+    enum class SourceType { PhotoLibrary, SavedPhotosAlbum, Camera };
+    using FinishHandler = std::function<void(ImagePickerController *picker, const QImage &originalImage)>;
+    using CancelHandler = std::function<void(ImagePickerController *picker)>;
+
+    explicit ImagePickerController(QWidget *parent = nullptr);
+
+    static bool isSourceTypeAvailable(SourceType type);
+
+    SourceType sourceType() const { return m_sourceType; }
+    // Set before the picker is presented.
+    void setSourceType(SourceType type) { m_sourceType = type; }
+    // The handlers run only while `context` exists.
+    void setDelegate(QObject *context, FinishHandler finished, CancelHandler cancelled = {});
+
+    // The album's file dialog; null for the camera.
+    QFileDialog *fileDialog() const { return m_fileDialog; }
+    // The line that tells why nothing can be picked, or that a file is no image.
+    QLabel *messageLabel() const { return m_messageLabel; }
+    // Chooses the file at `path` as a tap in the album would; false when it is no image.
+    bool pickFile(const QString &path);
+    void cancel();
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void finish(const QImage &image);
+
+    SourceType m_sourceType = SourceType::PhotoLibrary;
+    QPointer<QObject> m_context;
+    FinishHandler m_finished;
+    CancelHandler m_cancelled;
+    QFileDialog *m_fileDialog = nullptr;
+    QLabel *m_messageLabel = nullptr;
+};

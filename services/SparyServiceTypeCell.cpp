@@ -1,0 +1,75 @@
+#include "services/SparyServiceTypeCell.h"
+
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/ViewStyle.h"
+#include "ui/UIColor+Velmora.h"
+#include "ui/UIView+changeOrigin.h"
+#include "ui/VMControlsFactory.h"
+
+#include <QFrame>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int rowWidth = 375;
+constexpr int rowHeight = 60;
+constexpr int cardHeight = 50;
+
+} // namespace
+
+SparyServiceTypeCell::SparyServiceTypeCell(QWidget *parent)
+    : QWidget(parent)
+{
+    awakeFromNib();
+}
+
+SparyServiceTypeCell *SparyServiceTypeCell::cellWithServiceType(VMSprayServiceType type)
+{
+    auto *cell = new SparyServiceTypeCell;
+    switch (type) {
+    case VMSprayServiceTypeSelfPaid:
+        cell->m_serviceTypeName->setText(u"自费维修"_s);
+        break;
+    case VMSprayServiceTypeInsurance:
+        cell->m_serviceTypeName->setText(u"保险理赔"_s);
+        break;
+    }
+    cell->m_serviceType = QString::number(int(type));
+    return cell;
+}
+
+void SparyServiceTypeCell::awakeFromNib()
+{
+    resize(rowWidth, rowHeight);
+    m_bgImg = new ImageView(this);
+    m_bgImg->setGeometry(rect());
+    m_bgImg->hide();
+
+    QWidget *card = VMControlsFactory::backGroundViewWithHeight(cardHeight);
+    card->setParent(this);
+    changeOriginY(card, 5);
+    card->lower();
+
+    m_serviceTypeName = new QLabel(this);
+    m_serviceTypeName->setGeometry(24, 5, 240, cardHeight);
+    m_serviceTypeName->setFont(ViewStyle::systemFont(15));
+    ViewStyle::setTextColor(m_serviceTypeName, UIColor::textColor());
+
+    // A ring around the mark shows where the choice goes while the row is not chosen.
+    auto *ring = new QFrame(this);
+    ring->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ring->setGeometry(rowWidth - 52, 20, 20, 20);
+    ViewStyle::setTextColor(ring, UIColor::shadowColor());
+    m_selectedMarkView = new QWidget(this);
+    m_selectedMarkView->setGeometry(rowWidth - 49, 23, 14, 14);
+    ViewStyle::setBackgroundColor(m_selectedMarkView, Qt::transparent);
+}
+
+void SparyServiceTypeCell::setServiceTypeSelected(bool selected)
+{
+    m_serviceTypeSelected = selected;
+    ViewStyle::setBackgroundColor(m_selectedMarkView,
+                                  selected ? UIColor::navigationbarColor() : QColor(Qt::transparent));
+}

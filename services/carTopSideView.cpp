@@ -1,0 +1,6 @@
+#include "services/carTopSideView.h"
+
+carTopSideView::carTopSideView(QWidget *parent)
+    : SprayBodySideView(VMSprayPartPage::TopSide, QStringLiteral("sprayCarTop"), parent)
+{
+}
