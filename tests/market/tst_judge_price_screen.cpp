@@ -1,6 +1,7 @@
-#include "core/app/HomeRouteScreens.h"
+#include "core/app/HomeRoute.h"
 #include "core/refdata/ReferencePickerScreen.h"
-#include "market/PriceEvaluationRegistration.h"
+#include "market/MarketRegistration.h"
+#include "platform/widgets/Storyboard.h"
 #include "market/judegePriceViewController.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/NavigationController.h"
@@ -89,7 +90,7 @@ private slots:
     {
         qputenv("VELMORA_VALUATION_TOKEN", token.toUtf8());
         ReferencePickerScreen::setAnswerDelay(10);
-        registerPriceEvaluation();
+        registerMarket();
     }
 
     void init()
@@ -99,7 +100,7 @@ private slots:
         stack = std::make_unique<PickerStack>();
         // As the home screen's evaluation advertisement opens it.
         screen = qobject_cast<judegePriceViewController *>(
-            HomeRouteScreens::screenForRoute(HomeRoute{HomeRoute::Kind::PriceEvaluation, {}, {}}));
+            Storyboard::instantiateViewControllerWithIdentifier(u"Main"_s, HomeRoute::sceneIdentifier(HomeRoute::Kind::PriceEvaluation)));
         QVERIFY(screen);
         stack->nav()->pushViewController(screen, false);
     }
