@@ -4,15 +4,14 @@
 #include "core/login/loginViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
-#include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
+#include "core/net/ServerReply.h"
+#include "core/refdata/Pickers.h"
 #include "core/refdata/TNCarColorModel.h"
-#include "core/refdata/TNCarColorSelectViewController.h"
 #include "core/refdata/TNCarModelModel.h"
 #include "core/refdata/TNCityModel.h"
-#include "core/refdata/TNCitySelectOfProvinceViewController.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/NavigationController.h"
-#include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/Storyboard.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "selling/SellCarFormRows.h"
@@ -20,14 +19,13 @@
 #include "ui/DateSheetView.h"
 #include "ui/RJPopViewContainer.h"
 #include "ui/UIColor+Velmora.h"
-#include "ui/UINavigationController+popToSpecificController.h"
 #include "ui/VMControlsFactory.h"
 #include "ui/VMTouchTableView.h"
 
+#include <QAction>
 #include <QDate>
 #include <QDateTime>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,17 +35,17 @@ namespace {
 
 constexpr int footerHeight = 100;
 
-bool succeeded(const QJsonObject &reply)
-{
-    const QJsonValue status = reply.value("status"_L1);
-    return status == QJsonValue(u"0"_s) || status == QJsonValue(0);
-}
-
 } // namespace
+
+const QString VMSaleCarViewController::publishUsedCarOrderScene = u"publishUsedCarOrder"_s;
 
 VMSaleCarViewController::VMSaleCarViewController(QWidget *parent)
     : VMSaleCarViewController(u"pubilshCar"_s, parent)
 {
+    m_releaseButton = new QAction(u"二手车信息"_s, this);
+    m_releaseButton->setObjectName(u"releaseButton"_s);
+    connect(m_releaseButton, &QAction::triggered, this, &VMSaleCarViewController::openPublishUsedCarOrder);
+    setRightBarItems({m_releaseButton});
 }
 
 VMSaleCarViewController::VMSaleCarViewController(const QString &publishEndpoint, QWidget *parent)
@@ -267,71 +265,36 @@ void VMSaleCarViewController::didSelectRowAtIndexPath(TableView *, const IndexPa
     }
 }
 
-void VMSaleCarViewController::backHere()
-{
-    popToSpecificController(navigationController(), this);
-}
-
 void VMSaleCarViewController::chooseModel()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *picker = new TNCarBrandSelectOfBrandViewController;
-    picker->setSourceType(TNSourceTypeEvaluation);
-    picker->setCompleteBlock([self = QPointer<VMSaleCarViewController>(this)](
-                                 const std::shared_ptr<TNCarBrandModel> &, const std::shared_ptr<TNCarSeriesModel> &,
-                                 const std::shared_ptr<TNCarModelModel> &model) {
-        if (!self)
+    // The valuation service's models: brand, series, then model; the model alone is shown and sent.
+    Pickers::pickBrand(this, {.sourceType = TNSourceTypeEvaluation}, [this](const Pickers::BrandChoice &choice) {
+        if (!choice.model)
             return;
-        if (model) {
-            self->brandLable()->setText(model->name);
-            SellCarForm::writeModel(self->mutableParaDic(), model->code);
-        }
-        self->backHere();
+        brandLable()->setText(choice.model->name);
+        SellCarForm::writeModel(mutableParaDic(), choice.model->code);
     });
-    navigation->pushViewController(picker, true);
 }
 
 void VMSaleCarViewController::chooseCity()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *picker = new TNCitySelectOfProvinceViewController;
-    picker->setSourceType(TNSourceTypeEvaluation);
-    picker->setCompleteBlock([self = QPointer<VMSaleCarViewController>(this)](
-                                 const std::shared_ptr<TNProvinceModel> &, const std::shared_ptr<TNCityModel> &city,
-                                 const std::shared_ptr<TNDistrictModel> &) {
-        if (!self)
+    Pickers::pickRegion(this, {.sourceType = TNSourceTypeEvaluation}, [this](const Pickers::RegionChoice &choice) {
+        if (!choice.city)
             return;
-        if (city) {
-            self->cityLocationLabel()->setText(city->name);
-            SellCarForm::writeCity(self->mutableParaDic(), city->code);
-        }
-        self->backHere();
+        cityLocationLabel()->setText(choice.city->name);
+        SellCarForm::writeCity(mutableParaDic(), choice.city->code);
     });
-    navigation->pushViewController(picker, true);
 }
 
 void VMSaleCarViewController::chooseColour()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *picker = new TNCarColorSelectViewController;
-    picker->setSelectType(TNColorSelectTypeBody);
-    picker->setCompleteBlock([self = QPointer<VMSaleCarViewController>(this)](
-                                 const std::shared_ptr<TNCarColorModel> &colour) {
-        if (!self)
-            return;
-        if (colour) {
-            self->carColorLabel()->setText(colour->name);
-            SellCarForm::writeColour(self->mutableParaDic(), colour->code, colour->name);
-        }
-        self->backHere();
-    });
-    navigation->pushViewController(picker, true);
+    Pickers::pickColour(this, {.selectType = TNColorSelectTypeBody},
+                        [this](const std::shared_ptr<TNCarColorModel> &colour) {
+                            if (!colour)
+                                return;
+                            carColorLabel()->setText(colour->name);
+                            SellCarForm::writeColour(mutableParaDic(), colour->code, colour->name);
+                        });
 }
 
 void VMSaleCarViewController::chooseDate()
@@ -376,25 +339,27 @@ bool VMSaleCarViewController::isDataValid()
 
 void VMSaleCarViewController::publishCar()
 {
-    // One publication at a time.
-    if (helper()->pendingCount() > 0)
+    if (m_publishBusy.isBusy())
         return;
     // What is being typed counts: ending the editing writes it into the request.
     rows()->endEditing();
     if (!isDataValid())
         return;
-    ProgressOverlay::showSpinnerAddedTo(view(), true);
-    m_publishButton->setEnabled(false);
+    const BusyGuard::Token busy = m_publishBusy.begin(view(), {m_publishButton});
     helper()->post(
         ServerAddress::client(m_publishEndpoint), paraDic(),
-        [this](const QJsonObject &reply) { published(succeeded(reply)); },
-        [this](const HttpError &) { published(false); });
+        [this, busy](const QJsonObject &reply) { published(ServerReply::succeeded(reply)); },
+        [this, busy](const HttpError &) { published(false); });
+}
+
+void VMSaleCarViewController::openPublishUsedCarOrder()
+{
+    pushOrDiscard(Storyboard::instantiateViewControllerWithIdentifier(u"Main"_s, publishUsedCarOrderScene));
 }
 
 void VMSaleCarViewController::published(bool succeeded)
 {
-    ProgressOverlay::hideSpinnerForView(view(), true);
-    m_publishButton->setEnabled(true);
+    m_publishBusy.end();
     if (!succeeded) {
         VMControlsFactory::textOnlyHUD(u"发布车辆失败，请稍后再试"_s);
         return;

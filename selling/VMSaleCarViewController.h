@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
 
 #include <QJsonObject>
 
+class QAction;
 class QDate;
 class QLabel;
 class QPlainTextEdit;
@@ -24,6 +26,9 @@ class VMSaleCarViewController : public Screen, private TableViewDataSource, priv
 {
     Q_OBJECT
 public:
+    // The scene of the storyboard "Main" with the same form publishing to `pubilshCarOrder`.
+    static const QString publishUsedCarOrderScene;
+
     explicit VMSaleCarViewController(QWidget *parent = nullptr);
     ~VMSaleCarViewController() override;
 
@@ -44,6 +49,8 @@ public:
     TextField *ownerContactNumberField();
     QPlainTextEdit *carDescriptionTextView();
     QPushButton *publishButton() const { return m_publishButton; }
+    // The bar item that opens the storyboard's publishing-order form; none on that form itself.
+    QAction *releaseButton() const { return m_releaseButton; }
     // The request, every key at its default until written.
     const QJsonObject &paraDic();
     // The endpoint it publishes to.
@@ -75,19 +82,21 @@ private:
     QWidget *footerView();
     RJBaseHttpRequestHelper *helper();
     QJsonObject &mutableParaDic();
-    void backHere();
     void chooseModel();
     void chooseCity();
     void chooseColour();
     void chooseDate();
     void published(bool succeeded);
+    void openPublishUsedCarOrder();
 
     const QString m_publishEndpoint;
     VMTouchTableView *m_tableView = nullptr;
     takeCarPhotoCell *m_takePhotoCell = nullptr;
     SellCarFormRows *m_rows = nullptr;
     QPushButton *m_publishButton = nullptr;
+    QAction *m_releaseButton = nullptr;
     RJBaseHttpRequestHelper *m_helper = nullptr;
+    BusyGuard m_publishBusy;
     QJsonObject m_paraDic;
     bool m_paraDicMade = false;
 };

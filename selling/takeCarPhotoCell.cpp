@@ -2,6 +2,7 @@
 
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/ViewStyle.h"
@@ -21,12 +22,6 @@ constexpr double photoWidth = 80;
 constexpr double photoHeight = 60;
 // The card behind the row lies at x 8; its guide images are centred in thirds of the screen.
 constexpr int boardX = 8;
-
-bool succeeded(const QJsonObject &reply)
-{
-    const QJsonValue status = reply.value("status"_L1);
-    return status == QJsonValue(u"0"_s) || status == QJsonValue(0);
-}
 
 } // namespace
 
@@ -196,11 +191,11 @@ void takeCarPhotoCell::uploadFinished(int slot, quint64 upload, const QJsonObjec
     Slot &state = m_slots[slot];
     if (upload != state.upload)
         return;
-    const QJsonObject data = reply ? reply->value("data"_L1).toObject() : QJsonObject();
+    const QJsonObject data = reply ? ServerReply::dataObject(*reply) : QJsonObject();
     const QJsonValue imagePath = data.value("imagePath"_L1);
     const QJsonValue thumbPath = data.value("breviaryImagePath"_L1);
     // Both paths or none: the slot's pair always names the photo shown, or an earlier one.
-    if (!reply || !succeeded(*reply) || !imagePath.isString() || !thumbPath.isString()
+    if (!reply || !ServerReply::succeeded(*reply) || !imagePath.isString() || !thumbPath.isString()
         || imagePath.toString().isEmpty() || thumbPath.toString().isEmpty()) {
         setPhotoState(slot, PhotoState::Failed);
         return;

@@ -1,7 +1,7 @@
 #include "selling/VMCarPhotoSlot.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <limits>
 
@@ -66,5 +66,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(CarPhotoSlotTest)
+VELMORA_LOGIC_TEST_MAIN(CarPhotoSlotTest)
 #include "tst_car_photo_slot.moc"

@@ -1,5 +1,8 @@
+#include "core/app/HomeEntries.h"
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerAddress.h"
 #include "core/refdata/ReferencePickerScreen.h"
 #include "market/carConfigretionSpotCell.h"
 #include "platform/widgets/DatePicker.h"
@@ -8,18 +11,20 @@
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/Window.h"
+#include "platform/widgets/Storyboard.h"
 #include "selling/SellCarFormRows.h"
+#include "selling/SellingRegistration.h"
 #include "selling/VMSaleCarViewController.h"
 #include "selling/publishUsedCarOrderViewController.h"
 #include "selling/takeCarPhotoCell.h"
 #include "standin/StandinServer.h"
 #include "tests/core/refdata/PickerTestSupport.h"
-#include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/DateSheetView.h"
 #include "ui/RJPopViewContainer.h"
 #include "ui/VMTouchTableView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QJsonArray>
@@ -57,22 +62,21 @@ class SaleCarScreenTest : public QObject
     Q_OBJECT
 
 private:
-    StandinFixture standin;
-    std::unique_ptr<PickerStack> stack;
+    PickerStack stack{PickerStack::Server::Standin};
     QPointer<VMSaleCarViewController> screen;
 
-    QStringList messages() const { return ProgressOverlay::shownTexts(Window::keyWindow()); }
+    QStringList messages() const { return stack.messages(); }
     QList<StandinRequest> published(const QString &endpoint = u"pubilshCar"_s) const
     {
-        return standin->requests(endpoint);
+        return stack->requests(endpoint);
     }
     RJPopViewContainer *popUp() const { return Window::keyWindow()->findChild<RJPopViewContainer *>(); }
 
     void open(VMSaleCarViewController *form)
     {
         screen = form;
-        stack->nav()->pushViewController(form, false);
-        QCOMPARE(stack->top(), form);
+        stack.nav()->pushViewController(form, false);
+        QCOMPARE(stack.top(), form);
     }
 
     void tapScreenRow(const QString &title) { QVERIFY2(tapRow(screen->tableView(), title), qPrintable(title)); }
@@ -118,10 +122,10 @@ private:
         type(screen->vinCodeField(), u"lsvau2180n2183294"_s);
 
         tapScreenRow(u"品牌信息"_s);
-        QVERIFY(tapRow(stack->table(), u"奥迪"_s));
-        QVERIFY(tapRow(stack->table(), u"奥迪A3"_s));
-        QVERIFY(tapRow(stack->table(), u"2023款 Sportback 35 TFSI 进取致雅型"_s));
-        QTRY_COMPARE(stack->top(), screen.data());
+        QVERIFY(tapRow(stack.table(), u"奥迪"_s));
+        QVERIFY(tapRow(stack.table(), u"奥迪A3"_s));
+        QVERIFY(tapRow(stack.table(), u"2023款 Sportback 35 TFSI 进取致雅型"_s));
+        QTRY_COMPARE(stack.top(), screen.data());
 
         tapScreenRow(u"上牌时间"_s);
         QTRY_VERIFY(popUp() && popUp()->isShowing());
@@ -130,23 +134,36 @@ private:
         QTRY_VERIFY(!popUp());
 
         tapScreenRow(u"所在城市"_s);
-        QVERIFY(tapRow(stack->table(), u"江苏省"_s));
-        QTRY_COMPARE(stack->top()->title(), u"江苏省"_s);
-        QVERIFY(tapRow(stack->table(), u"徐州市"_s));
-        QTRY_COMPARE(stack->top(), screen.data());
+        QVERIFY(tapRow(stack.table(), u"江苏省"_s));
+        QTRY_COMPARE(stack.top()->title(), u"江苏省"_s);
+        QVERIFY(tapRow(stack.table(), u"徐州市"_s));
+        QTRY_COMPARE(stack.top(), screen.data());
 
         type(screen->carMileageField(), u"12"_s);
         type(screen->ownedTimesField(), u"3"_s);
 
         tapScreenRow(u"车辆颜色"_s);
-        QVERIFY(tapRow(stack->table(), u"红色"_s));
-        QTRY_COMPARE(stack->top(), screen.data());
+        QVERIFY(tapRow(stack.table(), u"红色"_s));
+        QTRY_COMPARE(stack.top(), screen.data());
 
         type(screen->expectPriceField(), u"8"_s);
         type(screen->ownerNameField(), u"王先生"_s);
         screen->ownerSexSeg()->segmentButton(1)->click();
         screen->carDescriptionTextView()->setPlainText(u"一手车\n无事故"_s);
         type(screen->ownerContactNumberField(), u"13900001111"_s);
+    }
+
+    // The rows of one of the user's lists of published cars, as the stand-in keeps them.
+    static QJsonArray carsOf(const QString &list)
+    {
+        RJBaseHttpRequestHelper helper(nullptr);
+        std::optional<QJsonObject> reply;
+        helper.post(
+            ServerAddress::client(list), {{u"mobileNo"_s, userNumber}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}},
+            [&](const QJsonObject &answer) { reply = answer; }, [&](const HttpError &) { reply = QJsonObject(); });
+        if (!QTest::qWaitFor([&] { return reply.has_value(); }, 10000))
+            return {};
+        return reply->value(u"data"_s).toArray();
     }
 
     bool publish(const QString &endpoint = u"pubilshCar"_s)
@@ -157,20 +174,23 @@ private:
     }
 
 private slots:
-    void initTestCase() { ReferencePickerScreen::setAnswerDelay(10); }
+    void initTestCase()
+    {
+        ReferencePickerScreen::setAnswerDelay(10);
+        registerSelling();
+    }
 
     void init()
     {
-        standin.reset();
+        stack.open();
         Config::saveUserNo(userNumber);
         Config::saveUserLoinState(true);
-        stack = std::make_unique<PickerStack>();
         open(new VMSaleCarViewController);
     }
 
     void cleanup()
     {
-        stack.reset();
+        stack.close();
         QTRY_VERIFY(!screen);
     }
 
@@ -204,7 +224,7 @@ private slots:
         QVERIFY(!screen->spotCell()->displayOnly());
         // Rows without a choice open nothing.
         tapScreenRow(u"行驶里程"_s);
-        QCOMPARE(stack->top(), screen.data());
+        QCOMPARE(stack.top(), screen.data());
     }
 
     void notLoggedInOpensTheLoginAndSendsNothing()
@@ -212,10 +232,10 @@ private slots:
         Config::saveUserLoinState(false);
         screen->ownerNameField()->setText(u"王先生"_s);
         screen->publishButton()->click();
-        QTRY_VERIFY(qobject_cast<loginViewController *>(stack->top()));
+        QTRY_VERIFY(qobject_cast<loginViewController *>(stack.top()));
         QVERIFY(messages().isEmpty());
-        stack->nav()->popViewControllerAnimated(false);
-        QCOMPARE(stack->top(), screen.data());
+        stack.nav()->popViewControllerAnimated(false);
+        QCOMPARE(stack.top(), screen.data());
         QCOMPARE(screen->ownerNameField()->text(), u"王先生"_s);
         QVERIFY(published().isEmpty());
     }
@@ -225,7 +245,7 @@ private slots:
         screen->publishButton()->click();
         QTRY_VERIFY(messages().contains(u"请至少上传一张车辆照片"_s));
         QVERIFY(published().isEmpty());
-        QCOMPARE(stack->top(), screen.data());
+        QCOMPARE(stack.top(), screen.data());
     }
 
     void datePickedShowsTheDayAndClosingLeavesItAlone()
@@ -251,7 +271,6 @@ private slots:
 
     void publishingSendsTheWholeFormOfItsKinds()
     {
-        standin->setReply(u"pubilshCar"_s, StandinReply::success());
         fillForm();
         // Two highlights lit: the first and the third.
         SellCarFormRows *rows = screen->rows();
@@ -310,10 +329,14 @@ private slots:
         QCOMPARE(body.value(u"sideImage"_s).toString(), side.first);
         QCOMPARE(body.value(u"sideThumbImage"_s).toString(), side.second);
 
-        // Success: its message, and back to the screen below.
+        // The stand-in took it: its message, back to the screen below, and the car in the user's list.
         QTRY_VERIFY(messages().contains(u"发布车辆成功！"_s));
-        QTRY_COMPARE(stack->top(), stack->root());
-        QVERIFY(standin->requests(u"pubilshCarOrder"_s).isEmpty());
+        QTRY_COMPARE(stack.top(), stack.root());
+        QVERIFY(stack->requests(u"pubilshCarOrder"_s).isEmpty());
+        const QJsonArray mine = carsOf(u"myUploadCarList"_s);
+        QCOMPARE(mine.size(), 1);
+        QCOMPARE(mine.first().toObject().value(u"licenceTime"_s), QJsonValue(u"2015-06-01"_s));
+        QVERIFY(carsOf(u"myReleaseCarList"_s).isEmpty());
     }
 
     void failureKeepsTheForm_data()
@@ -328,34 +351,37 @@ private slots:
     void failureKeepsTheForm()
     {
         QFETCH(StandinReply, reply);
-        standin->setReply(u"pubilshCar"_s, reply);
+        stack->setReply(u"pubilshCar"_s, reply);
         fillForm();
         QVERIFY(publish());
         QTRY_VERIFY(messages().contains(u"发布车辆失败，请稍后再试"_s));
         QTRY_VERIFY(screen->publishButton()->isEnabled());
-        QCOMPARE(stack->top(), screen.data());
+        QCOMPARE(stack.top(), screen.data());
         QVERIFY(ProgressOverlay::overlaysIn(screen).isEmpty());
         QCOMPARE(screen->vinCodeField()->text(), u"LSVAU2180N2183294"_s);
         QCOMPARE(screen->ownerContactNumberField()->text(), u"13900001111"_s);
         QCOMPARE(screen->cardDateLabel()->text(), u"2015年06月01日"_s);
         // The user taps again: the same entries go again.
-        standin->setReply(u"pubilshCar"_s, StandinReply::success());
+        stack->setReply(u"pubilshCar"_s, StandinReply::success());
         QVERIFY(publish());
         QCOMPARE(published().at(0).json, published().at(1).json);
     }
 
     void orderVariantPostsTheSameBodyElsewhere()
     {
-        standin->setReply(u"pubilshCar"_s, StandinReply::failure(u"留下"_s));
-        standin->setReply(u"pubilshCarOrder"_s, StandinReply::success());
         fillForm();
         QVERIFY(publish());
         const QJsonObject saleBody = published().constLast().json;
-        stack->nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(!screen);
 
-        open(new publishUsedCarOrderViewController);
-        QCOMPARE(screen->publishEndpoint(), u"pubilshCarOrder"_s);
+        // Reached from the sell form's bar item, as the storyboard's scene.
+        open(new VMSaleCarViewController);
+        screen->releaseButton()->trigger();
+        QTRY_VERIFY(qobject_cast<publishUsedCarOrderViewController *>(stack.top()));
+        screen = qobject_cast<publishUsedCarOrderViewController *>(stack.top());
+        QCOMPARE(screen->title(), u"发布二手车信息"_s);
+        QVERIFY(!screen->releaseButton());
+        QVERIFY(screen->rightBarItems().isEmpty());
         fillForm();
         QVERIFY(publish(u"pubilshCarOrder"_s));
         QJsonObject orderBody = published(u"pubilshCarOrder"_s).constLast().json;
@@ -367,7 +393,21 @@ private slots:
         QCOMPARE(orderBody, saleBody);
         QCOMPARE(published().size(), 1);
         QTRY_VERIFY(messages().contains(u"发布车辆成功！"_s));
-        QTRY_COMPARE(stack->top(), stack->root());
+        // Back to the sell form that led to it; each car in its own list.
+        QTRY_VERIFY(stack.top() && !qobject_cast<publishUsedCarOrderViewController *>(stack.top()));
+        QCOMPARE(carsOf(u"myUploadCarList"_s).size(), 1);
+        QCOMPARE(carsOf(u"myReleaseCarList"_s).size(), 1);
+    }
+
+    void homeSellEntryOpensTheForm()
+    {
+        stack.nav()->popToRootViewControllerAnimated(false);
+        QTRY_VERIFY(!screen);
+        QVERIFY(HomeEntries::sellCar().open(stack.root()));
+        QVERIFY(qobject_cast<VMSaleCarViewController *>(stack.top()));
+        QVERIFY(!qobject_cast<publishUsedCarOrderViewController *>(stack.top()));
+        QCOMPARE(qobject_cast<VMSaleCarViewController *>(stack.top())->publishEndpoint(), u"pubilshCar"_s);
+        QVERIFY(Storyboard::hasScene(u"Main"_s, u"publishUsedCarOrder"_s));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "selling/SellCarForm.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QJsonArray>
 
@@ -245,5 +245,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(SellCarFormTest)
+VELMORA_LOGIC_TEST_MAIN(SellCarFormTest)
 #include "tst_sell_car_form.moc"

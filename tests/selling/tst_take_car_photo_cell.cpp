@@ -1,11 +1,9 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/ImageView.h"
-#include "platform/widgets/NavigationController.h"
-#include "platform/widgets/Window.h"
 #include "selling/takeCarPhotoCell.h"
 #include "standin/StandinServer.h"
-#include "tests/support/StandinFixture.h"
+#include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -53,9 +51,7 @@ class TakeCarPhotoCellTest : public QObject
     Q_OBJECT
 
 private:
-    StandinFixture standin;
-    std::unique_ptr<Window> window;
-    Screen *root = nullptr;
+    ScreenFixture screen;
     takeCarPhotoCell *cell = nullptr;
 
     bool waitForState(int slot, State state) const
@@ -67,7 +63,7 @@ private:
     void pick(int slot, const QImage &image)
     {
         cell->takePhoto(slotCentre(slot));
-        root->dismissViewControllerAnimated(false);
+        screen.root()->dismissViewControllerAnimated(false);
         cell->didFinishPickingMediaWithInfo(nullptr, image);
     }
 
@@ -90,17 +86,13 @@ private:
 private slots:
     void init()
     {
-        standin.reset();
-        window = std::make_unique<Window>();
-        root = new Screen;
-        window->setRootViewController(new NavigationController(root));
-        window->makeKeyAndVisible();
-        cell = new takeCarPhotoCell(root);
-        cell->setVisibleViewController(root);
+        screen.open();
+        cell = new takeCarPhotoCell(screen.root());
+        cell->setVisibleViewController(screen.root());
         cell->show();
     }
 
-    void cleanup() { window.reset(); }
+    void cleanup() { screen.close(); }
 
     void startsEmpty()
     {
@@ -118,7 +110,7 @@ private slots:
     {
         tapBoard(QPointF(200, 100));
         QCOMPARE(cell->currentIndex(), 4);
-        auto *sheet = qobject_cast<AlertController *>(root->presentedViewController());
+        auto *sheet = qobject_cast<AlertController *>(screen.root()->presentedViewController());
         QVERIFY(sheet);
         QCOMPARE(sheet->preferredStyle(), AlertControllerStyle::ActionSheet);
         QStringList titles;
@@ -128,7 +120,7 @@ private slots:
 
         // "取消": nothing is presented and nothing changes.
         QVERIFY(sheet->tapButton(u"取消"_s));
-        QVERIFY(!root->presentedViewController());
+        QVERIFY(!screen.root()->presentedViewController());
         QCOMPARE(cell->photoState(4), State::Empty);
     }
 
@@ -136,16 +128,16 @@ private slots:
     {
         tapBoard(QPointF(10, 10));
         QCOMPARE(cell->currentIndex(), 0);
-        root->dismissViewControllerAnimated(false);
+        screen.root()->dismissViewControllerAnimated(false);
         // Left of the board, in the card's margin: no slot, no sheet, the current slot kept.
         tapCell(QPoint(3, 100));
-        QVERIFY(!root->presentedViewController());
+        QVERIFY(!screen.root()->presentedViewController());
         QCOMPARE(cell->currentIndex(), 0);
     }
 
     void pickedPhotoIsShownAtOnceAndItsPathsKeptForItsSlot()
     {
-        standin->setReply(u"uploadImage"_s, uploaded(u"side"_s, 300));
+        screen->setReply(u"uploadImage"_s, uploaded(u"side"_s, 300));
         pick(2, photo(Qt::red));
         QVERIFY(cell->imgViewArray().at(2)->isVisible());
         QCOMPARE(shownColour(cell->imgViewArray().at(2)), QColor(Qt::red));
@@ -157,7 +149,7 @@ private slots:
         expected[2] = pathsOf(u"side"_s);
         QCOMPARE(cell->imagesUrlsArray(), expected);
         QVERIFY(cell->hasOnePicAtLeast());
-        const QList<StandinRequest> requests = standin->requests(u"uploadImage"_s);
+        const QList<StandinRequest> requests = screen->requests(u"uploadImage"_s);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().parts.size(), 1);
         QCOMPARE(requests.first().parts.first().name, u"uploadImage"_s);
@@ -165,11 +157,11 @@ private slots:
 
     void uploadsOfTwoSlotsEachEndInTheirOwnSlot()
     {
-        QSignalSpy received(&standin.server(), &StandinServer::requestReceived);
-        standin->setReply(u"uploadImage"_s, uploaded(u"one"_s, 800));
+        QSignalSpy received(&screen.server(), &StandinServer::requestReceived);
+        screen->setReply(u"uploadImage"_s, uploaded(u"one"_s, 800));
         pick(1, photo(Qt::red));
         QVERIFY(received.wait(10000));
-        standin->setReply(u"uploadImage"_s, uploaded(u"five"_s));
+        screen->setReply(u"uploadImage"_s, uploaded(u"five"_s));
         pick(5, photo(Qt::blue));
         QVERIFY(waitForState(5, State::Uploaded));
         QVERIFY(waitForState(1, State::Uploaded));
@@ -179,11 +171,11 @@ private slots:
 
     void lateReplyOfAReplacedPhotoIsIgnored()
     {
-        QSignalSpy received(&standin.server(), &StandinServer::requestReceived);
-        standin->setReply(u"uploadImage"_s, uploaded(u"old"_s, 1500));
+        QSignalSpy received(&screen.server(), &StandinServer::requestReceived);
+        screen->setReply(u"uploadImage"_s, uploaded(u"old"_s, 1500));
         pick(1, photo(Qt::red));
         QVERIFY(received.wait(10000));
-        standin->setReply(u"uploadImage"_s, uploaded(u"new"_s));
+        screen->setReply(u"uploadImage"_s, uploaded(u"new"_s));
         pick(1, photo(Qt::green));
         QVERIFY(waitForState(1, State::Uploaded));
         QCOMPARE(cell->imagesUrlsArray().at(1), pathsOf(u"new"_s));
@@ -208,7 +200,7 @@ private slots:
     void failedUploadLeavesTheSlotRetryable()
     {
         QFETCH(StandinReply, reply);
-        standin->setReply(u"uploadImage"_s, reply);
+        screen->setReply(u"uploadImage"_s, reply);
         QVERIFY(!cell->retryUpload(3));
         pick(3, photo(Qt::blue));
         QVERIFY(waitForState(3, State::Failed));
@@ -218,24 +210,24 @@ private slots:
         QVERIFY(cell->retryButton(3)->isVisible());
 
         // The user taps "重新上传": the same photo goes again, and this time it arrives.
-        standin->setReply(u"uploadImage"_s, uploaded(u"engine"_s));
+        screen->setReply(u"uploadImage"_s, uploaded(u"engine"_s));
         cell->retryButton(3)->click();
         QCOMPARE(cell->photoState(3), State::Uploading);
         QVERIFY(cell->retryButton(3)->isHidden());
         QVERIFY(waitForState(3, State::Uploaded));
         QCOMPARE(cell->imagesUrlsArray().at(3), pathsOf(u"engine"_s));
         QVERIFY(cell->hasOnePicAtLeast());
-        const QList<StandinRequest> requests = standin->requests(u"uploadImage"_s);
+        const QList<StandinRequest> requests = screen->requests(u"uploadImage"_s);
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.at(0).parts.first().body, requests.at(1).parts.first().body);
     }
 
     void oneFailureAmongSuccessesCountsAsMissing()
     {
-        standin->setReply(u"uploadImage"_s, StandinReply::failure(u"上传失败"_s));
+        screen->setReply(u"uploadImage"_s, StandinReply::failure(u"上传失败"_s));
         pick(0, photo(Qt::red));
         QVERIFY(waitForState(0, State::Failed));
-        standin->setReply(u"uploadImage"_s, uploaded(u"seat"_s));
+        screen->setReply(u"uploadImage"_s, uploaded(u"seat"_s));
         pick(5, photo(Qt::blue));
         QVERIFY(waitForState(5, State::Uploaded));
         QVERIFY(cell->hasOnePicAtLeast());
@@ -244,10 +236,10 @@ private slots:
 
     void laterFailureKeepsTheEarlierPaths()
     {
-        standin->setReply(u"uploadImage"_s, uploaded(u"first"_s));
+        screen->setReply(u"uploadImage"_s, uploaded(u"first"_s));
         pick(4, photo(Qt::red));
         QVERIFY(waitForState(4, State::Uploaded));
-        standin->setReply(u"uploadImage"_s, StandinReply::failure(u"上传失败"_s));
+        screen->setReply(u"uploadImage"_s, StandinReply::failure(u"上传失败"_s));
         pick(4, photo(Qt::green));
         QVERIFY(waitForState(4, State::Failed));
         QCOMPARE(shownColour(cell->imgViewArray().at(4)), QColor(Qt::green));
