@@ -18,6 +18,7 @@ struct VMWashServiceRow
     bool goldToMoneyHidden = true;
     qint64 goldNumber = 0;       // the coins the service allows
     qint64 priceFen = 0;         // the current price; 0 when missing or unreadable
+    bool serviceSelected = false; // the service is chosen
 
     static VMWashServiceRow fromRecord(const QJsonObject &record);
     // One row per element of the reply's `data`, in order; none when `data` is not a list.
