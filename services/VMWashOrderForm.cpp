@@ -51,6 +51,12 @@ void VMWashOrderForm::enterStores()
     m_step = VMWashStepStores;
 }
 
+void VMWashOrderForm::chooseStore(const VMCarStoreRow &store)
+{
+    m_chosenStore = store;
+    m_chosenStore->storeSelected = true;
+}
+
 void VMWashOrderForm::enterPayment()
 {
     clearPayment();
@@ -135,11 +141,12 @@ VMWashOrderTotal VMWashOrderForm::total() const
     return VMWashOrderTotal::forChoices(chosenServices(), m_coinsChosen, m_userGoldNumber);
 }
 
-VMWashOrderRequest VMWashOrderForm::orderRequest(const QString &carStoreId, const QString &mobileNo,
-                                                 const QString &longitude, const QString &latitude) const
+VMWashOrderRequest VMWashOrderForm::orderRequest(const QString &mobileNo, const QString &longitude,
+                                                 const QString &latitude) const
 {
     VMWashOrderRequest request;
-    request.carStoreId = carStoreId;
+    if (m_chosenStore)
+        request.carStoreId = m_chosenStore->storeID;
     request.longitude = longitude;
     request.latitude = latitude;
     for (const VMWashServiceRow &row : chosenServices())

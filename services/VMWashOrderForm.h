@@ -13,8 +13,7 @@
 // The choices of a car-wash order and the step the user is on, without widgets: which
 // rows each section shows, the amount in fen worked out afresh from the choices, and
 // the order they make. A coin choice that can no longer pay (the services changed, the
-// balance fell) is dropped at once. The stores themselves belong to the store list; the
-// form keeps only which one is chosen.
+// balance fell) is dropped at once. The stores themselves belong to the store list.
 class VMWashOrderForm
 {
 public:
@@ -33,10 +32,10 @@ public:
     // The unchosen services have gone: on to the stores.
     void enterStores();
 
-    // The chosen store, by its place in the store list.
-    std::optional<int> chosenStore() const { return m_chosenStore; }
+    // The chosen store, kept apart from the store list, whose pages may still change.
+    const std::optional<VMCarStoreRow> &chosenStore() const { return m_chosenStore; }
     // Step 1: a tap on a store chooses it.
-    void chooseStore(int index) { m_chosenStore = index; }
+    void chooseStore(const VMCarStoreRow &store);
     // The other stores have gone: on to the payment, nothing chosen there yet.
     void enterPayment();
 
@@ -62,9 +61,8 @@ public:
     // The coin row's balance and deduction for the current choices.
     CoinOffer coinOffer() const { return total().coins; }
 
-    // The order as it stands; the chosen store's id comes from the store list.
-    VMWashOrderRequest orderRequest(const QString &carStoreId, const QString &mobileNo, const QString &longitude,
-                                    const QString &latitude) const;
+    // The order as it stands.
+    VMWashOrderRequest orderRequest(const QString &mobileNo, const QString &longitude, const QString &latitude) const;
 
 private:
     QList<VMWashServiceRow> chosenServices() const;
@@ -74,7 +72,7 @@ private:
 
     VMWashStep m_step = VMWashStepServices;
     QList<VMWashServiceRow> m_services;
-    std::optional<int> m_chosenStore;
+    std::optional<VMCarStoreRow> m_chosenStore;
     std::optional<PaymentRow> m_channel;
     bool m_coinsChosen = false;
     // The coin row shows at the payment step only when there are coins to offer; once

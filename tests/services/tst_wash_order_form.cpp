@@ -31,7 +31,9 @@ void goToPayment(VMWashOrderForm &form)
 {
     QVERIFY(form.hasChosenService());
     form.enterStores();
-    form.chooseStore(0);
+    VMCarStoreRow store;
+    store.storeID = u"S9"_s;
+    form.chooseStore(store);
     form.enterPayment();
 }
 
@@ -143,12 +145,12 @@ private slots:
         form.toggleService(0);
         goToPayment(form);
         QVERIFY(form.toggleCoins());
-        const VMWashOrderRequest request = form.orderRequest(u"S9"_s, u"13812345678"_s, u"117.1"_s, u"33.2"_s);
+        const VMWashOrderRequest request = form.orderRequest(u"13812345678"_s, u"117.1"_s, u"33.2"_s);
         QCOMPARE(request.serviceNos, (QStringList{u"W1"_s, u"W3"_s}));
         QCOMPARE(request.goldNum, 25);
         QCOMPARE(request.carStoreId, u"S9"_s);
         form.toggleCoins();
-        QCOMPARE(form.orderRequest(u"S9"_s, {}, {}, {}).goldNum, 0);
+        QCOMPARE(form.orderRequest({}, {}, {}).goldNum, 0);
     }
 };
 
