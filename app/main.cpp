@@ -1,6 +1,29 @@
+#include "core/CoreRegistration.h"
 #include "core/app/AppDelegate.h"
+#include "market/MarketRegistration.h"
+#include "selling/SellingRegistration.h"
+#include "services/ServicesRegistration.h"
+#include "usercentre/UsercentreRegistration.h"
+
+namespace {
+
+// Every area wires its own screens; the order matters only where an area replaces
+// another's entry, which none does.
+void registerAreas()
+{
+    registerCore();
+    registerMarket();
+    registerSelling();
+    registerServices();
+    registerUsercentre();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    return applicationMain(argc, argv, [] { return new AppDelegate; });
+    return applicationMain(argc, argv, [] {
+        registerAreas();
+        return new AppDelegate;
+    });
 }

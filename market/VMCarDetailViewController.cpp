@@ -4,8 +4,10 @@
 #include "core/login/loginViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "core/refdata/TNProvinceCityDataManager.h"
 #include "market/CICarImagesCell.h"
+#include "market/CarDetailEntries.h"
 #include "market/VMCarListCell.h"
 #include "market/carConfigretionSpotCell.h"
 #include "platform/base/Application.h"
@@ -13,7 +15,6 @@
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/NavigationController.h"
-#include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
@@ -21,7 +22,6 @@
 #include "ui/VMControlsFactory.h"
 
 #include <QAction>
-#include <QDebug>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -64,17 +64,6 @@ void placeLikeAValue(QWidget *view)
     });
 }
 
-bool succeeded(const QJsonObject &reply)
-{
-    return reply.value(u"status"_s).toString() == u"0";
-}
-
-VMCarDetailViewController::UsedCarOrderFactory &usedCarOrderFactory()
-{
-    static VMCarDetailViewController::UsedCarOrderFactory factory;
-    return factory;
-}
-
 } // namespace
 
 VMCarDetailViewController::VMCarDetailViewController(QWidget *parent)
@@ -85,19 +74,10 @@ VMCarDetailViewController::VMCarDetailViewController(QWidget *parent)
 
 VMCarDetailViewController::~VMCarDetailViewController()
 {
-    // A late WeChat result must find nobody here.
-    RJPaymentManager *manager = RJPaymentManager::sharedManager();
-    if (manager->delegate() == this)
-        manager->setDelegate(nullptr);
     if (m_tableView) {
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);
     }
-}
-
-void VMCarDetailViewController::setUsedCarOrderFactory(UsedCarOrderFactory factory)
-{
-    usedCarOrderFactory() = std::move(factory);
 }
 
 void VMCarDetailViewController::setCarListCell(std::unique_ptr<VMCarListCell> carListCell)
@@ -229,20 +209,20 @@ void VMCarDetailViewController::updateFooterButtons()
 
 void VMCarDetailViewController::fetchCarInfo()
 {
-    ProgressOverlay::showSpinnerAddedTo(view(), true);
+    const BusyGuard::Token busy = m_loadBusy.begin(view());
     const QJsonObject params{
         {u"id"_s, m_carId},
         {u"mobileNo"_s, Config::getUserLoginState() ? Config::getUserNo() : QString()},
     };
     helper()->post(
         ServerAddress::client(u"carInfo"_s), params,
-        [this](const QJsonObject &reply) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
-            if (succeeded(reply))
-                carInfoArrived(reply.value(u"data"_s).toObject());
+        [this, busy](const QJsonObject &reply) {
+            m_loadBusy.end();
+            if (ServerReply::succeeded(reply))
+                carInfoArrived(ServerReply::dataObject(reply));
         },
-        [this](const HttpError &) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
+        [this, busy](const HttpError &) {
+            m_loadBusy.end();
             VMControlsFactory::textOnlyHUD(u"未请求到数据，请稍候再试"_s);
         });
 }
@@ -394,25 +374,24 @@ bool VMCarDetailViewController::loginFirst()
 
 void VMCarDetailViewController::collectCarAction()
 {
-    if (loginFirst() || m_collecting)
+    if (loginFirst() || m_collectBusy.isBusy())
         return;
     // Only a car known not to be a favourite is added; any other state takes it off.
     const bool collect = m_collectTag == CollectTagNotCollected;
     const QJsonObject params{{u"id"_s, m_carId}, {u"mobileNo"_s, Config::getUserNo()}};
-    m_collecting = true;
+    const BusyGuard::Token busy = m_collectBusy.begin(nullptr, {m_collectionButton});
     helper()->post(
         ServerAddress::client(collect ? u"collectCar"_s : u"cancleCollectCar"_s), params,
-        [this, collect](const QJsonObject &reply) {
-            m_collecting = false;
-            if (!succeeded(reply))
+        [this, collect, busy](const QJsonObject &reply) {
+            m_collectBusy.end();
+            if (!ServerReply::succeeded(reply))
                 return;
             setCollectTag(collect ? CollectTagCollected : CollectTagNotCollected);
             VMControlsFactory::textOnlyHUD(collect ? u"收藏车辆成功"_s : u"取消收藏车辆成功"_s);
         },
-        [this, collect](const HttpError &error) {
-            m_collecting = false;
+        [this, collect, busy](const HttpError &) {
+            m_collectBusy.end();
             if (collect) {
-                qInfo().noquote() << error.description;
                 VMControlsFactory::textOnlyHUD(u"收藏失败，请稍后再试"_s);
             } else {
                 VMControlsFactory::textOnlyHUD(u"取消收藏失败，请稍后再试"_s);
@@ -435,8 +414,8 @@ void VMCarDetailViewController::bookingAction()
             u"线下预约"_s, u"请完善您的联系方式"_s, {u"确认预约"_s},
             [this](const QString &, const VMCarDetailContactAlert::Contact &contact) {
                 sendBooking(contact, [this](const QJsonObject &reply) {
-                    if (!succeeded(reply)) {
-                        VMControlsFactory::textOnlyHUD(reply.value(u"info"_s).toString());
+                    if (!ServerReply::succeeded(reply)) {
+                        VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
                         return;
                     }
                     VMControlsFactory::textOnlyHUD(u"预约创建成功"_s);
@@ -473,24 +452,25 @@ void VMCarDetailViewController::payExistingOrder()
     AlertController *alert = AlertController::alertControllerWithTitle(u"提示"_s, u"请选择支付方式"_s);
     const QString orderId = m_orderId;
     alert->addAction({alipayTitle, AlertActionStyle::Default, [this, orderId] {
-                          pay(orderId, PayChannel::Alipay, u"支付订金成功"_s, u"支付订金失败，请重试"_s);
+                          pay(orderId, PaymentFlow::Channel::Alipay, u"支付订金成功"_s, u"支付订金失败，请重试"_s);
                       }});
     alert->addAction({weChatTitle, AlertActionStyle::Default,
-                      [this, orderId] { pay(orderId, PayChannel::WeChat, QString(), QString()); }});
+                      [this, orderId] { pay(orderId, PaymentFlow::Channel::WeChat, QString(), QString()); }});
     alert->addAction({u"取消"_s, AlertActionStyle::Cancel, {}});
     presentViewController(alert, true);
 }
 
 void VMCarDetailViewController::bookThenPay(const QString &button, const VMCarDetailContactAlert::Contact &contact)
 {
-    const PayChannel channel = button == alipayTitle ? PayChannel::Alipay : PayChannel::WeChat;
+    const PaymentFlow::Channel channel =
+        button == alipayTitle ? PaymentFlow::Channel::Alipay : PaymentFlow::Channel::WeChat;
     sendBooking(contact, [this, channel](const QJsonObject &reply) {
-        if (!succeeded(reply)) {
-            VMControlsFactory::textOnlyHUD(reply.value(u"info"_s).toString());
+        if (!ServerReply::succeeded(reply)) {
+            VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
             return;
         }
         // The new order is paid at once and not kept: a second deposit books again.
-        const QJsonValue orderId = reply.value(u"data"_s).toObject().value(u"orderId"_s);
+        const QJsonValue orderId = ServerReply::dataObject(reply).value(u"orderId"_s);
         if (!orderId.isString() || orderId.toString().isEmpty()) {
             VMControlsFactory::textOnlyHUD(u"创建订单失败，请重试"_s);
             return;
@@ -503,7 +483,9 @@ void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Conta
                                             std::function<void(const QJsonObject &reply)> booked)
 {
     m_typedContact = contact;
-    ProgressOverlay::showSpinnerAddedTo(view(), true);
+    if (m_bookingBusy.isBusy())
+        return;
+    const BusyGuard::Token busy = m_bookingBusy.begin(view(), {m_footerButtons.cbegin(), m_footerButtons.cend()});
     const QJsonObject params{
         {u"carId"_s, m_carId},
         {u"name"_s, contact.name},
@@ -514,46 +496,47 @@ void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Conta
     };
     helper()->post(
         ServerAddress::client(u"lineBookingBuyCar"_s), params,
-        [this, booked = std::move(booked)](const QJsonObject &reply) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
+        [this, busy, booked = std::move(booked)](const QJsonObject &reply) {
+            m_bookingBusy.end();
             booked(reply);
         },
-        [this](const HttpError &) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
+        [this, busy](const HttpError &) {
+            m_bookingBusy.end();
             VMControlsFactory::textOnlyHUD(u"预约创建失败，请稍后再试"_s);
         });
 }
 
-void VMCarDetailViewController::pay(const QString &orderId, PayChannel channel, const QString &paidMessage,
+void VMCarDetailViewController::pay(const QString &orderId, PaymentFlow::Channel channel, const QString &paidMessage,
                                     const QString &failedMessage)
 {
-    RJPaymentManager *manager = RJPaymentManager::sharedManager();
-    const QString amount = VMCarDetailData::depositAmount(m_car.seriesLevelId);
+    if (!m_paymentFlow) {
+        m_paymentFlow = new PaymentFlow(this);
+        connect(m_paymentFlow, &PaymentFlow::paid, this, [this] {
+            VMControlsFactory::textOnlyHUD(m_paidMessage);
+            popToRoot();
+        });
+        const auto unpaid = [this] { VMControlsFactory::textOnlyHUD(m_unpaidMessage); };
+        connect(m_paymentFlow, &PaymentFlow::cancelled, this, unpaid);
+        connect(m_paymentFlow, &PaymentFlow::failed, this, unpaid);
+    }
     switch (channel) {
-    case PayChannel::Alipay:
-        manager->aliPayWithTradeNo(
-            orderId, u"买车订金"_s, QString::number(RJPayTypeCarDeposit) + u"|0"_s, amount, this,
-            [this, paidMessage] {
-                VMControlsFactory::textOnlyHUD(paidMessage);
-                popToRoot();
-            },
-            [failedMessage] { VMControlsFactory::textOnlyHUD(failedMessage); });
+    case PaymentFlow::Channel::Alipay:
+        m_paidMessage = paidMessage;
+        m_unpaidMessage = failedMessage;
         break;
-    case PayChannel::WeChat:
-        manager->setDelegate(this);
-        manager->wechatPayWithOrderId(orderId, amount, RJPayTypeCarDeposit, Config::getUserNo(), 0);
+    case PaymentFlow::Channel::WeChat:
+        m_paidMessage = u"订单创建成功！"_s;
+        m_unpaidMessage = u"支付未成功，请重试！"_s;
         break;
     }
-}
-
-void VMCarDetailViewController::managerDidRecvWechatPaymentResult(bool success)
-{
-    if (!success) {
-        VMControlsFactory::textOnlyHUD(u"支付未成功，请重试！"_s);
-        return;
-    }
-    VMControlsFactory::textOnlyHUD(u"订单创建成功！"_s);
-    popToRoot();
+    PaymentOrder order;
+    order.payType = RJPayTypeCarDeposit;
+    order.orderId = orderId;
+    order.amount = VMCarDetailData::depositAmount(m_car.seriesLevelId);
+    order.productName = u"买车订金"_s;
+    order.productDescription = QString::number(RJPayTypeCarDeposit) + u"|0"_s;
+    order.mobileNo = Config::getUserNo();
+    m_paymentFlow->pay(order, channel);
 }
 
 void VMCarDetailViewController::popToRoot()
@@ -576,19 +559,14 @@ void VMCarDetailViewController::callMerchantAction()
 
 void VMCarDetailViewController::chooseCarAction()
 {
-    if (!m_dataDic || !m_carListCell || !usedCarOrderFactory())
+    if (!m_dataDic || !m_carListCell)
         return;
-    ChosenCar car;
+    CarDetailEntries::ChosenCar car;
     car.intentCarCell = m_carListCell.get();
     car.norBrandId = m_car.norBrandId;
     car.norSeriesId = m_car.norSeriesId;
     car.norModelId = m_car.norModelId;
     car.carId = m_carId;
     car.level = m_car.seriesLevelId;
-    Screen *form = usedCarOrderFactory()(car);
-    NavigationController *navigation = navigationController();
-    if (form && navigation)
-        navigation->pushViewController(form, true);
-    else
-        delete form;
+    CarDetailEntries::usedCarOrder().open(this, car);
 }

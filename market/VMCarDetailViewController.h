@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/payment/RJPaymentManager.h"
+#include "core/payment/PaymentFlow.h"
 #include "market/VMCarDetailContactAlert.h"
 #include "market/VMCarDetailData.h"
+#include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
 
@@ -31,7 +32,6 @@ enum VMCarDetailDisplayType : int {
 // the car for a used-car purchase order instead. The car is fetched once, when the
 // view loads; the footer's actions wait for it.
 class VMCarDetailViewController : public Screen,
-                                  public RJPaymentManagerDelegate,
                                   protected TableViewDataSource,
                                   protected TableViewDelegate
 {
@@ -42,23 +42,8 @@ public:
     static constexpr int CollectTagNotCollected = 1000;
     static constexpr int CollectTagCollected = 1001;
 
-    // What the used-car order form receives of the chosen car.
-    struct ChosenCar
-    {
-        const VMCarListCell *intentCarCell = nullptr; // the detail keeps it; the form copies it
-        QString norBrandId;
-        QString norSeriesId;
-        QString norModelId;
-        QString carId;
-        qint64 level = 0; // the series level
-    };
-    using UsedCarOrderFactory = std::function<Screen *(const ChosenCar &car)>;
-
     explicit VMCarDetailViewController(QWidget *parent = nullptr);
     ~VMCarDetailViewController() override;
-
-    // The used-car order form that "选中该车" opens; until one is registered the button opens nothing.
-    static void setUsedCarOrderFactory(UsedCarOrderFactory factory);
 
     QString carId() const { return m_carId; }
     void setCarId(const QString &carId) { m_carId = carId; }
@@ -74,8 +59,6 @@ public:
     // Replaces the footer when the view is already loaded.
     void setDisplayDetailType(VMCarDetailDisplayType displayDetailType);
 
-    void managerDidRecvWechatPaymentResult(bool success) override;
-
     // What the screen shows, as the user sees it.
     TableView *tableView() const { return m_tableView; }
     // The `data` of the car's reply; none until it has arrived.
@@ -89,6 +72,9 @@ public:
     QTextEdit *contentView() const { return m_contentView; }
     // The footer's buttons: booking and deposit, or the one that chooses the car.
     QList<QPushButton *> footerButtons() const { return m_footerButtons; }
+
+    // The deposit's payment; made with the first payment.
+    PaymentFlow *paymentFlow() const { return m_paymentFlow; }
 
     // The user's actions.
     void collectCarAction();
@@ -108,8 +94,6 @@ protected:
     double heightForFooterInSection(TableView *tableView, int section) override;
 
 private:
-    enum class PayChannel { Alipay, WeChat };
-
     RJBaseHttpRequestHelper *helper();
     void addCards();
     void showFooter();
@@ -127,8 +111,9 @@ private:
     void sendBooking(const VMCarDetailContactAlert::Contact &contact,
                      std::function<void(const QJsonObject &reply)> booked);
     // The deposit on `orderId`. Alipay's outcome shows one of the two messages; WeChat's
-    // reaches managerDidRecvWechatPaymentResult.
-    void pay(const QString &orderId, PayChannel channel, const QString &paidMessage, const QString &failedMessage);
+    // shows its own.
+    void pay(const QString &orderId, PaymentFlow::Channel channel, const QString &paidMessage,
+             const QString &failedMessage);
     void popToRoot();
 
     QString m_carId;
@@ -139,6 +124,9 @@ private:
     std::unique_ptr<VMCarListCell> m_carListCell;
     VMCarDetailDisplayType m_displayDetailType = VMCarDetailDisplayTypeBooking;
 
+    PaymentFlow *m_paymentFlow = nullptr;
+    QString m_paidMessage;
+    QString m_unpaidMessage;
     std::optional<QJsonObject> m_dataDic;
     VMCarDetailData m_car;
     RJBaseHttpRequestHelper *m_helper = nullptr;
@@ -146,7 +134,9 @@ private:
     QList<QWidget *> m_cards;
     QAction *m_collectionButton = nullptr;
     int m_collectTag = CollectTagUnknown;
-    bool m_collecting = false;
+    BusyGuard m_loadBusy;
+    BusyGuard m_collectBusy;
+    BusyGuard m_bookingBusy;
     QList<QList<QWidget *>> m_rows; // per section, made once when the car arrives
     QList<QLabel *> m_factValueLabels;
     QPushButton *m_phoneButton = nullptr;

@@ -2,13 +2,15 @@
 
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "core/refdata/TNCarBrandModel.h"
-#include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
+#include "core/refdata/Pickers.h"
 #include "core/refdata/TNCarModelModel.h"
 #include "core/refdata/TNCarSeriesModel.h"
+#include "market/CarListEntries.h"
+#include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
 #include "market/VMCarListReformer.h"
-#include "market/VMCarListRoutes.h"
 #include "market/carListAdvancedScreeningViewController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/RefreshControl.h"
@@ -16,7 +18,6 @@
 #include "platform/widgets/Window.h"
 #include "ui/RJDropDownMenu.h"
 #include "ui/UIColor+Velmora.h"
-#include "ui/UINavigationController+popToSpecificController.h"
 #include "ui/VMControlsFactory.h"
 
 #include <QLabel>
@@ -33,8 +34,6 @@ const QString advancedFilterTitle = u"高级筛选"_s;
 const QString failureMessage = u"数据请求失败，请重试"_s;
 constexpr int barHeight = 32;
 constexpr int footerInset = 30;
-// VMCarDetailDisplayTypeChooseCar of the car detail: offer the car for a used-car order.
-constexpr int chooseCarDisplayType = 1;
 
 } // namespace
 
@@ -141,7 +140,7 @@ void VMCarListViewController::fetchObjectsOnPage(qint64 page, bool refresh)
     helper()->post(
         ServerAddress::client(u"carList"_s), m_paraDic.paraDic(),
         [this, refresh, refreshCount](const QJsonObject &reply) {
-            if (reply.value("status"_L1).toString() != "0"_L1)
+            if (!ServerReply::succeeded(reply))
                 pageFailed(refresh);
             // A page asked for before the latest refresh belongs to the rows that refresh replaced.
             else if (!refresh && refreshCount != m_refreshCount)
@@ -207,14 +206,16 @@ double VMCarListViewController::heightForRowAtIndexPath(TableView *, const Index
 void VMCarListViewController::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
     const VMCarListCell *cell = m_cellsArray.value(indexPath.row);
-    const VMCarListRoutes::CarDetailFactory detail = VMCarListRoutes::carDetailFactory();
-    if (!cell || !detail || !navigationController())
+    if (!cell)
         return;
-    Screen *screen = m_hasPurposeCarModelEntrance
-                         ? detail(cell->carId(), std::unique_ptr<VMCarListCell>(cell->copy()), chooseCarDisplayType)
-                         : detail(cell->carId(), nullptr, 0);
-    if (screen)
-        navigationController()->pushViewController(screen, true);
+    auto *detail = new VMCarDetailViewController;
+    detail->setCarId(cell->carId());
+    // In purpose mode the detail offers the car, with a copy of its row, for a used-car order.
+    if (m_hasPurposeCarModelEntrance) {
+        detail->setCarListCell(std::unique_ptr<VMCarListCell>(cell->copy()));
+        detail->setDisplayDetailType(VMCarDetailDisplayTypeChooseCar);
+    }
+    pushOrDiscard(detail);
 }
 
 void VMCarListViewController::sortChosen(const QString &choice)
@@ -233,24 +234,14 @@ void VMCarListViewController::titleTapped(const QString &title)
 
 void VMCarListViewController::chooseBrand()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *picker = new TNCarBrandSelectOfBrandViewController;
-    picker->setSourceType(TNSourceTypeNormal);
-    picker->setSelectLever(TNSelectLeverFirst);
-    picker->setAllowUnlimited(true);
-    picker->setCompleteBlock([self = QPointer<VMCarListViewController>(this)](
-                                 const std::shared_ptr<TNCarBrandModel> &brand, const std::shared_ptr<TNCarSeriesModel> &,
-                                 const std::shared_ptr<TNCarModelModel> &) {
-        if (!self)
-            return;
-        self->m_dropDownMenu->setTitleTextFrom(allBrandsTitle, brand ? brand->name : allBrandsTitle);
-        self->m_paraDic.setBrandId(brand ? brand->code : QString());
-        popToSpecificController(self->navigationController(), self);
-        self->beginRefreshing();
+    Pickers::BrandOptions options;
+    options.selectLever = TNSelectLeverFirst;
+    options.allowUnlimited = true;
+    Pickers::pickBrand(this, options, [this](const Pickers::BrandChoice &choice) {
+        m_dropDownMenu->setTitleTextFrom(allBrandsTitle, choice.brand ? choice.brand->name : allBrandsTitle);
+        m_paraDic.setBrandId(choice.brand ? choice.brand->code : QString());
+        beginRefreshing();
     });
-    navigation->pushViewController(picker, true);
 }
 
 void VMCarListViewController::openAdvancedFilter()
@@ -275,34 +266,25 @@ void VMCarListViewController::chooseCarModel()
         chooseModelForUsedCarOrder();
         return;
     }
-    const VMCarListRoutes::WantedCarTypeFactory entry = VMCarListRoutes::wantedCarTypeFactory();
-    Screen *screen = entry ? entry() : nullptr;
-    if (screen && navigationController())
-        navigationController()->pushViewController(screen, true);
-    else
-        delete screen;
+    CarListEntries::wantedCarType().open(this);
 }
 
 void VMCarListViewController::chooseModelForUsedCarOrder()
 {
     // Without the order form the pickers would lead nowhere.
-    NavigationController *navigation = navigationController();
-    if (!navigation || !VMCarListRoutes::usedCarOrderFactory())
+    if (!CarListEntries::usedCarOrder().isSet())
         return;
-    auto *picker = new TNCarBrandSelectOfBrandViewController;
-    picker->setSourceType(TNSourceTypeNormal);
-    picker->setCompleteBlock([navigation = QPointer<NavigationController>(navigation)](
-                                 const std::shared_ptr<TNCarBrandModel> &brand,
-                                 const std::shared_ptr<TNCarSeriesModel> &series,
-                                 const std::shared_ptr<TNCarModelModel> &model) {
-        const VMCarListRoutes::UsedCarOrderFactory order = VMCarListRoutes::usedCarOrderFactory();
-        if (!navigation || !order || !brand || !series || !model)
+    Pickers::BrandOptions options;
+    // The form goes over the pickers, which stay beneath it.
+    options.popBack = false;
+    Pickers::pickBrand(this, options, [this](const Pickers::BrandChoice &choice) {
+        NavigationController *navigation = navigationController();
+        if (!navigation || !choice.brand || !choice.series || !choice.model)
             return;
-        std::unique_ptr<VMCarListCell> intention(
-            VMCarListCell::cellWithBrandName(brand->name, series->name, model->name));
-        // Over the pickers, which stay beneath it.
-        if (Screen *form = order(std::move(intention), brand->code, series->code, model->code, false))
+        const std::unique_ptr<VMCarListCell> intention(
+            VMCarListCell::cellWithBrandName(choice.brand->name, choice.series->name, choice.model->name));
+        if (Screen *form = CarListEntries::usedCarOrder().make(
+                {intention.get(), choice.brand->code, choice.series->code, choice.model->code, false}))
             navigation->pushViewController(form, true);
     });
-    navigation->pushViewController(picker, true);
 }

@@ -1,22 +1,18 @@
 #include "market/carListAdvancedScreeningViewController.h"
 
 #include "core/refdata/TNCarBrandModel.h"
-#include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCarColorModel.h"
-#include "core/refdata/TNCarColorSelectViewController.h"
 #include "core/refdata/TNCityModel.h"
-#include "core/refdata/TNCitySelectOfProvinceViewController.h"
+#include "core/refdata/Pickers.h"
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
-#include "ui/UINavigationController+popToSpecificController.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -262,67 +258,31 @@ void carListAdvancedScreeningViewController::showChoice(QLabel *label, const QSt
     updateFilterRules(key, code);
 }
 
-void carListAdvancedScreeningViewController::backHere()
-{
-    popToSpecificController(navigationController(), this);
-}
-
 void carListAdvancedScreeningViewController::pickCity()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *picker = new TNCitySelectOfProvinceViewController;
-    picker->setSourceType(TNSourceTypeNormal);
-    picker->setCompleteBlock([self = QPointer<carListAdvancedScreeningViewController>(this)](
-                                 const std::shared_ptr<TNProvinceModel> &, const std::shared_ptr<TNCityModel> &city,
-                                 const std::shared_ptr<TNDistrictModel> &) {
-        if (!self)
-            return;
+    Pickers::pickRegion(this, {}, [this](const Pickers::RegionChoice &choice) {
         // The city, not the district, is the rule; a choice without a city changes nothing.
-        if (city)
-            self->showChoice(self->cityLabel(), city->name, u"cityId"_s, city->code);
-        self->backHere();
+        if (choice.city)
+            showChoice(cityLabel(), choice.city->name, u"cityId"_s, choice.city->code);
     });
-    navigation->pushViewController(picker, true);
 }
 
 void carListAdvancedScreeningViewController::pickBrand()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *picker = new TNCarBrandSelectOfBrandViewController;
-    picker->setSourceType(TNSourceTypeNormal);
-    picker->setSelectLever(TNSelectLeverFirst);
-    picker->setCompleteBlock([self = QPointer<carListAdvancedScreeningViewController>(this)](
-                                 const std::shared_ptr<TNCarBrandModel> &brand, const std::shared_ptr<TNCarSeriesModel> &,
-                                 const std::shared_ptr<TNCarModelModel> &) {
-        if (!self)
-            return;
-        if (brand)
-            self->showChoice(self->brandLabel(), brand->name, u"brandId"_s, brand->code);
-        self->backHere();
+    Pickers::BrandOptions options;
+    options.selectLever = TNSelectLeverFirst;
+    Pickers::pickBrand(this, options, [this](const Pickers::BrandChoice &choice) {
+        if (choice.brand)
+            showChoice(brandLabel(), choice.brand->name, u"brandId"_s, choice.brand->code);
     });
-    navigation->pushViewController(picker, true);
 }
 
 void carListAdvancedScreeningViewController::pickColor()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    auto *picker = new TNCarColorSelectViewController;
-    picker->setSelectType(TNColorSelectTypeBody);
-    picker->setCompleteBlock([self = QPointer<carListAdvancedScreeningViewController>(this)](
-                                 const std::shared_ptr<TNCarColorModel> &color) {
-        if (!self)
-            return;
+    Pickers::pickColour(this, {}, [this](const std::shared_ptr<TNCarColorModel> &color) {
         if (color)
-            self->showChoice(self->colorLabel(), color->name, u"carColorId"_s, color->code);
-        self->backHere();
+            showChoice(colorLabel(), color->name, u"carColorId"_s, color->code);
     });
-    navigation->pushViewController(picker, true);
 }
 
 void carListAdvancedScreeningViewController::confrimFilterRules()

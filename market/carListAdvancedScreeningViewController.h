@@ -68,7 +68,6 @@ private:
     // A picker's choice: its name in the row, its code as a rule.
     void showChoice(QLabel *label, const QString &name, const QString &key, const QString &code);
     // Cuts the stack back to this screen after a picker has answered.
-    void backHere();
 
     TableView *m_tableView = nullptr;
     QPushButton *m_confirmButton = nullptr;

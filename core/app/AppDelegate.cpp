@@ -1,7 +1,6 @@
 #include "core/app/AppDelegate.h"
 
 #include "core/app/AppEnvironment.h"
-#include "core/app/MainStoryboard.h"
 #include "core/app/ServiceKeys.h"
 #include "core/app/VMLocationHelper.h"
 #include "core/login/PushBinding.h"
@@ -19,7 +18,6 @@
 AppDelegate::AppDelegate()
 {
     AppEnvironment::load();
-    registerMainStoryboard();
 }
 
 void AppDelegate::applyNavigationBarAppearance()

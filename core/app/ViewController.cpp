@@ -1,16 +1,20 @@
 #include "core/app/ViewController.h"
 
+#include "core/app/AppLogging.h"
+#include "core/app/HomeEntries.h"
 #include "core/app/HomeRoute.h"
-#include "core/app/HomeRouteScreens.h"
 #include "core/app/NJHtmlViewController.h"
+#include "core/app/VMWebAdViewController.h"
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/Carousel.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/NavigationController.h"
+#include "platform/widgets/Storyboard.h"
 #include "platform/widgets/Window.h"
 #include "ui/RJTextImageButton.h"
 #include "ui/UIColor+Velmora.h"
@@ -125,15 +129,10 @@ void ViewController::locationAlarm()
 
 void ViewController::pushUserProfilePage()
 {
-    Screen *next = nullptr;
     if (Config::getUserLoginState())
-        next = HomeRouteScreens::screenForRoute({HomeRoute::Kind::UserProfile, {}, {}});
+        openRoute({HomeRoute::Kind::UserProfile, {}, {}});
     else
-        next = new loginViewController;
-    if (next && navigationController())
-        navigationController()->pushViewController(next, true);
-    else
-        delete next;
+        pushOrDiscard(new loginViewController);
 }
 
 void ViewController::onServiceButtonClick()
@@ -161,9 +160,9 @@ void ViewController::loadAd()
         ServerAddress::client(QStringLiteral("adInfoList")), QJsonObject(),
         [this](const QJsonObject &reply) {
             // A refusal, or a reply without a list, leaves the carousel empty.
-            if (reply.value(QStringLiteral("status")).toString() != QLatin1String("0"))
+            if (!ServerReply::succeeded(reply))
                 return;
-            m_adArray = reply.value(QStringLiteral("data")).toArray();
+            m_adArray = ServerReply::data(reply).toArray();
             QStringList images;
             for (const QJsonValue &ad : std::as_const(m_adArray))
                 images.append(ad.toObject().value(QStringLiteral("imagePath")).toString());
@@ -176,9 +175,50 @@ void ViewController::didSelectAdvertisement(int index)
 {
     if (index < 0 || index >= m_adArray.size())
         return;
-    Screen *next = HomeRouteScreens::screenForRoute(HomeRoute::forAdvertisement(m_adArray.at(index).toObject()));
-    if (next && navigationController())
-        navigationController()->pushViewController(next, true);
-    else
-        delete next;
+    openRoute(HomeRoute::forAdvertisement(m_adArray.at(index).toObject()));
+}
+
+void ViewController::openRoute(const HomeRoute &route)
+{
+    using Kind = HomeRoute::Kind;
+    switch (route.kind) {
+    case Kind::None:
+        return;
+    case Kind::WebAdvertisement: {
+        auto *page = new VMWebAdViewController;
+        page->setDisplayAdString(route.memo);
+        pushOrDiscard(page);
+        return;
+    }
+    case Kind::CarList:
+    case Kind::PurchaseOrder:
+    case Kind::PriceEvaluation:
+        openScene(HomeRoute::sceneIdentifier(route.kind));
+        return;
+    case Kind::CarWash:
+        HomeEntries::carWash().open(this);
+        return;
+    case Kind::BodyRepair:
+        HomeEntries::bodyRepair().open(this);
+        return;
+    case Kind::SellCar:
+        HomeEntries::sellCar().open(this);
+        return;
+    case Kind::CarDetail:
+        HomeEntries::carDetail().open(this, {route.carId});
+        return;
+    case Kind::UserProfile:
+        HomeEntries::userProfile().open(this);
+        return;
+    }
+}
+
+void ViewController::openScene(const QString &identifier)
+{
+    const QString storyboard = QStringLiteral("Main");
+    if (!Storyboard::hasScene(storyboard, identifier)) {
+        qCInfo(lcApp).noquote() << "no scene" << identifier << "in the storyboard" << storyboard;
+        return;
+    }
+    pushOrDiscard(Storyboard::instantiateViewControllerWithIdentifier(storyboard, identifier));
 }

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+struct HomeRoute;
+
 class Carousel;
 class QPushButton;
 class RJBaseHttpRequestHelper;
@@ -30,12 +32,15 @@ public:
     void loadAd();
     // A tap on advertisement `index` of the carousel.
     void didSelectAdvertisement(int index);
+    // Opens what `route` leads to; a route whose screen is not registered opens nothing.
+    void openRoute(const HomeRoute &route);
 
 protected:
     void viewDidLoad() override;
 
 private:
     void setupScene();
+    void openScene(const QString &identifier);
     RJBaseHttpRequestHelper *helper();
 
     Carousel *m_adView = nullptr;

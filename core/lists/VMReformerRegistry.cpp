@@ -1,26 +1,15 @@
 #include "core/lists/VMReformerRegistry.h"
 
 #include "core/lists/VMBaseReformer.h"
-#include "market/VMCarListReformer.h"
 
 #include <QHash>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
-template<typename Reformer>
-std::unique_ptr<VMBaseReformer> make()
-{
-    return std::make_unique<Reformer>();
-}
-
-// One line per reformer of the app.
+// Filled by the areas' registration functions.
 QHash<QString, VMReformerRegistry::Factory> &factories()
 {
-    static QHash<QString, VMReformerRegistry::Factory> table{
-        {u"VMCarListReformer"_s, make<VMCarListReformer>},
-    };
+    static QHash<QString, VMReformerRegistry::Factory> table;
     return table;
 }
 

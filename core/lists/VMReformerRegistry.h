@@ -8,7 +8,7 @@
 class VMBaseReformer;
 
 // Reformers by class name, as generic lists are told which reformer turns their
-// replies into rows. The app's reformers are known from the start.
+// replies into rows. Each area registers its reformers in its registration function.
 class VMReformerRegistry
 {
 public:

@@ -4,6 +4,7 @@
 #include "core/login/PushBinding.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "ui/VMControlsFactory.h"
 
 #include <QCoreApplication>
@@ -46,8 +47,8 @@ void PushIdSender::getPushParam()
     m_helper->post(
         ServerAddress::client(QStringLiteral("setPush")), params,
         [](const QJsonObject &reply) {
-            if (reply.value(QStringLiteral("status")).toString() != QLatin1String("0"))
-                VMControlsFactory::textOnlyHUD(reply.value(QStringLiteral("info")).toString());
+            if (!ServerReply::succeeded(reply))
+                VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
         },
         [](const HttpError &) {});
 }

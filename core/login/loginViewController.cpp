@@ -5,6 +5,7 @@
 #include "core/login/PushIdSender.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
@@ -26,11 +27,6 @@ const QString codeFailed = QStringLiteral("获取验证码不成功，请稍候�
 
 constexpr int rowHeight = 50;
 constexpr int cardTop = 20;
-
-bool succeeded(const QJsonObject &reply)
-{
-    return reply.value(QStringLiteral("status")).toString() == QLatin1String("0");
-}
 
 QLabel *rowTitle(const QString &text, int row, QWidget *card)
 {
@@ -146,14 +142,14 @@ void loginViewController::getValidateCodeAction()
         VMControlsFactory::textOnlyHUD(QStringLiteral("手机号码格式不正确"));
         return;
     }
-    if (m_sendingCode || m_timer)
+    if (m_codeBusy.isBusy() || m_timer)
         return;
-    m_sendingCode = true;
+    const BusyGuard::Token busy = m_codeBusy.begin(view(), {m_getValidateCodeButton});
     helper()->post(
         ServerAddress::client(QStringLiteral("sendRegCode")), {{QStringLiteral("mobileNo"), mobileNo}},
-        [this](const QJsonObject &reply) {
-            m_sendingCode = false;
-            if (!succeeded(reply)) {
+        [this, busy](const QJsonObject &reply) {
+            m_codeBusy.end();
+            if (!ServerReply::succeeded(reply)) {
                 VMControlsFactory::textOnlyHUD(codeFailed);
                 return;
             }
@@ -161,8 +157,8 @@ void loginViewController::getValidateCodeAction()
             timer()->start();
             restTimeOfGetValidateCode();
         },
-        [this](const HttpError &) {
-            m_sendingCode = false;
+        [this, busy](const HttpError &) {
+            m_codeBusy.end();
             VMControlsFactory::textOnlyHUD(codeFailed);
         });
 }
@@ -191,26 +187,26 @@ void loginViewController::restTimeOfGetValidateCode()
 
 void loginViewController::loginAction()
 {
-    if (m_loggingIn)
+    if (m_loginBusy.isBusy())
         return;
-    m_loggingIn = true;
+    const BusyGuard::Token busy = m_loginBusy.begin(view(), {m_loginButton});
     // What is stored on success is what the server accepted, whatever is typed meanwhile.
     const QString mobileNo = m_mobileNoTextField->text();
     const QString code = m_validateCodeTextField->text();
     helper()->post(
         ServerAddress::client(QStringLiteral("login")),
         {{QStringLiteral("mobileNo"), mobileNo}, {QStringLiteral("pw"), code}},
-        [this, mobileNo, code](const QJsonObject &reply) {
+        [this, busy, mobileNo, code](const QJsonObject &reply) {
             // A success pops the screen; until then a second tap must not log in again.
-            if (succeeded(reply)) {
+            if (ServerReply::succeeded(reply)) {
                 loginSucceeded(mobileNo, code);
                 return;
             }
-            m_loggingIn = false;
+            m_loginBusy.end();
             VMControlsFactory::textOnlyHUD(loginFailed);
         },
-        [this](const HttpError &) {
-            m_loggingIn = false;
+        [this, busy](const HttpError &) {
+            m_loginBusy.end();
             VMControlsFactory::textOnlyHUD(loginFailed);
         });
 }

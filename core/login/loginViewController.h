@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 
 #include <functional>
@@ -55,6 +56,6 @@ private:
     QTimer *m_timer = nullptr;
     std::function<void()> m_loginSuccessBlock;
     int m_tickInterval = 1000;
-    bool m_sendingCode = false;
-    bool m_loggingIn = false;
+    BusyGuard m_codeBusy;
+    BusyGuard m_loginBusy;
 };

@@ -1,5 +1,7 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 
+#include "core/app/AppLogging.h"
+
 #include <QBuffer>
 #include <QHttpMultiPart>
 #include <QImage>
@@ -26,6 +28,34 @@ bool isJsonContentType(const QByteArray &header)
 {
     const QByteArray mime = header.split(';').first().trimmed().toLower();
     return mime == "application/json" || mime == "text/json" || mime == "text/javascript";
+}
+
+const char *kindName(HttpError::Kind kind)
+{
+    switch (kind) {
+    case HttpError::Kind::Network:
+        return "network";
+    case HttpError::Kind::Timeout:
+        return "timeout";
+    case HttpError::Kind::HttpStatus:
+        return "HTTP status";
+    case HttpError::Kind::ContentType:
+        return "content type";
+    case HttpError::Kind::BadReply:
+        return "bad reply";
+    case HttpError::Kind::BadRequest:
+        return "bad request";
+    }
+    return "";
+}
+
+// One line per failed request: the method, the address without its query (a query may
+// carry a token) and why. Never a body: request bodies carry codes like `pw`.
+void logFailure(const QByteArray &method, const QUrl &url, const HttpError &error)
+{
+    const QString address = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+    qCWarning(lcNet).noquote().nospace() << method << ' ' << address << " failed: " << kindName(error.kind)
+                                         << (error.httpStatus ? QStringLiteral(" %1").arg(error.httpStatus) : QString());
 }
 
 Outcome judge(QNetworkReply *reply)
@@ -114,9 +144,11 @@ void RJBaseHttpRequestHelper::uploadImage(const QImage &image, const QString &ur
         // Still asynchronous, like every other outcome, and dropped with the helper.
         QMetaObject::invokeMethod(
             this,
-            [failure = std::move(failure)] {
+            [failure = std::move(failure), url] {
+                const HttpError error{HttpError::Kind::BadRequest, 0, QStringLiteral("image does not encode as JPEG")};
+                logFailure("POST", QUrl(url), error);
                 if (failure)
-                    failure(HttpError{HttpError::Kind::BadRequest, 0, QStringLiteral("image does not encode as JPEG")});
+                    failure(error);
             },
             Qt::QueuedConnection);
         return;
@@ -162,8 +194,12 @@ void RJBaseHttpRequestHelper::track(QNetworkReply *reply, Success success, Failu
                 if (const auto *object = std::get_if<QJsonObject>(&outcome)) {
                     if (success)
                         success(*object);
-                } else if (failure) {
-                    failure(std::get<HttpError>(outcome));
+                    return;
                 }
+                const HttpError &error = std::get<HttpError>(outcome);
+                logFailure(reply->operation() == QNetworkAccessManager::GetOperation ? "GET" : "POST", reply->url(),
+                           error);
+                if (failure)
+                    failure(error);
             });
 }

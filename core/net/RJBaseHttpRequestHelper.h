@@ -18,7 +18,8 @@ class QUrl;
 // requests (a screen, a cell, a manager) owns one helper as its child. The helper is
 // the callbacks' context: when the owner goes, the helper aborts what is pending and
 // no callback runs into the owner. Otherwise exactly one of the two callbacks runs for
-// each request, on the main thread. The caller judges the reply's `status` itself.
+// each request, on the main thread. The caller judges the reply with ServerReply; a failed
+// request writes one line under the "velmora.net" logging category.
 class RJBaseHttpRequestHelper : public QObject
 {
     Q_OBJECT

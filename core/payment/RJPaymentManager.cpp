@@ -2,6 +2,7 @@
 
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
 #include "core/payment/Order.h"
 #include "core/payment/PaymentSettings.h"
 #include "core/payment/RSADataSigner.h"
@@ -24,6 +25,11 @@ quint32 readTimeStamp(const QJsonValue &value)
 } // namespace
 
 void RJPaymentManagerDelegate::managerDidRecvWechatPaymentResult(bool) {}
+
+void RJPaymentManagerDelegate::managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome)
+{
+    managerDidRecvWechatPaymentResult(outcome == PaymentOutcome::Paid);
+}
 
 RJPaymentManager *RJPaymentManager::sharedManager()
 {
@@ -73,7 +79,7 @@ void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QStrin
     };
     helper()->post(
         ServerAddress::weChatPrepayOrder(), params, [this](const QJsonObject &reply) { sendPrepayOrder(reply); },
-        [this](const HttpError &) { tellDelegate(false); });
+        [this](const HttpError &) { tellDelegate(PaymentOutcome::Failed); });
 }
 
 void RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
@@ -87,27 +93,49 @@ void RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
     request.timeStamp = readTimeStamp(object.value(u"timeStamp"_s));
     request.package = u"Sign=WXPay"_s;
     request.sign = object.value(u"sign"_s).toString();
-    if (reply.value(u"status"_s).toString() != u"0" || request.prepayId.isEmpty()
+    if (!ServerReply::succeeded(reply) || request.prepayId.isEmpty()
         || !WeChatClient::shared().sendReq(request))
-        tellDelegate(false);
+        tellDelegate(PaymentOutcome::Failed);
 }
 
 void RJPaymentManager::onResp(const WeChatResponse &response)
 {
     if (response.type != WeChatResponseType::Payment)
         return;
-    tellDelegate(response.errCode == WXSuccess);
+    switch (response.errCode) {
+    case WXSuccess:
+        tellDelegate(PaymentOutcome::Paid);
+        return;
+    case WXErrCodeUserCancel:
+        tellDelegate(PaymentOutcome::Cancelled);
+        return;
+    default:
+        tellDelegate(PaymentOutcome::Failed);
+        return;
+    }
 }
 
-void RJPaymentManager::tellDelegate(bool success)
+void RJPaymentManager::tellDelegate(PaymentOutcome outcome)
 {
     if (RJPaymentManagerDelegate *target = delegate())
-        target->managerDidRecvWechatPaymentResult(success);
+        target->managerDidRecvWechatPaymentOutcome(outcome);
 }
 
 void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &productName,
                                         const QString &productDescription, const QString &amount, QObject *context,
                                         std::function<void()> success, std::function<void()> failure)
+{
+    aliPayWithTradeNo(tradeNo, productName, productDescription, amount, context,
+                      [success = std::move(success), failure = std::move(failure)](PaymentOutcome outcome) {
+                          const auto &done = outcome == PaymentOutcome::Paid ? success : failure;
+                          if (done)
+                              done();
+                      });
+}
+
+void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &productName,
+                                        const QString &productDescription, const QString &amount, QObject *context,
+                                        std::function<void(PaymentOutcome outcome)> done)
 {
     if (!context)
         return;
@@ -123,20 +151,28 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
     const std::optional<QString> signature = signer->signString(orderString);
     if (!signature) {
         // Nothing goes to Alipay, but the paying screen must not wait for ever.
-        Dispatch::async(context, [failure] {
-            if (failure)
-                failure();
+        Dispatch::async(context, [done] {
+            if (done)
+                done(PaymentOutcome::Failed);
         });
         return;
     }
     const QString signedOrder = orderString + u"&sign=\""_s + *signature + u"\"&sign_type=\""_s
                                 + signer->algorithmName() + u'"';
     AlipayClient::shared().payOrder(signedOrder, appScheme(), context,
-                                    [success, failure](const QVariantMap &resultDic) {
-                                        const auto &done = resultDic.value(u"resultStatus"_s).toInt() == AlipayResultPaid
-                                                               ? success
-                                                               : failure;
-                                        if (done)
-                                            done();
+                                    [done](const QVariantMap &resultDic) {
+                                        if (!done)
+                                            return;
+                                        switch (resultDic.value(u"resultStatus"_s).toInt()) {
+                                        case AlipayResultPaid:
+                                            done(PaymentOutcome::Paid);
+                                            return;
+                                        case AlipayResultCancelled:
+                                            done(PaymentOutcome::Cancelled);
+                                            return;
+                                        default:
+                                            done(PaymentOutcome::Failed);
+                                            return;
+                                        }
                                     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/PaymentSheetPresenter.h"
 #include "platform/base/WeChatClient.h"
 
 #include <QObject>
@@ -24,6 +25,8 @@ class RJPaymentManagerDelegate
 public:
     virtual ~RJPaymentManagerDelegate() = default;
     virtual void managerDidRecvWechatPaymentResult(bool success);
+    // The result with a cancel told apart from a failure; by default the one above.
+    virtual void managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome);
 };
 
 // The one object through which every paying screen pays an order of the business
@@ -51,6 +54,9 @@ public:
     void aliPayWithTradeNo(const QString &tradeNo, const QString &productName, const QString &productDescription,
                            const QString &amount, QObject *context, std::function<void()> success,
                            std::function<void()> failure);
+    // The same, with the outcome told apart: paid (9000), cancelled (6001) or failed.
+    void aliPayWithTradeNo(const QString &tradeNo, const QString &productName, const QString &productDescription,
+                           const QString &amount, QObject *context, std::function<void(PaymentOutcome outcome)> done);
     bool isWechatInstalled() const;
 
     void onResp(const WeChatResponse &response) override;
@@ -60,7 +66,7 @@ public:
 
 private:
     RJPaymentManager() = default;
-    void tellDelegate(bool success);
+    void tellDelegate(PaymentOutcome outcome);
     void sendPrepayOrder(const QJsonObject &reply);
 
     RJBaseHttpRequestHelper *m_helper = nullptr;

@@ -21,6 +21,17 @@ Screen::~Screen()
         delete m_presented.data();
 }
 
+bool Screen::pushOrDiscard(Screen *next, bool animated)
+{
+    NavigationController *navigation = navigationController();
+    if (!next || !navigation) {
+        delete next;
+        return false;
+    }
+    navigation->pushViewController(next, animated);
+    return true;
+}
+
 QWidget *Screen::view()
 {
     loadViewIfNeeded();

@@ -38,6 +38,9 @@ public:
 
     NavigationController *navigationController() const;
     void setNavigationController(NavigationController *controller);
+    // Pushes `next` onto this screen's stack. Without a stack `next` is deleted; true when
+    // it was pushed. A null `next` opens nothing.
+    bool pushOrDiscard(Screen *next, bool animated = true);
 
     // Modal presentation over the whole window.
     void presentViewController(Screen *screen, bool animated, std::function<void()> completion = {});

@@ -1,3 +1,4 @@
+#include "core/CoreRegistration.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/VMLocationHelper.h"
 #include "platform/base/PushService.h"
@@ -38,6 +39,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { registerCore(); }
+
     void init()
     {
         application->reset();

@@ -1,10 +1,12 @@
 #include "core/app/AppDelegate.h"
-#include "core/app/HomeRoute.h"
-#include "core/app/HomeRouteScreens.h"
+#include "core/CoreRegistration.h"
+#include "core/app/HomeEntries.h"
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
 #include "core/payment/RJPaymentManager.h"
 #include "market/CICarImagesCell.h"
+#include "market/CarDetailEntries.h"
+#include "market/MarketRegistration.h"
 #include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
 #include "market/VMCarListViewController.h"
@@ -28,7 +30,7 @@
 #include "standin/endpoints/PayableOrders.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
-#include "tests/support/StandinFixture.h"
+#include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/LYPhoto.h"
 #include "ui/LYPhotoBrowser.h"
@@ -109,12 +111,11 @@ class CarDetailTest : public QObject
     Q_OBJECT
 
 private:
-    StandinFixture standin;
+    ScreenFixture screen;
     RsaTestKeys merchant;
     AppDelegate appDelegate;
-    std::unique_ptr<Window> window;
-    NavigationController *nav = nullptr;
-    Screen *root = nullptr;
+
+    NavigationController *nav() const { return screen.nav(); }
     QPointer<VMCarDetailViewController> detail;
 
     void logIn()
@@ -130,7 +131,7 @@ private:
         detail->setCarId(carId);
         if (prepare)
             prepare(detail);
-        nav->pushViewController(detail, false);
+        nav()->pushViewController(detail, false);
     }
 
     // Pushes the detail and waits for its car.
@@ -140,7 +141,7 @@ private:
         return QTest::qWaitFor([this] { return detail && detail->dataDic().has_value(); }, 5000);
     }
 
-    QStringList messages() const { return ProgressOverlay::shownTexts(window.get()); }
+    QStringList messages() const { return screen.messages(); }
     AlertController *alert() const { return qobject_cast<AlertController *>(detail->presentedViewController()); }
     QPushButton *footerButton(const QString &title) const
     {
@@ -150,7 +151,7 @@ private:
         return found == buttons.cend() ? nullptr : *found;
     }
     void tapFavourite() const { detail->collectionButton()->trigger(); }
-    bool onlyRootLeft() const { return nav->viewControllers() == QList<Screen *>{root}; }
+    bool onlyRootLeft() const { return nav()->viewControllers() == QList<Screen *>{screen.root()}; }
 
     // Types the contact into the open alert and presses `button`.
     void answerContact(const QString &name, int sex, const QString &phoneNo, const QString &button)
@@ -169,6 +170,8 @@ private:
 private slots:
     void initTestCase()
     {
+        registerCore();
+        registerMarket();
         merchant = RsaTestKeys::generate(1024);
         QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
         PaymentTestSettings::write(u"merchant.pem"_s);
@@ -178,32 +181,14 @@ private slots:
 
     void init()
     {
-        standin.reset();
-        QFile::remove(UserDefaults::standardUserDefaults().filePath());
-        UserDefaults::resetStandardUserDefaults();
-        PushService::shared().reset();
-        AlipayClient::shared().reset();
+        screen.open();
         AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
-        WeChatClient::shared().reset();
         WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
-        PaymentSheetPresenter::install({});
-        RJPaymentManager::sharedManager()->setDelegate(nullptr);
-        Application::sharedApplication()->reset();
         Application::sharedApplication()->setDelegate(&appDelegate);
-        VMCarDetailViewController::setUsedCarOrderFactory({});
-        window = std::make_unique<Window>();
-        root = new Screen;
-        nav = new NavigationController(root);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
+        CarDetailEntries::usedCarOrder().set({});
     }
 
-    void cleanup()
-    {
-        window.reset();
-        nav = nullptr;
-        root = nullptr;
-    }
+    void cleanup() { screen.close(); }
 
     void carInfoFillsEveryField_data()
     {
@@ -276,10 +261,10 @@ private slots:
         QFETCH(QStringList, photos);
         QFETCH(QString, content);
         QFETCH(int, tag);
-        standin->setReply(u"carInfo"_s, StandinReply::success(data));
+        screen->setReply(u"carInfo"_s, StandinReply::success(data));
         QVERIFY(open(demoCarId));
 
-        QCOMPARE(nav->navigationBar()->title(), u"车辆详情"_s);
+        QCOMPARE(nav()->navigationBar()->title(), u"车辆详情"_s);
         TableView *table = detail->tableView();
         QCOMPARE(table->numberOfSections(), 4);
         for (int section = 0; section < 4; ++section)
@@ -323,7 +308,7 @@ private slots:
         Config::saveUserNo(userNumber);
         Config::saveUserLoinState(loggedIn);
         QVERIFY(open(demoCarId));
-        const QList<StandinRequest> requests = standin->requests(u"carInfo"_s);
+        const QList<StandinRequest> requests = screen->requests(u"carInfo"_s);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().json, (QJsonObject{{u"id"_s, demoCarId}, {u"mobileNo"_s, mobileNo}}));
         // The demo car, as the stand-in serves it.
@@ -347,9 +332,9 @@ private slots:
         QFETCH(StandinReply, reply);
         QFETCH(QStringList, shown);
         logIn();
-        standin->setReply(u"carInfo"_s, reply);
+        screen->setReply(u"carInfo"_s, reply);
         push(demoCarId);
-        QTRY_COMPARE(standin->requests(u"carInfo"_s).size(), 1);
+        QTRY_COMPARE(screen->requests(u"carInfo"_s).size(), 1);
         QTRY_VERIFY(ProgressOverlay::overlaysIn(detail).isEmpty());
         QCOMPARE(messages(), shown);
         QVERIFY(!detail->dataDic());
@@ -363,10 +348,10 @@ private slots:
     void footerWaitsForTheCar()
     {
         QJsonObject data = fullUsedCar();
-        standin->setReply(u"carInfo"_s,
+        screen->setReply(u"carInfo"_s,
                           StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u""_s}, {u"data"_s, data}}, 1500));
         push(demoCarId);
-        QTRY_COMPARE(standin->requests(u"carInfo"_s).size(), 1);
+        QTRY_COMPARE(screen->requests(u"carInfo"_s).size(), 1);
         QPushButton *booking = footerButton(u"线下预约"_s);
         QPushButton *deposit = footerButton(u"支付订金"_s);
         QVERIFY(booking && deposit);
@@ -377,14 +362,14 @@ private slots:
         detail->bookingAction();
         detail->depositAction();
         QVERIFY(!detail->presentedViewController());
-        QCOMPARE(nav->topViewController(), detail.data());
+        QCOMPARE(nav()->topViewController(), detail.data());
 
         QTRY_VERIFY(detail->dataDic().has_value());
         QVERIFY(booking->isEnabled());
         QVERIFY(deposit->isEnabled());
         // Signed out, the first step is now the login.
         QTest::mouseClick(deposit, Qt::LeftButton);
-        QVERIFY(qobject_cast<loginViewController *>(nav->topViewController()));
+        QVERIFY(qobject_cast<loginViewController *>(nav()->topViewController()));
     }
 
     void depositWaitsForASeriesLevel_data()
@@ -403,7 +388,7 @@ private slots:
         data.remove(u"series_level_id"_s);
         if (!level.isUndefined())
             data.insert(u"series_level_id"_s, level);
-        standin->setReply(u"carInfo"_s, StandinReply::success(data));
+        screen->setReply(u"carInfo"_s, StandinReply::success(data));
         QVERIFY(open(demoCarId));
         QVERIFY(footerButton(u"线下预约"_s)->isEnabled());
         QVERIFY(!footerButton(u"支付订金"_s)->isEnabled());
@@ -420,19 +405,19 @@ private slots:
 
         tapFavourite();
         QTRY_COMPARE(detail->collectionButtonTag(), int(VMCarDetailViewController::CollectTagCollected));
-        QCOMPARE(standin->requests(u"collectCar"_s).first().json,
+        QCOMPARE(screen->requests(u"collectCar"_s).first().json,
                  (QJsonObject{{u"id"_s, demoCarId}, {u"mobileNo"_s, userNumber}}));
         QVERIFY(messages().contains(u"收藏车辆成功"_s));
         QVERIFY(detail->collectionButton()->icon().pixmap(24).toImage() != notCollected);
 
         // The stand-in keeps it for this user: the car opens as a favourite.
-        nav->popViewControllerAnimated(false);
+        nav()->popViewControllerAnimated(false);
         QVERIFY(open(demoCarId));
         QCOMPARE(detail->collectionButtonTag(), int(VMCarDetailViewController::CollectTagCollected));
 
         tapFavourite();
         QTRY_COMPARE(detail->collectionButtonTag(), int(VMCarDetailViewController::CollectTagNotCollected));
-        QCOMPARE(standin->requests(u"cancleCollectCar"_s).first().json,
+        QCOMPARE(screen->requests(u"cancleCollectCar"_s).first().json,
                  (QJsonObject{{u"id"_s, demoCarId}, {u"mobileNo"_s, userNumber}}));
         QVERIFY(messages().contains(u"取消收藏车辆成功"_s));
     }
@@ -457,17 +442,17 @@ private slots:
         logIn();
         QJsonObject data = fullUsedCar();
         data.insert(u"collectState"_s, collected ? 1 : 0);
-        standin->setReply(u"carInfo"_s, StandinReply::success(data));
+        screen->setReply(u"carInfo"_s, StandinReply::success(data));
         const QString endpoint = collected ? u"cancleCollectCar"_s : u"collectCar"_s;
         reply.delayMs = 300;
-        standin->setReply(endpoint, reply);
+        screen->setReply(endpoint, reply);
         QVERIFY(open(demoCarId));
         const int tag = detail->collectionButtonTag();
 
         tapFavourite();
-        QTRY_COMPARE(standin->requests(endpoint).size(), 1);
+        QTRY_COMPARE(screen->requests(endpoint).size(), 1);
         // One request at a time: taps while it runs send nothing; the first tap after it goes.
-        QTRY_VERIFY((tapFavourite(), standin->requests(endpoint).size() == 2));
+        QTRY_VERIFY((tapFavourite(), screen->requests(endpoint).size() == 2));
         QCOMPARE(messages(), shown.isEmpty() ? QStringList() : QStringList{shown});
         QCOMPARE(detail->collectionButtonTag(), tag);
     }
@@ -476,19 +461,19 @@ private slots:
     {
         QVERIFY(open(demoCarId));
         tapFavourite();
-        auto *login = qobject_cast<loginViewController *>(nav->topViewController());
+        auto *login = qobject_cast<loginViewController *>(nav()->topViewController());
         QVERIFY(login);
-        QVERIFY(standin->requests(u"collectCar"_s).isEmpty());
+        QVERIFY(screen->requests(u"collectCar"_s).isEmpty());
 
-        standin->setReply(u"login"_s, StandinReply::success());
+        screen->setReply(u"login"_s, StandinReply::success());
         login->mobileNoTextField()->setText(u"13912345678"_s);
         login->validateCodeTextField()->setText(u"123456"_s);
         QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-        QTRY_COMPARE(nav->topViewController(), detail.data());
+        QTRY_COMPARE(nav()->topViewController(), detail.data());
 
         tapFavourite();
-        QTRY_COMPARE(standin->requests(u"collectCar"_s).size(), 1);
-        QCOMPARE(standin->requests(u"collectCar"_s).first().json.value(u"mobileNo"_s).toString(), u"13912345678"_s);
+        QTRY_COMPARE(screen->requests(u"collectCar"_s).size(), 1);
+        QCOMPARE(screen->requests(u"collectCar"_s).first().json.value(u"mobileNo"_s).toString(), u"13912345678"_s);
     }
 
     void bookingSendsTheContact()
@@ -513,8 +498,8 @@ private slots:
         QTRY_COMPARE(sexes->segmentButton(0)->height(), sexes->height());
 
         answerContact(u"王小红"_s, 1, u"13912345678"_s, u"确认预约"_s);
-        QTRY_COMPARE(standin->requests(u"lineBookingBuyCar"_s).size(), 1);
-        QCOMPARE(standin->requests(u"lineBookingBuyCar"_s).first().json,
+        QTRY_COMPARE(screen->requests(u"lineBookingBuyCar"_s).size(), 1);
+        QCOMPARE(screen->requests(u"lineBookingBuyCar"_s).first().json,
                  (QJsonObject{{u"carId"_s, demoCarId}, {u"name"_s, u"王小红"_s}, {u"sex"_s, 1},
                               {u"phoneNo"_s, u"13912345678"_s}, {u"mobileNo"_s, userNumber}, {u"payMentState"_s, 0}}));
         QTRY_VERIFY(onlyRootLeft());
@@ -542,26 +527,26 @@ private slots:
         QFETCH(QString, shown);
         logIn();
         if (reply)
-            standin->setReply(u"lineBookingBuyCar"_s, *reply);
+            screen->setReply(u"lineBookingBuyCar"_s, *reply);
         QVERIFY(open(demoCarId));
         detail->bookingAction();
         answerContact(QString(), 0, u"13912345678"_s, button);
         if (shown.isEmpty()) {
             QVERIFY(!detail->presentedViewController());
-            QVERIFY(standin->requests(u"lineBookingBuyCar"_s).isEmpty());
+            QVERIFY(screen->requests(u"lineBookingBuyCar"_s).isEmpty());
             return;
         }
         QTRY_COMPARE(messages(), QStringList{shown});
         QTRY_VERIFY(ProgressOverlay::overlaysIn(detail).isEmpty());
-        QCOMPARE(nav->topViewController(), detail.data());
+        QCOMPARE(nav()->topViewController(), detail.data());
         // Nothing typed is checked before it goes.
-        QCOMPARE(standin->requests(u"lineBookingBuyCar"_s).first().json.value(u"name"_s).toString(), QString());
+        QCOMPARE(screen->requests(u"lineBookingBuyCar"_s).first().json.value(u"name"_s).toString(), QString());
     }
 
     void refusedBookingKeepsWhatWasTyped()
     {
         logIn();
-        standin->setReply(u"lineBookingBuyCar"_s, StandinReply::failure(u"该车辆已售出"_s));
+        screen->setReply(u"lineBookingBuyCar"_s, StandinReply::failure(u"该车辆已售出"_s));
         QVERIFY(open(demoCarId));
         detail->bookingAction();
         answerContact(u"王小红"_s, 1, u"13912345678"_s, u"确认预约"_s);
@@ -586,7 +571,7 @@ private slots:
 
         detail->setOrderId(QString());
         detail->bookingAction();
-        QVERIFY(qobject_cast<loginViewController *>(nav->topViewController()));
+        QVERIFY(qobject_cast<loginViewController *>(nav()->topViewController()));
         QVERIFY(!detail->presentedViewController());
     }
 
@@ -624,7 +609,7 @@ private slots:
         AlipayClient::shared().setScriptedOutcome(outcome);
         WeChatClient::shared().setScriptedOutcome(outcome);
         if (prepayRefused)
-            standin->setReply(prepayPath, StandinReply::failure(u"支付金额不符"_s));
+            screen->setReply(prepayPath, StandinReply::failure(u"支付金额不符"_s));
         QVERIFY(open(demoCarId));
         QTest::mouseClick(footerButton(u"支付订金"_s), Qt::LeftButton);
         QCOMPARE(alert()->title(), u"支付订金"_s);
@@ -633,7 +618,7 @@ private slots:
 
         QTRY_COMPARE(messages(), QStringList{shown});
         QTRY_COMPARE(onlyRootLeft(), popped);
-        const QList<StandinRequest> bookings = standin->requests(u"lineBookingBuyCar"_s);
+        const QList<StandinRequest> bookings = screen->requests(u"lineBookingBuyCar"_s);
         QCOMPARE(bookings.size(), 1);
         QCOMPARE(bookings.first().json.value(u"payMentState"_s), QJsonValue(0));
 
@@ -647,7 +632,7 @@ private slots:
             QCOMPARE(orderField(orders.first(), u"body"_s), u"2|0"_s);
             orderId = orderField(orders.first(), u"out_trade_no"_s);
         } else {
-            const QList<StandinRequest> prepays = standin->requests(prepayPath);
+            const QList<StandinRequest> prepays = screen->requests(prepayPath);
             QCOMPARE(prepays.size(), 1);
             orderId = prepays.first().json.value(u"orderNo"_s).toString();
             QCOMPARE(prepays.first().json, (QJsonObject{{u"mobileNo"_s, userNumber}, {u"orderNo"_s, orderId},
@@ -655,7 +640,7 @@ private slots:
                                                         {u"goldNum"_s, 0}}));
             QCOMPARE(WeChatClient::shared().sentRequests().size(), prepayRefused ? 0 : 1);
         }
-        const std::optional<PayableOrder> order = PayableOrders::of(standin.server()).find(orderId);
+        const std::optional<PayableOrder> order = PayableOrders::of(screen.server()).find(orderId);
         QVERIFY(order);
         QCOMPARE(order->amountFen, qint64(300000));
         QCOMPARE(order->payType, int(RJPayTypeCarDeposit));
@@ -664,13 +649,13 @@ private slots:
     void depositBookingRefused()
     {
         logIn();
-        standin->setReply(u"lineBookingBuyCar"_s, StandinReply::failure(u"该车辆已售出"_s));
+        screen->setReply(u"lineBookingBuyCar"_s, StandinReply::failure(u"该车辆已售出"_s));
         QVERIFY(open(demoCarId));
         detail->depositAction();
         answerContact(u"王小明"_s, 0, u"13912345678"_s, u"微信支付"_s);
         QTRY_COMPARE(messages(), QStringList{u"该车辆已售出"_s});
         QVERIFY(AlipayClient::shared().receivedOrders().isEmpty());
-        QVERIFY(standin->requests(prepayPath).isEmpty());
+        QVERIFY(screen->requests(prepayPath).isEmpty());
     }
 
     void depositOfAnExistingOrder_data()
@@ -714,18 +699,18 @@ private slots:
         else
             QTRY_COMPARE(messages(), QStringList{shown});
         QTRY_COMPARE(onlyRootLeft(), popped);
-        QVERIFY(standin->requests(u"lineBookingBuyCar"_s).isEmpty());
+        QVERIFY(screen->requests(u"lineBookingBuyCar"_s).isEmpty());
         if (channel == u"支付宝支付")
             QCOMPARE(orderField(AlipayClient::shared().receivedOrders().value(0), u"out_trade_no"_s), orderId);
         if (channel == u"微信支付")
-            QCOMPARE(standin->requests(prepayPath).value(0).json.value(u"orderNo"_s).toString(), orderId);
+            QCOMPARE(screen->requests(prepayPath).value(0).json.value(u"orderNo"_s).toString(), orderId);
     }
 
     void depositLogsInFirst()
     {
         QVERIFY(open(demoCarId));
         detail->depositAction();
-        QVERIFY(qobject_cast<loginViewController *>(nav->topViewController()));
+        QVERIFY(qobject_cast<loginViewController *>(nav()->topViewController()));
         QVERIFY(!detail->presentedViewController());
     }
 
@@ -738,8 +723,10 @@ private slots:
         detail->depositAction();
         QVERIFY(alert()->tapButton(u"微信支付"_s));
         QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);
-        QCOMPARE(RJPaymentManager::sharedManager()->delegate(), static_cast<RJPaymentManagerDelegate *>(detail.data()));
-        nav->popViewControllerAnimated(false);
+        QVERIFY(detail->paymentFlow());
+        QCOMPARE(RJPaymentManager::sharedManager()->delegate(),
+                 static_cast<RJPaymentManagerDelegate *>(detail->paymentFlow()));
+        nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(!detail);
         QCOMPARE(RJPaymentManager::sharedManager()->delegate(), nullptr);
         QVERIFY(Application::sharedApplication()->handleOpenURL(QUrl(weChatAppId + u"://pay/?returnKey=&ret=0"_s),
@@ -762,7 +749,7 @@ private slots:
         logIn();
         const QJsonObject answer{{u"status"_s, u"0"_s}, {u"info"_s, u""_s}, {u"data"_s, fullUsedCar()}};
         constexpr int delayMs = 300;
-        standin->setReply(endpoint, StandinReply::json(answer, delayMs));
+        screen->setReply(endpoint, StandinReply::json(answer, delayMs));
         if (endpoint == u"carInfo")
             push(demoCarId);
         else
@@ -773,15 +760,15 @@ private slots:
             detail->bookingAction();
             answerContact(u"王小红"_s, 1, u"13912345678"_s, u"确认预约"_s);
         }
-        QTRY_COMPARE(standin->requests(endpoint).size(), 1);
-        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(screen->requests(endpoint).size(), 1);
+        nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(!detail);
 
         // A later request with the same delay is answered after the first one would have been.
-        standin->setReply(u"carInfo"_s, StandinReply::json(answer, delayMs));
+        screen->setReply(u"carInfo"_s, StandinReply::json(answer, delayMs));
         QVERIFY(open(demoCarId));
         QVERIFY(messages().isEmpty());
-        QCOMPARE(nav->topViewController(), detail.data());
+        QCOMPARE(nav()->topViewController(), detail.data());
     }
 
     // The stand-in's photos, through the real image downloader: the carousel pages, a tap
@@ -795,10 +782,10 @@ private slots:
         QCOMPARE(carousel->count(), 5);
         QTRY_VERIFY(!carousel->imageViewAt(0)->image().isNull());
         carousel->setCurrentIndex(2, false);
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                          carousel->mapTo(window.get(), carousel->rect().center()));
+        QTest::mouseClick(screen.window()->windowHandle(), Qt::LeftButton, {},
+                          carousel->mapTo(screen.window(), carousel->rect().center()));
 
-        auto *browser = window->findChild<LYPhotoBrowser *>();
+        auto *browser = screen.window()->findChild<LYPhotoBrowser *>();
         QVERIFY(browser);
         QCOMPARE(browser->photos().size(), 5);
         QCOMPARE(browser->currentPage(), 2);
@@ -824,9 +811,9 @@ private slots:
 
     void chooseCarHandsTheCarToTheOrderForm()
     {
-        std::optional<VMCarDetailViewController::ChosenCar> chosen;
+        std::optional<CarDetailEntries::ChosenCar> chosen;
         QString chosenBrand;
-        VMCarDetailViewController::setUsedCarOrderFactory([&](const VMCarDetailViewController::ChosenCar &car) {
+        CarDetailEntries::usedCarOrder().set([&](const CarDetailEntries::ChosenCar &car) {
             chosen = car;
             chosenBrand = car.intentCarCell->carBrand()->text();
             auto *form = new Screen;
@@ -847,13 +834,13 @@ private slots:
         QCOMPARE(chosen->norModelId, u"27"_s);
         QCOMPARE(chosen->carId, demoCarId);
         QCOMPARE(chosen->level, qint64(3));
-        QCOMPARE(nav->topViewController()->title(), u"form"_s);
+        QCOMPARE(nav()->topViewController()->title(), u"form"_s);
     }
 
     void chooseCarWithoutARowDoesNothing()
     {
         bool asked = false;
-        VMCarDetailViewController::setUsedCarOrderFactory([&asked](const VMCarDetailViewController::ChosenCar &) {
+        CarDetailEntries::usedCarOrder().set([&asked](const CarDetailEntries::ChosenCar &) {
             asked = true;
             return new Screen;
         });
@@ -862,7 +849,7 @@ private slots:
         QCOMPARE(detail->footerButtons().size(), 1);
         QTest::mouseClick(footerButton(u"选中该车"_s), Qt::LeftButton);
         QVERIFY(!asked);
-        QCOMPARE(nav->topViewController(), detail.data());
+        QCOMPARE(nav()->topViewController(), detail.data());
         detail->setDisplayDetailType(VMCarDetailDisplayTypeBooking);
         QCOMPARE(detail->footerButtons().size(), 2);
     }
@@ -873,11 +860,11 @@ private slots:
         auto *list = qobject_cast<VMCarListViewController *>(
             Storyboard::instantiateViewControllerWithIdentifier(u"Main"_s, u"carListVc"_s));
         QVERIFY(list);
-        nav->pushViewController(list, false);
+        nav()->pushViewController(list, false);
         QTRY_VERIFY(!list->cellsArray().isEmpty());
         VMCarListCell *row = list->cellsArray().at(1);
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(200, 40));
-        detail = qobject_cast<VMCarDetailViewController *>(nav->topViewController());
+        detail = qobject_cast<VMCarDetailViewController *>(nav()->topViewController());
         QVERIFY(detail);
         QCOMPARE(detail->carId(), row->carId());
         QCOMPARE(detail->displayDetailType(), VMCarDetailDisplayTypeBooking);
@@ -885,12 +872,10 @@ private slots:
         QTRY_VERIFY(detail->dataDic().has_value());
         QCOMPARE(detail->factValueLabel(VMCarDetailData::FactModelYear)->text(), row->carModel()->text());
 
-        Screen *fromAdvertisement = HomeRouteScreens::screenForRoute(
-            HomeRoute::forAdvertisement({{u"carId"_s, u"1"_s}, {u"type"_s, u"0"_s}}));
-        auto *advertised = qobject_cast<VMCarDetailViewController *>(fromAdvertisement);
+        QVERIFY(HomeEntries::carDetail().open(nav()->topViewController(), {u"1"_s}));
+        auto *advertised = qobject_cast<VMCarDetailViewController *>(nav()->topViewController());
         QVERIFY(advertised);
         QCOMPARE(advertised->carId(), u"1"_s);
-        nav->pushViewController(advertised, false);
         QTRY_VERIFY(advertised->dataDic().has_value());
         QCOMPARE(advertised->factValueLabel(VMCarDetailData::FactBrand)->text(), u"大众"_s);
     }

@@ -1,5 +1,6 @@
 #include "core/lists/VMBaseReformer.h"
 #include "core/lists/VMReformerRegistry.h"
+#include "market/MarketRegistration.h"
 #include "market/VMCarListCell.h"
 #include "market/VMCarListReformer.h"
 #include "market/VMCarListRow.h"
@@ -37,6 +38,8 @@ class CarListCellTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerMarket(); }
+
     void listRowShowsItsRecord()
     {
         std::unique_ptr<VMCarListCell> cell(VMCarListCell::cellWithRow(VMCarListRow::fromRecord(usedCar())));

@@ -1,7 +1,6 @@
 #include "market/CarListFilterRules.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -103,5 +102,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(CarListFilterRulesTest)
+VELMORA_LOGIC_TEST_MAIN(CarListFilterRulesTest)
 #include "tst_car_list_filter_rules.moc"

@@ -1,7 +1,6 @@
 #include "market/VMCarListRow.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -132,5 +131,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(CarListRowTest)
+VELMORA_LOGIC_TEST_MAIN(CarListRowTest)
 #include "tst_car_list_row.moc"

@@ -1,10 +1,12 @@
-#include "core/app/MainStoryboard.h"
+#include "core/CoreRegistration.h"
 #include "core/app/ViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/refdata/ReferencePickerScreen.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
+#include "market/CarListEntries.h"
+#include "market/MarketRegistration.h"
+#include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
-#include "market/VMCarListRoutes.h"
 #include "market/VMCarListViewController.h"
 #include "market/carListAdvancedScreeningViewController.h"
 #include "platform/widgets/NavigationController.h"
@@ -16,7 +18,6 @@
 #include "platform/widgets/Window.h"
 #include "standin/StandinServer.h"
 #include "tests/core/refdata/PickerTestSupport.h"
-#include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RJDropDownMenu.h"
 
@@ -77,14 +78,13 @@ class CarListScreenTest : public QObject
     Q_OBJECT
 
 private:
-    StandinFixture standin;
-    std::unique_ptr<PickerStack> stack;
+    PickerStack stack{ScreenFixture::Server::Standin};
     QPointer<VMCarListViewController> list;
 
     QList<QJsonObject> sent() const
     {
         QList<QJsonObject> bodies;
-        for (const StandinRequest &request : standin->requests(u"carList"_s))
+        for (const StandinRequest &request : stack->requests(u"carList"_s))
             bodies.append(request.json);
         return bodies;
     }
@@ -103,7 +103,7 @@ private:
         QVERIFY(list);
         if (purposeMode)
             list->setHasPurposeCarModelEntrance(true);
-        stack->nav()->pushViewController(list, true);
+        stack.nav()->pushViewController(list, true);
         QTRY_COMPARE(sent().size(), 1);
         waitUntilIdle();
     }
@@ -133,27 +133,26 @@ private:
     carListAdvancedScreeningViewController *openFilter()
     {
         tap(list->dropDownMenu(), {330, 16});
-        auto *filter = qobject_cast<carListAdvancedScreeningViewController *>(stack->top());
+        auto *filter = qobject_cast<carListAdvancedScreeningViewController *>(stack.top());
         return filter;
     }
 
 private slots:
     void initTestCase()
     {
-        registerMainStoryboard();
+        registerCore();
+        registerMarket();
         ReferencePickerScreen::setAnswerDelay(10);
     }
 
     void init()
     {
-        standin.reset();
-        stack = std::make_unique<PickerStack>();
-        VMCarListRoutes::setCarDetailFactory({});
-        VMCarListRoutes::setWantedCarTypeFactory({});
-        VMCarListRoutes::setUsedCarOrderFactory({});
+        stack.open();
+        CarListEntries::wantedCarType().set({});
+        CarListEntries::usedCarOrder().set({});
     }
 
-    void cleanup() { stack.reset(); }
+    void cleanup() { stack.close(); }
 
     void firstRequestAndRows()
     {
@@ -173,13 +172,11 @@ private slots:
 
     void theHomeScreensAdvertisementOpensTheList()
     {
-        Window window;
         auto *nav = qobject_cast<NavigationController *>(Storyboard::instantiateInitialViewController(u"Main"_s));
-        window.setRootViewController(nav);
-        window.makeKeyAndVisible();
+        stack.show(nav);
         auto *home = qobject_cast<ViewController *>(nav->topViewController());
         QVERIFY(home);
-        QTRY_COMPARE(standin->requests(u"adInfoList"_s).size(), 1);
+        QTRY_COMPARE(stack->requests(u"adInfoList"_s).size(), 1);
         QTRY_COMPARE(home->findChild<RJBaseHttpRequestHelper *>()->pendingCount(), 0);
         // The demo advertisement "本周新到车源" leads to the car list (its car id is "0").
         home->adView()->setCurrentIndex(7, false);
@@ -224,11 +221,11 @@ private slots:
     {
         openList();
         tap(list->dropDownMenu(), {187, 16});
-        auto *picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(stack->top());
+        auto *picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(stack.top());
         QVERIFY(picker);
         QCOMPARE(picker->selectLever(), TNSelectLeverFirst);
-        QVERIFY(tapRow(stack->table(), u"宝马"_s));
-        QTRY_COMPARE(stack->top(), list.data());
+        QVERIFY(tapRow(stack.table(), u"宝马"_s));
+        QTRY_COMPARE(stack.top(), list.data());
         QTRY_COMPARE(sent().size(), 2);
         waitUntilIdle();
         QCOMPARE(list->dropDownMenu()->titleLablesArray().at(1)->text(), u"宝马"_s);
@@ -239,10 +236,10 @@ private slots:
 
         // "不限" gives every brand back.
         tap(list->dropDownMenu(), {187, 16});
-        QVERIFY(tapRow(stack->table(), u"不限"_s));
+        QVERIFY(tapRow(stack.table(), u"不限"_s));
         QTRY_COMPARE(sent().size(), 3);
         waitUntilIdle();
-        QCOMPARE(stack->top(), list.data());
+        QCOMPARE(stack.top(), list.data());
         QCOMPARE(list->dropDownMenu()->titleLablesArray().at(1)->text(), u"全部品牌"_s);
         QCOMPARE(sent().last().value(u"brandId"_s), QJsonValue(u""_s));
         QCOMPARE(list->cellsArray().size(), 20);
@@ -252,7 +249,7 @@ private slots:
     {
         openList();
         tap(list->dropDownMenu(), {187, 16});
-        QVERIFY(tapRow(stack->table(), u"宝马"_s));
+        QVERIFY(tapRow(stack.table(), u"宝马"_s));
         QTRY_COMPARE(sent().size(), 2);
         waitUntilIdle();
         chooseSort(u"价格最高"_s);
@@ -263,7 +260,7 @@ private slots:
         carListAdvancedScreeningViewController *filter = openFilter();
         QVERIFY(filter);
         QTest::mouseClick(filter->confirmButton(), Qt::LeftButton);
-        QTRY_COMPARE(stack->top(), list.data());
+        QTRY_COMPARE(stack.top(), list.data());
         QTRY_COMPARE(sent().size(), 4);
         waitUntilIdle();
         QJsonObject expected = firstRequest();
@@ -292,8 +289,8 @@ private slots:
         // Going back without confirming changes nothing.
         filter = openFilter();
         QTest::mouseClick(filter->carTypeSeg()->segmentButton(0), Qt::LeftButton);
-        stack->nav()->popViewControllerAnimated(true);
-        QTRY_COMPARE(stack->top(), list.data());
+        stack.nav()->popViewControllerAnimated(true);
+        QTRY_COMPARE(stack.top(), list.data());
         QCOMPARE(list->paraDic().value(u"carType"_s), QJsonValue(1));
         QCOMPARE(sent().size(), 5);
     }
@@ -320,85 +317,67 @@ private slots:
         QCOMPARE(sent().last().value(u"carType"_s), QJsonValue(1));
 
         // A row offers its car, with a copy of the row, for a used-car order.
-        QString openedId;
-        QPointer<VMCarListCell> handedRow;
-        int displayType = -1;
-        VMCarListRoutes::setCarDetailFactory(
-            [&](const QString &carId, std::unique_ptr<VMCarListCell> row, int type) -> Screen * {
-                openedId = carId;
-                displayType = type;
-                auto *detail = new Screen;
-                if (row) {
-                    handedRow = row.release();
-                    handedRow->setParent(detail);
-                }
-                return detail;
-            });
         VMCarListCell *second = list->cellsArray().at(1);
         QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(200, 40));
-        QCOMPARE(openedId, second->carId());
-        QCOMPARE(displayType, 1);
+        auto *detail = qobject_cast<VMCarDetailViewController *>(stack.top());
+        QVERIFY(detail);
+        QCOMPARE(detail->carId(), second->carId());
+        QCOMPARE(detail->displayDetailType(), VMCarDetailDisplayTypeChooseCar);
+        const VMCarListCell *handedRow = detail->carListCell();
         QVERIFY(handedRow && handedRow != second);
         QCOMPARE(handedRow->carBrand()->text(), second->carBrand()->text());
         QCOMPARE(handedRow->commissionLabel()->text(), u"佣金￥%1"_s.arg(second->commissionPrice().toInt()));
-        QTRY_VERIFY(stack->top() != list.data());
     }
 
-    void rowTapAndDreamedModelWithoutTheirScreens()
+    void rowOpensTheDetailAndDreamedModelItsEntry()
     {
         openList();
         VMCarListCell *first = list->cellsArray().first();
-        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(200, 40));
         QTest::mouseClick(list->dreamedCarModelButton(), Qt::LeftButton);
-        QCOMPARE(stack->top(), list.data());
+        QCOMPARE(stack.top(), list.data());
 
-        QStringList opened;
-        VMCarListRoutes::setCarDetailFactory([&](const QString &carId, std::unique_ptr<VMCarListCell> row, int type) {
-            opened.append(u"%1 %2 %3"_s.arg(carId).arg(row ? u"row"_s : u"-"_s).arg(type));
-            return new Screen;
-        });
         QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(200, 40));
-        QCOMPARE(opened, QStringList{u"1 - 0"_s});
-        QTRY_VERIFY(stack->top() != list.data());
-        stack->nav()->popViewControllerAnimated(false);
+        auto *detail = qobject_cast<VMCarDetailViewController *>(stack.top());
+        QVERIFY(detail);
+        QCOMPARE(detail->carId(), u"1"_s);
+        QCOMPARE(detail->displayDetailType(), VMCarDetailDisplayTypeBooking);
+        QVERIFY(!detail->carListCell());
+        stack.nav()->popViewControllerAnimated(false);
 
-        VMCarListRoutes::setWantedCarTypeFactory([] {
+        CarListEntries::wantedCarType().set([](const NoArguments &) {
             auto *entry = new Screen;
             entry->setTitle(u"意向车型"_s);
             return entry;
         });
         QTest::mouseClick(list->dreamedCarModelButton(), Qt::LeftButton);
-        QTRY_COMPARE(stack->top()->title(), u"意向车型"_s);
+        QTRY_COMPARE(stack.top()->title(), u"意向车型"_s);
     }
 
     void dreamedModelInPurposeModeGoesThroughThePickers()
     {
         openList(true);
         QStringList orders;
-        VMCarListRoutes::setUsedCarOrderFactory([&](std::unique_ptr<VMCarListCell> row, const QString &brandId,
-                                                    const QString &seriesId, const QString &modelId,
-                                                    bool isPersonalOrder) -> Screen * {
-            orders.append(u"%1|%2|%3 %4 %5 %6"_s.arg(row->carBrand()->text(), row->carModel()->text(), brandId,
-                                                      seriesId, modelId)
-                              .arg(isPersonalOrder));
-            auto *form = new Screen;
-            row.release()->setParent(form);
-            return form;
+        CarListEntries::usedCarOrder().set([&](const CarListEntries::UsedCarOrder &order) -> Screen * {
+            orders.append(u"%1|%2|%3 %4 %5 %6"_s.arg(order.intentCarCell->carBrand()->text(),
+                                                      order.intentCarCell->carModel()->text(), order.norBrandId,
+                                                      order.norSeriesId, order.norModelId)
+                              .arg(order.isPersonalOrder));
+            return new Screen;
         });
         QTest::mouseClick(list->dreamedCarModelButton(), Qt::LeftButton);
-        QVERIFY(tapRow(stack->table(), u"宝马"_s));
-        QTRY_COMPARE(stack->top()->title(), u"宝马"_s);
-        QVERIFY(tapRow(stack->table(), u"宝马3系"_s));
-        QTRY_COMPARE(stack->top()->title(), u"宝马3系"_s);
-        QVERIFY(tapRow(stack->table(), u"2023款 320Li M运动套装"_s));
+        QVERIFY(tapRow(stack.table(), u"宝马"_s));
+        QTRY_COMPARE(stack.top()->title(), u"宝马"_s);
+        QVERIFY(tapRow(stack.table(), u"宝马3系"_s));
+        QTRY_COMPARE(stack.top()->title(), u"宝马3系"_s);
+        QVERIFY(tapRow(stack.table(), u"2023款 320Li M运动套装"_s));
         QTRY_COMPARE(orders, QStringList{u"宝马 3系|2023款 320Li M运动套装|4 12 25 0"_s});
         // The form lies over the three pickers.
-        QTRY_COMPARE(stack->nav()->viewControllers().size(), 6);
+        QTRY_COMPARE(stack.nav()->viewControllers().size(), 6);
     }
 
     void pagingAndRetry()
     {
-        standin->setReply(u"carList"_s, StandinReply::success(fullPage()));
+        stack->setReply(u"carList"_s, StandinReply::success(fullPage()));
         openList();
         for (int i = 0; i < 2; ++i) {
             list->loadMoreFooter()->triggerLoadMore();
@@ -408,13 +387,13 @@ private slots:
         QCOMPARE(list->currentPage(), 4);
 
         // A failed page keeps the rows and is asked for again.
-        standin->setReply(u"carList"_s, StandinReply::failure(u"系统繁忙"_s));
+        stack->setReply(u"carList"_s, StandinReply::failure(u"系统繁忙"_s));
         list->loadMoreFooter()->triggerLoadMore();
         waitUntilIdle();
         QCOMPARE(shownMessages(), QStringList{u"数据请求失败，请重试"_s});
         QCOMPARE(list->cellsArray().size(), 60);
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 60);
-        standin->setReply(u"carList"_s, StandinReply::success(fullPage()));
+        stack->setReply(u"carList"_s, StandinReply::success(fullPage()));
         list->loadMoreFooter()->triggerLoadMore();
         waitUntilIdle();
 
@@ -436,19 +415,19 @@ private slots:
     void repliesWithoutRowsAndBrokenRows()
     {
         openList();
-        standin->setReply(u"carList"_s, StandinReply::success());
+        stack->setReply(u"carList"_s, StandinReply::success());
         list->refreshHeader()->beginRefreshing();
         waitUntilIdle();
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
 
-        standin->setReply(u"carList"_s,
+        stack->setReply(u"carList"_s,
                           StandinReply::success(QJsonArray{QJsonObject(), 7, QJsonObject{{u"carid"_s, QJsonArray()}}}));
         list->refreshHeader()->beginRefreshing();
         waitUntilIdle();
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 3);
         QCOMPARE(list->cellsArray().at(2)->carBrand()->text(), QString());
 
-        standin->setReply(u"carList"_s, StandinReply::success(QJsonArray()));
+        stack->setReply(u"carList"_s, StandinReply::success(QJsonArray()));
         list->refreshHeader()->beginRefreshing();
         waitUntilIdle();
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
@@ -467,7 +446,7 @@ private slots:
     {
         QFETCH(StandinReply, reply);
         openList();
-        standin->setReply(u"carList"_s, reply);
+        stack->setReply(u"carList"_s, reply);
         list->refreshHeader()->beginRefreshing();
         waitUntilIdle();
         QTRY_COMPARE(shownMessages(), QStringList{u"数据请求失败，请重试"_s});
@@ -481,16 +460,16 @@ private slots:
         openList();
         constexpr int delayMs = 300;
         const QJsonObject page{{u"status"_s, u"0"_s}, {u"data"_s, fullPage()}};
-        standin->setReply(u"carList"_s, StandinReply::json(page, delayMs));
+        stack->setReply(u"carList"_s, StandinReply::json(page, delayMs));
         list->loadMoreFooter()->triggerLoadMore();
         list->refreshHeader()->beginRefreshing();
         QTRY_COMPARE(sent().size(), 3);
-        stack->nav()->popViewControllerAnimated(false);
+        stack.nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(!list);
 
         // A new list's first page, as slow, comes after the old list's pages would have.
         list = new VMCarListViewController;
-        stack->nav()->pushViewController(list, false);
+        stack.nav()->pushViewController(list, false);
         QTRY_COMPARE(sent().size(), 4);
         waitUntilIdle();
         QCOMPARE(list->cellsArray().size(), 20);
@@ -499,10 +478,10 @@ private slots:
 
     void aChangeDuringARefreshIsNotLost()
     {
-        standin->setReply(u"carList"_s, StandinReply::json({{u"status"_s, u"0"_s}, {u"data"_s, fullPage()}}, 300));
+        stack->setReply(u"carList"_s, StandinReply::json({{u"status"_s, u"0"_s}, {u"data"_s, fullPage()}}, 300));
         list = qobject_cast<VMCarListViewController *>(
             Storyboard::instantiateViewControllerWithIdentifier(u"Main"_s, u"carListVc"_s));
-        stack->nav()->pushViewController(list, false);
+        stack.nav()->pushViewController(list, false);
         QTRY_COMPARE(sent().size(), 1);
         chooseSort(u"价格最低"_s);
         chooseSort(u"价格最高"_s);
@@ -518,10 +497,10 @@ private slots:
     {
         openList();
         QJsonArray stale = fullPage();
-        standin->setReply(u"carList"_s, StandinReply::json({{u"status"_s, u"0"_s}, {u"data"_s, stale}}, 400));
+        stack->setReply(u"carList"_s, StandinReply::json({{u"status"_s, u"0"_s}, {u"data"_s, stale}}, 400));
         list->loadMoreFooter()->triggerLoadMore();
         QTRY_COMPARE(sent().size(), 2);
-        standin->setReply(u"carList"_s, StandinReply::success(QJsonArray{fullPage().first()}));
+        stack->setReply(u"carList"_s, StandinReply::success(QJsonArray{fullPage().first()}));
         chooseSort(u"价格最低"_s);
         waitUntilIdle();
         QCOMPARE(list->cellsArray().size(), 1);

@@ -71,6 +71,19 @@ private slots:
         QVERIFY(!nav->viewControllers().first()->isVisible());
     }
 
+    void pushOrDiscardNeedsAStack()
+    {
+        Screen *root = nav->topViewController();
+        QVERIFY(root->pushOrDiscard(screen(QStringLiteral("a")), false));
+        QCOMPARE(nav->viewControllers().size(), 2);
+        QVERIFY(!root->pushOrDiscard(nullptr));
+
+        Screen loose;
+        QPointer<Screen> next = screen(QStringLiteral("b"));
+        QVERIFY(!loose.pushOrDiscard(next));
+        QVERIFY(next.isNull());
+    }
+
     void popDeletesThePoppedScreen()
     {
         QPointer<Screen> a = screen(QStringLiteral("a"));

@@ -1,9 +1,16 @@
 #include "tests/support/TestSupport.h"
 
+#include "core/payment/RJPaymentManager.h"
+#include "platform/base/AlipayClient.h"
+#include "platform/base/Application.h"
 #include "platform/base/Paths.h"
+#include "platform/base/PaymentSheetPresenter.h"
+#include "platform/base/PushService.h"
+#include "platform/base/ServiceCallLog.h"
 #include "platform/base/UserDefaults.h"
-#include "platform/widgets/Animations.h"
+#include "platform/base/WeChatClient.h"
 
+#include <QFile>
 #include <QLocale>
 
 namespace TestSupport {
@@ -19,7 +26,6 @@ std::unique_ptr<QTemporaryDir> &tempDir()
 void prepareEnvironment()
 {
     QLocale::setDefault(QLocale::c());
-    Animations::setEnabled(false);
     tempDir() = std::make_unique<QTemporaryDir>();
     qputenv("VELMORA_DATA_DIR", tempDir()->path().toUtf8());
     // Secrets go to the temporary folder too, never to the desktop's keychain.
@@ -34,6 +40,19 @@ void prepareEnvironment()
 QString dataDirectory()
 {
     return tempDir()->path();
+}
+
+void resetSharedState()
+{
+    QFile::remove(UserDefaults::standardUserDefaults().filePath());
+    UserDefaults::resetStandardUserDefaults();
+    PushService::shared().reset();
+    AlipayClient::shared().reset();
+    WeChatClient::shared().reset();
+    PaymentSheetPresenter::install({});
+    RJPaymentManager::sharedManager()->setDelegate(nullptr);
+    Application::sharedApplication()->reset();
+    ServiceCallLog::shared().clear();
 }
 
 } // namespace TestSupport

@@ -1,7 +1,6 @@
 #include "tests/support/TestSupport.h"
 #include "ui/UIColor+Velmora.h"
 
-#include <QApplication>
 
 namespace {
 bool sameRgba(const QColor &a, const QColor &b)
@@ -90,5 +89,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(ThemeColorsTest)
+VELMORA_LOGIC_TEST_MAIN(ThemeColorsTest)
 #include "tst_theme_colors.moc"

@@ -72,5 +72,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(HomeRouteTest)
+VELMORA_LOGIC_TEST_MAIN(HomeRouteTest)
 #include "tst_home_route.moc"

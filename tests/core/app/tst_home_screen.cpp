@@ -1,5 +1,5 @@
-#include "core/app/HomeRouteScreens.h"
-#include "core/app/MainStoryboard.h"
+#include "core/CoreRegistration.h"
+#include "core/app/HomeEntries.h"
 #include "core/app/NJHtmlViewController.h"
 #include "core/app/VMWebAdViewController.h"
 #include "core/app/ViewController.h"
@@ -18,7 +18,7 @@
 #include "platform/widgets/WebView.h"
 #include "platform/widgets/Window.h"
 #include "standin/StandinServer.h"
-#include "tests/support/StandinFixture.h"
+#include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/VMTextField.h"
 
@@ -59,26 +59,24 @@ class HomeScreenTest : public QObject
     Q_OBJECT
 
 private:
-    StandinFixture standin;
-    std::unique_ptr<Window> window;
-    NavigationController *nav = nullptr;
+    ScreenFixture screen;
     ViewController *home = nullptr;
+
+    NavigationController *nav() const { return screen.nav(); }
 
     void showHome()
     {
-        window = std::make_unique<Window>();
-        nav = qobject_cast<NavigationController *>(Storyboard::instantiateInitialViewController(u"Main"_s));
-        QVERIFY(nav);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        home = qobject_cast<ViewController *>(nav->viewControllers().first());
+        auto *stack = qobject_cast<NavigationController *>(Storyboard::instantiateInitialViewController(u"Main"_s));
+        QVERIFY(stack);
+        screen.show(stack);
+        home = qobject_cast<ViewController *>(screen.root());
         QVERIFY(home);
     }
 
     // Waits until the home screen has its answer to the advertisement request.
     void waitForAds()
     {
-        QTRY_COMPARE(standin->requests(u"adInfoList"_s).size(), 1);
+        QTRY_COMPARE(screen->requests(u"adInfoList"_s).size(), 1);
         auto *helper = home->findChild<RJBaseHttpRequestHelper *>();
         QVERIFY(helper);
         QTRY_COMPARE(helper->pendingCount(), 0);
@@ -86,7 +84,7 @@ private:
 
     void showAds(const QJsonArray &ads)
     {
-        standin->setReply(u"adInfoList"_s, StandinReply::success(ads));
+        screen->setReply(u"adInfoList"_s, StandinReply::success(ads));
         showHome();
         waitForAds();
         QCOMPARE(home->adView()->count(), ads.size());
@@ -98,22 +96,16 @@ private:
         QTest::mouseClick(home->adView(), Qt::LeftButton);
     }
 
-    QWidget *barView(const QString &name) const { return nav->navigationBar()->findChild<QWidget *>(name); }
+    QWidget *barView(const QString &name) const { return nav()->navigationBar()->findChild<QWidget *>(name); }
 
 private slots:
-    void initTestCase() { registerMainStoryboard(); }
+    void initTestCase() { registerCore(); }
 
-    void init()
-    {
-        standin.reset();
-        QFile::remove(UserDefaults::standardUserDefaults().filePath());
-        UserDefaults::resetStandardUserDefaults();
-    }
+    void init() { screen.reset(); }
 
     void cleanup()
     {
-        window.reset();
-        nav = nullptr;
+        screen.close();
         home = nullptr;
     }
 
@@ -128,7 +120,7 @@ private slots:
         QCOMPARE(home->adView()->imageViewAt(0)->imageURL(), first);
         QTRY_VERIFY(!ImageDownloader::shared().cachedImage(first).isNull());
         QVERIFY(home->adView()->isAutoScrolling());
-        QCOMPARE(standin->requests(u"adInfoList"_s).first().json, QJsonObject());
+        QCOMPARE(screen->requests(u"adInfoList"_s).first().json, QJsonObject());
     }
 
     void failedAdvertisementsLeaveAnEmptyUsableScreen_data()
@@ -145,15 +137,15 @@ private slots:
     void failedAdvertisementsLeaveAnEmptyUsableScreen()
     {
         QFETCH(StandinReply, reply);
-        standin->setReply(u"adInfoList"_s, reply);
+        screen->setReply(u"adInfoList"_s, reply);
         showHome();
         waitForAds();
         QCOMPARE(home->adView()->count(), 0);
         QVERIFY(home->adView()->findChild<ImageView *>(u"carouselPlaceholder"_s)->isVisible());
         tapAd(0);
-        QCOMPARE(nav->topViewController(), home);
+        QCOMPARE(nav()->topViewController(), home);
         QTest::mouseClick(home->moreButton(), Qt::LeftButton);
-        QCOMPARE(ProgressOverlay::shownTexts(window.get()), QStringList{u"新功能即将上线,敬请期待"_s});
+        QCOMPARE(screen.messages(), QStringList{u"新功能即将上线,敬请期待"_s});
     }
 
     // Entries of the wrong kind take a place in the carousel but open nothing.
@@ -164,7 +156,7 @@ private slots:
         showAds(odd);
         for (int i = 0; i < odd.size(); ++i) {
             tapAd(i);
-            QCOMPARE(nav->topViewController(), home);
+            QCOMPARE(nav()->topViewController(), home);
         }
     }
 
@@ -186,10 +178,10 @@ private slots:
                  ad(u""_s, u"1"_s, u"<h2>新车到店</h2><p>首付三成</p>"_s)});
         for (int i = 0; i < 3; ++i) {
             tapAd(i);
-            QCOMPARE(nav->topViewController(), home);
+            QCOMPARE(nav()->topViewController(), home);
         }
         tapAd(3);
-        auto *page = qobject_cast<VMWebAdViewController *>(nav->topViewController());
+        auto *page = qobject_cast<VMWebAdViewController *>(nav()->topViewController());
         QVERIFY(page);
         QVERIFY(page->webView()->toPlainText().contains(u"新车到店"_s));
         QVERIFY(page->webView()->toPlainText().contains(u"首付三成"_s));
@@ -220,27 +212,39 @@ private slots:
         QFETCH(QJsonObject, advertisement);
         QFETCH(QString, opens);
         QFETCH(QString, carId);
-        using K = HomeRoute::Kind;
-        const QList<QPair<K, QString>> classes = {{K::CarWash, u"washCarViewController"_s},
-                                                  {K::BodyRepair, u"sprayCarViewController"_s},
-                                                  {K::SellCar, u"VMSaleCarViewController"_s},
-                                                  {K::CarDetail, u"VMCarDetailViewController"_s}};
-        for (const auto &[kind, name] : classes)
-            HomeRouteScreens::registerScreen(kind, [name](const HomeRoute &r) { return new FakeScreen(name, r.carId); });
+        const QList<QPair<EntryPoint<> *, QString>> entries = {
+            {&HomeEntries::carWash(), u"washCarViewController"_s},
+            {&HomeEntries::bodyRepair(), u"sprayCarViewController"_s},
+            {&HomeEntries::sellCar(), u"VMSaleCarViewController"_s}};
+        for (const auto &[entry, name] : entries)
+            entry->set([name](const NoArguments &) { return new FakeScreen(name); });
+        HomeEntries::carDetail().set([](const HomeEntries::CarDetail &car) {
+            return new FakeScreen(u"VMCarDetailViewController"_s, car.carId);
+        });
         for (const QString &scene : {u"carListVc"_s, u"orderManageVc"_s, u"judgePrice"_s})
             Storyboard::registerScene(u"Main"_s, scene, [scene] { return new FakeScreen(scene); });
 
         showAds({ad(u""_s, u"8"_s), advertisement});
         tapAd(1);
         if (opens.isEmpty()) {
-            QCOMPARE(nav->topViewController(), home);
+            QCOMPARE(nav()->topViewController(), home);
             return;
         }
-        auto *opened = dynamic_cast<FakeScreen *>(nav->topViewController());
+        auto *opened = dynamic_cast<FakeScreen *>(nav()->topViewController());
         QVERIFY(opened);
         QCOMPARE(opened->objectName(), opens);
         QCOMPARE(opened->carId, carId);
-        QCOMPARE(nav->viewControllers().size(), 2);
+        QCOMPARE(nav()->viewControllers().size(), 2);
+    }
+
+    void aRouteWithoutItsScreenOpensNothingAndSaysSo()
+    {
+        HomeEntries::carWash().set({});
+        showAds({ad(u""_s, u"8"_s), ad(u""_s, u"2"_s)});
+        QTest::ignoreMessage(QtInfoMsg, "no screen registered for home: car wash");
+        tapAd(1);
+        QCOMPARE(nav()->topViewController(), home);
+        QCOMPARE(nav()->viewControllers().size(), 1);
     }
 
     void helpPageOpensAndClosesWithItsButton()
@@ -264,7 +268,7 @@ private slots:
         buttons.first()->click();
         QTRY_VERIFY(watched.isNull());
         QCOMPARE(home->presentedViewController(), nullptr);
-        QCOMPARE(nav->topViewController(), home);
+        QCOMPARE(nav()->topViewController(), home);
         QVERIFY(home->isVisible());
     }
 
@@ -285,7 +289,7 @@ private slots:
         QPointer<AlertController> watched = alert;
         QVERIFY(alert->tapButton(u"知道了"_s));
         QTRY_VERIFY(watched.isNull());
-        QCOMPARE(nav->topViewController(), home);
+        QCOMPARE(nav()->topViewController(), home);
     }
 
     void profileButtonOpensLoginWhenLoggedOut()
@@ -295,26 +299,25 @@ private slots:
         QVERIFY(user);
         QCOMPARE(user->size(), QSize(28, 28));
         user->click();
-        auto *login = qobject_cast<loginViewController *>(nav->topViewController());
+        auto *login = qobject_cast<loginViewController *>(nav()->topViewController());
         QVERIFY(login);
 
         // Logging in there brings the home screen back.
-        standin->setReply(u"login"_s, StandinReply::success());
+        screen->setReply(u"login"_s, StandinReply::success());
         login->mobileNoTextField()->setText(u"13812345678"_s);
         login->validateCodeTextField()->setText(u"123456"_s);
         QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-        QTRY_COMPARE(nav->topViewController(), home);
+        QTRY_COMPARE(nav()->topViewController(), home);
         QVERIFY(Config::getUserLoginState());
 
         // Logged in, the button no longer opens the login: the profile, once it exists.
         QPointer<QAbstractButton> again = qobject_cast<QAbstractButton *>(barView(u"userButton"_s));
         QVERIFY(again);
         again->click();
-        QCOMPARE(nav->topViewController(), home);
-        HomeRouteScreens::registerScreen(HomeRoute::Kind::UserProfile,
-                                         [](const HomeRoute &) { return new FakeScreen(u"userProfileViewController"_s); });
+        QCOMPARE(nav()->topViewController(), home);
+        HomeEntries::userProfile().set([](const NoArguments &) { return new FakeScreen(u"userProfileViewController"_s); });
         again->click();
-        QCOMPARE(nav->topViewController()->objectName(), u"userProfileViewController"_s);
+        QCOMPARE(nav()->topViewController()->objectName(), u"userProfileViewController"_s);
     }
 };
 

@@ -47,5 +47,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(LocationHelperTest)
+VELMORA_LOGIC_TEST_MAIN(LocationHelperTest)
 #include "tst_location_helper.moc"

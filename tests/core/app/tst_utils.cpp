@@ -88,5 +88,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(UtilsTest)
+VELMORA_LOGIC_TEST_MAIN(UtilsTest)
 #include "tst_utils.moc"

@@ -120,5 +120,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(ConfigTest)
+VELMORA_LOGIC_TEST_MAIN(ConfigTest)
 #include "tst_config.moc"

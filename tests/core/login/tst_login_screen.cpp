@@ -9,7 +9,7 @@
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/Window.h"
 #include "standin/StandinServer.h"
-#include "tests/support/StandinFixture.h"
+#include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/VMTextField.h"
 
@@ -28,22 +28,11 @@ class LoginScreenTest : public QObject
     Q_OBJECT
 
 private:
-    StandinFixture standin;
-    std::unique_ptr<Window> window;
-    NavigationController *nav = nullptr;
+    ScreenFixture screen;
     QPointer<loginViewController> login;
 
-    void showLogin()
-    {
-        window = std::make_unique<Window>();
-        nav = new NavigationController(new Screen);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        login = new loginViewController;
-        nav->pushViewController(login, false);
-    }
-
-    QStringList messages() const { return ProgressOverlay::shownTexts(window.get()); }
+    NavigationController *nav() const { return screen.nav(); }
+    QStringList messages() const { return screen.messages(); }
 
     QString codeTitle() const { return login->getValidateCodeButton()->text(); }
     bool codeButtonTakesTouches() const
@@ -61,22 +50,16 @@ private:
 private slots:
     void init()
     {
-        standin.reset();
-        PushService::shared().reset();
-        QFile::remove(UserDefaults::standardUserDefaults().filePath());
-        UserDefaults::resetStandardUserDefaults();
-        showLogin();
+        screen.open();
+        login = new loginViewController;
+        nav()->pushViewController(login, false);
     }
 
-    void cleanup()
-    {
-        window.reset();
-        nav = nullptr;
-    }
+    void cleanup() { screen.close(); }
 
     void titleAndStoredNumber()
     {
-        QCOMPARE(nav->navigationBar()->title(), u"登陆"_s);
+        QCOMPARE(nav()->navigationBar()->title(), u"登陆"_s);
         for (QWidget *shown : std::initializer_list<QWidget *>{login->mobileNoTextField(), login->validateCodeTextField(),
                                                                login->recommendUserTextField(),
                                                                login->getValidateCodeButton(), login->loginButton()})
@@ -86,7 +69,7 @@ private slots:
         // A user who signed out finds the last number filled in.
         Config::saveUserNo(u"13812345678"_s);
         auto *again = new loginViewController;
-        nav->pushViewController(again, false);
+        nav()->pushViewController(again, false);
         QCOMPARE(again->mobileNoTextField()->text(), u"13812345678"_s);
     }
 
@@ -110,7 +93,7 @@ private slots:
         QTest::mouseClick(login->getValidateCodeButton(), Qt::LeftButton);
         QCOMPARE(messages(), QStringList{message});
         // The check is synchronous; nothing is on its way either.
-        QVERIFY(standin->requests(u"sendRegCode"_s).isEmpty());
+        QVERIFY(screen->requests(u"sendRegCode"_s).isEmpty());
         QVERIFY(codeButtonTakesTouches());
         QCOMPARE(login->mobileNoTextField()->text(), mobileNo);
     }
@@ -121,7 +104,7 @@ private slots:
         login->mobileNoTextField()->setText(u"13812345678"_s);
         QTest::mouseClick(login->getValidateCodeButton(), Qt::LeftButton);
         QTRY_COMPARE(codeTitle(), u"剩余 59 秒"_s);
-        const QList<StandinRequest> sent = standin->requests(u"sendRegCode"_s);
+        const QList<StandinRequest> sent = screen->requests(u"sendRegCode"_s);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().json, QJsonObject({{u"mobileNo"_s, u"13812345678"_s}}));
         QVERIFY(!codeButtonTakesTouches());
@@ -141,7 +124,7 @@ private slots:
         // A second request starts over.
         QTest::mouseClick(login->getValidateCodeButton(), Qt::LeftButton);
         QTRY_COMPARE(codeTitle(), u"剩余 59 秒"_s);
-        QCOMPARE(standin->requests(u"sendRegCode"_s).size(), 2);
+        QCOMPARE(screen->requests(u"sendRegCode"_s).size(), 2);
     }
 
     void countdownEndsByItself()
@@ -154,7 +137,7 @@ private slots:
         login->getValidateCodeButton()->click();
         QTRY_VERIFY(codeButtonTakesTouches());
         QCOMPARE(codeTitle(), u"获取验证码"_s);
-        QCOMPARE(standin->requests(u"sendRegCode"_s).size(), 1);
+        QCOMPARE(screen->requests(u"sendRegCode"_s).size(), 1);
     }
 
     void refusedOrFailedCodeRequestKeepsTheButton_data()
@@ -168,7 +151,7 @@ private slots:
     void refusedOrFailedCodeRequestKeepsTheButton()
     {
         QFETCH(StandinReply, reply);
-        standin->setReply(u"sendRegCode"_s, reply);
+        screen->setReply(u"sendRegCode"_s, reply);
         login->mobileNoTextField()->setText(u"13812345678"_s);
         QTest::mouseClick(login->getValidateCodeButton(), Qt::LeftButton);
         QTRY_COMPARE(messages(), QStringList{u"获取验证码不成功，请稍候再试"_s});
@@ -180,9 +163,9 @@ private slots:
     {
         Config::savePushChannelId(u"channel-1"_s);
         Config::savePushUserId(u"user-1"_s);
-        standin->setReply(u"login"_s, StandinReply::success());
+        screen->setReply(u"login"_s, StandinReply::success());
         // The push-id reply comes late, after the screen has popped, and refuses.
-        standin->setReply(u"setPush"_s, StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u"推送绑定失败"_s}}, 300));
+        screen->setReply(u"setPush"_s, StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u"推送绑定失败"_s}}, 300));
         QStringList seenInCallback;
         login->setLoginSuccessBlock([&] {
             seenInCallback = {Config::getUserNo(), Config::getUserPinCode(),
@@ -190,13 +173,13 @@ private slots:
         });
         typeAndLogin(u"13812345678"_s, u"654321"_s);
         QTRY_VERIFY(login.isNull());
-        QCOMPARE(nav->viewControllers().size(), 1);
+        QCOMPARE(nav()->viewControllers().size(), 1);
         QCOMPARE(seenInCallback, QStringList({u"13812345678"_s, u"654321"_s, u"yes"_s}));
-        QCOMPARE(standin->requests(u"login"_s).first().json,
+        QCOMPARE(screen->requests(u"login"_s).first().json,
                  QJsonObject({{u"mobileNo"_s, u"13812345678"_s}, {u"pw"_s, u"654321"_s}}));
 
-        QTRY_COMPARE(standin->requests(u"setPush"_s).size(), 1);
-        QCOMPARE(standin->requests(u"setPush"_s).first().json,
+        QTRY_COMPARE(screen->requests(u"setPush"_s).size(), 1);
+        QCOMPARE(screen->requests(u"setPush"_s).first().json,
                  QJsonObject({{u"mobileNo"_s, u"13812345678"_s},
                               {u"baiduChannelId"_s, u"channel-1"_s},
                               {u"baiduUserId"_s, u"user-1"_s},
@@ -214,10 +197,10 @@ private slots:
         bool bound = false;
         push.bindChannelWithCompleteHandler(this, [&](const QVariantMap &, const QString &) { bound = true; });
         QTRY_VERIFY(bound);
-        standin->setReply(u"login"_s, StandinReply::success());
+        screen->setReply(u"login"_s, StandinReply::success());
         typeAndLogin(u"13812345678"_s, u"111111"_s);
-        QTRY_COMPARE(standin->requests(u"setPush"_s).size(), 1);
-        const QJsonObject sent = standin->requests(u"setPush"_s).first().json;
+        QTRY_COMPARE(screen->requests(u"setPush"_s).size(), 1);
+        const QJsonObject sent = screen->requests(u"setPush"_s).first().json;
         QCOMPARE(sent.value(u"baiduChannelId"_s).toString(), push.getChannelId());
         QCOMPARE(sent.value(u"baiduUserId"_s).toString(), push.getUserId());
         QCOMPARE(Config::getPushChannelId(), push.getChannelId());
@@ -225,11 +208,11 @@ private slots:
 
     void noPushIdsSendNothing()
     {
-        standin->setReply(u"login"_s, StandinReply::success());
+        screen->setReply(u"login"_s, StandinReply::success());
         typeAndLogin(u"13812345678"_s, u"111111"_s);
         QTRY_VERIFY(login.isNull());
         QVERIFY(Config::getUserLoginState());
-        QVERIFY(standin->requests(u"setPush"_s).isEmpty());
+        QVERIFY(screen->requests(u"setPush"_s).isEmpty());
     }
 
     void refusedOrFailedLoginStoresNothing_data()
@@ -246,17 +229,17 @@ private slots:
     {
         QFETCH(StandinReply, reply);
         QFETCH(QString, code);
-        standin->setReply(u"login"_s, reply);
+        screen->setReply(u"login"_s, reply);
         bool called = false;
         login->setLoginSuccessBlock([&] { called = true; });
         typeAndLogin(u"13812345678"_s, code);
         QTRY_COMPARE(messages(), QStringList{u"登录不成功，请稍候再试"_s});
-        QCOMPARE(standin->requests(u"login"_s).first().json.value(u"pw"_s).toString(), code);
-        QVERIFY(standin->requests(u"login"_s).first().json.value(u"pw"_s).isString());
+        QCOMPARE(screen->requests(u"login"_s).first().json.value(u"pw"_s).toString(), code);
+        QVERIFY(screen->requests(u"login"_s).first().json.value(u"pw"_s).isString());
         QVERIFY(!called);
         QVERIFY(Config::getUserNo().isNull());
         QVERIFY(!Config::getUserLoginState());
-        QCOMPARE(nav->topViewController(), login.data());
+        QCOMPARE(nav()->topViewController(), login.data());
         // What was typed stays.
         QCOMPARE(login->mobileNoTextField()->text(), u"13812345678"_s);
     }
@@ -280,17 +263,63 @@ private slots:
         QTest::newRow("login") << u"login"_s;
     }
 
-    void poppedWhileAskingRunsNothing()
+    // A server that takes the request but does not answer: the screen shows the work and takes no second tap.
+    void unansweredRequestShowsTheWorkAndTakesOneTap_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::newRow("code") << u"sendRegCode"_s;
+        QTest::newRow("login") << u"login"_s;
+    }
+
+    void unansweredRequestShowsTheWorkAndTakesOneTap()
     {
         QFETCH(QString, endpoint);
-        const StandinReply late = StandinReply::json({{u"status"_s, u"0"_s}}, 150);
-        standin->setReply(endpoint, late);
+        screen->setReply(endpoint, StandinReply::json({{u"status"_s, u"0"_s}}, 60000));
         login->mobileNoTextField()->setText(u"13812345678"_s);
         login->validateCodeTextField()->setText(u"123456"_s);
         QPushButton *button = endpoint == u"login"_s ? login->loginButton() : login->getValidateCodeButton();
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_COMPARE(standin->requests(endpoint).size(), 1);
-        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(screen->requests(endpoint).size(), 1);
+        QCOMPARE(ProgressOverlay::overlaysIn(login).size(), 1);
+        QVERIFY(!button->isEnabled());
+        button->click();
+        endpoint == u"login"_s ? login->loginAction() : login->getValidateCodeAction();
+        // Another request on the same stand-in comes back while the first still waits.
+        QObject probeOwner;
+        auto *probe = new RJBaseHttpRequestHelper(&probeOwner);
+        bool answered = false;
+        probe->post(
+            ServerAddress::client(u"adInfoList"_s), {}, [&answered](const QJsonObject &) { answered = true; },
+            [&answered](const HttpError &) { answered = true; });
+        QTRY_VERIFY(answered);
+        QCOMPARE(screen->requests(endpoint).size(), 1);
+
+        // Leaving the screen ends the wait; nothing of it is left.
+        nav()->popViewControllerAnimated(false);
+        QTRY_VERIFY(login.isNull());
+        QVERIFY(ProgressOverlay::overlaysIn(screen.window()).isEmpty());
+    }
+
+    void failedRequestEndsTheWork()
+    {
+        screen->setReply(u"login"_s, StandinReply::failure(u"验证码错误"_s));
+        typeAndLogin(u"13812345678"_s, u"000000"_s);
+        QTRY_COMPARE(messages(), QStringList{u"登录不成功，请稍候再试"_s});
+        QVERIFY(login->loginButton()->isEnabled());
+        QTRY_VERIFY(ProgressOverlay::overlaysIn(login).isEmpty());
+    }
+
+    void poppedWhileAskingRunsNothing()
+    {
+        QFETCH(QString, endpoint);
+        const StandinReply late = StandinReply::json({{u"status"_s, u"0"_s}}, 150);
+        screen->setReply(endpoint, late);
+        login->mobileNoTextField()->setText(u"13812345678"_s);
+        login->validateCodeTextField()->setText(u"123456"_s);
+        QPushButton *button = endpoint == u"login"_s ? login->loginButton() : login->getValidateCodeButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(screen->requests(endpoint).size(), 1);
+        nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(login.isNull());
 
         // A later request with the same delay comes back after the dropped one would have.
@@ -312,7 +341,7 @@ private slots:
         login->mobileNoTextField()->setText(u"13812345678"_s);
         QTest::mouseClick(login->getValidateCodeButton(), Qt::LeftButton);
         QTRY_VERIFY(!codeButtonTakesTouches());
-        nav->popViewControllerAnimated(false);
+        nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(login.isNull());
 
         // Long enough for the whole countdown to have run out, had it outlived the screen.
@@ -321,13 +350,13 @@ private slots:
         connect(&probe, &QTimer::timeout, this, [&ticks] { ++ticks; });
         probe.start(1);
         QTRY_VERIFY(ticks > loginViewController::countdownSeconds);
-        QCOMPARE(nav->viewControllers().size(), 1);
+        QCOMPARE(nav()->viewControllers().size(), 1);
     }
 
     void touchOutsideTheFieldsPutsTheKeyboardAway()
     {
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QApplication::setActiveWindow(screen.window());
+        QVERIFY(QTest::qWaitForWindowActive(screen.window()));
         login->validateCodeTextField()->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(login->validateCodeTextField()->hasFocus());
         QTest::mouseClick(login, Qt::LeftButton, {}, QPoint(100, 400));

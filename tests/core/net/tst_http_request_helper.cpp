@@ -96,6 +96,32 @@ private slots:
         QCOMPARE(helper->pendingCount(), 0);
     }
 
+    void aFailedRequestLogsOneLineWithoutBodyOrQuery()
+    {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                if (QByteArrayView(context.category) == "velmora.net")
+                    lines.append(message);
+            });
+        standin->setReply(u"login"_s, StandinReply::raw("busy", "text/plain", 503));
+        Outcome outcome;
+        helper->post(ServerAddress::client(u"login"_s), {{u"mobileNo"_s, u"13812345678"_s}, {u"pw"_s, u"937215"_s}},
+                     outcome.onSuccess(), outcome.onFailure());
+        QTRY_COMPARE(outcome.calls(), 1);
+        helper->get(ServerAddress::client(u"login"_s) + u"?token=t0ken"_s, {}, outcome.onSuccess(), outcome.onFailure());
+        QTRY_COMPARE(outcome.calls(), 2);
+        qInstallMessageHandler(previous);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(), u"POST %1 failed: HTTP status 503"_s.arg(ServerAddress::client(u"login"_s)));
+        QVERIFY(lines.last().startsWith(u"GET "_s));
+        for (const QString &line : std::as_const(lines)) {
+            QVERIFY(!line.contains(u"937215"_s));
+            QVERIFY(!line.contains(u"t0ken"_s));
+        }
+    }
+
     void unusableRepliesReachFailure_data()
     {
         QTest::addColumn<StandinReply>("reply");
@@ -304,5 +330,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(HttpRequestHelperTest)
+VELMORA_LOGIC_TEST_MAIN(HttpRequestHelperTest)
 #include "tst_http_request_helper.moc"

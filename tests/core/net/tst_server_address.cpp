@@ -36,5 +36,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(ServerAddressTest)
+VELMORA_LOGIC_TEST_MAIN(ServerAddressTest)
 #include "tst_server_address.moc"

@@ -84,5 +84,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(OrderTest)
+VELMORA_LOGIC_TEST_MAIN(OrderTest)
 #include "tst_order.moc"

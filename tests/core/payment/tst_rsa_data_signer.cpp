@@ -143,5 +143,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(RSADataSignerTest)
+VELMORA_LOGIC_TEST_MAIN(RSADataSignerTest)
 #include "tst_rsa_data_signer.moc"

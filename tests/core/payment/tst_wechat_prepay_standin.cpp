@@ -92,5 +92,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(WeChatPrepayStandinTest)
+VELMORA_LOGIC_TEST_MAIN(WeChatPrepayStandinTest)
 #include "tst_wechat_prepay_standin.moc"

@@ -8,21 +8,11 @@
 #include <QLabel>
 #include <QtTest>
 
-PickerStack::PickerStack()
-    : m_window(std::make_unique<Window>())
+PickerStack::PickerStack(Server server)
+    : ScreenFixture(server)
 {
-    m_root = new Screen;
-    m_root->setTitle(QStringLiteral("root"));
-    m_nav = new NavigationController(m_root);
-    m_window->setRootViewController(m_nav);
-    m_window->makeKeyAndVisible();
-}
-
-PickerStack::~PickerStack() = default;
-
-Screen *PickerStack::top() const
-{
-    return m_nav->topViewController();
+    if (server == Server::None)
+        open();
 }
 
 TableView *PickerStack::table() const

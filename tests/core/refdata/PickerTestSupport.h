@@ -1,31 +1,22 @@
 #pragma once
 
+#include "tests/support/ScreenFixture.h"
+
 #include <QStringList>
 
 #include <memory>
 
-class NavigationController;
-class Screen;
 class TableView;
-class Window;
 
-// A window with a navigation stack whose root stands for the screen that opens a picker.
-class PickerStack
+// The screen fixture for pickers: its root stands for the screen that opens a picker.
+// Without a stand-in it opens at once.
+class PickerStack : public ScreenFixture
 {
 public:
-    PickerStack();
-    ~PickerStack();
+    explicit PickerStack(Server server = Server::None);
 
-    NavigationController *nav() const { return m_nav; }
-    Screen *root() const { return m_root; }
-    Screen *top() const;
     // The table of the picker on top.
     TableView *table() const;
-
-private:
-    std::unique_ptr<Window> m_window;
-    NavigationController *m_nav = nullptr;
-    Screen *m_root = nullptr;
 };
 
 namespace PickerTestSupport {

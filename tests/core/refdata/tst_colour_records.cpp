@@ -1,7 +1,6 @@
 #include "core/refdata/TNCarColorModel.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -49,5 +48,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(ColourRecordsTest)
+VELMORA_LOGIC_TEST_MAIN(ColourRecordsTest)
 #include "tst_colour_records.moc"

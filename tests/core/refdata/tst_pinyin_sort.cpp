@@ -3,7 +3,6 @@
 #include "core/refdata/TNCityModel.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -124,5 +123,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(PinyinSortTest)
+VELMORA_LOGIC_TEST_MAIN(PinyinSortTest)
 #include "tst_pinyin_sort.moc"

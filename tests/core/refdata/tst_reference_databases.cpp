@@ -12,7 +12,6 @@
 #include "platform/base/Paths.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -247,5 +246,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(ReferenceDatabasesTest)
+VELMORA_LOGIC_TEST_MAIN(ReferenceDatabasesTest)
 #include "tst_reference_databases.moc"

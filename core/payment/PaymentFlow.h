@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/payment/RJPaymentManager.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// What one payment pays, as the server's order knows it.
+struct PaymentOrder
+{
+    RJPayType payType = RJPayTypeWash;
+    QString orderId;            // the trade number
+    QString amount;             // yuan, as the screen writes it
+    int coins = 0;              // virtual coins spent on it (WeChat's `goldNum`)
+    QString productName;        // Alipay's subject
+    QString productDescription; // Alipay's body, "<payType>|<coins>" by the screens' habit
+    QString mobileNo;           // the paying user, for WeChat's prepay order
+};
+
+// One payment of a screen, by Alipay or WeChat Pay. Made as the paying screen's child:
+// while it lives it is the payment manager's delegate for the WeChat payments it starts,
+// and with the screen it goes, so no late result reaches a deleted screen. It keeps the
+// order it pays, so a retry pays the same order instead of making a new one.
+//
+//     auto *flow = new PaymentFlow(this);
+//     connect(flow, &PaymentFlow::paid, this, [this] { ... });
+//     flow->pay(order, PaymentFlow::Channel::WeChat);
+class PaymentFlow : public QObject, public RJPaymentManagerDelegate
+{
+    Q_OBJECT
+public:
+    enum class Channel { Alipay, WeChat };
+
+    explicit PaymentFlow(QObject *screen);
+    ~PaymentFlow() override;
+
+    void pay(const PaymentOrder &order, Channel channel);
+    // Pays the last order again, by `channel`; nothing when none was paid yet.
+    void retry(Channel channel);
+    const std::optional<PaymentOrder> &order() const { return m_order; }
+    std::optional<Channel> channel() const { return m_channel; }
+
+signals:
+    void paid();
+    void cancelled();
+    void failed();
+
+private:
+    void managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome) override;
+    void report(PaymentOutcome outcome);
+
+    std::optional<PaymentOrder> m_order;
+    std::optional<Channel> m_channel;
+};

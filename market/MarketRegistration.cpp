@@ -1,0 +1,23 @@
+#include "market/MarketRegistration.h"
+
+#include "core/app/HomeEntries.h"
+#include "core/lists/VMReformerRegistry.h"
+#include "market/VMCarDetailViewController.h"
+#include "market/VMCarListReformer.h"
+#include "market/VMCarListViewController.h"
+#include "platform/widgets/Storyboard.h"
+
+using namespace Qt::StringLiterals;
+
+void registerMarket()
+{
+    Storyboard::registerScene(u"Main"_s, u"carListVc"_s, [] { return new VMCarListViewController; });
+
+    HomeEntries::carDetail().set([](const HomeEntries::CarDetail &car) {
+        auto *detail = new VMCarDetailViewController;
+        detail->setCarId(car.carId);
+        return detail;
+    });
+
+    VMReformerRegistry::registerReformer(u"VMCarListReformer"_s, [] { return std::make_unique<VMCarListReformer>(); });
+}

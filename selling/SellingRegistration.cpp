@@ -1,0 +1,5 @@
+#include "selling/SellingRegistration.h"
+
+void registerSelling()
+{
+}

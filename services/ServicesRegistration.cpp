@@ -1,0 +1,5 @@
+#include "services/ServicesRegistration.h"
+
+void registerServices()
+{
+}

@@ -1,0 +1,76 @@
+#include "tests/support/ScreenFixture.h"
+
+#include "platform/widgets/Animations.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/Window.h"
+#include "tests/support/TestSupport.h"
+
+void TestSupport::prepareScreens()
+{
+    Animations::setEnabled(false);
+}
+
+ScreenFixture::ScreenFixture(Server server)
+{
+    if (server == Server::Standin)
+        m_standin.emplace();
+}
+
+ScreenFixture::~ScreenFixture() = default;
+
+StandinServer &ScreenFixture::server() const
+{
+    if (!m_standin)
+        qFatal("this screen fixture runs no stand-in server");
+    return m_standin->server();
+}
+
+void ScreenFixture::open(Screen *root)
+{
+    if (!root) {
+        root = new Screen;
+        root->setTitle(QStringLiteral("root"));
+    }
+    open(new NavigationController(root));
+}
+
+void ScreenFixture::open(NavigationController *stack)
+{
+    reset();
+    show(stack);
+}
+
+void ScreenFixture::reset()
+{
+    TestSupport::resetSharedState();
+    if (m_standin)
+        m_standin->reset();
+}
+
+void ScreenFixture::show(NavigationController *stack)
+{
+    close();
+    m_window = std::make_unique<Window>();
+    m_nav = stack;
+    m_root = stack->viewControllers().value(0);
+    m_window->setRootViewController(stack);
+    m_window->makeKeyAndVisible();
+}
+
+void ScreenFixture::close()
+{
+    m_window.reset();
+    m_nav = nullptr;
+    m_root = nullptr;
+}
+
+Screen *ScreenFixture::top() const
+{
+    return m_nav ? m_nav->topViewController() : nullptr;
+}
+
+QStringList ScreenFixture::messages() const
+{
+    return ProgressOverlay::shownTexts(m_window.get());
+}

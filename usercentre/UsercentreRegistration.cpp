@@ -1,0 +1,5 @@
+#include "usercentre/UsercentreRegistration.h"
+
+void registerUsercentre()
+{
+}
