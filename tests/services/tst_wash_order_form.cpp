@@ -1,7 +1,7 @@
 #include "services/VMWashOrderForm.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -154,5 +154,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(WashOrderFormTest)
+VELMORA_LOGIC_TEST_MAIN(WashOrderFormTest)
 #include "tst_wash_order_form.moc"

@@ -1,7 +1,7 @@
 #include "services/VMWashOrderRequest.h"
 #include "tests/support/TestSupport.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -37,5 +37,5 @@ private slots:
     }
 };
 
-VELMORA_TEST_MAIN(WashOrderRequestTest)
+VELMORA_LOGIC_TEST_MAIN(WashOrderRequestTest)
 #include "tst_wash_order_request.moc"
