@@ -5,6 +5,7 @@
 #include "market/VMCarDetailViewController.h"
 #include "market/VMCarListReformer.h"
 #include "market/VMCarListViewController.h"
+#include "market/judegePriceViewController.h"
 #include "platform/widgets/Storyboard.h"
 
 using namespace Qt::StringLiterals;
@@ -12,6 +13,7 @@ using namespace Qt::StringLiterals;
 void registerMarket()
 {
     Storyboard::registerScene(u"Main"_s, u"carListVc"_s, [] { return new VMCarListViewController; });
+    Storyboard::registerScene(u"Main"_s, u"judgePrice"_s, [] { return new judegePriceViewController; });
 
     HomeEntries::carDetail().set([](const HomeEntries::CarDetail &car) {
         auto *detail = new VMCarDetailViewController;

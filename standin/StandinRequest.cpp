@@ -3,6 +3,9 @@
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QMetaEnum>
+#include <QRegularExpression>
+
+#include <cmath>
 
 QByteArray StandinRequest::header(const QByteArray &name) const
 {
@@ -16,6 +19,39 @@ QByteArray StandinRequest::header(const QByteArray &name) const
 QString StandinRequest::text(const QString &key) const
 {
     return json.value(key).toVariant().toString();
+}
+
+std::optional<double> StandinRequest::number(const QString &key, double low, double high, Form form) const
+{
+    const QJsonValue value = json.value(key);
+    std::optional<double> found;
+    if (value.isDouble()) {
+        found = value.toDouble();
+    } else if (value.isString() && form == Form::NumberOrText) {
+        static const QRegularExpression decimal(QStringLiteral("^-?\\d{1,15}(\\.\\d{1,15})?$"));
+        if (decimal.match(value.toString()).hasMatch())
+            found = value.toString().toDouble();
+    }
+    if (!found || !std::isfinite(*found) || *found < low || *found > high)
+        return std::nullopt;
+    return found;
+}
+
+std::optional<qint64> StandinRequest::integer(const QString &key, qint64 low, qint64 high, Form form) const
+{
+    // Bounds within ±2^53 keep every whole value exact as a double.
+    const std::optional<double> value = number(key, double(low), double(high), form);
+    if (!value || std::trunc(*value) != *value)
+        return std::nullopt;
+    return qint64(*value);
+}
+
+std::optional<QString> StandinRequest::string(const QString &key) const
+{
+    const QJsonValue value = json.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
 }
 
 StandinRequest StandinRequest::fromHttp(const QHttpServerRequest &request)
@@ -32,5 +68,7 @@ StandinRequest StandinRequest::fromHttp(const QHttpServerRequest &request)
     result.isJsonObject = document.isObject();
     result.json = document.object();
     result.parts = MultipartPart::parse(result.body, result.contentType);
+    if (result.contentType.trimmed().toLower().startsWith("application/x-www-form-urlencoded"))
+        result.form = QUrlQuery(QString::fromUtf8(result.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
     return result;
 }

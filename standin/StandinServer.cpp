@@ -1,5 +1,6 @@
 #include "standin/StandinServer.h"
 
+#include "standin/DemoState.h"
 #include "standin/endpoints/Endpoints.h"
 
 #include <QDir>
@@ -17,15 +18,29 @@
 #include <memory>
 
 namespace {
+
 const QString imagesPrefix = QStringLiteral("/images/");
+const QString businessPrefix = QStringLiteral("/Tarvoni/rs/");
+
+StandinReply refusal(const QString &info, int httpStatus)
+{
+    StandinReply reply = StandinReply::failure(info);
+    reply.httpStatus = httpStatus;
+    return reply;
 }
+
+} // namespace
 
 StandinServer::StandinServer(const QString &dataDirectory, QObject *parent)
     : QAbstractHttpServer(parent)
     , m_dataDirectory(dataDirectory)
 {
+    m_state = std::make_unique<DemoState>(loadData(QStringLiteral("cars.json")).toArray(),
+                                          loadData(QStringLiteral("catalog.json")));
     Endpoints::registerAll(*this);
 }
+
+StandinServer::~StandinServer() = default;
 
 quint16 StandinServer::start(quint16 port)
 {
@@ -48,9 +63,9 @@ QString StandinServer::pathOf(const QString &endpoint)
     return endpoint.startsWith(QLatin1Char('/')) ? endpoint : clientPath(endpoint);
 }
 
-void StandinServer::addRoute(const QString &path, Handler handler)
+void StandinServer::addRoute(const QString &path, Accepts accepts, Handler handler)
 {
-    m_routes.insert(path, std::move(handler));
+    m_routes.insert(path, {accepts, std::move(handler)});
 }
 
 QJsonValue StandinServer::loadData(const QString &fileName)
@@ -71,7 +86,16 @@ QJsonValue StandinServer::loadData(const QString &fileName)
 
 QString StandinServer::addImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
 {
-    m_images.insert(name, {bytes, contentType});
+    m_images.insert(name, {bytes, QString(), contentType});
+    return imagesPrefix + name;
+}
+
+QString StandinServer::addFileImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
+{
+    QFile file(m_files.filePath(QString::fromLatin1(name.toUtf8().toHex())));
+    if (!m_files.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    m_images.insert(name, {QByteArray(), file.fileName(), contentType});
     return imagesPrefix + name;
 }
 
@@ -92,29 +116,82 @@ QList<StandinRequest> StandinServer::requests(const QString &endpoint) const
     return m_requests.value(pathOf(endpoint));
 }
 
+qint64 StandinServer::heldBytes() const
+{
+    qint64 bytes = 0;
+    for (const QList<StandinRequest> &requests : m_requests) {
+        for (const StandinRequest &request : requests)
+            bytes += request.body.size();
+    }
+    for (const Image &image : m_images)
+        bytes += image.bytes.size();
+    return bytes;
+}
+
 void StandinServer::reset()
 {
     m_replies.clear();
     m_requests.clear();
     m_routes.clear();
+    for (const Image &image : std::as_const(m_images)) {
+        if (!image.file.isEmpty())
+            QFile::remove(image.file);
+    }
     m_images.clear();
+    m_state->reset();
     Endpoints::registerAll(*this);
+}
+
+StandinReply StandinServer::image(const QString &name) const
+{
+    const auto image = m_images.constFind(name);
+    if (image == m_images.cend())
+        return StandinReply::raw(QByteArrayLiteral("not found"), QByteArrayLiteral("text/plain"), 404);
+    if (image->file.isEmpty())
+        return StandinReply::raw(image->bytes, image->contentType);
+    QFile file(image->file);
+    if (!file.open(QIODevice::ReadOnly))
+        return StandinReply::raw(QByteArrayLiteral("not found"), QByteArrayLiteral("text/plain"), 404);
+    return StandinReply::raw(file.readAll(), image->contentType);
 }
 
 StandinReply StandinServer::answer(const StandinRequest &request) const
 {
     if (const auto reply = m_replies.constFind(request.path); reply != m_replies.cend())
         return *reply;
-    if (const auto route = m_routes.constFind(request.path); route != m_routes.cend())
-        return (*route)(request);
-    if (request.path.startsWith(imagesPrefix)) {
-        const auto image = m_images.constFind(request.path.mid(imagesPrefix.size()));
-        if (image != m_images.cend())
-            return StandinReply::raw(image->first, image->second);
+    const bool post = request.method == "POST";
+    if (const auto route = m_routes.constFind(request.path); route != m_routes.cend()) {
+        switch (route->accepts) {
+        case Accepts::Get:
+            if (request.method != "GET")
+                return refusal(QStringLiteral("只接受 GET 请求"), 405);
+            break;
+        case Accepts::JsonObject:
+            if (!post)
+                return refusal(QStringLiteral("只接受 POST 请求"), 405);
+            if (!request.isJsonObject)
+                return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为 JSON 对象"));
+            break;
+        case Accepts::Form:
+            if (!post)
+                return refusal(QStringLiteral("只接受 POST 请求"), 405);
+            if (request.form.isEmpty())
+                return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为表单"));
+            break;
+        case Accepts::Multipart:
+            if (!post)
+                return refusal(QStringLiteral("只接受 POST 请求"), 405);
+            if (request.parts.isEmpty())
+                return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为 multipart/form-data"));
+            break;
+        }
+        return route->handler(request);
     }
+    if (request.path.startsWith(imagesPrefix) && request.method == "GET")
+        return image(request.path.mid(imagesPrefix.size()));
     // The business server answers any other name under its root with a failure it can judge.
-    if (request.path.startsWith(QLatin1String("/Tarvoni/rs/")))
-        return StandinReply::failure(QStringLiteral("未知接口"));
+    if (request.path.startsWith(businessPrefix))
+        return post ? StandinReply::failure(QStringLiteral("未知接口")) : refusal(QStringLiteral("只接受 POST 请求"), 405);
     return StandinReply::raw(QByteArrayLiteral("not found"), QByteArrayLiteral("text/plain"), 404);
 }
 
@@ -133,7 +210,8 @@ void StandinServer::send(QHttpServerResponder &responder, const StandinReply &re
 bool StandinServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
     const StandinRequest request = StandinRequest::fromHttp(httpRequest);
-    m_requests[request.path].append(request);
+    if (m_recording)
+        m_requests[request.path].append(request);
     const StandinReply reply = answer(request);
     QHttpServerResponder responder = makeResponder(httpRequest, socket);
     if (reply.delayMs <= 0) {

@@ -9,21 +9,34 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
+class DemoState;
 class QHttpServerResponder;
 
 // The stand-in business server on loopback. Endpoint files (endpoints/) register their
-// handlers by path; demo data comes from JSON files in the data folder; images it names
-// are served under /images/. Tests run it in-process and use the test interface below.
+// handlers by path and keep what they remember in its demo state; demo data comes from JSON
+// files in the data folder; images it names are served under /images/. Tests run it
+// in-process and use the test interface below.
 class StandinServer : public QAbstractHttpServer
 {
     Q_OBJECT
 public:
     using Handler = std::function<StandinReply(const StandinRequest &request)>;
 
+    // What a route takes; anything else is refused before its handler runs.
+    enum class Accepts {
+        JsonObject, // POST with a JSON object body, as the business contract speaks
+        Multipart,  // POST with a multipart/form-data body (uploads)
+        Form,       // POST with an application/x-www-form-urlencoded body (a payment service's notice)
+        Get,        // GET (images, the valuation service)
+    };
+
     explicit StandinServer(const QString &dataDirectory, QObject *parent = nullptr);
+    ~StandinServer() override;
 
     // Listens on 127.0.0.1 only; port 0 takes a free one. Returns the port, 0 on failure.
     quint16 start(quint16 port = 0);
@@ -36,22 +49,36 @@ public:
     // For the endpoint files.
     // "/Tarvoni/rs/client/<endpoint>"
     static QString clientPath(const QString &endpoint);
-    void addRoute(const QString &path, Handler handler);
-    void addEndpoint(const QString &endpoint, Handler handler) { addRoute(clientPath(endpoint), std::move(handler)); }
+    void addRoute(const QString &path, Accepts accepts, Handler handler);
+    void addEndpoint(const QString &endpoint, Handler handler)
+    {
+        addRoute(clientPath(endpoint), Accepts::JsonObject, std::move(handler));
+    }
     QString dataDirectory() const { return m_dataDirectory; }
+    // What the stand-in remembers between requests; reset() starts it over.
+    DemoState &state() { return *m_state; }
     // A JSON file of the data folder; null (and a console line) when it is missing or broken.
     QJsonValue loadData(const QString &fileName);
     // Serves `bytes` at /images/<name> and returns that path; url() makes it whole once the port is known.
     QString addImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType);
+    // As addImage(), but kept in a file of the server's own temporary folder rather than in
+    // memory, so that many large uploads leave the memory as it was. Empty when it cannot be written.
+    QString addFileImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType);
     // A line on the stand-in's console (login codes among them), also emitted as said().
     void say(const QString &line);
 
     // Test interface. `endpoint` is a client endpoint name ("login") or a whole path ("/service/...").
     // The reply is sent for every later request to it, in place of its handler, until reset().
     void setReply(const QString &endpoint, const StandinReply &reply);
+    // Requests are kept for requests() only while recording is on; it is off unless a test
+    // turns it on, so a long-running stand-in holds no request it has answered.
+    void setRecording(bool on) { m_recording = on; }
+    bool isRecording() const { return m_recording; }
     QList<StandinRequest> requests(const QString &endpoint) const;
-    // Forgets set replies, received requests and stored images, and registers the endpoints
-    // afresh, so their in-memory state starts over.
+    // The bytes it holds in memory for recorded requests and stored images.
+    qint64 heldBytes() const;
+    // Forgets set replies, received requests and stored images, starts the demo state over
+    // and registers the endpoints afresh. Recording stays as it was.
     void reset();
 
 signals:
@@ -66,11 +93,27 @@ private:
     static QString pathOf(const QString &endpoint);
     static void send(QHttpServerResponder &responder, const StandinReply &reply);
     StandinReply answer(const StandinRequest &request) const;
+    StandinReply image(const QString &name) const;
+
+    struct Route
+    {
+        Accepts accepts;
+        Handler handler;
+    };
+    struct Image
+    {
+        QByteArray bytes;   // in memory, or
+        QString file;       // in the temporary folder
+        QByteArray contentType;
+    };
 
     QString m_dataDirectory;
     quint16 m_port = 0;
-    QHash<QString, Handler> m_routes;
+    bool m_recording = false;
+    std::unique_ptr<DemoState> m_state;
+    QHash<QString, Route> m_routes;
     QHash<QString, StandinReply> m_replies;
     QHash<QString, QList<StandinRequest>> m_requests;
-    QHash<QString, QPair<QByteArray, QByteArray>> m_images; // name -> bytes, content type
+    QHash<QString, Image> m_images; // by name
+    QTemporaryDir m_files;
 };

@@ -1,27 +1,19 @@
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
-#include "standin/endpoints/CarFavourites.h"
 #include "standin/endpoints/CarPhotos.h"
 #include "standin/endpoints/Endpoints.h"
-#include "standin/endpoints/PayableOrders.h"
+#include "standin/endpoints/OrderKinds.h"
+#include "standin/endpoints/PurchaseOrders.h"
 
-#include <QDateTime>
-#include <QHash>
 #include <QJsonArray>
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The deposit's payment type, as the payment area knows it.
-constexpr int payTypeCarDeposit = 2;
-
-// The demo cars of the car list (data/cars.json), by id.
-using DemoCars = QHash<QString, QJsonObject>;
 
 // A text as it is, a number in its plain form.
 QString textOf(const QJsonValue &value)
@@ -34,19 +26,6 @@ QString textOf(const QJsonValue &value)
 int integerOf(const QJsonValue &value)
 {
     return value.isString() ? value.toString().toInt() : value.toInt();
-}
-
-DemoCars loadCars(StandinServer &server)
-{
-    DemoCars cars;
-    const QJsonArray records = server.loadData(u"cars.json"_s).toArray();
-    for (const QJsonValue &value : records) {
-        const QJsonObject car = value.toObject();
-        const QString id = textOf(car.value(u"carid"_s));
-        if (!id.isEmpty())
-            cars.insert(id, car);
-    }
-    return cars;
 }
 
 QJsonObject carInfoData(StandinServer &server, const QString &carId, const QJsonObject &car, bool collected)
@@ -86,13 +65,14 @@ QJsonObject carInfoData(StandinServer &server, const QString &carId, const QJson
 std::optional<QString> bookingRefusal(const StandinRequest &request)
 {
     static const QRegularExpression mobile(u"^1[0-9]{10}$"_s);
-    const QJsonObject &params = request.json;
-    if (!params.value(u"sex"_s).isDouble() || !params.value(u"payMentState"_s).isDouble()
-        || !params.value(u"name"_s).isString() || !params.value(u"phoneNo"_s).isString())
+    // sex: 0 "先生", 1 "女士"; payMentState: 0 full payment, 1 a loan.
+    const std::optional<QString> name = request.string(u"name"_s);
+    const std::optional<QString> phoneNo = request.string(u"phoneNo"_s);
+    if (!request.integer(u"sex"_s, 0, 1) || !request.integer(u"payMentState"_s, 0, 1) || !name || !phoneNo)
         return u"参数错误"_s;
-    if (params.value(u"name"_s).toString().trimmed().isEmpty())
+    if (name->trimmed().isEmpty())
         return u"请填写联系人姓名"_s;
-    if (!mobile.match(params.value(u"phoneNo"_s).toString()).hasMatch())
+    if (!mobile.match(*phoneNo).hasMatch())
         return u"联系号码格式不正确"_s;
     return std::nullopt;
 }
@@ -104,33 +84,30 @@ namespace Endpoints {
 void registerCarDetail(StandinServer &server)
 {
     // The photos are served by the car list's area, which reads the same cars.
-    const DemoCars cars = loadCars(server);
-    CarFavourites &favourites = CarFavourites::of(server);
-    favourites.clear();
-    auto bookings = std::make_shared<int>(0);
+    DemoState &state = server.state();
 
-    server.addEndpoint(u"carInfo"_s, [&server, &favourites, cars](const StandinRequest &request) {
+    server.addEndpoint(u"carInfo"_s, [&server, &state](const StandinRequest &request) {
         const QString carId = request.text(u"id"_s);
-        const auto car = cars.constFind(carId);
-        if (car == cars.cend())
+        const QJsonObject *car = state.cars().find(carId);
+        if (!car)
             return StandinReply::failure(u"车辆不存在"_s);
         const QString mobileNo = request.text(u"mobileNo"_s);
-        const bool collected = !mobileNo.isEmpty() && favourites.contains(mobileNo, carId);
+        const bool collected = !mobileNo.isEmpty() && state.favourites().contains(mobileNo, carId);
         return StandinReply::success(carInfoData(server, carId, *car, collected));
     });
 
-    const auto favourite = [&favourites, cars](bool collect) {
-        return [&favourites, cars, collect](const StandinRequest &request) {
+    const auto favourite = [&state](bool collect) {
+        return [&state, collect](const StandinRequest &request) {
             const QString mobileNo = request.text(u"mobileNo"_s);
             const QString carId = request.text(u"id"_s);
             if (mobileNo.isEmpty())
                 return StandinReply::failure(u"请先登录"_s);
-            if (!cars.contains(carId))
+            if (!state.cars().contains(carId))
                 return StandinReply::failure(u"车辆不存在"_s);
             if (collect)
-                favourites.add(mobileNo, carId);
+                state.favourites().add(mobileNo, carId);
             else
-                favourites.remove(mobileNo, carId);
+                state.favourites().remove(mobileNo, carId);
             return StandinReply::success(QJsonValue(), collect ? u"收藏成功"_s : u"取消收藏成功"_s);
         };
     };
@@ -138,19 +115,25 @@ void registerCarDetail(StandinServer &server)
     server.addEndpoint(u"cancleCollectCar"_s, favourite(false));
 
     // Every booking is an order whose deposit can be paid: the car's series level × 1000 yuan.
-    server.addEndpoint(u"lineBookingBuyCar"_s, [&server, cars, bookings](const StandinRequest &request) {
+    server.addEndpoint(u"lineBookingBuyCar"_s, [&state](const StandinRequest &request) {
         const QString mobileNo = request.text(u"mobileNo"_s);
         if (mobileNo.isEmpty())
             return StandinReply::failure(u"请先登录"_s);
-        const auto car = cars.constFind(request.text(u"carId"_s));
-        if (car == cars.cend())
+        const QJsonObject *car = state.cars().find(request.text(u"carId"_s));
+        if (!car)
             return StandinReply::failure(u"车辆不存在"_s);
         if (const std::optional<QString> refusal = bookingRefusal(request))
             return StandinReply::failure(*refusal);
-        const QString orderId = u"YY%1%2"_s.arg(QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s))
-                                    .arg(++*bookings, 4, 10, QLatin1Char('0'));
-        const qint64 level = integerOf(car->value(u"series_level_id"_s));
-        PayableOrders::of(server).add({orderId, mobileNo, payTypeCarDeposit, level * 1000 * 100, 0});
+        // The booking is the member's order for the car, listed by appointmentOrderList.
+        QJsonObject order = PurchaseOrders::ofCar(*car);
+        const QString orderId = PurchaseOrders::newOrderId(state, u"YY"_s);
+        for (const QString &key : {u"name"_s, u"phoneNo"_s, u"sex"_s, u"payMentState"_s})
+            order.insert(key, request.json.value(key));
+        order.insert(u"id"_s, orderId);
+        order.insert(u"mobileNo"_s, mobileNo);
+        order.insert(u"createDate"_s, PurchaseOrders::now());
+        order.insert(u"orderState"_s, OrderState::unpaid);
+        PurchaseOrders::add(state, OrderKinds::appointment, order, {});
         return StandinReply::success(QJsonObject{{u"orderId"_s, orderId}}, u"预约成功"_s);
     });
 }

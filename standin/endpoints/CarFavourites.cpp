@@ -1,19 +1,16 @@
 #include "standin/endpoints/CarFavourites.h"
 
-#include "standin/StandinServer.h"
-
-CarFavourites &CarFavourites::of(StandinServer &server)
-{
-    auto *favourites = server.findChild<CarFavourites *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!favourites)
-        favourites = new CarFavourites(&server);
-    return *favourites;
-}
-
 bool CarFavourites::contains(const QString &mobileNo, const QString &carId) const
 {
     const auto cars = m_cars.constFind(mobileNo);
     return cars != m_cars.cend() && cars->contains(carId);
+}
+
+void CarFavourites::add(const QString &mobileNo, const QString &carId)
+{
+    QList<QString> &cars = m_cars[mobileNo];
+    if (!cars.contains(carId))
+        cars.append(carId);
 }
 
 void CarFavourites::remove(const QString &mobileNo, const QString &carId)
@@ -21,7 +18,7 @@ void CarFavourites::remove(const QString &mobileNo, const QString &carId)
     const auto cars = m_cars.find(mobileNo);
     if (cars == m_cars.end())
         return;
-    cars->remove(carId);
+    cars->removeAll(carId);
     if (cars->isEmpty())
         m_cars.erase(cars);
 }

@@ -1,26 +1,21 @@
 #pragma once
 
 #include <QHash>
-#include <QObject>
+#include <QList>
 #include <QSet>
 #include <QString>
 
-class StandinServer;
-
-// The cars each user keeps as favourites, by `mobileNo`, in memory. The car-detail
-// area starts them over when it registers; other areas read them.
-class CarFavourites : public QObject
+// The cars each user keeps as favourites, by `mobileNo`, newest last.
+class CarFavourites
 {
-    Q_OBJECT
 public:
-    static CarFavourites &of(StandinServer &server);
-
     bool contains(const QString &mobileNo, const QString &carId) const;
-    void add(const QString &mobileNo, const QString &carId) { m_cars[mobileNo].insert(carId); }
+    // The car ids of one user, in the order they were added.
+    QList<QString> carsOf(const QString &mobileNo) const { return m_cars.value(mobileNo); }
+    void add(const QString &mobileNo, const QString &carId);
     void remove(const QString &mobileNo, const QString &carId);
     void clear() { m_cars.clear(); }
 
 private:
-    using QObject::QObject;
-    QHash<QString, QSet<QString>> m_cars;
+    QHash<QString, QList<QString>> m_cars;
 };

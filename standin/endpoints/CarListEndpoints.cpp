@@ -1,5 +1,7 @@
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/CarPhotos.h"
+#include "standin/endpoints/CarRows.h"
 #include "standin/endpoints/Endpoints.h"
 
 #include <QDate>
@@ -10,15 +12,6 @@
 #include <cmath>
 
 namespace {
-
-const QStringList listKeys = {
-    QStringLiteral("carid"),        QStringLiteral("commission"),   QStringLiteral("brandName"),
-    QStringLiteral("seriesName"),   QStringLiteral("modelName"),    QStringLiteral("drivingRange"),
-    QStringLiteral("price"),        QStringLiteral("fixedPrice"),   QStringLiteral("licenceTime"),
-    QStringLiteral("carType"),      QStringLiteral("specialOfferState"), QStringLiteral("bargainState"),
-    QStringLiteral("norBrandId"),   QStringLiteral("norSeriesId"),  QStringLiteral("norModelId"),
-    QStringLiteral("cityId"),       QStringLiteral("carColorId"),   QStringLiteral("carColorname"),
-};
 
 // A parameter as a number, whether it came as a number or as a numeric text.
 double number(const StandinRequest &request, const QString &key, double fallback)
@@ -108,14 +101,13 @@ namespace Endpoints {
 
 void registerCarList(StandinServer &server)
 {
-    const QJsonArray cars = server.loadData(QStringLiteral("cars.json")).toArray();
-    CarPhotos::addRoutes(server, cars);
+    CarPhotos::addRoutes(server, server.state().cars().all());
 
-    server.addEndpoint(QStringLiteral("carList"), [&server, cars](const StandinRequest &request) {
+    server.addEndpoint(QStringLiteral("carList"), [&server](const StandinRequest &request) {
         QList<QJsonObject> found;
-        for (const QJsonValue &value : cars) {
-            if (matches(value.toObject(), request))
-                found.append(value.toObject());
+        for (const QJsonObject &car : server.state().cars().all()) {
+            if (matches(car, request))
+                found.append(car);
         }
         sortCars(found, int(bounded(request, QStringLiteral("condition"), -1, -1, 4)));
 
@@ -124,13 +116,7 @@ void registerCarList(StandinServer &server)
         QJsonArray answer;
         // Pages count from 1: page 0 and pages past the end are empty.
         for (qint64 i = (page - 1) * size; page >= 1 && i < page * size && i < found.size(); ++i) {
-            const QJsonObject &car = found.at(i);
-            QJsonObject row;
-            for (const QString &key : listKeys)
-                row.insert(key, car.value(key));
-            row.insert(QStringLiteral("carImage"),
-                       server.url(CarPhotos::path(car.value(QStringLiteral("carid")).toString(), 1, true)));
-            answer.append(row);
+            answer.append(CarRows::listRow(server, found.at(i)));
         }
         return StandinReply::success(answer);
     });

@@ -130,15 +130,14 @@ QString path(const QString &carId, int number, bool thumbnail)
     return QStringLiteral("/images/car-%1-%2%3.png").arg(carId).arg(number).arg(thumbnail ? QStringLiteral("-s") : QString());
 }
 
-void addRoutes(StandinServer &server, const QJsonArray &cars)
+void addRoutes(StandinServer &server, const QList<QJsonObject> &cars)
 {
-    for (const QJsonValue &value : cars) {
-        const QJsonObject car = value.toObject();
+    for (const QJsonObject &car : cars) {
         const QString carId = car.value(QStringLiteral("carid")).toString();
         const QString colour = car.value(QStringLiteral("colorHex")).toString();
         for (int number = 1; number <= photoCount(car); ++number) {
             for (const bool thumbnail : {false, true}) {
-                server.addRoute(path(carId, number, thumbnail), [colour, number, thumbnail](const StandinRequest &) {
+                server.addRoute(path(carId, number, thumbnail), StandinServer::Accepts::Get, [colour, number, thumbnail](const StandinRequest &) {
                     return StandinReply::raw(photo(colour, number, thumbnail), QByteArrayLiteral("image/png"));
                 });
             }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 
 class StandinServer;
@@ -12,6 +13,6 @@ namespace CarPhotos {
 
 QString path(const QString &carId, int number, bool thumbnail);
 // Serves the photos of every car; each is drawn on its first request.
-void addRoutes(StandinServer &server, const QJsonArray &cars);
+void addRoutes(StandinServer &server, const QList<QJsonObject> &cars);
 
 } // namespace CarPhotos

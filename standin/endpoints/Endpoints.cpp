@@ -10,6 +10,12 @@ void registerAll(StandinServer &server)
     registerLogin(server);
     registerPayment(server);
     registerCarDetail(server);
+    registerOrderLists(server);
+    registerPurchaseOrders(server);
+    registerValuation(server);
+    registerSelling(server);
+    registerServices(server);
+    registerUserCentre(server);
 }
 
 } // namespace Endpoints

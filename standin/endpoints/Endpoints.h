@@ -12,7 +12,21 @@ void registerCarList(StandinServer &server); // carList, car photos
 void registerHome(StandinServer &server);    // adInfoList
 void registerImages(StandinServer &server);  // uploadImage
 void registerLogin(StandinServer &server);   // sendRegCode, login, setPush
-void registerPayment(StandinServer &server); // getMallWeixinPayOrder
+void registerPayment(StandinServer &server); // getMallWeixinPayOrder, mallAlipayCallback
 void registerCarDetail(StandinServer &server); // carInfo, collectCar, cancleCollectCar, lineBookingBuyCar
+// appointmentOrderList, newCarBuyOrderList, oldCarBuyOrderList, collectCarList, newCarOrderQuoteList,
+// quoteList, choiceQuote, choiceNewQuote, appraiseOrder
+void registerOrderLists(StandinServer &server);
+// carColorList, checkCarState, createNewBuyCary, createNewBuyCarn, createPersonalNewBuyCarn,
+// createOldBuyCary, createOldBuyCarn, createPersonalOldBuyCarn
+void registerPurchaseOrders(StandinServer &server);
+void registerValuation(StandinServer &server); // the valuation service's /service/getUsedCarPrice
+// pubilshCar, pubilshCarOrder, myUploadCarList, myReleaseCarList, myCarInfo, downCar
+void registerSelling(StandinServer &server);
+// washStoreList, sprayStoreList, washServiceList, createWashCarOrder, sparyContent, createSprayOrder,
+// washOrderList, sprayOrderList, historyWashOrderList, historySprayOrderList
+void registerServices(StandinServer &server);
+// memberInfo, goldConsumptionLog, myOrderInfo, shareMemo, shareCallBack, getImage, setImage
+void registerUserCentre(StandinServer &server);
 
 } // namespace Endpoints

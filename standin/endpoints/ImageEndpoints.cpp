@@ -1,3 +1,4 @@
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Endpoints.h"
 
@@ -6,7 +7,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -21,33 +21,42 @@ QByteArray jpeg(const QImage &image)
     return bytes;
 }
 
+// Takes the JPEG part "uploadImage" and serves it with a thumbnail.
+StandinReply upload(StandinServer &server, const StandinRequest &request)
+{
+    const auto part = std::find_if(request.parts.cbegin(), request.parts.cend(), [](const MultipartPart &p) {
+        return p.name == QLatin1String("uploadImage");
+    });
+    QImage image;
+    if (part == request.parts.cend() || !image.loadFromData(part->body, "JPEG"))
+        return StandinReply::failure(QStringLiteral("图片格式不正确"));
+
+    // Uploads go to files: a long session of large photos leaves the memory as it was.
+    const qint64 number = server.state().records().nextNumber(QStringLiteral("upload"));
+    const QString imagePath = server.addFileImage(QStringLiteral("upload-%1.jpg").arg(number), part->body,
+                                                  QByteArrayLiteral("image/jpeg"));
+    const QImage thumbnail = image.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QString breviaryPath = server.addFileImage(QStringLiteral("upload-%1-small.jpg").arg(number),
+                                                     jpeg(thumbnail), QByteArrayLiteral("image/jpeg"));
+    if (imagePath.isEmpty() || breviaryPath.isEmpty())
+        return StandinReply::failure(QStringLiteral("图片保存失败"));
+    // Forms that send the paths back (a published car, damage photos, the avatar) are checked against these.
+    server.state().records().add(QStringLiteral("upload"), {{QStringLiteral("id"), imagePath},
+                                                            {QStringLiteral("breviaryImagePath"), breviaryPath}});
+    return StandinReply::success(QJsonObject{
+        {QStringLiteral("imagePath"), server.url(imagePath)},
+        {QStringLiteral("breviaryImagePath"), server.url(breviaryPath)},
+    });
+}
+
 } // namespace
 
 namespace Endpoints {
 
 void registerImages(StandinServer &server)
 {
-    auto uploads = std::make_shared<int>(0);
-
-    server.addEndpoint(QStringLiteral("uploadImage"), [&server, uploads](const StandinRequest &request) {
-        const auto part = std::find_if(request.parts.cbegin(), request.parts.cend(), [](const MultipartPart &p) {
-            return p.name == QLatin1String("uploadImage");
-        });
-        QImage image;
-        if (part == request.parts.cend() || !image.loadFromData(part->body, "JPEG"))
-            return StandinReply::failure(QStringLiteral("图片格式不正确"));
-
-        const int number = ++*uploads;
-        const QString imagePath =
-            server.addImage(QStringLiteral("upload-%1.jpg").arg(number), part->body, QByteArrayLiteral("image/jpeg"));
-        const QImage thumbnail = image.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        const QString breviaryPath = server.addImage(QStringLiteral("upload-%1-small.jpg").arg(number), jpeg(thumbnail),
-                                                     QByteArrayLiteral("image/jpeg"));
-        return StandinReply::success(QJsonObject{
-            {QStringLiteral("imagePath"), server.url(imagePath)},
-            {QStringLiteral("breviaryImagePath"), server.url(breviaryPath)},
-        });
-    });
+    server.addRoute(StandinServer::clientPath(QStringLiteral("uploadImage")), StandinServer::Accepts::Multipart,
+                    [&server](const StandinRequest &request) { return upload(server, request); });
 }
 
 } // namespace Endpoints

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QHash>
-#include <QObject>
+#include <QList>
+#include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class StandinServer;
@@ -18,20 +20,26 @@ struct PayableOrder
     int goldNum = 0;      // the coins the order spends
 };
 
-// The orders of one stand-in server that can be paid, by order number. The payment
-// area loads the demo ones (data/payableOrders.json) when it registers, which starts
-// them over; an area that creates a payable order adds it in its handler.
-class PayableOrders : public QObject
+// The orders of one stand-in server that can be paid, by order number, kept in its demo
+// state. The payment area loads the demo ones (data/payableOrders.json) when it registers;
+// an area that creates a payable order adds it in its handler.
+class PayableOrders
 {
-    Q_OBJECT
 public:
+    // The server's own: server.state().payableOrders().
     static PayableOrders &of(StandinServer &server);
 
     void add(const PayableOrder &order) { m_orders.insert(order.orderNo, order); }
     std::optional<PayableOrder> find(const QString &orderNo) const;
-    void clear() { m_orders.clear(); }
+    // Tells the area that made `orderNo` that it is paid, once: the stand-in hears of no
+    // payment service, so the payment area calls it when it hands out the payment.
+    void markPaid(const QString &orderNo);
+    // An area that must know when its orders are paid (coins, order states) listens here.
+    void onPaid(std::function<void(const PayableOrder &order)> listener) { m_listeners.append(std::move(listener)); }
+    void clear();
 
 private:
-    using QObject::QObject;
     QHash<QString, PayableOrder> m_orders;
+    QSet<QString> m_paid;
+    QList<std::function<void(const PayableOrder &order)>> m_listeners;
 };

@@ -1,31 +1,23 @@
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Endpoints.h"
+#include "standin/endpoints/Money.h"
 #include "standin/endpoints/PayableOrders.h"
+#include "standin/endpoints/PurchaseOrders.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// "25", "25.5" or "25.00" yuan in fen; nothing for any other text.
-std::optional<qint64> fenOf(const QString &yuan)
-{
-    static const QRegularExpression amount(u"^(\\d{1,9})(?:\\.(\\d{1,2}))?$"_s);
-    const QRegularExpressionMatch match = amount.match(yuan);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1).toLongLong() * 100 + match.captured(2).leftJustified(2, u'0').toLongLong();
-}
-
 PayableOrder orderFromData(const QJsonObject &row)
 {
     return {row.value(u"orderNo"_s).toString(), row.value(u"mobileNo"_s).toString(), row.value(u"payType"_s).toInt(),
-            fenOf(row.value(u"amount"_s).toString()).value_or(0), row.value(u"goldNum"_s).toInt()};
+            Money::fenOf(row.value(u"amount"_s).toString()).value_or(0), row.value(u"goldNum"_s).toInt()};
 }
 
 QString randomHex(int bytes)
@@ -37,22 +29,24 @@ QString randomHex(int bytes)
 
 // The prepay order for what the stand-in's own order says is due; it trusts
 // nothing of the request but the order number, and refuses whatever disagrees.
-StandinReply weChatPrepayOrder(const PayableOrders &orders, const StandinRequest &request)
+StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &request)
 {
-    const QJsonObject &params = request.json;
-    const std::optional<PayableOrder> order = orders.find(params.value(u"orderNo"_s).toString());
+    const std::optional<PayableOrder> order = orders.find(request.text(u"orderNo"_s));
     if (!order)
         return StandinReply::failure(u"订单不存在"_s);
-    if (!params.value(u"payType"_s).isDouble() || !params.value(u"goldNum"_s).isDouble()
-        || !params.value(u"payMoney"_s).isString())
+    // A fraction is refused, never read as the whole number below it.
+    const std::optional<qint64> payType = request.integer(u"payType"_s, 0, 99);
+    const std::optional<qint64> goldNum = request.integer(u"goldNum"_s, 0, 100000000);
+    const std::optional<QString> payMoney = request.string(u"payMoney"_s);
+    if (!payType || !goldNum || !payMoney)
         return StandinReply::failure(u"参数错误"_s);
-    if (params.value(u"mobileNo"_s).toString() != order->mobileNo)
+    if (request.text(u"mobileNo"_s) != order->mobileNo)
         return StandinReply::failure(u"订单不属于该用户"_s);
-    if (params.value(u"payType"_s).toInt() != order->payType || params.value(u"goldNum"_s).toInt() != order->goldNum)
+    if (*payType != order->payType || *goldNum != order->goldNum)
         return StandinReply::failure(u"订单信息不符"_s);
     if (order->amountFen <= 0)
         return StandinReply::failure(u"订单无需支付"_s);
-    if (fenOf(params.value(u"payMoney"_s).toString()) != order->amountFen)
+    if (Money::fenOf(*payMoney) != order->amountFen)
         return StandinReply::failure(u"支付金额不符"_s);
 
     const QString prepayId = u"wx"_s + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s) + randomHex(8);
@@ -64,7 +58,28 @@ StandinReply weChatPrepayOrder(const PayableOrders &orders, const StandinRequest
         QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
     const QJsonObject object{{u"prepayId"_s, prepayId}, {u"nonceStr"_s, nonceStr}, {u"timeStamp"_s, timeStamp},
                              {u"sign"_s, sign}, {u"totalFee"_s, order->amountFen}};
+    // The stand-in's WeChat pays on the phone and tells nobody: the order counts as paid once its
+    // prepay order is out. A second prepay (a retry after a cancelled sheet) pays nothing twice.
+    orders.markPaid(order->orderNo);
     return StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u"成功"_s}, {u"object"_s, object}});
+}
+
+// Alipay's notice that an order was paid, sent to the notify address of the order string.
+// The stand-in cannot check Alipay's signature, so it believes the notice of a whole payment
+// of what it says is due, and nothing else.
+StandinReply alipayNotice(DemoState &state, const StandinRequest &request)
+{
+    const auto field = [&request](const char *key) {
+        return request.form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+    };
+    const std::optional<PayableOrder> order = state.payableOrders().find(field("out_trade_no"));
+    const QString status = field("trade_status");
+    if (!order || order->amountFen <= 0 || Money::fenOf(field("total_fee")) != order->amountFen
+        || (status != u"TRADE_SUCCESS"_s && status != u"TRADE_FINISHED"_s))
+        return StandinReply::raw("fail", "text/plain");
+    state.payableOrders().markPaid(order->orderNo);
+    PurchaseOrders::depositPaid(state, order->orderNo);
+    return StandinReply::raw("success", "text/plain");
 }
 
 } // namespace
@@ -73,13 +88,15 @@ namespace Endpoints {
 
 void registerPayment(StandinServer &server)
 {
-    PayableOrders &orders = PayableOrders::of(server);
-    orders.clear();
+    server.state().members().seed(server.loadData(u"members.json"_s));
+    PayableOrders &orders = server.state().payableOrders();
     const QJsonArray demo = server.loadData(u"payableOrders.json"_s).toArray();
     for (const QJsonValue &row : demo)
         orders.add(orderFromData(row.toObject()));
-    server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s,
+    server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s, StandinServer::Accepts::JsonObject,
                     [&orders](const StandinRequest &request) { return weChatPrepayOrder(orders, request); });
+    server.addRoute(u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s, StandinServer::Accepts::Form,
+                    [&server](const StandinRequest &request) { return alipayNotice(server.state(), request); });
 }
 
 } // namespace Endpoints

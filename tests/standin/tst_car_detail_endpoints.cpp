@@ -147,6 +147,9 @@ private slots:
                                              << u"联系号码格式不正确"_s;
         QTest::newRow("sex as text") << u"sex"_s << QJsonValue(u"0"_s) << u"参数错误"_s;
         QTest::newRow("payment state missing") << u"payMentState"_s << QJsonValue() << u"参数错误"_s;
+        QTest::newRow("sex out of range") << u"sex"_s << QJsonValue(1e308) << u"参数错误"_s;
+        QTest::newRow("payment state below zero") << u"payMentState"_s << QJsonValue(-1) << u"参数错误"_s;
+        QTest::newRow("payment state a fraction") << u"payMentState"_s << QJsonValue(0.5) << u"参数错误"_s;
     }
 
     void bookingRefusals()

@@ -2,9 +2,13 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QBuffer>
+#include <QHttpMultiPart>
+#include <QImage>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +36,39 @@ private:
     {
         QNetworkRequest request(QUrl(standin.baseUrl() + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json"_ba);
-        QNetworkReply *reply = post ? network.post(request, body) : network.get(request);
+        return finish(post ? network.post(request, body) : network.get(request));
+    }
+
+    Answer upload(const QString &baseUrl, const QByteArray &jpeg)
+    {
+        auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uploadImage\""_ba);
+        part.setBody(jpeg);
+        multiPart->append(part);
+        QNetworkReply *reply =
+            network.post(QNetworkRequest(QUrl(baseUrl + StandinServer::clientPath(u"uploadImage"_s))), multiPart);
+        multiPart->setParent(reply);
+        return finish(reply);
+    }
+
+    // A photo of about 1 MB: noise does not compress.
+    static QByteArray largeJpeg()
+    {
+        QImage image(720, 720, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+            QRandomGenerator::global()->fillRange(line, image.width());
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 100);
+        return bytes;
+    }
+
+    Answer finish(QNetworkReply *reply)
+    {
         QSignalSpy finished(reply, &QNetworkReply::finished);
         if (!finished.wait(5000))
             qWarning("no answer from the stand-in");
@@ -108,9 +144,77 @@ private slots:
         QVERIFY(!received.at(1).isJsonObject);
         QCOMPARE(received.at(1).body, "not json"_ba);
         QCOMPARE(standin->requests(u"/Tarvoni/rs/client/login"_s).size(), 2);
+        QVERIFY(standin->heldBytes() >= received.at(0).body.size() + received.at(1).body.size());
 
         standin.reset();
         QVERIFY(standin->requests(u"login"_s).isEmpty());
+        QVERIFY(standin->isRecording());
+    }
+
+    // The contract speaks POST with a JSON object; anything else is refused with a message.
+    void businessEndpointsTakeOnlyAJsonObjectByPost_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<QString>("info");
+        const QString login = u"/Tarvoni/rs/client/login"_s;
+        const QString notPost = u"只接受 POST 请求"_s;
+        const QString notObject = u"请求格式错误：请求体应为 JSON 对象"_s;
+        QTest::newRow("GET") << login << false << QByteArray() << 405 << notPost;
+        QTest::newRow("GET of an unknown endpoint") << u"/Tarvoni/rs/client/noSuchThing"_s << false << QByteArray()
+                                                    << 405 << notPost;
+        QTest::newRow("GET of the prepay order") << u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s << false
+                                                 << QByteArray() << 405 << notPost;
+        QTest::newRow("JSON array") << login << true << R"([{"mobileNo":"13812345678"}])"_ba << 200 << notObject;
+        QTest::newRow("JSON text") << login << true << R"("13812345678")"_ba << 200 << notObject;
+        QTest::newRow("not JSON") << login << true << "mobileNo=13812345678"_ba << 200 << notObject;
+        QTest::newRow("empty") << login << true << QByteArray() << 200 << notObject;
+        QTest::newRow("JSON to the upload") << u"/Tarvoni/rs/client/uploadImage"_s << true << "{}"_ba << 200
+                                            << u"请求格式错误：请求体应为 multipart/form-data"_s;
+    }
+
+    void businessEndpointsTakeOnlyAJsonObjectByPost()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, post);
+        QFETCH(QByteArray, body);
+        QFETCH(int, httpStatus);
+        QFETCH(QString, info);
+        QSignalSpy said(&standin.server(), &StandinServer::said);
+        const Answer answer = fetch(path, body, post);
+        QCOMPARE(answer.httpStatus, httpStatus);
+        QCOMPARE(answer.contentType, "application/json"_ba);
+        QCOMPARE(answer.json().value(u"status"_s).toString(), u"1"_s);
+        QCOMPARE(answer.json().value(u"info"_s).toString(), info);
+        // Refused before the handler: no login code was spent or sent.
+        QVERIFY(said.isEmpty());
+    }
+
+    // A stand-in left running keeps no request it answered, and uploads go to files.
+    void aBareServerHoldsNoBodies()
+    {
+        StandinServer bare(standin->dataDirectory());
+        QVERIFY(!bare.isRecording());
+        QVERIFY(bare.start() != 0);
+        const qint64 heldAtStart = bare.heldBytes();
+        const QByteArray jpeg = largeJpeg();
+        QVERIFY(jpeg.size() > 900 * 1024);
+        QJsonObject last;
+        for (int i = 0; i < 20; ++i) {
+            const Answer answer = upload(bare.baseUrl(), jpeg);
+            QCOMPARE(answer.json().value(u"status"_s).toString(), u"0"_s);
+            last = answer.json().value(u"data"_s).toObject();
+        }
+        QVERIFY(bare.requests(u"uploadImage"_s).isEmpty());
+        QCOMPARE(bare.heldBytes(), heldAtStart);
+
+        // Nothing lost: the last upload is still served whole.
+        QNetworkReply *reply = network.get(QNetworkRequest(QUrl(last.value(u"imagePath"_s).toString())));
+        QCOMPARE(finish(reply).body, jpeg);
+        bare.reset();
+        QCOMPARE(bare.heldBytes(), heldAtStart);
     }
 
     void servesTheImagesItNames()

@@ -7,7 +7,8 @@
 class StandinServer;
 
 // The stand-in business server in this test process, on a free loopback port, with the
-// app pointed at it (VELMORA_SERVER, VELMORA_VALUATION_SERVER). Keep one per test object
+// app pointed at it (VELMORA_SERVER, VELMORA_VALUATION_SERVER), recording the requests it
+// receives for requests(). Keep one per test object
 // and call reset() in init() so every case starts from the demo data.
 class StandinFixture
 {

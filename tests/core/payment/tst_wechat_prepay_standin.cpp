@@ -74,6 +74,9 @@ private slots:
         QTest::newRow("not an amount") << params(u"WO1"_s, u"25.001"_s) << u"支付金额不符"_s;
         QTest::newRow("amount as a number") << params(u"WO1"_s, 25) << u"参数错误"_s;
         QTest::newRow("pay type as text") << params(u"WO1"_s, u"25.00"_s, u"0"_s) << u"参数错误"_s;
+        QTest::newRow("a fraction of a pay type") << params(u"WO1"_s, u"25.00"_s, 0.7) << u"参数错误"_s;
+        QTest::newRow("a fraction of a coin") << params(u"WO1"_s, u"25.00"_s, 0, 5.4) << u"参数错误"_s;
+        QTest::newRow("coins below a whole one") << params(u"PAID"_s, u"0"_s, 0, 0.4) << u"参数错误"_s;
         QTest::newRow("other pay type") << params(u"WO1"_s, u"25.00"_s, 2) << u"订单信息不符"_s;
         QTest::newRow("other coins") << params(u"WO1"_s, u"25.00"_s, 0, 0) << u"订单信息不符"_s;
         QTest::newRow("someone else's order") << params(u"WO1"_s, u"25.00"_s, 0, 5, u"13900000000"_s)

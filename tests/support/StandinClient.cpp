@@ -1,0 +1,79 @@
+#include "tests/support/StandinClient.h"
+
+#include "standin/StandinServer.h"
+#include "tests/support/StandinFixture.h"
+
+#include <QBuffer>
+#include <QHttpMultiPart>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QSignalSpy>
+
+QByteArray StandinClient::wait(QNetworkReply *reply, int *status)
+{
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000))
+        qWarning("no answer from the stand-in");
+    if (status)
+        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    return reply->readAll();
+}
+
+QJsonObject StandinClient::post(const QString &endpoint, const QJsonObject &params)
+{
+    const QString path = endpoint.startsWith(QLatin1Char('/')) ? endpoint : StandinServer::clientPath(endpoint);
+    QNetworkRequest request(QUrl(m_standin.baseUrl() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    return QJsonDocument::fromJson(wait(m_network.post(request, QJsonDocument(params).toJson()))).object();
+}
+
+QByteArray StandinClient::postForm(const QString &path, const QByteArray &form)
+{
+    QNetworkRequest request(QUrl(m_standin.baseUrl() + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    return wait(m_network.post(request, form));
+}
+
+QJsonObject StandinClient::get(const QString &pathAndQuery)
+{
+    return QJsonDocument::fromJson(wait(m_network.get(QNetworkRequest(QUrl(m_standin.baseUrl() + pathAndQuery)))))
+        .object();
+}
+
+QJsonArray StandinClient::list(const QString &endpoint, const QJsonObject &params)
+{
+    const QJsonObject reply = post(endpoint, params);
+    if (reply.value(QStringLiteral("status")).toString() != QStringLiteral("0"))
+        return {};
+    return reply.value(QStringLiteral("data")).toArray();
+}
+
+QJsonObject StandinClient::uploadPhoto(Qt::GlobalColor colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 10);
+
+    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArrayLiteral("form-data; name=\"uploadImage\""));
+    part.setBody(jpeg);
+    multiPart->append(part);
+    QNetworkReply *reply = m_network.post(
+        QNetworkRequest(QUrl(m_standin.baseUrl() + StandinServer::clientPath(QStringLiteral("uploadImage")))), multiPart);
+    multiPart->setParent(reply);
+    return QJsonDocument::fromJson(wait(reply)).object();
+}
+
+int StandinClient::status(const QString &url)
+{
+    int code = 0;
+    wait(m_network.get(QNetworkRequest(QUrl(url))), &code);
+    return code;
+}

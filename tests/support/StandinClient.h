@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QString>
+
+class QNetworkReply;
+class StandinFixture;
+
+// Talks plain HTTP to the in-process stand-in, as the app does, for the stand-in's own tests.
+class StandinClient
+{
+public:
+    explicit StandinClient(const StandinFixture &standin)
+        : m_standin(standin)
+    {
+    }
+
+    // POST of `params` to a client endpoint name ("login") or a whole path; the reply object.
+    QJsonObject post(const QString &endpoint, const QJsonObject &params);
+    // POST of a form to a whole path; the reply body.
+    QByteArray postForm(const QString &path, const QByteArray &form);
+    // GET of a path with its query; the reply object.
+    QJsonObject get(const QString &pathAndQuery);
+    // The `data` array of a successful reply, empty otherwise.
+    QJsonArray list(const QString &endpoint, const QJsonObject &params);
+    // The reply of uploadImage for a small JPEG of the given colour.
+    QJsonObject uploadPhoto(Qt::GlobalColor colour = Qt::darkBlue);
+    // The HTTP status of a GET of a whole address the stand-in named.
+    int status(const QString &url);
+
+private:
+    QByteArray wait(QNetworkReply *reply, int *status = nullptr);
+    const StandinFixture &m_standin;
+    QNetworkAccessManager m_network;
+};
