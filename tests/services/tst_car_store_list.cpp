@@ -65,6 +65,7 @@ private slots:
     void init()
     {
         standin.reset();
+        standin->setRecording(true);
         list = std::make_unique<VMCarStoreList>(VMCarStoreList::washEndpoint(), u"117.9"_s, u"33.8"_s);
     }
 
