@@ -1,14 +1,16 @@
-// The car list's page reply turned into rows and shown, for a page of 20 cars and for a
-// long reply of 1000, against one frame at 60 Hz (frame_ratio 1.0 = one whole frame).
-#include "market/VMCarListCell.h"
+// The car list's page reply turned into rows and shown by the car list screen itself,
+// for a page of 20 cars and for long replies of 1000 and 5000, against one frame at
+// 60 Hz (frame_ratio 1.0 = one whole frame).
+#include "core/lists/PagedListView.h"
 #include "market/VMCarListReformer.h"
-#include "market/VMCarListRow.h"
+#include "market/VMCarListViewController.h"
 #include "platform/base/Paths.h"
-#include "platform/widgets/TableView.h"
+#include "platform/widgets/RefreshControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <benchmark/benchmark.h>
@@ -22,8 +24,9 @@ double frameRatio(qint64 nanoseconds, const benchmark::State &state)
     return double(nanoseconds) / double(state.iterations()) / FrameNanoseconds;
 }
 
-// A `carList` reply of `count` cars, new and used, every key a row reads.
-QJsonObject reply(int count)
+// A `carList` reply of `count` cars, new and used, every key a row reads, as it comes
+// over the wire.
+QByteArray reply(int count)
 {
     QJsonArray data;
     for (int i = 0; i < count; ++i) {
@@ -44,60 +47,60 @@ QJsonObject reply(int count)
             {QStringLiteral("bargainState"), i % 2},
         });
     }
-    return {{QStringLiteral("status"), QStringLiteral("0")}, {QStringLiteral("data"), data}};
+    const QJsonObject page{{QStringLiteral("status"), QStringLiteral("0")}, {QStringLiteral("data"), data}};
+    return QJsonDocument(page).toJson(QJsonDocument::Compact);
 }
 
-// The list's table: one section of the rows it is handed.
-class Rows : public TableViewDataSource, public TableViewDelegate
+// Everything posted so far handled: layout, paint, deferred deletes.
+void drainEvents()
 {
-public:
-    QList<VMCarListCell *> cells;
-    int numberOfRowsInSection(TableView *, int) override { return int(cells.size()); }
-    QWidget *cellForRowAtIndexPath(TableView *, const IndexPath &path) override { return cells.at(path.row); }
-    double heightForRowAtIndexPath(TableView *, const IndexPath &path) override { return cells.at(path.row)->cellHeight(); }
-};
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
-// The widget-free step alone: records to row data.
+// The widget-free step alone: the reply's text to row values.
 void BM_RowsFromReply(benchmark::State &state)
 {
-    const QJsonObject page = reply(int(state.range(0)));
+    const QByteArray body = reply(int(state.range(0)));
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state)
-        benchmark::DoNotOptimize(VMCarListRow::rowsFromReply(page));
+        benchmark::DoNotOptimize(VMCarListReformer().reformData(QJsonDocument::fromJson(body).object()));
     state.counters["frame_ratio"] = frameRatio(timer.nsecsElapsed(), state);
 }
 
-// What a refresh does on the main thread: rows made, the old ones let go, the table
-// reloaded and its visible part painted.
+// What a refresh's reply does on the main thread of the car list screen: the reply read,
+// its rows made, the previous rows let go, the table reloaded, and the event loop drained
+// (the screen's cells laid out and painted).
 void BM_RowsShownInTheTable(benchmark::State &state)
 {
-    const QJsonObject page = reply(int(state.range(0)));
-    Rows rows;
-    TableView table;
-    table.resize(375, 667 - 64 - 32 - 44);
-    table.setDataSource(&rows);
-    table.setDelegate(&rows);
-    table.show();
+    const QByteArray body = reply(int(state.range(0)));
+    VMCarListViewController screen;
+    screen.resize(375, 667 - 64);
+    screen.show();
+    screen.loadViewIfNeeded();
+    // The screen's own first request finds no server; it is over before the timing starts.
+    while (screen.refreshHeader()->isRefreshing() || screen.refreshHeader()->isWaiting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    screen.pagedList()->showFirstPage(QJsonDocument::fromJson(body).object());
+    drainEvents();
     qint64 nanoseconds = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        rows.cells = VMCarListReformer().carCells(page);
-        table.reloadData();
-        table.viewport()->repaint();
+        screen.pagedList()->showFirstPage(QJsonDocument::fromJson(body).object());
+        drainEvents();
         nanoseconds += timer.nsecsElapsed();
-        state.PauseTiming();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
     }
     state.counters["frame_ratio"] = frameRatio(nanoseconds, state);
+    state.counters["rows"] = double(screen.cellsArray().size());
 }
 
 } // namespace
 
-BENCHMARK(BM_RowsFromReply)->Arg(20)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RowsShownInTheTable)->Arg(20)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsFromReply)->Arg(20)->Arg(1000)->Arg(5000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsShownInTheTable)->Arg(20)->Arg(1000)->Arg(5000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

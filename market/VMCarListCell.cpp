@@ -19,6 +19,29 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor secondaryTextColor(0x99, 0x99, 0x99);
+const QString guidePriceCaption = u"指导价"_s;
+constexpr int titlePixelSize = 15;
+constexpr int smallestTitlePixelSize = 12;
+constexpr int modelPixelSize = 12;
+
+// Shows `text` whole in the label's width: in a smaller type down to `smallest`
+// points, and cut short with "…" when even that is too wide; the whole text is then
+// the label's tool tip.
+void fitText(QLabel *label, const QString &text, int largest, int smallest)
+{
+    QFont font = label->font();
+    int size = largest;
+    for (; size > smallest; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= label->width())
+            break;
+    }
+    font.setPixelSize(size);
+    label->setFont(font);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
 const QColor priceColor(0xE4, 0x39, 0x3C);
 
 QLabel *makeLabel(QWidget *cell, const QString &name, const QRect &frame, int pixelSize, const QColor &color,
@@ -51,18 +74,18 @@ VMCarListCell::VMCarListCell(QWidget *parent)
 
     // Four lines: brand and marks, model, prices, then the second price and the car's use.
     const QColor text = UIColor::textColor();
-    m_carBrand = makeLabel(this, u"carBrand"_s, {112, 8, 136, 20}, 15, text);
+    m_carBrand = makeLabel(this, u"carBrand"_s, {112, 8, 136, 20}, titlePixelSize, text);
     m_specialLabel = makeLabel(this, u"specialLabel"_s, {250, 9, 46, 18}, 11, priceColor);
     m_carTypeLabel = makeLabel(this, u"carTypeLabel"_s, {300, 9, 56, 18}, 11, UIColor::navigationbarColor());
     m_carTypeLabel->setAlignment(Qt::AlignCenter);
-    m_carModel = makeLabel(this, u"carModel"_s, {112, 29, 244, 16}, 12, secondaryTextColor);
+    m_carModel = makeLabel(this, u"carModel"_s, {112, 29, 244, 16}, modelPixelSize, secondaryTextColor);
     m_carPrice = makeLabel(this, u"carPrice"_s, {112, 47, 188, 20}, 16, priceColor);
     m_commissionLabel = makeLabel(this, u"commissionLabel"_s, {200, 49, 96, 16}, 11, UIColor::themeColor());
     m_commissionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_priceLabel = makeLabel(this, u"priceLabel"_s, {300, 49, 56, 16}, 11, UIColor::themeColor());
     m_priceLabel->setAlignment(Qt::AlignCenter);
     m_priviousPriceLabel = makeLabel(this, u"priviousPriceLabel"_s, {112, 68, 36, 14}, 11, secondaryTextColor,
-                                     u"指导价"_s);
+                                     guidePriceCaption);
     m_priviousPrice = makeLabel(this, u"priviousPrice"_s, {148, 68, 62, 14}, 11, secondaryTextColor);
     m_miles = makeLabel(this, u"miles"_s, {212, 68, 72, 14}, 11, secondaryTextColor);
     m_carCardDate = makeLabel(this, u"carCardDate"_s, {286, 68, 70, 14}, 11, secondaryTextColor);
@@ -72,28 +95,44 @@ VMCarListCell::VMCarListCell(QWidget *parent)
 VMCarListCell *VMCarListCell::cellWithRow(const VMCarListRow &row)
 {
     auto *cell = new VMCarListCell;
-    cell->m_cellHeight = listRowHeight;
-    cell->m_commissionPrice = row.commissionPrice;
-    cell->m_commissionLabel->setText(row.commission);
-    cell->m_carId = row.carId;
-    cell->m_carImage->setImageWithURL(QUrl(row.carImageUrl));
-    cell->m_carBrand->setText(row.carBrand);
-    cell->m_carModel->setText(row.carModel);
-    cell->m_miles->setText(row.miles);
-    cell->m_carPrice->setText(row.carPrice);
-    cell->m_priviousPrice->setText(row.priviousPrice);
-    cell->m_carCardDate->setText(row.carCardDate);
-    cell->m_carTypeLabel->setText(row.carType);
-    if (!row.priviousPriceCaption.isEmpty())
-        cell->m_priviousPriceLabel->setText(row.priviousPriceCaption);
-    cell->m_specialLabel->setText(row.specialMark);
-    cell->m_priceLabel->setText(row.priceMark);
-    cell->m_priviousPrice->setHidden(row.priviousPriceHidden);
-    cell->m_priceLabel->setHidden(row.priceMarkHidden);
-    cell->m_carCardDate->setHidden(row.carCardDateHidden);
-    cell->m_miles->setHidden(row.milesHidden);
-    cell->m_specialLabel->setHidden(row.specialMarkHidden);
+    cell->showCarRow(row);
     return cell;
+}
+
+void VMCarListCell::showRow(const ListRow &row)
+{
+    if (const auto *car = dynamic_cast<const VMCarListRow *>(&row))
+        showCarRow(*car);
+}
+
+void VMCarListCell::showCarRow(const VMCarListRow &row)
+{
+    m_cellHeight = listRowHeight;
+    m_commissionPrice = row.commissionPrice;
+    m_commissionLabel->setText(row.commission);
+    m_commissionLabel->hide();
+    m_carId = row.carId;
+    m_carImage->setImageWithURL(QUrl(row.carImageUrl));
+    m_carModel->setText(row.carModel);
+    m_miles->setText(row.miles);
+    m_carPrice->setText(row.carPrice);
+    m_priviousPrice->setText(row.priviousPrice);
+    m_carCardDate->setText(row.carCardDate);
+    m_carTypeLabel->setText(row.carType);
+    m_priviousPriceLabel->setText(row.priviousPriceCaption.isEmpty() ? guidePriceCaption : row.priviousPriceCaption);
+    m_specialLabel->setText(row.specialMark);
+    m_priceLabel->setText(row.priceMark);
+    m_priviousPrice->setHidden(row.priviousPriceHidden);
+    m_priceLabel->setHidden(row.priceMarkHidden);
+    m_carCardDate->setHidden(row.carCardDateHidden);
+    m_miles->setHidden(row.milesHidden);
+    m_specialLabel->setHidden(row.specialMarkHidden);
+    // The title runs up to the first mark beside it.
+    const int end = !row.specialMarkHidden ? m_specialLabel->x() : !row.carType.isEmpty() ? m_carTypeLabel->x()
+                                                                                          : width() - 19;
+    m_carBrand->resize(end - 2 - m_carBrand->x(), m_carBrand->height());
+    fitText(m_carBrand, row.carBrand, titlePixelSize, smallestTitlePixelSize);
+    fitText(m_carModel, row.carModel, modelPixelSize, modelPixelSize);
 }
 
 VMCarListCell *VMCarListCell::orderCarCell(const QString &brandName, const QString &serialsName,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lists/ListRowCell.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <QWidget>
@@ -11,8 +13,8 @@ struct VMCarListRow;
 // The row that shows one car: photo, brand and series, model, price, mileage,
 // registration date, new or used, special-offer and bargaining marks, and the
 // dealer's commission. List rows show a car record; the class constructors show the
-// car of a purchase order.
-class VMCarListCell : public QWidget
+// car of a purchase order. A list reuses one cell for the car rows that scroll by.
+class VMCarListCell : public QWidget, public ListRowCell
 {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
 
     // A list row, 90 high, showing `row`; the photo loads from its address.
     static VMCarListCell *cellWithRow(const VMCarListRow &row);
+    // Shows a car row (VMCarListRow) in place of what the cell showed; the commission is hidden.
+    void showRow(const ListRow &row) override;
     // An intention car: brand and series, model, the default picture; no car id.
     static VMCarListCell *cellWithBrandName(const QString &brandName, const QString &serialsName,
                                             const QString &modelName);
@@ -63,6 +67,7 @@ public:
     QLabel *specialLabel() const { return m_specialLabel; }
 
 private:
+    void showCarRow(const VMCarListRow &row);
     static VMCarListCell *orderCarCell(const QString &brandName, const QString &serialsName, const QString &modelName);
     void addStockCarDetails(const QString &carColorname, const QString &merchantName, const QJsonValue &minPrice,
                             const QJsonValue &commission);

@@ -1,20 +1,14 @@
 #include "market/VMCarListReformer.h"
 
-#include "market/VMCarListCell.h"
+#include "core/lists/ReplyValue.h"
 #include "market/VMCarListRow.h"
 
-QList<QWidget *> VMCarListReformer::reformData(const QJsonObject &reply) const
+ListRows VMCarListReformer::reformData(const QJsonObject &reply) const
 {
-    const QList<VMCarListCell *> cells = carCells(reply);
-    return {cells.cbegin(), cells.cend()};
-}
-
-QList<VMCarListCell *> VMCarListReformer::carCells(const QJsonObject &reply) const
-{
-    QList<VMCarListCell *> cells;
-    const QList<VMCarListRow> rows = VMCarListRow::rowsFromReply(reply);
-    cells.reserve(rows.size());
-    for (const VMCarListRow &row : rows)
-        cells.append(VMCarListCell::cellWithRow(row));
-    return cells;
+    const QList<QJsonObject> records = ReplyValue::records(reply);
+    ListRows rows;
+    rows.reserve(records.size());
+    for (const QJsonObject &record : records)
+        rows.append(std::make_shared<const VMCarListRow>(VMCarListRow::fromRecord(record)));
+    return rows;
 }

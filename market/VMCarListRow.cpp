@@ -16,6 +16,11 @@ QString brandAndSeries(const QJsonValue &brand, const QJsonValue &series)
 
 } // namespace
 
+QString VMCarListRow::kind()
+{
+    return u"VMCarListCell"_s;
+}
+
 QString VMCarListRow::brandAndSeriesText(const QString &brandName, const QString &seriesName)
 {
     QString series = seriesName;
@@ -64,14 +69,4 @@ VMCarListRow VMCarListRow::fromRecord(const QJsonObject &record)
     }
     row.priceMark = ReplyValue::integer(record.value("bargainState"_L1)).value_or(0) != 0 ? u"可议价"_s : u"一口价"_s;
     return row;
-}
-
-QList<VMCarListRow> VMCarListRow::rowsFromReply(const QJsonObject &reply)
-{
-    QList<VMCarListRow> rows;
-    const QList<QJsonObject> records = ReplyValue::records(reply);
-    rows.reserve(records.size());
-    for (const QJsonObject &record : records)
-        rows.append(fromRecord(record));
-    return rows;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/lists/ListRow.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QList>
 #include <QString>
 
 // What one car row shows, read from one car record of a `carList` (or favourites)
 // reply. Plain data: made on any thread, shown by VMCarListCell on the main thread.
-struct VMCarListRow
+struct VMCarListRow : ListRow
 {
+    static constexpr double rowHeight = 90;
+
     QString carId;              // `carid`
     QJsonValue commissionPrice; // `commission` as it came
     QString commission;         // "佣金%@元"
@@ -29,8 +32,12 @@ struct VMCarListRow
     bool priceMarkHidden = false;
     bool specialMarkHidden = false;
 
+    double cellHeight() const override { return rowHeight; }
+    QString cellKind() const override { return kind(); }
+    // The cell kind of car rows, under which VMCarListCell is registered.
+    static QString kind();
+
     static VMCarListRow fromRecord(const QJsonObject &record);
-    static QList<VMCarListRow> rowsFromReply(const QJsonObject &reply);
     // "宝马 3系" from 宝马 and 宝马3系: the series without the brand's name in it.
     static QString brandAndSeriesText(const QString &brandName, const QString &seriesName);
 };

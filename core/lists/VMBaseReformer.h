@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QList>
+#include "core/lists/ListRow.h"
 
 class QJsonObject;
-class QWidget;
 
-// Turns one page reply into new, filled rows: one per element of the reply's `data`,
-// in order. The rows belong to the caller; rows of lists whose rows differ in height
-// carry their height as `cellHeight`. Reformers keep no state between replies.
+// Turns one page reply into rows: one per element of the reply's `data`, in order,
+// each a widget-free value carrying its height and its cell kind. Reformers keep no
+// state between replies; generic lists find theirs by class name (VMReformerRegistry).
 class VMBaseReformer
 {
 public:
     virtual ~VMBaseReformer();
-    virtual QList<QWidget *> reformData(const QJsonObject &reply) const = 0;
+    virtual ListRows reformData(const QJsonObject &reply) const = 0;
 };

@@ -9,6 +9,26 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QString pickerCellKind = QStringLiteral("pickerCell");
+
+QWidget *newPickerCell()
+{
+    auto *cell = new QWidget;
+    cell->setObjectName(QStringLiteral("CELL"));
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(15, 0, 15, 0);
+    layout->setSpacing(12);
+    auto *imageView = new QLabel;
+    imageView->setObjectName(QStringLiteral("imageView"));
+    layout->addWidget(imageView);
+    auto *textLabel = new QLabel;
+    textLabel->setObjectName(QStringLiteral("textLabel"));
+    textLabel->setStyleSheet(QStringLiteral("font-size: 16px; color: black;"));
+    layout->addWidget(textLabel, 1);
+    return cell;
+}
+
 int &answerDelayValue()
 {
     static int milliseconds = 100;
@@ -23,6 +43,7 @@ ReferencePickerScreen::ReferencePickerScreen(QWidget *parent)
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    m_tableView->registerCellFactory(pickerCellKind, newPickerCell);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tableView);
@@ -71,22 +92,13 @@ void ReferencePickerScreen::pushNext(Screen *next)
 
 QWidget *ReferencePickerScreen::makeCell(const QString &text, const QPixmap &image)
 {
-    auto *cell = new QWidget;
-    cell->setObjectName(QStringLiteral("CELL"));
-    auto *layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(15, 0, 15, 0);
-    layout->setSpacing(12);
-    if (!image.isNull()) {
-        auto *imageView = new QLabel;
-        imageView->setObjectName(QStringLiteral("imageView"));
-        imageView->setPixmap(image);
+    QWidget *cell = m_tableView->dequeueReusableCell(pickerCellKind);
+    auto *imageView = cell->findChild<QLabel *>(QStringLiteral("imageView"));
+    imageView->setPixmap(image);
+    imageView->setVisible(!image.isNull());
+    if (!image.isNull())
         imageView->setFixedSize(image.size() / image.devicePixelRatio());
-        layout->addWidget(imageView);
-    }
-    auto *textLabel = new QLabel(text);
-    textLabel->setObjectName(QStringLiteral("textLabel"));
-    textLabel->setStyleSheet(QStringLiteral("font-size: 16px; color: black;"));
-    layout->addWidget(textLabel, 1);
+    cell->findChild<QLabel *>(QStringLiteral("textLabel"))->setText(text);
     return cell;
 }
 

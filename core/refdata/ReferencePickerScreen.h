@@ -32,9 +32,10 @@ protected:
     void answerLater(std::function<void()> answer);
     // Pushes the next picker onto this screen's stack.
     void pushNext(Screen *next);
-    // A standard row showing `text`, with `image` at its left when there is one.
-    static QWidget *makeCell(const QString &text, const QPixmap &image);
-    static QWidget *makeCell(const QString &text);
+    // A standard row showing `text`, with `image` at its left when there is one; a
+    // cell of the table's, reused as rows scroll.
+    QWidget *makeCell(const QString &text, const QPixmap &image);
+    QWidget *makeCell(const QString &text);
 
 private:
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) final;

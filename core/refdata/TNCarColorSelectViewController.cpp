@@ -7,9 +7,14 @@
 
 #include <QLabel>
 
+namespace {
+const QString colourCellKind = QStringLiteral("colourCell");
+} // namespace
+
 TNCarColorSelectViewController::TNCarColorSelectViewController(QWidget *parent)
     : ReferencePickerScreen(parent)
 {
+    tableView()->registerCellFactory(colourCellKind, [] { return new TNCarColorSelectViewControllerCell; });
 }
 
 TNCarColorSelectViewController::~TNCarColorSelectViewController() = default;
@@ -54,7 +59,7 @@ int TNCarColorSelectViewController::numberOfRowsInSection(TableView *, int)
 QWidget *TNCarColorSelectViewController::cellForRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
     const std::shared_ptr<TNCarColorModel> &colour = shownList().at(indexPath.section);
-    auto *cell = new TNCarColorSelectViewControllerCell;
+    auto *cell = static_cast<TNCarColorSelectViewControllerCell *>(tableView()->dequeueReusableCell(colourCellKind));
     cell->colorLabel()->setText(colour->name);
     if (!m_ColorArray) {
         cell->setColors(colour->rgb(), std::nullopt);

@@ -1,5 +1,8 @@
 #include "platform/widgets/WebView.h"
 
+#include "platform/widgets/KineticScroller.h"
+#include "platform/widgets/ScrollIndicator.h"
+
 #include <QFileInfo>
 #include <QScrollBar>
 
@@ -10,6 +13,8 @@ WebView::WebView(QWidget *parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    KineticScroller::attach(this);
+    ScrollIndicator::attach(this);
     document()->setDocumentMargin(10);
     // Links within the page move to their anchor; the view goes nowhere else.
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {

@@ -25,6 +25,7 @@
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/Storyboard.h"
+#include "platform/widgets/TableView.h"
 #include "platform/widgets/Window.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PayableOrders.h"
@@ -279,10 +280,13 @@ private slots:
         QCOMPARE(shownTitles, titles);
         QCOMPARE(shownValues, values);
 
+        // Rows have cells while they are on screen.
+        table->scrollToRowAtIndexPath({2, 0});
         auto *highlights = qobject_cast<carConfigretionSpotCell *>(table->cellForRowAtIndexPath({2, 0}));
         QVERIFY(highlights);
         QVERIFY(highlights->displayOnly());
         QCOMPARE(highlights->configureIds(), flags);
+        table->scrollToRowAtIndexPath({0, 0});
         auto *carousel = qobject_cast<CICarImagesCell *>(table->cellForRowAtIndexPath({0, 0}));
         QVERIFY(carousel);
         QCOMPARE(carousel->hdImages(), photos);
@@ -862,7 +866,8 @@ private slots:
         QVERIFY(list);
         nav()->pushViewController(list, false);
         QTRY_VERIFY(!list->cellsArray().isEmpty());
-        VMCarListCell *row = list->cellsArray().at(1);
+        auto *row = qobject_cast<VMCarListCell *>(list->tableView()->cellForRowAtIndexPath({0, 1}));
+        QVERIFY(row);
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(200, 40));
         detail = qobject_cast<VMCarDetailViewController *>(nav()->topViewController());
         QVERIFY(detail);

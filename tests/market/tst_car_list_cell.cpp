@@ -1,3 +1,4 @@
+#include "core/lists/ListRow.h"
 #include "core/lists/VMBaseReformer.h"
 #include "core/lists/VMReformerRegistry.h"
 #include "market/MarketRegistration.h"
@@ -142,29 +143,70 @@ private slots:
         QVERIFY(!details.at(3)->showLineView());
     }
 
-    void reformerByClassName()
+    void reformerByClassNameMakesRowsAReusedCellShows()
     {
         const QJsonObject reply{{u"status"_s, u"0"_s},
                                 {u"data"_s, QJsonArray{usedCar(), QJsonValue(u"x"_s), QJsonObject{}}}};
         std::unique_ptr<VMBaseReformer> reformer = VMReformerRegistry::reformerWithClassName(u"VMCarListReformer"_s);
         QVERIFY(reformer);
-        const QList<QWidget *> rows = reformer->reformData(reply);
+        const ListRows rows = reformer->reformData(reply);
         QCOMPARE(rows.size(), 3);
-        auto *first = qobject_cast<VMCarListCell *>(rows.at(0));
-        QVERIFY(first);
-        QCOMPARE(first->carBrand()->text(), u"宝马 3系"_s);
-        // Malformed records make rows with empty texts.
-        for (QWidget *row : rows.mid(1)) {
-            auto *cell = qobject_cast<VMCarListCell *>(row);
-            QCOMPARE(cell->cellHeight(), 90.0);
-            for (const QLabel *label : {cell->carBrand(), cell->carModel(), cell->carPrice(), cell->miles(),
-                                        cell->carCardDate(), cell->carTypeLabel()})
-                QCOMPARE(label->text(), QString());
+        for (const auto &row : rows) {
+            QCOMPARE(row->cellHeight(), 90.0);
+            QCOMPARE(row->cellKind(), u"VMCarListCell"_s);
         }
-        qDeleteAll(rows);
+        QCOMPARE(listRowAs<VMCarListRow>(rows.at(0))->carBrand, u"宝马 3系"_s);
+
+        // One cell shows the rows in turn: a malformed record leaves nothing of the car before it.
+        VMCarListCell cell;
+        cell.showRow(*rows.at(0));
+        cell.commissionLabel()->show();
+        QCOMPARE(cell.carBrand()->text(), u"宝马 3系"_s);
+        QCOMPARE(cell.priviousPriceLabel()->text(), u"上牌价"_s);
+        cell.showRow(*rows.at(2));
+        for (const QLabel *label : {cell.carBrand(), cell.carModel(), cell.carPrice(), cell.miles(), cell.carCardDate(),
+                                    cell.carTypeLabel()})
+            QCOMPARE(label->text(), QString());
+        QCOMPARE(cell.priviousPriceLabel()->text(), u"指导价"_s);
+        QVERIFY(cell.commissionLabel()->isHidden());
+        QCOMPARE(cell.carId(), QString());
 
         QVERIFY(VMCarListReformer().reformData({{u"status"_s, u"0"_s}}).isEmpty());
         QVERIFY(!VMReformerRegistry::reformerWithClassName(u"VMNoSuchReformer"_s));
+    }
+
+    // Long brand and series names show whole, in a smaller type if need be, or cut short with "…".
+    void longTitlesFitTheirRow_data()
+    {
+        QTest::addColumn<QString>("brand");
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<int>("specialOfferState");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("MINI COUNTRYMAN beside a mark") << u"MINI"_s << u"COUNTRYMAN"_s << 1 << true;
+        QTest::newRow("MINI COUNTRYMAN") << u"MINI"_s << u"COUNTRYMAN"_s << 0 << true;
+        QTest::newRow("far too long") << u"梅赛德斯-奔驰"_s << u"梅赛德斯-AMG GLE Coupe 特别版长轴距"_s << 1 << false;
+    }
+
+    void longTitlesFitTheirRow()
+    {
+        QFETCH(QString, brand);
+        QFETCH(QString, series);
+        QFETCH(int, specialOfferState);
+        QFETCH(bool, whole);
+        QJsonObject record = usedCar();
+        record.insert(u"brandName"_s, brand);
+        record.insert(u"seriesName"_s, series);
+        record.insert(u"specialOfferState"_s, specialOfferState);
+        const VMCarListRow row = VMCarListRow::fromRecord(record);
+        std::unique_ptr<VMCarListCell> cell(VMCarListCell::cellWithRow(row));
+        const QLabel *title = cell->carBrand();
+        QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) <= title->width());
+        // Never under the marks beside it.
+        const QLabel *mark = specialOfferState ? cell->specialLabel() : cell->carTypeLabel();
+        QVERIFY(title->geometry().right() < mark->geometry().left());
+        QCOMPARE(title->text() == row.carBrand, whole);
+        QCOMPARE(title->toolTip(), whole ? QString() : row.carBrand);
+        QVERIFY(title->text().startsWith(brand));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "market/VMCarListReformer.h"
 #include "market/VMCarListRow.h"
 #include "tests/support/TestSupport.h"
 
@@ -116,18 +117,19 @@ private slots:
 
     void rowsOfAReply()
     {
-        QCOMPARE(VMCarListRow::rowsFromReply({{u"status"_s, u"0"_s}}).size(), 0);
-        QCOMPARE(VMCarListRow::rowsFromReply({{u"data"_s, QJsonObject{{u"carid"_s, u"1"_s}}}}).size(), 0);
-        QCOMPARE(VMCarListRow::rowsFromReply({{u"data"_s, QJsonArray()}}).size(), 0);
+        const VMCarListReformer reformer;
+        QCOMPARE(reformer.reformData({{u"status"_s, u"0"_s}}).size(), 0);
+        QCOMPARE(reformer.reformData({{u"data"_s, QJsonObject{{u"carid"_s, u"1"_s}}}}).size(), 0);
+        QCOMPARE(reformer.reformData({{u"data"_s, QJsonArray()}}).size(), 0);
 
         // Elements that are no record still take their place, as empty rows.
-        const QList<VMCarListRow> rows = VMCarListRow::rowsFromReply(
+        const ListRows rows = reformer.reformData(
             {{u"data"_s, QJsonArray{QJsonObject{{u"carid"_s, u"1"_s}}, 5, QJsonValue(), QJsonObject{{u"carid"_s, u"2"_s}}}}});
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows.at(0).carId, u"1"_s);
-        QCOMPARE(rows.at(1).carId, QString());
-        QCOMPARE(rows.at(2).carBrand, QString());
-        QCOMPARE(rows.at(3).carId, u"2"_s);
+        QCOMPARE(listRowAs<VMCarListRow>(rows.at(0))->carId, u"1"_s);
+        QCOMPARE(listRowAs<VMCarListRow>(rows.at(1))->carId, QString());
+        QCOMPARE(listRowAs<VMCarListRow>(rows.at(2))->carBrand, QString());
+        QCOMPARE(listRowAs<VMCarListRow>(rows.at(3))->carId, u"2"_s);
     }
 };
 

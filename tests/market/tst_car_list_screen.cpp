@@ -1,4 +1,6 @@
 #include "core/CoreRegistration.h"
+#include "core/lists/ListRow.h"
+#include "core/lists/PagedListView.h"
 #include "core/app/ViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/refdata/ReferencePickerScreen.h"
@@ -7,6 +9,7 @@
 #include "market/MarketRegistration.h"
 #include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
+#include "market/VMCarListRow.h"
 #include "market/VMCarListViewController.h"
 #include "market/carListAdvancedScreeningViewController.h"
 #include "platform/widgets/NavigationController.h"
@@ -66,9 +69,9 @@ QJsonArray fullPage()
     return page;
 }
 
-double priceOf(const VMCarListCell *cell)
+double priceOf(const VMCarListRow *row)
 {
-    return QString(cell->carPrice()->text()).remove(u"万"_s).toDouble();
+    return QString(row->carPrice).remove(u"万"_s).toDouble();
 }
 
 } // namespace
@@ -108,11 +111,25 @@ private:
         waitUntilIdle();
     }
 
+    QList<const VMCarListRow *> carRows() const
+    {
+        QList<const VMCarListRow *> rows;
+        for (const auto &row : list->cellsArray())
+            rows.append(listRowAs<VMCarListRow>(row));
+        return rows;
+    }
+
+    // The car cell on screen for a row.
+    VMCarListCell *shownCell(int row) const
+    {
+        return qobject_cast<VMCarListCell *>(list->tableView()->cellForRowAtIndexPath({0, row}));
+    }
+
     QStringList brandsShown() const
     {
         QStringList brands;
-        for (const VMCarListCell *cell : list->cellsArray())
-            brands.append(cell->carBrand()->text());
+        for (const VMCarListRow *row : carRows())
+            brands.append(row->carBrand);
         return brands;
     }
 
@@ -207,7 +224,7 @@ private slots:
         QCOMPARE(sent().last().value(u"condition"_s), QJsonValue(condition));
         QCOMPARE(sent().last().value(u"pageno"_s), QJsonValue(1));
         QCOMPARE(list->dropDownMenu()->titleLablesArray().at(0)->text(), choice);
-        const QList<VMCarListCell *> rows = list->cellsArray();
+        const QList<const VMCarListRow *> rows = carRows();
         QCOMPARE(rows.size(), 20);
         for (int i = 1; i < rows.size() && (condition == 0 || condition == 1); ++i) {
             if (condition == 0)
@@ -281,9 +298,9 @@ private slots:
         QCOMPARE(sent().last().value(u"minPrice"_s), QJsonValue(11));
         QCOMPARE(sent().last().value(u"maxPrice"_s), QJsonValue(20));
         QVERIFY(!list->cellsArray().isEmpty());
-        for (const VMCarListCell *cell : list->cellsArray()) {
-            QCOMPARE(cell->carTypeLabel()->text(), u"二手车"_s);
-            QVERIFY(priceOf(cell) >= 11 && priceOf(cell) <= 20);
+        for (const VMCarListRow *row : carRows()) {
+            QCOMPARE(row->carType, u"二手车"_s);
+            QVERIFY(priceOf(row) >= 11 && priceOf(row) <= 20);
         }
 
         // Going back without confirming changes nothing.
@@ -300,10 +317,11 @@ private slots:
         openList(true);
         QCOMPARE(sent().first().value(u"carType"_s), QJsonValue(1));
         QVERIFY(!list->cellsArray().isEmpty());
-        for (const VMCarListCell *cell : list->cellsArray()) {
-            QVERIFY(cell->commissionLabel()->isVisible());
-            QCOMPARE(cell->carTypeLabel()->text(), u"二手车"_s);
-        }
+        for (const VMCarListRow *row : carRows())
+            QCOMPARE(row->carType, u"二手车"_s);
+        QVERIFY(!list->tableView()->visibleCells().isEmpty());
+        for (QWidget *cell : list->tableView()->visibleCells())
+            QVERIFY(qobject_cast<VMCarListCell *>(cell)->commissionLabel()->isVisible());
 
         // The filter's car type does not reach the request.
         carListAdvancedScreeningViewController *filter = openFilter();
@@ -317,7 +335,8 @@ private slots:
         QCOMPARE(sent().last().value(u"carType"_s), QJsonValue(1));
 
         // A row offers its car, with a copy of the row, for a used-car order.
-        VMCarListCell *second = list->cellsArray().at(1);
+        VMCarListCell *second = shownCell(1);
+        QVERIFY(second);
         QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(200, 40));
         auto *detail = qobject_cast<VMCarDetailViewController *>(stack.top());
         QVERIFY(detail);
@@ -332,7 +351,8 @@ private slots:
     void rowOpensTheDetailAndDreamedModelItsEntry()
     {
         openList();
-        VMCarListCell *first = list->cellsArray().first();
+        VMCarListCell *first = shownCell(0);
+        QVERIFY(first);
         QTest::mouseClick(list->dreamedCarModelButton(), Qt::LeftButton);
         QCOMPARE(stack.top(), list.data());
 
@@ -425,7 +445,7 @@ private slots:
         list->refreshHeader()->beginRefreshing();
         waitUntilIdle();
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 3);
-        QCOMPARE(list->cellsArray().at(2)->carBrand()->text(), QString());
+        QCOMPARE(carRows().at(2)->carBrand, QString());
 
         stack->setReply(u"carList"_s, StandinReply::success(QJsonArray()));
         list->refreshHeader()->beginRefreshing();
@@ -452,6 +472,24 @@ private slots:
         QTRY_COMPARE(shownMessages(), QStringList{u"数据请求失败，请重试"_s});
         QCOMPARE(list->cellsArray().size(), 20);
         QCOMPARE(list->currentPage(), 2);
+    }
+
+    // No blank screen when the first page fails: the failure stays with a retry button.
+    void aFailedFirstPageStaysOnScreenUntilRetried()
+    {
+        standin->setReply(u"carList"_s, StandinReply::failure(u"服务器维护中"_s));
+        openList();
+        QVERIFY(list->cellsArray().isEmpty());
+        QCOMPARE(list->pagedList()->state(), PagedListView::State::Failed);
+        QVERIFY(list->pagedList()->stateLabel()->isVisible());
+        QCOMPARE(list->pagedList()->stateLabel()->text(), u"数据请求失败，请重试"_s);
+        standin->setReply(u"carList"_s, StandinReply::success(fullPage()));
+        QTest::mouseClick(list->pagedList()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(sent().size(), 2);
+        waitUntilIdle();
+        QCOMPARE(sent().last().value(u"pageno"_s), QJsonValue(1));
+        QCOMPARE(list->cellsArray().size(), 20);
+        QVERIFY(!list->pagedList()->stateLabel()->isVisible());
     }
 
     // The list goes while a refresh and a load-more are on their way; their answers reach nobody.

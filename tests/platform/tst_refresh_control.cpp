@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +16,10 @@ class Rows : public TableViewDataSource
 public:
     int count = 0;
     int numberOfRowsInSection(TableView *, int) override { return count; }
-    QWidget *cellForRowAtIndexPath(TableView *, const IndexPath &) override { return new QWidget; }
+    QWidget *cellForRowAtIndexPath(TableView *table, const IndexPath &) override
+    {
+        return table->dequeueReusableCell(u"row"_s);
+    }
 };
 
 // One wheel notch over the list: positive pulls the list down, negative up.
@@ -47,6 +51,7 @@ private slots:
         loads = 0;
         rows.count = 20; // 20 × 44 points, more than the table shows
         table = std::make_unique<TableView>();
+        table->registerCellFactory(u"row"_s, [] { return new QWidget; });
         table->resize(375, 400);
         table->setDataSource(&rows);
         table->setContentInset(QMargins(0, 0, 0, 30));
@@ -137,6 +142,29 @@ private slots:
         footer->triggerLoadMore();
         QCOMPARE(loads, 2);
         QCOMPARE(footer->geometry().top(), table->rectForRowAtIndexPath({0, 39}).bottom() + 1);
+    }
+
+    // Without a wheel: the list dragged down past its top refreshes, dragged up past its end loads more.
+    void dragPastTheEdgesPulls()
+    {
+        table->show();
+        auto drag = [this](int by) {
+            QWindow *window = table->windowHandle();
+            const QPoint start = table->viewport()->mapTo(table.get(), QPoint(100, 200));
+            QTest::mousePress(window, Qt::LeftButton, {}, start);
+            for (int i = 1; i <= 10; ++i)
+                QTest::mouseMove(window, start + QPoint(0, by * i / 10));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, by));
+        };
+        drag(100);
+        QCOMPARE(refreshes, 1);
+        QVERIFY(header->isRefreshing());
+        header->endRefreshing();
+        QScrollBar *bar = table->verticalScrollBar();
+        bar->setValue(bar->maximum() - 50);
+        drag(-150);
+        QCOMPARE(loads, 1);
+        QVERIFY(footer->isRefreshing());
     }
 
     void shortListPullsBothWays()

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +34,62 @@ public:
     QStringList sectionIndexTitlesForTableView(TableView *) override { return {u"A"_s, u"C"_s, u"E"_s}; }
     int sectionForSectionIndexTitle(TableView *, const QString &title, int) override { return title.at(0).unicode() - u'A'; }
 };
+
+// A long list whose cells the table makes and reuses: each shows "row N".
+class LongList : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    int count = 1000;
+    int heightsAsked = 0;
+    int made = 0;
+    QList<IndexPath> taps;
+
+    explicit LongList(TableView &table)
+    {
+        table.registerCellFactory(u"row"_s, [this] {
+            ++made;
+            return new QLabel;
+        });
+    }
+    int numberOfRowsInSection(TableView *, int) override { return count; }
+    QWidget *cellForRowAtIndexPath(TableView *table, const IndexPath &p) override
+    {
+        auto *label = static_cast<QLabel *>(table->dequeueReusableCell(u"row"_s));
+        label->setText(u"row %1"_s.arg(p.row));
+        return label;
+    }
+    double heightForRowAtIndexPath(TableView *, const IndexPath &) override
+    {
+        ++heightsAsked;
+        return 44;
+    }
+    void didSelectRowAtIndexPath(TableView *, const IndexPath &p) override { taps.append(p); }
+};
+
+// Every shown cell shows its own row.
+bool cellsMatchTheirRows(const TableView &table)
+{
+    for (QWidget *cell : table.visibleCells()) {
+        const auto path = table.indexPathForCell(cell);
+        if (!path || static_cast<QLabel *>(cell)->text() != u"row %1"_s.arg(path->row) || cell->isHidden()
+            || cell->geometry() != table.rectForRowAtIndexPath(*path))
+            return false;
+    }
+    return true;
+}
+
+// A drag of the mouse over the table from `from` (in its viewport) by `by`, in small
+// steps as a hand moves, each landing on whatever lies under it.
+void drag(TableView &table, QPoint from, QPoint by)
+{
+    QWindow *window = table.window()->windowHandle();
+    const QPoint start = table.viewport()->mapTo(table.window(), from);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    constexpr int steps = 10;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window, start + by * i / steps);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + by);
+}
 
 } // namespace
 
@@ -65,13 +123,16 @@ private slots:
         table.selectRowAtIndexPath({5, 0}); // no such row
         QCOMPARE(rows.taps.size(), 1);
 
-        // A reload that no longer returns a cell lets it go.
+        // A reload that no longer returns a cell the screen keeps hides it; it stays the screen's.
         QPointer<QLabel> dropped = rows.sections[0][1];
         rows.sections[0].removeLast();
         table.reloadData();
         QCOMPARE(table.numberOfRowsInSection(0), 1);
-        QTRY_VERIFY(dropped.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(dropped && dropped->isHidden());
+        QVERIFY(!table.indexPathForCell(dropped));
         QCOMPARE(table.indexPathForCell(rows.sections[1][0])->section, 1);
+        delete dropped;
     }
 
     void sectionIndexBarScrollsToItsSection()
@@ -103,6 +164,148 @@ private slots:
         QCOMPARE(table.verticalScrollBar()->value(), 0);
         table.scrollToSectionIndexTitle(7); // no such title
         QCOMPARE(table.verticalScrollBar()->value(), 0);
+    }
+
+    void cellsOnlyForTheRowsOnScreenReusedAsTheyScroll()
+    {
+        TableView table;
+        LongList list(table);
+        table.resize(375, 440);
+        table.setDataSource(&list);
+        table.setDelegate(&list);
+        table.show();
+        table.reloadData();
+
+        // Heights of every row, cells for a screenful and a little more.
+        QCOMPARE(list.heightsAsked, 1000);
+        QCOMPARE(table.contentView()->height(), 44000);
+        QVERIFY2(list.made >= 10 && list.made <= 16, qPrintable(QString::number(list.made)));
+        QVERIFY(table.cellForRowAtIndexPath({0, 0}));
+        QVERIFY(!table.cellForRowAtIndexPath({0, 100}));
+        QVERIFY(cellsMatchTheirRows(table));
+
+        // Far down and back: the same few cells show the rows they pass.
+        table.scrollToRowAtIndexPath({0, 990});
+        QVERIFY(table.cellForRowAtIndexPath({0, 999}));
+        QVERIFY(!table.cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cellsMatchTheirRows(table));
+        for (int y = 0; y <= 20000; y += 300) {
+            table.verticalScrollBar()->setValue(y);
+            QVERIFY(cellsMatchTheirRows(table));
+        }
+        // A screenful and the margins above and below it.
+        const int made = list.made;
+        QVERIFY2(made <= 18, qPrintable(QString::number(made)));
+        for (int y = 40000; y >= 0; y -= 700)
+            table.verticalScrollBar()->setValue(y);
+        QCOMPARE(list.made, made);
+        QCOMPARE(table.madeCellCount(), made);
+
+        // A tap lands on the row under it after all that reuse.
+        table.verticalScrollBar()->setValue(44 * 500);
+        QTest::mouseClick(table.cellForRowAtIndexPath({0, 501}), Qt::LeftButton);
+        QCOMPARE(list.taps, QList<IndexPath>({{0, 501}}));
+
+        // Fewer rows: idle cells beyond a few are released.
+        list.count = 2;
+        table.reloadData();
+        QCOMPARE(table.visibleCells().size(), 2);
+        QVERIFY(cellsMatchTheirRows(table));
+        QVERIFY(table.madeCellCount() <= 2 + 8);
+        QCOMPARE(table.verticalScrollBar()->value(), 0);
+    }
+
+    // A form's rows hold the screen's own fields: scrolled away and back, and reloaded,
+    // they are the same widgets with what was typed.
+    void keptCellsAreHiddenNeverDeleted()
+    {
+        QList<QLineEdit *> fields;
+        for (int i = 0; i < 30; ++i)
+            fields.append(new QLineEdit);
+        struct Form : TableViewDataSource
+        {
+            QList<QLineEdit *> *fields = nullptr;
+            int numberOfRowsInSection(TableView *, int) override { return int(fields->size()); }
+            QWidget *cellForRowAtIndexPath(TableView *, const IndexPath &p) override { return fields->at(p.row); }
+        } form;
+        form.fields = &fields;
+        TableView table;
+        table.resize(375, 300);
+        table.setDataSource(&form);
+        table.show();
+        table.reloadData();
+        QTest::keyClicks(fields.at(0), u"13812345678"_s);
+        QPointer<QLineEdit> first = fields.at(0);
+
+        table.scrollToRowAtIndexPath({0, 29});
+        QVERIFY(first && first->isHidden());
+        QVERIFY(!table.cellForRowAtIndexPath({0, 0}));
+        QCOMPARE(table.cellForRowAtIndexPath({0, 29}), fields.at(29));
+        table.reloadData();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        table.scrollToRowAtIndexPath({0, 0});
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(table.cellForRowAtIndexPath({0, 0}), first.data());
+        QCOMPARE(first->text(), u"13812345678"_s);
+        QCOMPARE(table.madeCellCount(), 0);
+    }
+
+    void separatorsArePaintedUnderEachRow()
+    {
+        TableView table;
+        LongList list(table);
+        list.count = 5;
+        table.resize(375, 300);
+        table.setDataSource(&list);
+        table.setDelegate(&list);
+        table.setSeparatorColor(Qt::red);
+        table.show();
+        table.reloadData();
+        // No widget per line: the content holds the cells and one painted layer.
+        QCOMPARE(table.contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), 5 + 1);
+        const QImage shot = table.viewport()->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(100, 43)), QColor(Qt::red));
+        QCOMPARE(QColor(shot.pixel(100, 87)), QColor(Qt::red));
+        QVERIFY(QColor(shot.pixel(5, 43)) != QColor(Qt::red)); // inset from the left edge
+        QVERIFY(QColor(shot.pixel(100, 20)) != QColor(Qt::red));
+        table.setSeparatorsVisible(false);
+        QVERIFY(QColor(table.viewport()->grab().toImage().pixel(100, 43)) != QColor(Qt::red));
+    }
+
+    // As a finger would: a drag moves the list and taps nothing; a thin indicator shows
+    // while it moves, in place of the desktop scroll bar, and goes again.
+    void dragScrollsWithAnIndicator()
+    {
+        TableView table;
+        LongList list(table);
+        list.count = 50;
+        table.resize(375, 400);
+        table.setDataSource(&list);
+        table.setDelegate(&list);
+        table.show();
+        table.reloadData();
+        QVERIFY(!table.verticalScrollBar()->isVisible());
+        QWidget *indicator = table.findChild<QWidget *>(u"scrollIndicator"_s);
+        QVERIFY(indicator && !indicator->isVisible());
+
+        drag(table, {100, 150}, {0, -200});
+        QCOMPARE(table.verticalScrollBar()->value(), 200);
+        QVERIFY(list.taps.isEmpty());
+        QVERIFY(cellsMatchTheirRows(table));
+        QVERIFY(indicator->isVisible());
+        QVERIFY(indicator->width() <= 3);
+        QCOMPARE(indicator->geometry().right(), table.viewport()->geometry().right() - 2);
+        QTRY_VERIFY(!indicator->isVisible());
+
+        // Back down with the finger; a sideways move is not a scroll.
+        drag(table, {100, 100}, {0, 150});
+        QCOMPARE(table.verticalScrollBar()->value(), 50);
+        drag(table, {100, 100}, {150, 20});
+        QCOMPARE(table.verticalScrollBar()->value(), 50);
+        QVERIFY(list.taps.isEmpty());
+        // A tap still taps.
+        QTest::mouseClick(table.cellForRowAtIndexPath({0, 6}), Qt::LeftButton);
+        QCOMPARE(list.taps, QList<IndexPath>({{0, 6}}));
     }
 
     void emptyTable()

@@ -24,6 +24,14 @@ TableView *PickerStack::table() const
 namespace PickerTestSupport {
 
 namespace {
+// Cells exist only for rows on screen: the row is scrolled to first.
+QWidget *cellAt(TableView *table, const IndexPath &indexPath)
+{
+    if (!table->cellForRowAtIndexPath(indexPath))
+        table->scrollToRowAtIndexPath(indexPath);
+    return table->cellForRowAtIndexPath(indexPath);
+}
+
 QString textOf(QWidget *cell)
 {
     const auto labels = cell ? cell->findChildren<QLabel *>() : QList<QLabel *>();
@@ -39,7 +47,7 @@ QStringList rowTexts(TableView *table, int section)
 {
     QStringList texts;
     for (int r = 0; r < table->numberOfRowsInSection(section); ++r)
-        texts.append(textOf(table->cellForRowAtIndexPath({section, r})));
+        texts.append(textOf(cellAt(table, {section, r})));
     return texts;
 }
 
@@ -55,9 +63,8 @@ bool tapRow(TableView *table, const QString &text)
 {
     for (int s = 0; s < table->numberOfSections(); ++s) {
         for (int r = 0; r < table->numberOfRowsInSection(s); ++r) {
-            QWidget *cell = table->cellForRowAtIndexPath({s, r});
+            QWidget *cell = cellAt(table, {s, r});
             if (textOf(cell) == text) {
-                table->scrollToRowAtIndexPath({s, r});
                 QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(5, cell->height() / 2));
                 return true;
             }

@@ -77,6 +77,7 @@ private slots:
         QVERIFY(!rowTexts(table, int(titles.indexOf(u"S"_s))).contains(u"萨博"_s));
 
         // Brands show their badge at the left.
+        table->scrollToRowAtIndexPath({0, 0});
         const auto *icon = table->cellForRowAtIndexPath({0, 0})->findChild<QLabel *>(u"imageView"_s);
         QVERIFY(icon && !icon->pixmap().isNull());
     }

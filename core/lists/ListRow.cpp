@@ -1,0 +1,3 @@
+#include "core/lists/ListRow.h"
+
+ListRow::~ListRow() = default;

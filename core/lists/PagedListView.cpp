@@ -1,0 +1,221 @@
+#include "core/lists/PagedListView.h"
+
+#include "core/lists/ListRowCell.h"
+#include "core/lists/VMBaseReformer.h"
+#include "core/lists/VMReformerRegistry.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerReply.h"
+#include "platform/widgets/RefreshControl.h"
+#include "platform/widgets/ViewStyle.h"
+#include "ui/VMControlsFactory.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+PagedListView::PagedListView(QWidget *parent)
+    : QWidget(parent)
+    , m_emptyText(u"暂无数据"_s)
+    , m_failureText(u"数据请求失败，请重试"_s)
+{
+    m_tableView = new TableView(TableView::Style::Plain, this);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_helper = new RJBaseHttpRequestHelper(this);
+    m_refreshHeader = new RefreshControl(m_tableView, RefreshControl::Edge::Top, [this] {
+        fetch(m_cursor.refresh());
+    });
+    m_loadMoreFooter = new RefreshControl(m_tableView, RefreshControl::Edge::Bottom, [this] {
+        fetch(m_cursor.loadMore());
+    });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+
+    // Over the table's middle while there are no rows: what is wrong and a way to retry.
+    m_stateView = new QWidget(m_tableView->viewport());
+    m_stateView->setObjectName(u"listStateView"_s);
+    m_stateLabel = new QLabel(m_stateView);
+    m_stateLabel->setObjectName(u"listStateLabel"_s);
+    m_stateLabel->setAlignment(Qt::AlignCenter);
+    m_stateLabel->setWordWrap(true);
+    m_stateLabel->setFont(ViewStyle::systemFont(15));
+    ViewStyle::setTextColor(m_stateLabel, QColor(0x99, 0x99, 0x99));
+    m_retryButton = VMControlsFactory::confirmButtonWithTitle(u"点击重试"_s);
+    m_retryButton->setParent(m_stateView);
+    m_retryButton->setFixedSize(140, 40);
+    connect(m_retryButton, &QPushButton::clicked, this, &PagedListView::refresh);
+    auto *stateLayout = new QVBoxLayout(m_stateView);
+    stateLayout->setSpacing(16);
+    stateLayout->addStretch(1);
+    stateLayout->addWidget(m_stateLabel);
+    stateLayout->addWidget(m_retryButton, 0, Qt::AlignHCenter);
+    stateLayout->addStretch(2);
+    m_stateView->hide();
+}
+
+PagedListView::~PagedListView()
+{
+    // The table outlives this part of the object; it must not call back into it.
+    m_tableView->setDataSource(nullptr);
+    m_tableView->setDelegate(nullptr);
+}
+
+void PagedListView::setRequest(const QString &url, Parameters parameters)
+{
+    m_url = url;
+    m_parameters = std::move(parameters);
+}
+
+void PagedListView::setReformer(std::unique_ptr<VMBaseReformer> reformer)
+{
+    m_reformer = std::move(reformer);
+}
+
+bool PagedListView::setReformerClassName(const QString &className)
+{
+    m_reformer = VMReformerRegistry::reformerWithClassName(className);
+    return m_reformer != nullptr;
+}
+
+void PagedListView::setWillDisplayCell(std::function<void(QWidget *, const ListRow &)> willDisplay)
+{
+    m_willDisplay = std::move(willDisplay);
+}
+
+void PagedListView::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    setState(m_state);
+}
+
+void PagedListView::setFailureText(const QString &text)
+{
+    m_failureText = text;
+    setState(m_state);
+}
+
+void PagedListView::refresh()
+{
+    if (m_refreshHeader->isRefreshing())
+        m_refreshAgain = true;
+    else
+        m_refreshHeader->beginRefreshing();
+}
+
+void PagedListView::loadMore()
+{
+    m_loadMoreFooter->triggerLoadMore();
+}
+
+void PagedListView::showFirstPage(const QJsonObject &reply)
+{
+    pageArrived(m_cursor.refresh(), reply);
+}
+
+void PagedListView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Back on screen after a failure: try again, as the user would by pulling.
+    if (m_state == State::Failed)
+        refresh();
+}
+
+void PagedListView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_stateView->setGeometry(m_tableView->viewport()->rect());
+}
+
+void PagedListView::fetch(const PageCursor::Request &request)
+{
+    if (request.refresh && m_rows.isEmpty())
+        setState(State::Loading);
+    const QJsonObject body = m_parameters ? m_parameters(request.page) : QJsonObject();
+    m_helper->post(
+        m_url, body,
+        [this, request](const QJsonObject &reply) {
+            if (!ServerReply::succeeded(reply))
+                pageFailed(request);
+            else if (!m_cursor.isCurrent(request))
+                endRefreshing(request.refresh);
+            else
+                pageArrived(request, reply);
+        },
+        [this, request](const HttpError &) { pageFailed(request); });
+}
+
+void PagedListView::pageArrived(const PageCursor::Request &request, const QJsonObject &reply)
+{
+    m_cursor.pageArrived(request);
+    ListRows rows = m_reformer ? m_reformer->reformData(reply) : ListRows();
+    if (request.refresh)
+        m_rows = std::move(rows);
+    else
+        m_rows.append(rows);
+    endRefreshing(request.refresh);
+    m_tableView->reloadData();
+    setState(m_rows.isEmpty() ? State::Empty : State::Rows);
+}
+
+void PagedListView::pageFailed(const PageCursor::Request &request)
+{
+    endRefreshing(request.refresh);
+    if (m_rows.isEmpty())
+        setState(State::Failed);
+    else
+        VMControlsFactory::textOnlyHUD(m_failureText);
+}
+
+void PagedListView::endRefreshing(bool refresh)
+{
+    if (!refresh) {
+        m_loadMoreFooter->endRefreshing();
+        return;
+    }
+    m_refreshHeader->endRefreshing();
+    if (m_refreshAgain) {
+        m_refreshAgain = false;
+        m_refreshHeader->beginRefreshing();
+    }
+}
+
+void PagedListView::setState(State state)
+{
+    const bool changed = state != m_state;
+    m_state = state;
+    const bool message = state == State::Empty || state == State::Failed;
+    m_stateLabel->setText(state == State::Failed ? m_failureText : m_emptyText);
+    m_retryButton->setVisible(state == State::Failed);
+    m_stateView->setGeometry(m_tableView->viewport()->rect());
+    m_stateView->setVisible(message);
+    if (changed)
+        emit stateChanged(state);
+}
+
+int PagedListView::numberOfRowsInSection(TableView *, int)
+{
+    return int(m_rows.size());
+}
+
+QWidget *PagedListView::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    const std::shared_ptr<const ListRow> row = m_rows.value(indexPath.row);
+    QWidget *cell = row ? ListRowCell::cellForRow(tableView, *row) : nullptr;
+    if (cell && m_willDisplay)
+        m_willDisplay(cell, *row);
+    return cell;
+}
+
+double PagedListView::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    return indexPath.row >= 0 && indexPath.row < m_rows.size() ? m_rows.at(indexPath.row)->cellHeight() : 0;
+}
+
+void PagedListView::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.row >= 0 && indexPath.row < m_rows.size())
+        emit rowSelected(indexPath.row);
+}
