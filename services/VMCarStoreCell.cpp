@@ -75,32 +75,34 @@ void VMCarStoreCell::awakeFromNib()
     m_distanceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-VMCarStoreCell *VMCarStoreCell::cellWithRow(const VMCarStoreRow &row)
+void VMCarStoreCell::showRow(const ListRow &listRow)
 {
-    auto *cell = new VMCarStoreCell;
-    cell->m_storeID = row.storeID;
-    cell->m_cellHeight = row.cellHeight;
-    cell->m_storeImage->setImageWithURL(QUrl(row.carStoreImage));
-    cell->m_storeName->setText(row.storeName);
-    cell->m_storeAdress->setText(row.storeAdress);
-    cell->m_highPriseRateLabel->setText(row.highPraiseRate);
-    cell->m_distanceLabel->setText(row.distance);
+    const auto *store = dynamic_cast<const VMCarStoreRow *>(&listRow);
+    if (!store)
+        return;
+    const VMCarStoreRow &row = *store;
+    m_storeID = row.storeID;
+    m_cellHeight = row.cellHeight();
+    m_storeImage->setImageWithURL(QUrl(row.carStoreImage));
+    m_storeName->setText(row.storeName);
+    m_storeAdress->setText(row.storeAdress);
+    m_highPriseRateLabel->setText(row.highPraiseRate);
+    m_distanceLabel->setText(row.distance);
 
     // The address takes the lines it needs; rating and distance sit under it.
     const int textLeft = VMCarStoreRow::textLeft;
-    cell->m_storeAdress->setGeometry(textLeft, VMCarStoreRow::addressTop, VMCarStoreRow::addressWidth,
-                                     row.addressHeight);
+    m_storeAdress->setGeometry(textLeft, VMCarStoreRow::addressTop, VMCarStoreRow::addressWidth, row.addressHeight);
     const int detailTop = row.detailTop();
-    cell->m_highPriseRateLabel->setGeometry(textLeft, detailTop, 120, VMCarStoreRow::detailHeight);
-    cell->m_distanceLabel->setGeometry(rowWidth - 24 - 120, detailTop, 120, VMCarStoreRow::detailHeight);
-    const int height = qRound(row.cellHeight);
-    cell->resize(rowWidth, height);
-    cell->m_bgImgView->setGeometry(cell->rect());
+    m_highPriseRateLabel->setGeometry(textLeft, detailTop, 120, VMCarStoreRow::detailHeight);
+    m_distanceLabel->setGeometry(rowWidth - 24 - 120, detailTop, 120, VMCarStoreRow::detailHeight);
+    const int height = qRound(row.cellHeight());
+    resize(rowWidth, height);
+    m_bgImgView->setGeometry(rect());
     // A wrapped address makes the card taller, so the row never spills out of it.
-    if (height - 10 > cardHeight)
-        cell->placeCard(height - 10);
-    cell->setStoreSelected(row.storeSelected);
-    return cell;
+    const int card = qMax(cardHeight, height - 10);
+    if (m_card->height() != card)
+        placeCard(card);
+    setStoreSelected(row.storeSelected);
 }
 
 void VMCarStoreCell::placeCard(int height)

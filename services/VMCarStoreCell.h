@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lists/ListRowCell.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -9,14 +11,15 @@ struct VMCarStoreRow;
 
 // The row of one partner store: picture, name, address over as many lines as it
 // needs, rating and distance, with the mark of the chosen store.
-class VMCarStoreCell : public QWidget
+class VMCarStoreCell : public QWidget, public ListRowCell
 {
     Q_OBJECT
 public:
     explicit VMCarStoreCell(QWidget *parent = nullptr);
 
-    // A row showing `row`, as high as its `cellHeight`; the picture loads from its address.
-    static VMCarStoreCell *cellWithRow(const VMCarStoreRow &row);
+    // Shows a store row (VMCarStoreRow) in place of what the cell showed, as high as the
+    // row's height, marked as the row says; the picture loads from its address.
+    void showRow(const ListRow &row) override;
 
     ImageView *bgImgView() const { return m_bgImgView; }
     ImageView *storeImage() const { return m_storeImage; }

@@ -4,6 +4,7 @@
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
 #include "services/VMCarStoreListParameters.h"
+#include "services/VMCarStoreListReformer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +53,7 @@ void VMCarStoreList::fetch(bool refresh, Completion completion)
             if (refresh)
                 m_rows.clear();
             m_pages.pageArrived(refresh);
-            m_rows.append(VMCarStoreRow::rowsFromReply(reply));
+            m_rows.append(VMCarStoreListReformer().storeRows(reply));
             finish(true);
         },
         [finish](const HttpError &) { finish(false); });

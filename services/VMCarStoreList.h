@@ -37,6 +37,7 @@ public:
     QJsonObject carStoreListParaDic() const { return m_parameters; }
     int currentPage() const { return m_pages.currentPage(); }
     const QList<VMCarStoreRow> &rows() const { return m_rows; }
+    const VMCarStoreRow &row(int index) const { return m_rows.at(index); }
 
     // Page 1 (`refresh`, which replaces the rows once it arrives) or the next page, whose
     // rows are added after the others. `completion` runs on the main thread, unless the

@@ -10,6 +10,11 @@
 
 using namespace Qt::StringLiterals;
 
+QString VMCarStoreRow::kind()
+{
+    return u"VMCarStoreCell"_s;
+}
+
 VMCarStoreRow VMCarStoreRow::fromRecord(const QJsonObject &record)
 {
     VMCarStoreRow row;
@@ -20,7 +25,7 @@ VMCarStoreRow VMCarStoreRow::fromRecord(const QJsonObject &record)
     row.highPraiseRate = ReplyValue::text(record.value("highPraiseRate"_L1));
     row.distance = ReplyValue::text(record.value("distance"_L1));
     row.addressHeight = addressHeightFor(row.storeAdress);
-    row.cellHeight = row.detailTop() + detailHeight + bottomMargin;
+    row.height = row.detailTop() + detailHeight + bottomMargin;
     return row;
 }
 

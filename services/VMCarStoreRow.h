@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lists/ListRow.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -8,7 +10,7 @@
 // `sprayStoreList` reply. Values are shown as they come, without unit or format. The
 // row's height follows its address, which may wrap over several lines; the store cell
 // lays itself out from the same measures.
-struct VMCarStoreRow
+struct VMCarStoreRow : ListRow
 {
     // The cell's measures, in points of the 375-wide row.
     static constexpr int rowWidth = 375;
@@ -28,8 +30,13 @@ struct VMCarStoreRow
     QString highPraiseRate;  // `highPraiseRate`
     QString distance;        // `distance`
     int addressHeight = 0;   // the address label's height, all its lines
-    double cellHeight = 0;   // the bottom of the distance label plus 15
+    double height = 0;       // the bottom of the distance label plus 15
     bool storeSelected = false;
+
+    double cellHeight() const override { return height; }
+    QString cellKind() const override { return kind(); }
+    // The cell kind of store rows, under which VMCarStoreCell is registered.
+    static QString kind();
 
     int detailTop() const { return addressTop + addressHeight + detailGap; }
 

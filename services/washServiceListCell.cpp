@@ -39,7 +39,7 @@ washServiceListCell::washServiceListCell(QWidget *parent)
 
 void washServiceListCell::awakeFromNib()
 {
-    resize(rowWidth, int(rowHeight));
+    resize(rowWidth, int(VMWashServiceRow::rowHeight));
     m_bgImgView = new ImageView(this);
     m_bgImgView->setGeometry(rect());
     m_bgImgView->hide();
@@ -72,19 +72,20 @@ void washServiceListCell::awakeFromNib()
     m_serviceOriginalPrice->setFont(struck);
 }
 
-washServiceListCell *washServiceListCell::cellWithRow(const VMWashServiceRow &row)
+void washServiceListCell::showRow(const ListRow &listRow)
 {
-    auto *cell = new washServiceListCell;
-    cell->m_serviceNo = row.serviceNo;
-    cell->m_goldNumber = row.goldNumber;
-    cell->m_serviceName->setText(row.serviceName);
-    cell->m_serviceDescrition->setText(row.serviceDescrition);
-    cell->m_servicePrice->setText(row.servicePrice);
-    cell->m_serviceOriginalPrice->setText(row.serviceOriginalPrice);
-    cell->m_goldToMoneyLabel->setText(row.goldToMoneyText);
-    cell->m_goldToMoneyLabel->setHidden(row.goldToMoneyHidden);
-    cell->setServiceSelected(row.serviceSelected);
-    return cell;
+    const auto *row = dynamic_cast<const VMWashServiceRow *>(&listRow);
+    if (!row)
+        return;
+    m_serviceNo = row->serviceNo;
+    m_goldNumber = row->goldNumber;
+    m_serviceName->setText(row->serviceName);
+    m_serviceDescrition->setText(row->serviceDescrition);
+    m_servicePrice->setText(row->servicePrice);
+    m_serviceOriginalPrice->setText(row->serviceOriginalPrice);
+    m_goldToMoneyLabel->setText(row->goldToMoneyText);
+    m_goldToMoneyLabel->setHidden(row->goldToMoneyHidden);
+    setServiceSelected(row->serviceSelected);
 }
 
 void washServiceListCell::setServiceSelected(bool selected)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lists/ListRowCell.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -10,16 +12,14 @@ struct VMWashServiceRow;
 // The row of one wash service: name, description, current price, list price struck
 // through and, when the service takes coins, how many yuan of coins it takes; the mark
 // shows whether the service is chosen.
-class washServiceListCell : public QWidget
+class washServiceListCell : public QWidget, public ListRowCell
 {
     Q_OBJECT
 public:
-    static constexpr double rowHeight = 60;
-
     explicit washServiceListCell(QWidget *parent = nullptr);
 
-    // A row showing `row`, chosen as the row says.
-    static washServiceListCell *cellWithRow(const VMWashServiceRow &row);
+    // Shows a service row (VMWashServiceRow) in place of what the cell showed, chosen as the row says.
+    void showRow(const ListRow &row) override;
 
     ImageView *bgImgView() const { return m_bgImgView; }
     QWidget *selectedMarkView() const { return m_selectedMarkView; }

@@ -30,7 +30,8 @@ class CarStoreCellTest : public QObject
 private slots:
     void showsTheStoreAsItCame()
     {
-        std::unique_ptr<VMCarStoreCell> cell(VMCarStoreCell::cellWithRow(storeWithAddress(u"海淀区中关村大街1号"_s)));
+        auto cell = std::make_unique<VMCarStoreCell>();
+        cell->showRow(storeWithAddress(u"海淀区中关村大街1号"_s));
         QCOMPARE(cell->storeID(), u"7"_s);
         QCOMPARE(cell->storeName()->text(), u"卓驿汽车服务中心"_s);
         QCOMPARE(cell->storeAdress()->text(), u"海淀区中关村大街1号"_s);
@@ -47,18 +48,20 @@ private slots:
         const VMCarStoreRow shortRow = storeWithAddress(u"中关村大街1号"_s);
         const VMCarStoreRow longRow = storeWithAddress(
             u"北京市海淀区中关村大街一号院三号楼东侧停车场入口向北二百米路西卓驿汽车服务中心一层洗车间"_s);
-        QVERIFY(longRow.cellHeight > shortRow.cellHeight);
-        for (const VMCarStoreRow &row : {shortRow, longRow}) {
-            std::unique_ptr<VMCarStoreCell> cell(VMCarStoreCell::cellWithRow(row));
-            QCOMPARE(cell->cellHeight(), row.cellHeight);
-            QCOMPARE(cell->distanceLabel()->geometry().bottom() + 1 + 15, int(row.cellHeight));
-            QCOMPARE(cell->height(), int(row.cellHeight));
-            const QRect address = cell->storeAdress()->geometry();
-            QCOMPARE(address.left(), cell->storeName()->geometry().left());
-            QCOMPARE(address.right() + 1, cell->width() - 2);
-            QVERIFY(cell->storeAdress()->wordWrap());
+        QVERIFY(longRow.cellHeight() > shortRow.cellHeight());
+        // One cell shows both in turn, as a list reuses it.
+        VMCarStoreCell cell;
+        for (const VMCarStoreRow &row : {shortRow, longRow, shortRow}) {
+            cell.showRow(row);
+            QCOMPARE(cell.cellHeight(), row.cellHeight());
+            QCOMPARE(cell.distanceLabel()->geometry().bottom() + 1 + 15, int(row.cellHeight()));
+            QCOMPARE(cell.height(), int(row.cellHeight()));
+            const QRect address = cell.storeAdress()->geometry();
+            QCOMPARE(address.left(), cell.storeName()->geometry().left());
+            QCOMPARE(address.right() + 1, cell.width() - 2);
+            QVERIFY(cell.storeAdress()->wordWrap());
             // Every line of the address fits the label's height.
-            QVERIFY(cell->storeAdress()->heightForWidth(address.width()) <= address.height());
+            QVERIFY(cell.storeAdress()->heightForWidth(address.width()) <= address.height());
         }
     }
 
@@ -66,7 +69,8 @@ private slots:
     {
         VMCarStoreRow row = storeWithAddress(u"中关村大街1号"_s);
         row.storeSelected = true;
-        std::unique_ptr<VMCarStoreCell> cell(VMCarStoreCell::cellWithRow(row));
+        auto cell = std::make_unique<VMCarStoreCell>();
+        cell->showRow(row);
         QVERIFY(cell->storeSelected());
         QCOMPARE(cell->selectedMark()->palette().color(QPalette::Window), UIColor::navigationbarColor());
         cell->setStoreSelected(false);
