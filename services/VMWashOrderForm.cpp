@@ -75,14 +75,8 @@ QList<VMWashOrderForm::PaymentRow> VMWashOrderForm::paymentRows() const
         if (coins.shown || m_coinRowAlwaysShown)
             return {PaymentRow::Alipay, PaymentRow::WeChat, PaymentRow::Coins};
         return {PaymentRow::Alipay, PaymentRow::WeChat};
-    case VMWashStepReady: {
-        QList<PaymentRow> rows;
-        if (m_channel)
-            rows.append(*m_channel);
-        if (m_coinsChosen)
-            rows.append(PaymentRow::Coins);
-        return rows;
-    }
+    case VMWashStepReady:
+        return m_readyRows;
     }
     return {};
 }
@@ -104,6 +98,11 @@ void VMWashOrderForm::chooseChannel(PaymentRow channel)
 
 void VMWashOrderForm::enterReady()
 {
+    m_readyRows.clear();
+    if (m_channel)
+        m_readyRows.append(*m_channel);
+    if (m_coinsChosen)
+        m_readyRows.append(PaymentRow::Coins);
     m_step = VMWashStepReady;
 }
 

@@ -78,5 +78,8 @@ private:
     // The coin row shows at the payment step only when there are coins to offer; once
     // the user goes back from paying, it shows whatever it offers.
     bool m_coinRowAlwaysShown = false;
+    // What the payment section shows while ready to pay: the rows chosen when the step
+    // began, so that coins given back there stay on offer.
+    QList<PaymentRow> m_readyRows;
     qint64 m_userGoldNumber = 0;
 };

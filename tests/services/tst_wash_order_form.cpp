@@ -69,10 +69,12 @@ private slots:
         form.chooseChannel(PaymentRow::WeChat);
         form.enterReady();
         QCOMPARE(form.paymentRows(), (QList<PaymentRow>{PaymentRow::WeChat, PaymentRow::Coins}));
-        // At step 3 the coins may still be given back; the total follows.
+        // At step 3 the coins may still be given back, and taken again; the total follows.
         QVERIFY(form.toggleCoins());
-        QCOMPARE(form.paymentRows(), QList<PaymentRow>{PaymentRow::WeChat});
+        QCOMPARE(form.paymentRows(), (QList<PaymentRow>{PaymentRow::WeChat, PaymentRow::Coins}));
         QCOMPARE(form.total().amountFen, 8850);
+        QVERIFY(form.toggleCoins());
+        QCOMPARE(form.total().amountFen, 7850);
     }
 
     // A service taking coins is dropped on the way back: the coins go with it and the
