@@ -1,4 +1,5 @@
 #include "core/app/AppDelegate.h"
+#include "core/app/HomeEntries.h"
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
 #include "core/payment/paymentChannelCell.h"
@@ -268,6 +269,12 @@ private slots:
         QCOMPARE(table()->numberOfRowsInSection(0), 0);
         QVERIFY(!wash->confirmButton());
         QVERIFY(screen->requests(VMCarStoreList::washEndpoint()).isEmpty());
+    }
+
+    void theHomeScreenOpensIt()
+    {
+        QVERIFY(HomeEntries::carWash().open(screen.root()));
+        QVERIFY(qobject_cast<washCarViewController *>(screen.nav()->topViewController()));
     }
 
     void confirmWithoutAService()
