@@ -363,9 +363,12 @@ void washCarViewController::filterStore()
             if (shown)
                 shown->dismissPopViewContainerAnimated(true);
         },
-        [this, shown](const QJsonObject &choice) {
-            m_stores->applyFilter(choice);
-            fetchCarSotreList(true, [this](bool) { m_tableView->reloadData(); });
+        // The sheet lies over the window and may outlive the screen.
+        [self = QPointer<washCarViewController>(this), shown](const QJsonObject &choice) {
+            if (self) {
+                self->m_stores->applyFilter(choice);
+                self->fetchCarSotreList(true, [table = self->m_tableView](bool) { table->reloadData(); });
+            }
             if (shown)
                 shown->dismissPopViewContainerAnimated(true);
         });
