@@ -477,13 +477,13 @@ private slots:
     // No blank screen when the first page fails: the failure stays with a retry button.
     void aFailedFirstPageStaysOnScreenUntilRetried()
     {
-        standin->setReply(u"carList"_s, StandinReply::failure(u"服务器维护中"_s));
+        stack->setReply(u"carList"_s, StandinReply::failure(u"服务器维护中"_s));
         openList();
         QVERIFY(list->cellsArray().isEmpty());
         QCOMPARE(list->pagedList()->state(), PagedListView::State::Failed);
         QVERIFY(list->pagedList()->stateLabel()->isVisible());
         QCOMPARE(list->pagedList()->stateLabel()->text(), u"数据请求失败，请重试"_s);
-        standin->setReply(u"carList"_s, StandinReply::success(fullPage()));
+        stack->setReply(u"carList"_s, StandinReply::success(fullPage()));
         QTest::mouseClick(list->pagedList()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(sent().size(), 2);
         waitUntilIdle();
