@@ -5,6 +5,11 @@
 
 using namespace Qt::StringLiterals;
 
+QString VMWashServiceRow::kind()
+{
+    return u"washServiceListCell"_s;
+}
+
 VMWashServiceRow VMWashServiceRow::fromRecord(const QJsonObject &record)
 {
     VMWashServiceRow row;

@@ -1,0 +1,673 @@
+#include "services/washCarViewController.h"
+
+#include "core/app/VMLocationHelper.h"
+#include "core/lists/ListRowCell.h"
+#include "core/lists/ReplyValue.h"
+#include "core/login/Config.h"
+#include "core/login/loginViewController.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
+#include "core/payment/paymentChannelCell.h"
+#include "platform/base/Dispatch.h"
+#include "platform/widgets/AlertController.h"
+#include "platform/widgets/Animations.h"
+#include "platform/widgets/ImageButton.h"
+#include "platform/widgets/ImageView.h"
+#include "platform/widgets/Images.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/RefreshControl.h"
+#include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
+#include "services/Fen.h"
+#include "services/VMCarStoreCell.h"
+#include "services/VMCarStoreList.h"
+#include "services/VMFilterStoreView.h"
+#include "services/VMWashListReformer.h"
+#include "services/washServiceListCell.h"
+#include "ui/RJPopViewContainer.h"
+#include "ui/UIColor+Velmora.h"
+#include "ui/UITableView+animation.h"
+#include "ui/VMControlsFactory.h"
+
+#include <QEasingCurve>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using PaymentRow = VMWashOrderForm::PaymentRow;
+
+constexpr double rowHeight = 60;
+constexpr double headerHeight = 20;
+constexpr int footerHeight = 100;
+constexpr int slideMilliseconds = 300;
+constexpr int staggerMilliseconds = 50;
+// The pause between one step leaving and the next coming in.
+constexpr int stepPauseMilliseconds = 300;
+
+int paymentCellIndex(PaymentRow row)
+{
+    switch (row) {
+    case PaymentRow::Alipay:
+        return 0;
+    case PaymentRow::WeChat:
+        return 1;
+    case PaymentRow::Coins:
+        return 2;
+    }
+    return 2;
+}
+
+PaymentFlow::Channel flowChannel(PaymentRow row)
+{
+    return row == PaymentRow::WeChat ? PaymentFlow::Channel::WeChat : PaymentFlow::Channel::Alipay;
+}
+
+} // namespace
+
+washCarViewController::washCarViewController(QWidget *parent)
+    : Screen(parent)
+{
+}
+
+washCarViewController::~washCarViewController()
+{
+    // The table outlives this part of the object; it must not call back into it.
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+RJBaseHttpRequestHelper *washCarViewController::netHelper()
+{
+    if (!m_netHelper)
+        m_netHelper = new RJBaseHttpRequestHelper(this);
+    return m_netHelper;
+}
+
+void washCarViewController::viewDidLoad()
+{
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
+    setTitle(u"卓洗车"_s);
+
+    m_tableView = new TableView(TableView::Style::Plain, this);
+    m_tableView->setObjectName(u"washTable"_s);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setSeparatorsVisible(false);
+    ListRowCell::registerKind<washServiceListCell>(m_tableView, VMWashServiceRow::kind());
+    ListRowCell::registerKind<VMCarStoreCell>(m_tableView, VMCarStoreRow::kind());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+
+    // The position is read once, for every store request of this screen.
+    VMLocationHelper *location = VMLocationHelper::sharedHelper();
+    m_stores = new VMCarStoreList(VMCarStoreList::washEndpoint(), location->locationLon(), location->locationLat(), this);
+
+    fetchWashServiceListComplete([this](bool loaded) {
+        if (!loaded)
+            return;
+        m_tableView->reloadData();
+        cascadeFrom(0, [this] { m_tableView->setTableFooterView(confirmWashServiceView()); });
+        // A page that arrives once the stores are on screen is shown at once.
+        fetchCarSotreList(true, [this](bool added) {
+            if (added && m_form.step() == VMWashStepStores)
+                m_tableView->reloadData();
+        });
+    });
+    if (Config::getUserLoginState())
+        getUserGoldNumber();
+}
+
+void washCarViewController::fetchWashServiceListComplete(std::function<void(bool)> completion)
+{
+    const BusyGuard::Token busy = m_servicesBusy.begin(view());
+    const auto failed = [this, completion] {
+        m_servicesBusy.end();
+        VMControlsFactory::textOnlyHUD(u"请稍后再试"_s);
+        completion(false);
+    };
+    netHelper()->post(
+        ServerAddress::client(u"washServiceList"_s), {{u"pageno"_s, 1}, {u"pagesize"_s, 20}},
+        [this, busy, completion, failed](const QJsonObject &reply) {
+            // A refusal is no list of services, whatever it holds.
+            if (!ServerReply::succeeded(reply)) {
+                failed();
+                return;
+            }
+            m_servicesBusy.end();
+            m_form.appendServices(VMWashListReformer().serviceRows(reply));
+            completion(true);
+        },
+        [busy, failed](const HttpError &) { failed(); });
+}
+
+void washCarViewController::fetchCarSotreList(bool refresh, std::function<void(bool)> completion)
+{
+    m_stores->fetch(refresh, std::move(completion));
+}
+
+void washCarViewController::getUserGoldNumber()
+{
+    netHelper()->post(
+        ServerAddress::client(u"memberInfo"_s), {{u"mobileNo"_s, Config::getUserNo()}},
+        [this](const QJsonObject &reply) {
+            if (!ServerReply::succeeded(reply))
+                return;
+            const std::optional<qint64> balance = ReplyValue::integer(ServerReply::dataObject(reply).value(u"goldNum"_s));
+            if (!balance)
+                return;
+            m_form.setUserGoldNumber(*balance);
+            if (m_paymentChannelArray.isEmpty())
+                return;
+            showPaymentChoices();
+            // A coin choice the new balance cannot pay has gone from the rows and the total.
+            if (m_form.step() >= VMWashStepPayment)
+                m_tableView->reloadData();
+        },
+        [](const HttpError &) {});
+}
+
+int washCarViewController::numberOfSectionsInTableView(TableView *)
+{
+    return washSectionCount(m_form.step());
+}
+
+int washCarViewController::numberOfRowsInSection(TableView *, int section)
+{
+    const VMWashStep step = m_form.step();
+    switch (section) {
+    case 0:
+        return int(step == VMWashStepServices ? m_form.services().size() : m_form.chosenServiceIndexes().size());
+    case 1:
+        if (step == VMWashStepStores)
+            return int(m_stores->rows().size());
+        return m_form.chosenStore() ? 1 : 0;
+    case 2:
+        return int(m_form.paymentRows().size());
+    default:
+        return 0;
+    }
+}
+
+QWidget *washCarViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    const VMWashStep step = m_form.step();
+    switch (indexPath.section) {
+    case 0: {
+        const QList<int> chosen = m_form.chosenServiceIndexes();
+        const int index = step == VMWashStepServices ? indexPath.row : chosen.value(indexPath.row, -1);
+        if (index < 0 || index >= m_form.services().size())
+            return nullptr;
+        return ListRowCell::cellForRow(tableView, m_form.services().at(index));
+    }
+    case 1:
+        if (step == VMWashStepStores) {
+            if (indexPath.row >= m_stores->rows().size())
+                return nullptr;
+            return ListRowCell::cellForRow(tableView, m_stores->row(indexPath.row));
+        }
+        return m_form.chosenStore() ? ListRowCell::cellForRow(tableView, *m_form.chosenStore()) : nullptr;
+    case 2: {
+        const QList<PaymentRow> rows = m_form.paymentRows();
+        if (indexPath.row >= rows.size() || m_paymentChannelArray.isEmpty())
+            return nullptr;
+        return m_paymentChannelArray.at(paymentCellIndex(rows.at(indexPath.row)));
+    }
+    default:
+        return nullptr;
+    }
+}
+
+double washCarViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    if (indexPath.section != 1)
+        return rowHeight;
+    if (m_form.step() == VMWashStepStores)
+        return indexPath.row < m_stores->rows().size() ? m_stores->row(indexPath.row).cellHeight() : 0;
+    return m_form.chosenStore() ? m_form.chosenStore()->cellHeight() : 0;
+}
+
+double washCarViewController::heightForHeaderInSection(TableView *, int)
+{
+    return headerHeight;
+}
+
+QWidget *washCarViewController::viewForHeaderInSection(TableView *, int section)
+{
+    static const QStringList titles{u"服务列表"_s, u"商家列表"_s, u"付款方式"_s};
+    auto *header = new QWidget;
+    header->resize(Window::Width, int(headerHeight));
+    auto *label = new QLabel(titles.value(section), header);
+    label->setFont(ViewStyle::systemFont(12));
+    ViewStyle::setTextColor(label, UIColor::textColor());
+    label->adjustSize();
+    label->move(16, (int(headerHeight) - label->height()) / 2);
+    if (section == 1 && m_form.step() == VMWashStepStores) {
+        auto *filter = new QPushButton(header);
+        filter->setObjectName(u"filterButton"_s);
+        filter->setFlat(true);
+        filter->setFocusPolicy(Qt::NoFocus);
+        filter->setIcon(QIcon(Images::imageNamed(u"home_down_dark.png"_s)));
+        filter->setIconSize(QSize(20, 20));
+        filter->setGeometry(label->geometry().right() + 1 + 10, (int(headerHeight) - 20) / 2, 20, 20);
+        connect(filter, &QPushButton::clicked, this, &washCarViewController::filterStore);
+        m_filterButton = filter;
+    }
+    return header;
+}
+
+void washCarViewController::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    switch (indexPath.section) {
+    case 0:
+        tapService(indexPath.row);
+        return;
+    case 1:
+        tapStore(indexPath.row);
+        return;
+    case 2:
+        tapPayment(indexPath.row);
+        return;
+    default:
+        return;
+    }
+}
+
+QWidget *washCarViewController::confirmWashServiceView()
+{
+    auto *footer = new QWidget;
+    footer->resize(Window::Width, footerHeight);
+    auto *button = new ImageButton(footer);
+    button->setObjectName(u"confirmWashServiceButton"_s);
+    button->setBackgroundImage(Images::imageNamed(u"confirmWashServiceButtonBg"_s));
+    button->setGeometry((Window::Width - 80) / 2, (footerHeight - 80) / 2, 80, 80);
+    connect(button, &QAbstractButton::clicked, this, &washCarViewController::confirmSelectedWashService);
+    m_confirmButton = button;
+    return footer;
+}
+
+QWidget *washCarViewController::payFooterView()
+{
+    auto *footer = new QWidget;
+    footer->resize(Window::Width, footerHeight);
+    QPushButton *button = VMControlsFactory::confirmButtonWithTitle(u"付款"_s);
+    button->setParent(footer);
+    button->setObjectName(u"payButton"_s);
+    const int buttonWidth = Window::Width - 16;
+    button->setGeometry((Window::Width - buttonWidth) / 2, 60, buttonWidth, 48);
+    connect(button, &QPushButton::clicked, this, &washCarViewController::pay);
+
+    auto *total = new QLabel(footer);
+    total->setObjectName(u"totalPriceLabel"_s);
+    total->setFont(ViewStyle::systemFont(15));
+    ViewStyle::setTextColor(total, UIColor::textColor());
+    total->setAlignment(Qt::AlignCenter);
+    total->setGeometry(button->x(), 60 - 6 - 20, buttonWidth, 20);
+    m_payButton = button;
+    m_totalPriceLabel = total;
+    showTotal();
+    return footer;
+}
+
+void washCarViewController::showTotal()
+{
+    if (m_totalPriceLabel)
+        m_totalPriceLabel->setText(u"总价：%1 元"_s.arg(Fen::yuanText(m_form.total().amountFen)));
+}
+
+void washCarViewController::addPullToFetchMoreToTableView(TableView *tableView)
+{
+    if (m_loadMoreFooter)
+        return;
+    m_loadMoreFooter = new RefreshControl(tableView, RefreshControl::Edge::Bottom, [this] { loadMoreData(); });
+    QMargins inset = tableView->contentInset();
+    inset.setBottom(10);
+    tableView->setContentInset(inset);
+    m_loadMoreFooter->setIgnoredContentInsetBottom(10);
+}
+
+void washCarViewController::removePullToFetchMoreToTableView(TableView *)
+{
+    delete m_loadMoreFooter;
+    m_loadMoreFooter = nullptr;
+}
+
+void washCarViewController::loadMoreData()
+{
+    fetchCarSotreList(false, [this](bool added) {
+        if (added)
+            m_tableView->reloadData();
+        else
+            VMControlsFactory::textOnlyHUD(u"未请求到数据，请稍后再试！"_s);
+        if (m_loadMoreFooter)
+            m_loadMoreFooter->endRefreshing();
+    });
+}
+
+void washCarViewController::filterStore()
+{
+    auto *container = new RJPopViewContainer;
+    container->theme().popupStyle = RJPopViewContainerPopupStyleCard;
+    container->theme().presentationStyle = RJPopViewContainerPresentationStyleCentre;
+    QPointer<RJPopViewContainer> shown(container);
+    auto *sheet = new VMFilterStoreView(
+        [shown] {
+            if (shown)
+                shown->dismissPopViewContainerAnimated(true);
+        },
+        [this, shown](const QJsonObject &choice) {
+            m_stores->applyFilter(choice);
+            fetchCarSotreList(true, [this](bool) { m_tableView->reloadData(); });
+            if (shown)
+                shown->dismissPopViewContainerAnimated(true);
+        });
+    container->presentPopViewContainerAnimated(true, sheet);
+}
+
+void washCarViewController::makePaymentChannelArray()
+{
+    if (!m_paymentChannelArray.isEmpty())
+        return;
+    for (PaymentChannelStyle style : {PaymentChannelStyleAlipay, PaymentChannelStyleWechat, PaymentChannelStyleGold}) {
+        auto *cell = new paymentChannelCell(this);
+        cell->hide();
+        cell->setStyle(style);
+        m_paymentChannelArray.append(cell);
+    }
+    m_paymentChannelArray.at(2)->setUserRestGoldNumber(m_form.userGoldNumber());
+}
+
+void washCarViewController::showPaymentChoices()
+{
+    if (m_paymentChannelArray.isEmpty())
+        return;
+    const std::optional<PaymentRow> channel = m_form.chosenChannel();
+    const auto mark = [](paymentChannelCell *cell, bool chosen) {
+        // The mark follows the form, also where the row itself would refuse the choice.
+        cell->setCanSelect(true);
+        cell->setPaymentSelected(chosen);
+    };
+    mark(m_paymentChannelArray.at(0), channel == PaymentRow::Alipay);
+    mark(m_paymentChannelArray.at(1), channel == PaymentRow::WeChat);
+    paymentChannelCell *coins = m_paymentChannelArray.at(2);
+    mark(coins, m_form.coinsChosen());
+    coins->setUserRestGoldNumber(m_form.userGoldNumber());
+    coins->setDeductionGoldNumber(m_form.coinOffer().deductionGoldNumber);
+    showTotal();
+}
+
+unsigned washCarViewController::rowsAbove(int section)
+{
+    unsigned rows = 0;
+    for (int s = 0; s < section && s < m_tableView->numberOfSections(); ++s)
+        rows += unsigned(m_tableView->numberOfRowsInSection(s));
+    return rows;
+}
+
+void washCarViewController::cascadeFrom(unsigned index, std::function<void()> done)
+{
+    Dispatch::async(this, [this, index, done = std::move(done)] {
+        performAnimationFromIndex(m_tableView, index, [done](bool) {
+            if (done)
+                done();
+        });
+    });
+}
+
+void washCarViewController::slideOut(const QList<IndexPath> &indexPaths, int staggerMs, std::function<void()> done)
+{
+    // The table takes no touches until the next step has come in.
+    m_tableView->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QList<QPair<QPointer<QWidget>, QPoint>> cells;
+    for (const IndexPath &indexPath : indexPaths) {
+        if (QWidget *cell = m_tableView->cellForRowAtIndexPath(indexPath))
+            cells.append({cell, cell->pos()});
+    }
+    const int duration = Animations::duration(true, slideMilliseconds);
+    if (cells.isEmpty() || duration == 0) {
+        Dispatch::async(this, std::move(done));
+        return;
+    }
+    // One clock for every row, each starting its slide `staggerMs` after the one before.
+    const int total = duration + int(cells.size() - 1) * staggerMs;
+    auto *clock = new QVariantAnimation(this);
+    clock->setDuration(total);
+    clock->setStartValue(0);
+    clock->setEndValue(total);
+    connect(clock, &QVariantAnimation::valueChanged, this, [cells, duration, staggerMs](const QVariant &value) {
+        const QEasingCurve ease(QEasingCurve::OutQuad);
+        for (qsizetype k = 0; k < cells.size(); ++k) {
+            const auto &[cell, place] = cells.at(k);
+            if (!cell)
+                continue;
+            const double progress = qBound(0.0, double(value.toInt() - int(k) * staggerMs) / duration, 1.0);
+            cell->move(place - QPoint(qRound(ease.valueForProgress(progress) * Window::Width), 0));
+        }
+    });
+    connect(clock, &QVariantAnimation::finished, this, std::move(done));
+    clock->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void washCarViewController::tapService(int row)
+{
+    const VMWashStep step = m_form.step();
+    if (step == VMWashStepServices) {
+        m_form.toggleService(row);
+        if (auto *cell = qobject_cast<washServiceListCell *>(m_tableView->cellForRowAtIndexPath({0, row})))
+            cell->setServiceSelected(m_form.services().value(row).serviceSelected);
+        return;
+    }
+    // A chosen service of an earlier step: it leaves the order, and the choice starts over.
+    m_form.backToServices(m_form.chosenServiceIndexes().value(row, -1));
+    removePullToFetchMoreToTableView(m_tableView);
+    m_tableView->setTableFooterView(nullptr);
+    showPaymentChoices();
+    m_tableView->reloadData();
+    cascadeFrom(0, [this] { m_tableView->setTableFooterView(confirmWashServiceView()); });
+}
+
+void washCarViewController::confirmSelectedWashService()
+{
+    if (!m_form.hasChosenService()) {
+        VMControlsFactory::textOnlyHUD(u"请至少选择一项服务"_s);
+        return;
+    }
+    makePaymentChannelArray();
+    m_tableView->setTableFooterView(nullptr);
+    QList<IndexPath> leaving;
+    for (int index : m_form.unchosenServiceIndexes())
+        leaving.append({0, index});
+    slideOut(leaving, staggerMilliseconds, [this] {
+        m_form.enterStores();
+        m_tableView->reloadData();
+        Dispatch::after(this, Animations::duration(true, stepPauseMilliseconds), [this] { storeStepComesIn(); });
+    });
+}
+
+void washCarViewController::storeStepComesIn()
+{
+    m_tableView->reloadData();
+    addPullToFetchMoreToTableView(m_tableView);
+    cascadeFrom(rowsAbove(1), {});
+}
+
+void washCarViewController::tapStore(int row)
+{
+    if (m_form.step() != VMWashStepStores) {
+        // The chosen store: back to the store step, the rows loaded so far kept.
+        m_form.backToStores();
+        m_tableView->setTableFooterView(nullptr);
+        showPaymentChoices();
+        m_stores->restartPaging();
+        m_tableView->reloadData();
+        cascadeFrom(rowsAbove(1), [this] { addPullToFetchMoreToTableView(m_tableView); });
+        return;
+    }
+    if (row < 0 || row >= m_stores->rows().size())
+        return;
+    m_form.chooseStore(m_stores->row(row));
+    if (auto *cell = qobject_cast<VMCarStoreCell *>(m_tableView->cellForRowAtIndexPath({1, row})))
+        cell->setStoreSelected(true);
+    removePullToFetchMoreToTableView(m_tableView);
+    QList<IndexPath> leaving;
+    for (int other = 0; other < m_stores->rows().size(); ++other) {
+        if (other != row)
+            leaving.append({1, other});
+    }
+    slideOut(leaving, staggerMilliseconds, [this] {
+        Dispatch::after(this, Animations::duration(true, stepPauseMilliseconds), [this] { paymentStepComesIn(); });
+    });
+}
+
+void washCarViewController::paymentStepComesIn()
+{
+    m_form.enterPayment();
+    showPaymentChoices();
+    m_tableView->reloadData();
+    cascadeFrom(rowsAbove(2), {});
+}
+
+void washCarViewController::tapPayment(int row)
+{
+    const QList<PaymentRow> rows = m_form.paymentRows();
+    if (row < 0 || row >= rows.size())
+        return;
+    const PaymentRow tapped = rows.at(row);
+    if (tapped == PaymentRow::Coins) {
+        if (m_form.toggleCoins())
+            showPaymentChoices();
+        return;
+    }
+    if (m_form.step() == VMWashStepReady) {
+        // The chosen channel: back to choosing one, the coins as they are.
+        m_form.backToPayment();
+        m_tableView->setTableFooterView(nullptr);
+        m_totalPriceLabel = nullptr;
+        m_payButton = nullptr;
+        showPaymentChoices();
+        m_tableView->reloadData();
+        cascadeFrom(rowsAbove(2), {});
+        return;
+    }
+    m_form.chooseChannel(tapped);
+    showPaymentChoices();
+    const PaymentRow other = tapped == PaymentRow::Alipay ? PaymentRow::WeChat : PaymentRow::Alipay;
+    slideOut({{2, int(rows.indexOf(other))}}, 0, [this] {
+        m_form.enterReady();
+        m_tableView->setTableFooterView(payFooterView());
+        m_tableView->reloadData();
+        m_tableView->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    });
+}
+
+void washCarViewController::pay()
+{
+    if (!Config::getUserLoginState()) {
+        auto *login = new loginViewController;
+        login->setLoginSuccessBlock([self = QPointer<washCarViewController>(this)] {
+            if (self)
+                self->getUserGoldNumber();
+        });
+        pushOrDiscard(login);
+        return;
+    }
+    const std::optional<PaymentRow> channel = m_form.chosenChannel();
+    if (!channel || !m_form.chosenStore() || m_payBusy.isBusy())
+        return;
+    if (channel == PaymentRow::WeChat && !RJPaymentManager::sharedManager()->isWechatInstalled()) {
+        AlertController *alert = AlertController::alertControllerWithTitle(u"提示"_s, u"您还没有安装微信！"_s);
+        alert->addAction({u"确认"_s, AlertActionStyle::Default, {}});
+        presentViewController(alert, true);
+        return;
+    }
+    // The order is collected here, on the main thread, from the choices as they stand.
+    VMLocationHelper *location = VMLocationHelper::sharedHelper();
+    const VMWashOrderRequest request =
+        m_form.orderRequest(Config::getUserNo(), location->locationLon(), location->locationLat());
+    const QJsonObject body = request.body();
+    const VMWashOrderTotal total = m_form.total();
+    if (m_createdOrder && m_createdOrder->body == body) {
+        payOrder(*m_createdOrder, flowChannel(*channel));
+        return;
+    }
+    createOrder(body, total, flowChannel(*channel));
+}
+
+void washCarViewController::createOrder(const QJsonObject &body, const VMWashOrderTotal &total,
+                                        PaymentFlow::Channel channel)
+{
+    const BusyGuard::Token busy = m_payBusy.begin(view(), {m_payButton.data()});
+    netHelper()->post(
+        ServerAddress::client(u"createWashCarOrder"_s), body,
+        [this, busy, body, total, channel](const QJsonObject &reply) {
+            m_payBusy.end();
+            const QString orderId = ReplyValue::text(ServerReply::dataObject(reply).value(u"washCarOrderId"_s));
+            if (!ServerReply::succeeded(reply) || orderId.isEmpty()) {
+                VMControlsFactory::textOnlyHUD(u"创建订单失败，请重试"_s);
+                return;
+            }
+            m_createdOrder = CreatedOrder{body, orderId, total};
+            payOrder(*m_createdOrder, channel);
+        },
+        [this, busy](const HttpError &) {
+            m_payBusy.end();
+            VMControlsFactory::textOnlyHUD(u"创建订单失败，请重试"_s);
+        });
+}
+
+void washCarViewController::payOrder(const CreatedOrder &created, PaymentFlow::Channel channel)
+{
+    if (!created.total.needsPayment()) {
+        VMControlsFactory::textOnlyHUD(u"创建订单成功"_s);
+        popToRoot();
+        return;
+    }
+    if (!m_paymentFlow) {
+        m_paymentFlow = new PaymentFlow(this);
+        connect(m_paymentFlow, &PaymentFlow::paid, this, [this] {
+            VMControlsFactory::textOnlyHUD(m_paidMessage);
+            popToRoot();
+        });
+        const auto unpaid = [this] { VMControlsFactory::textOnlyHUD(m_unpaidMessage); };
+        connect(m_paymentFlow, &PaymentFlow::cancelled, this, unpaid);
+        connect(m_paymentFlow, &PaymentFlow::failed, this, unpaid);
+    }
+    switch (channel) {
+    case PaymentFlow::Channel::Alipay:
+        m_paidMessage = u"创建订单成功"_s;
+        m_unpaidMessage = u"创建订单失败，请重试"_s;
+        break;
+    case PaymentFlow::Channel::WeChat:
+        m_paidMessage = u"洗车订单创建成功！"_s;
+        m_unpaidMessage = u"支付未成功，请重试！"_s;
+        break;
+    }
+    // The same order again after a failed or cancelled payment, by whichever channel is chosen now.
+    if (m_paymentFlow->order() && m_paymentFlow->order()->orderId == created.orderId) {
+        m_paymentFlow->retry(channel);
+        return;
+    }
+    PaymentOrder order;
+    order.payType = RJPayTypeWash;
+    order.orderId = created.orderId;
+    order.amount = Fen::yuanText(created.total.amountFen);
+    order.coins = int(created.total.goldNum);
+    order.productName = u"洗车"_s;
+    order.productDescription = u"%1|%2"_s.arg(int(RJPayTypeWash)).arg(created.total.goldNum);
+    order.mobileNo = Config::getUserNo();
+    m_paymentFlow->pay(order, channel);
+}
+
+void washCarViewController::popToRoot()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->popToRootViewControllerAnimated(true);
+}

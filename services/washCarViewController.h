@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/payment/PaymentFlow.h"
+#include "platform/widgets/BusyGuard.h"
+#include "platform/widgets/Screen.h"
+#include "platform/widgets/TableView.h"
+#include "services/VMWashOrderForm.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+#include <optional>
+
+class RJBaseHttpRequestHelper;
+class RefreshControl;
+class VMCarStoreList;
+class paymentChannelCell;
+
+// The car-wash order, "卓洗车": on one table the user chooses wash services, then a
+// partner store, then a way to pay and maybe coins, and pays. Each finished step stays
+// above the next, reduced to its chosen rows; a tap on one of those goes back to its
+// step. The order is created on the server at the amount the choices make, then paid
+// by Alipay or WeChat Pay; after a failed or cancelled payment, paying again with the
+// same choices pays that same order.
+class washCarViewController : public Screen, protected TableViewDataSource, protected TableViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit washCarViewController(QWidget *parent = nullptr);
+    ~washCarViewController() override;
+
+    TableView *tableView() const { return m_tableView; }
+    const VMWashOrderForm &form() const { return m_form; }
+    VMCarStoreList *storeList() const { return m_stores; }
+    // Alipay, WeChat Pay and the coin row, made once with the first confirmed services.
+    const QList<paymentChannelCell *> &paymentChannelArray() const { return m_paymentChannelArray; }
+    RefreshControl *loadMoreFooter() const { return m_loadMoreFooter; }
+    // The step-3 footer's total, or null when it is not shown.
+    QLabel *totalPriceLabel() const { return m_totalPriceLabel; }
+    QPushButton *payButton() const { return m_payButton; }
+    // The step-0 footer's button, or null when it is not shown.
+    QAbstractButton *confirmButton() const { return m_confirmButton; }
+    QPushButton *filterButton() const { return m_filterButton; }
+    PaymentFlow *paymentFlow() const { return m_paymentFlow; }
+
+    RJBaseHttpRequestHelper *netHelper();
+    void fetchWashServiceListComplete(std::function<void(bool)> completion);
+    void fetchCarSotreList(bool refresh, std::function<void(bool)> completion = {});
+    void getUserGoldNumber();
+
+    // The user's actions.
+    void confirmSelectedWashService();
+    void pay();
+    void filterStore();
+    void loadMoreData();
+
+protected:
+    void viewDidLoad() override;
+
+    int numberOfSectionsInTableView(TableView *tableView) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    QWidget *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    double heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    double heightForHeaderInSection(TableView *tableView, int section) override;
+    QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+private:
+    // What an order made on the server was made of, so that a retry with the same
+    // choices pays it again instead of making another.
+    struct CreatedOrder
+    {
+        QJsonObject body;
+        QString orderId;
+        VMWashOrderTotal total;
+    };
+
+    QWidget *confirmWashServiceView();
+    QWidget *payFooterView();
+    void addPullToFetchMoreToTableView(TableView *tableView);
+    void removePullToFetchMoreToTableView(TableView *tableView);
+    void makePaymentChannelArray();
+
+    void tapService(int row);
+    void tapStore(int row);
+    void tapPayment(int row);
+    void storeStepComesIn();
+    void paymentStepComesIn();
+    // The rows shown above `section`, from where a cascade into it starts.
+    unsigned rowsAbove(int section);
+    // Slides the cells of `indexPaths` that are on screen out to the left, then runs `done`.
+    void slideOut(const QList<IndexPath> &indexPaths, int staggerMilliseconds, std::function<void()> done);
+    void cascadeFrom(unsigned index, std::function<void()> done);
+    // Marks and totals from the form's choices.
+    void showPaymentChoices();
+    void showTotal();
+
+    void createOrder(const QJsonObject &body, const VMWashOrderTotal &total, PaymentFlow::Channel channel);
+    void payOrder(const CreatedOrder &order, PaymentFlow::Channel channel);
+    void popToRoot();
+
+    VMWashOrderForm m_form;
+    TableView *m_tableView = nullptr;
+    RJBaseHttpRequestHelper *m_netHelper = nullptr;
+    VMCarStoreList *m_stores = nullptr;
+    QList<paymentChannelCell *> m_paymentChannelArray;
+    RefreshControl *m_loadMoreFooter = nullptr;
+    QPointer<QLabel> m_totalPriceLabel;
+    QPointer<QPushButton> m_payButton;
+    QPointer<QAbstractButton> m_confirmButton;
+    QPointer<QPushButton> m_filterButton;
+    BusyGuard m_servicesBusy;
+    BusyGuard m_payBusy;
+    PaymentFlow *m_paymentFlow = nullptr;
+    std::optional<CreatedOrder> m_createdOrder;
+    QString m_paidMessage;
+    QString m_unpaidMessage;
+};

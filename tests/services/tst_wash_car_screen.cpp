@@ -1,0 +1,342 @@
+#include "core/app/AppDelegate.h"
+#include "core/app/HomeEntries.h"
+#include "core/login/Config.h"
+#include "core/login/loginViewController.h"
+#include "core/payment/paymentChannelCell.h"
+#include "platform/base/AlipayClient.h"
+#include "platform/base/Application.h"
+#include "platform/base/SocialShareService.h"
+#include "platform/base/WeChatClient.h"
+#include "platform/widgets/AlertController.h"
+#include "platform/widgets/NavigationBar.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/RefreshControl.h"
+#include "services/ServicesRegistration.h"
+#include "services/VMCarStoreList.h"
+#include "services/VMFilterStoreView.h"
+#include "services/washCarViewController.h"
+#include "services/washServiceListCell.h"
+#include "standin/StandinServer.h"
+#include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/PaymentTestSettings.h"
+#include "tests/support/ScreenFixture.h"
+#include "tests/support/TestSupport.h"
+#include "ui/RJPopViewContainer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString userNumber = u"13800138000"_s; // 520 coins in the stand-in's demo
+const QString weChatAppId = u"wx0123456789abcdef"_s;
+const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
+
+// The stand-in's catalogue: 标准洗车 WS01 ￥25 (5 coins), 精致洗车 WS02 ￥45 (10 coins),
+// 玻璃水加注 WS07 ￥10 (10 coins).
+constexpr int standardWash = 0;
+constexpr int fineWash = 1;
+constexpr int screenWash = 6;
+
+enum PaymentRowIndex { AlipayRow = 0, WeChatRow = 1, CoinRow = 2 };
+
+} // namespace
+
+// The car-wash order as the user meets it: pushed on a real stack, against the
+// in-process stand-in and the payment apps' stand-ins.
+class WashCarScreenTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScreenFixture screen;
+    RsaTestKeys merchant;
+    AppDelegate appDelegate;
+    QPointer<washCarViewController> wash;
+
+    TableView *table() const { return wash->tableView(); }
+    QStringList messages() const { return screen.messages(); }
+
+    void logIn()
+    {
+        Config::saveUserNo(userNumber);
+        Config::saveUserLoinState(true);
+    }
+
+    // Pushes the screen and waits for its services and their confirm button.
+    bool open()
+    {
+        wash = new washCarViewController;
+        screen.nav()->pushViewController(wash, false);
+        return QTest::qWaitFor([this] { return wash->confirmButton() != nullptr && takesTouches(); }, 10000);
+    }
+
+    bool takesTouches() const { return !table()->testAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    // A tap on a row, once the table takes touches again.
+    void tap(int section, int row)
+    {
+        QTRY_VERIFY(takesTouches());
+        QVERIFY(row < table()->numberOfRowsInSection(section));
+        table()->selectRowAtIndexPath({section, row});
+    }
+
+    // Services chosen and confirmed, the first store chosen: at the payment step.
+    void goToPayment(const QList<int> &services)
+    {
+        for (int service : services)
+            tap(0, service);
+        QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(wash->form().step(), VMWashStepStores);
+        QTRY_VERIFY(table()->numberOfRowsInSection(1) > 0);
+        QVERIFY(wash->loadMoreFooter());
+        tap(1, 0);
+        QTRY_COMPARE(wash->form().step(), VMWashStepPayment);
+        QTRY_VERIFY(takesTouches());
+    }
+
+    void chooseChannel(PaymentRowIndex row)
+    {
+        tap(2, row);
+        QTRY_COMPARE(wash->form().step(), VMWashStepReady);
+        QVERIFY(wash->payButton());
+    }
+
+    QList<StandinRequest> orders() const { return screen->requests(u"createWashCarOrder"_s); }
+
+private slots:
+    void initTestCase()
+    {
+        merchant = RsaTestKeys::generate(1024);
+        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        PaymentTestSettings::write(u"merchant.pem"_s);
+        registerServices();
+    }
+
+    void init()
+    {
+        screen.open();
+        screen->setRecording(true);
+        Application::sharedApplication()->setDelegate(&appDelegate);
+        SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
+        WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
+        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
+    }
+
+    void cleanup() { screen.close(); }
+
+    // The whole way: two services, a store, coins, WeChat Pay. The order carries the
+    // choices with their kinds; the payment pays the amount they make.
+    void orderPaidByWeChat()
+    {
+        logIn();
+        QVERIFY(open());
+        QCOMPARE(screen.nav()->navigationBar()->title(), u"卓洗车"_s);
+        QCOMPARE(table()->numberOfRowsInSection(0), 7);
+        goToPayment({standardWash, fineWash});
+        QCOMPARE(table()->numberOfRowsInSection(0), 2);
+        QCOMPARE(table()->numberOfRowsInSection(1), 1);
+        QCOMPARE(table()->numberOfRowsInSection(2), 3);
+        const paymentChannelCell *coins = wash->paymentChannelArray().at(2);
+        QCOMPARE(coins->paymentChannelNameLabel()->text(), u"您还剩余 520 个虚拟币"_s);
+        tap(2, CoinRow);
+        QVERIFY(wash->form().coinsChosen());
+        chooseChannel(WeChatRow);
+        QCOMPARE(table()->numberOfRowsInSection(2), 2);
+        QCOMPARE(wash->totalPriceLabel()->text(), u"总价：60.00 元"_s);
+
+        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        QTRY_COMPARE(screen.nav()->viewControllers().size(), 1);
+        QVERIFY(messages().contains(u"洗车订单创建成功！"_s));
+
+        QCOMPARE(orders().size(), 1);
+        const QJsonObject order = orders().constFirst().json;
+        QCOMPARE(order.keys().size(), 6);
+        QVERIFY(order.value(u"carStoreId"_s).isString());
+        QVERIFY(!order.value(u"carStoreId"_s).toString().isEmpty());
+        QVERIFY(order.value(u"longitude"_s).isString());
+        QVERIFY(order.value(u"latitude"_s).isString());
+        QCOMPARE(order.value(u"mobileNo"_s), QJsonValue(userNumber));
+        QVERIFY(order.value(u"goldNum"_s).isDouble());
+        QCOMPARE(order.value(u"goldNum"_s).toInt(), 10);
+        const QJsonArray contents = order.value(u"washOrderContentBeans"_s).toArray();
+        QCOMPARE(contents.size(), 2);
+        QCOMPARE(contents.at(0).toObject(),
+                 (QJsonObject{{u"washOrderContentNum"_s, 1}, {u"washOrderContentId"_s, u"WS01"_s}}));
+        QCOMPARE(contents.at(1).toObject().value(u"washOrderContentId"_s), QJsonValue(u"WS02"_s));
+        const QJsonObject prepay = screen->requests(prepayPath).value(0).json;
+        QCOMPARE(prepay.value(u"payMoney"_s).toString(), u"60.00"_s);
+        QCOMPARE(prepay.value(u"goldNum"_s).toInt(), 10);
+        QCOMPARE(prepay.value(u"payType"_s).toInt(), 0);
+    }
+
+    // A cancelled payment leaves the screen ready; paying again pays the same order.
+    void aRetryPaysTheSameOrder()
+    {
+        logIn();
+        QVERIFY(open());
+        goToPayment({fineWash});
+        chooseChannel(AlipayRow);
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
+        QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        QTRY_VERIFY(messages().contains(u"创建订单失败，请重试"_s));
+        QCOMPARE(wash->form().step(), VMWashStepReady);
+
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        QTRY_COMPARE(screen.nav()->viewControllers().size(), 1);
+        QVERIFY(messages().contains(u"创建订单成功"_s));
+        QCOMPARE(orders().size(), 1);
+    }
+
+    // The app's price is not the stand-in's: the payment of an amount it did not price
+    // is refused, and the user stays with his choices.
+    void aTamperedAmountIsRefused()
+    {
+        QJsonObject cheap{{u"washServiceNo"_s, u"WS02"_s}, {u"washServiceName"_s, u"精致洗车"_s},
+                          {u"washPresentMarketPrice"_s, u"1.00"_s}, {u"goldNum"_s, 0}};
+        screen->setReply(u"washServiceList"_s, StandinReply::success(QJsonArray{cheap}));
+        logIn();
+        QVERIFY(open());
+        goToPayment({0});
+        chooseChannel(WeChatRow);
+        QCOMPARE(wash->totalPriceLabel()->text(), u"总价：1.00 元"_s);
+        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        QTRY_VERIFY(messages().contains(u"支付未成功，请重试！"_s));
+        QCOMPARE(screen.nav()->topViewController(), wash.data());
+        QCOMPARE(wash->form().step(), VMWashStepReady);
+        QVERIFY(WeChatClient::shared().sentRequests().isEmpty());
+    }
+
+    // Coins that cover the whole price: the order is made and nothing is paid.
+    void coinsCoveringThePrice()
+    {
+        logIn();
+        QVERIFY(open());
+        goToPayment({screenWash});
+        tap(2, CoinRow);
+        chooseChannel(AlipayRow);
+        QCOMPARE(wash->totalPriceLabel()->text(), u"总价：0.00 元"_s);
+        QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        QTRY_COMPARE(screen.nav()->viewControllers().size(), 1);
+        QVERIFY(messages().contains(u"创建订单成功"_s));
+        QCOMPARE(orders().constFirst().json.value(u"goldNum"_s).toInt(), 10);
+        QVERIFY(AlipayClient::shared().receivedOrders().isEmpty());
+    }
+
+    // A tap on a chosen row goes back to its step; the coins go back into the total.
+    void goingBack()
+    {
+        logIn();
+        QVERIFY(open());
+        goToPayment({standardWash, fineWash});
+        tap(2, CoinRow);
+        chooseChannel(AlipayRow);
+        QCOMPARE(wash->totalPriceLabel()->text(), u"总价：60.00 元"_s);
+        // The chosen channel: back to the three payment rows, the coins still chosen.
+        tap(2, 0);
+        QTRY_COMPARE(wash->form().step(), VMWashStepPayment);
+        QVERIFY(!wash->payButton());
+        QVERIFY(wash->form().coinsChosen());
+        // The chosen store: the coins are given back.
+        tap(1, 0);
+        QTRY_COMPARE(wash->form().step(), VMWashStepStores);
+        QVERIFY(!wash->form().coinsChosen());
+        QCOMPARE(wash->form().total().amountFen, 7000);
+        QCOMPARE(wash->storeList()->currentPage(), 1);
+        QTRY_VERIFY(wash->loadMoreFooter());
+        // A chosen service leaves the order.
+        tap(0, 1);
+        QTRY_COMPARE(wash->form().step(), VMWashStepServices);
+        QCOMPARE(wash->form().chosenServiceIndexes(), QList<int>{standardWash});
+        QTRY_VERIFY(wash->confirmButton());
+        QVERIFY(!wash->loadMoreFooter());
+    }
+
+    void refusedServiceListShowsNothing()
+    {
+        screen->setReply(u"washServiceList"_s, StandinReply::failure(u"系统繁忙"_s));
+        wash = new washCarViewController;
+        screen.nav()->pushViewController(wash, false);
+        QTRY_VERIFY(messages().contains(u"请稍后再试"_s));
+        QCOMPARE(table()->numberOfRowsInSection(0), 0);
+        QVERIFY(!wash->confirmButton());
+        QVERIFY(screen->requests(VMCarStoreList::washEndpoint()).isEmpty());
+    }
+
+    void theHomeScreenOpensIt()
+    {
+        QVERIFY(HomeEntries::carWash().open(screen.root()));
+        QVERIFY(qobject_cast<washCarViewController *>(screen.nav()->topViewController()));
+    }
+
+    void confirmWithoutAService()
+    {
+        QVERIFY(open());
+        QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(messages().contains(u"请至少选择一项服务"_s));
+        QCOMPARE(wash->form().step(), VMWashStepServices);
+    }
+
+    // Without a user there is no coin row, and paying asks him to log in first.
+    void payingAsksForALogin()
+    {
+        QVERIFY(open());
+        goToPayment({fineWash});
+        QCOMPARE(table()->numberOfRowsInSection(2), 2);
+        chooseChannel(AlipayRow);
+        QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<loginViewController *>(screen.nav()->topViewController()));
+        QVERIFY(orders().isEmpty());
+    }
+
+    void weChatMissing()
+    {
+        logIn();
+        QVERIFY(open());
+        goToPayment({fineWash});
+        chooseChannel(WeChatRow);
+        WeChatClient::shared().setAppInstalled(false);
+        QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        auto *alert = qobject_cast<AlertController *>(wash->presentedViewController());
+        QVERIFY(alert);
+        QCOMPARE(alert->message(), u"您还没有安装微信！"_s);
+        QVERIFY(orders().isEmpty());
+    }
+
+    // The filter narrows the list from page 1; load more asks for the next page.
+    void filterAndLoadMore()
+    {
+        QVERIFY(open());
+        tap(0, standardWash);
+        QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(wash->form().step(), VMWashStepStores);
+        QTRY_VERIFY(wash->filterButton());
+        QTRY_VERIFY(takesTouches());
+        wash->loadMoreData();
+        QTRY_COMPARE(screen->requests(VMCarStoreList::washEndpoint()).size(), 2);
+        QCOMPARE(screen->requests(VMCarStoreList::washEndpoint()).constLast().json.value(u"pageno"_s).toInt(), 2);
+
+        QTest::mouseClick(wash->filterButton(), Qt::LeftButton);
+        VMFilterStoreView *sheet = nullptr;
+        QTRY_VERIFY((sheet = screen.window()->findChild<VMFilterStoreView *>()));
+        sheet->reputaionButton()->click();
+        sheet->confirmButton()->click();
+        QTRY_COMPARE(screen->requests(VMCarStoreList::washEndpoint()).size(), 3);
+        const QJsonObject filtered = screen->requests(VMCarStoreList::washEndpoint()).constLast().json;
+        QCOMPARE(filtered.value(u"pageno"_s).toInt(), 1);
+        QCOMPARE(filtered.value(u"areaId"_s), QJsonValue(u"0"_s));
+        QCOMPARE(filtered.value(u"condition"_s), QJsonValue(0));
+        QTRY_VERIFY(!screen.window()->findChild<VMFilterStoreView *>());
+    }
+};
+
+VELMORA_TEST_MAIN(WashCarScreenTest)
+#include "tst_wash_car_screen.moc"
