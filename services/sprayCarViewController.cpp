@@ -186,6 +186,7 @@ void sprayCarViewController::getPriceDetailWithSeriesId(const QString &seriesId)
             m_amount.setPriceTable(VMSprayPriceTable::fromData(ServerReply::data(reply)));
             m_isGetComponentPrice = true;
             refreshTotals();
+            reload();
         },
         [this, busy](const HttpError &) {
             m_priceBusy.end();
