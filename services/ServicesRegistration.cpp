@@ -4,6 +4,7 @@
 #include "core/lists/VMReformerRegistry.h"
 #include "services/VMCarStoreListReformer.h"
 #include "services/VMWashListReformer.h"
+#include "services/sprayCarViewController.h"
 #include "services/washCarViewController.h"
 
 using namespace Qt::StringLiterals;
@@ -11,6 +12,7 @@ using namespace Qt::StringLiterals;
 void registerServices()
 {
     HomeEntries::carWash().set([](const NoArguments &) { return new washCarViewController; });
+    HomeEntries::bodyRepair().set([](const NoArguments &) { return new sprayCarViewController; });
 
     VMReformerRegistry::registerReformer(u"VMCarStoreListReformer"_s,
                                          [] { return std::make_unique<VMCarStoreListReformer>(); });

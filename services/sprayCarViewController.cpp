@@ -1,0 +1,830 @@
+#include "services/sprayCarViewController.h"
+
+#include "core/app/VMLocationHelper.h"
+#include "core/lists/ListRowCell.h"
+#include "core/lists/ReplyValue.h"
+#include "core/login/Config.h"
+#include "core/login/loginViewController.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
+#include "platform/base/Dispatch.h"
+#include "platform/widgets/AlertController.h"
+#include "platform/widgets/AnimatedCheckBox.h"
+#include "platform/widgets/Images.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/RefreshControl.h"
+#include "platform/widgets/TextField.h"
+#include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
+#include "services/Fen.h"
+#include "services/SparyServiceTypeCell.h"
+#include "services/VMCarStoreCell.h"
+#include "services/VMCarStoreList.h"
+#include "services/VMFilterStoreView.h"
+#include "services/sparyServiceCell.h"
+#include "services/sparyServicePickCell.h"
+#include "ui/RJPopViewContainer.h"
+#include "ui/UIColor+Velmora.h"
+#include "ui/VMControlsFactory.h"
+#include "ui/VMTouchTableView.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double headerHeight = 20;
+constexpr double photoRowHeight = 60;
+constexpr double contactRowHeight = 54;
+constexpr int footerHeight = 120;
+constexpr int checkBoxSize = 20;
+
+PaymentFlow::Channel flowChannel(PaymentChannelStyle style)
+{
+    return style == PaymentChannelStyleWechat ? PaymentFlow::Channel::WeChat : PaymentFlow::Channel::Alipay;
+}
+
+} // namespace
+
+sprayCarViewController::sprayCarViewController(QWidget *parent)
+    : Screen(parent)
+{
+}
+
+sprayCarViewController::~sprayCarViewController()
+{
+    // The table outlives this part of the object; it must not call back into it.
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+RJBaseHttpRequestHelper *sprayCarViewController::helper()
+{
+    if (!m_helper)
+        m_helper = new RJBaseHttpRequestHelper(this);
+    return m_helper;
+}
+
+void sprayCarViewController::viewDidLoad()
+{
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
+    setTitle(u"卓钣喷"_s);
+
+    auto *table = new VMTouchTableView(TableView::Style::Plain, this);
+    table->setTouchesEndedBlock([this] {
+        if (QWidget *focused = focusWidget())
+            focused->clearFocus();
+    });
+    m_tableView = table;
+    m_tableView->setObjectName(u"sprayTable"_s);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setSeparatorsVisible(false);
+    ListRowCell::registerKind<VMCarStoreCell>(m_tableView, VMCarStoreRow::kind());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+
+    // The picker and its pages reach the screen only through guarded callbacks.
+    m_sparyServicePickCell = new sparyServicePickCell(this);
+    m_sparyServicePickCell->hide();
+    const QPointer<sprayCarViewController> self(this);
+    m_sparyServicePickCell->setChoosedCarSeriesBlock([self](const QString &seriesCode) {
+        if (self)
+            self->getPriceDetailWithSeriesId(seriesCode);
+    });
+    m_sparyServicePickCell->setSelectService([self](VMSprayPartCode code, bool chosen, QWidget *) {
+        if (self)
+            self->selectService(code, chosen);
+    });
+    buildContactRows();
+    buildCheckBoxes();
+
+    // The position is read once, for every store request of this screen.
+    VMLocationHelper *location = VMLocationHelper::sharedHelper();
+    m_stores = new VMCarStoreList(VMCarStoreList::sprayEndpoint(), location->locationLon(), location->locationLat(), this);
+    fetchCarStoreList(true);
+    if (Config::getUserLoginState())
+        getUserGoldNumber();
+
+    // The series comes first: the picker opens over the screen once it is on its stack.
+    Dispatch::async(this, [this] {
+        m_sparyServicePickCell->setNav(navigationController());
+        m_sparyServicePickCell->setTabVc(this);
+        m_sparyServicePickCell->chooseCarModel();
+    });
+}
+
+void sprayCarViewController::buildContactRows()
+{
+    m_nameField = VMControlsFactory::fieldWithBlankRightViewOfPlaceHoldText(u"请输入您的姓名"_s);
+    m_nameField->setObjectName(u"nameField"_s);
+    m_phoneNumberField = VMControlsFactory::fieldWithBlankRightViewOfPlaceHoldText(u"请输入您的联系电话"_s);
+    m_phoneNumberField->setObjectName(u"phoneNumberField"_s);
+    m_phoneNumberField->setInputMethodHints(Qt::ImhDigitsOnly);
+    const QList<std::pair<QString, TextField *>> rows{{u"姓名"_s, m_nameField}, {u"电话"_s, m_phoneNumberField}};
+    for (const auto &[title, field] : rows) {
+        QWidget *row = VMControlsFactory::cellWithTitle(title, contactRowHeight);
+        row->setParent(this);
+        row->hide();
+        row->resize(Window::Width, int(contactRowHeight));
+        field->setParent(row);
+        const int width = 200;
+        field->setGeometry(Window::Width - 16 - width, (int(contactRowHeight) - 30) / 2, width, 30);
+        m_contactRows.append(row);
+    }
+}
+
+void sprayCarViewController::buildCheckBoxes()
+{
+    // Made once: they keep their ticks while the footer comes and goes.
+    const auto make = [this](const QString &name, const QString &text, AnimatedCheckBox **box, QLabel **label) {
+        *box = new AnimatedCheckBox(this);
+        (*box)->setObjectName(name);
+        (*box)->setBoxType(AnimatedCheckBox::BoxTypeSquare);
+        (*box)->setOnAnimationType(AnimatedCheckBox::AnimationTypeBounce);
+        (*box)->setOffAnimationType(AnimatedCheckBox::AnimationTypeBounce);
+        (*box)->setAnimationDuration(0.2);
+        (*box)->setOnFillColor(UIColor::navigationbarColor());
+        (*box)->setOnTintColor(UIColor::navigationbarColor());
+        (*box)->setOnCheckColor(Qt::white);
+        (*box)->resize(checkBoxSize, checkBoxSize);
+        (*box)->hide();
+        *label = VMControlsFactory::detailLableOfTableViewCell();
+        (*label)->setParent(this);
+        (*label)->setText(text);
+        (*label)->adjustSize();
+        (*label)->hide();
+    };
+    make(u"serviceAtNightCheckBox"_s, u"夜间服务"_s, &m_serviceAtNightCheckBox, &m_nightLabel);
+    make(u"serviceAtHomeCheckBox"_s, u"上门取车"_s, &m_serviceAtHomeCheckBox, &m_homeLabel);
+}
+
+// Prices
+
+void sprayCarViewController::getPriceDetailWithSeriesId(const QString &seriesId)
+{
+    m_seriesId = seriesId;
+    m_isGetComponentPrice = false;
+    const BusyGuard::Token busy = m_priceBusy.begin(view());
+    helper()->post(
+        ServerAddress::client(u"sparyContent"_s), {{u"seriesId"_s, seriesId}},
+        [this, busy](const QJsonObject &reply) {
+            m_priceBusy.end();
+            if (!ServerReply::succeeded(reply)) {
+                VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
+                leaveScreen();
+                return;
+            }
+            // Every part already chosen takes its price from the new series.
+            m_amount.setPriceTable(VMSprayPriceTable::fromData(ServerReply::data(reply)));
+            m_isGetComponentPrice = true;
+            refreshTotals();
+            reload();
+        },
+        [this, busy](const HttpError &) {
+            m_priceBusy.end();
+            VMControlsFactory::textOnlyHUD(u"价格信息获取失败，请稍候再试"_s);
+            leaveScreen();
+        });
+}
+
+void sprayCarViewController::leaveScreen()
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    const QList<Screen *> stack = navigation->viewControllers();
+    const qsizetype index = stack.indexOf(this);
+    if (index > 0)
+        navigation->popToViewController(stack.at(index - 1), true);
+}
+
+void sprayCarViewController::getUserGoldNumber()
+{
+    helper()->post(
+        ServerAddress::client(u"memberInfo"_s), {{u"mobileNo"_s, Config::getUserNo()}},
+        [this](const QJsonObject &reply) {
+            if (!ServerReply::succeeded(reply))
+                return;
+            const std::optional<qint64> balance = ReplyValue::integer(ServerReply::dataObject(reply).value(u"goldNum"_s));
+            if (!balance)
+                return;
+            m_amount.setUserGoldNumber(*balance);
+            refreshTotals();
+        },
+        [](const HttpError &) {});
+}
+
+// Parts
+
+void sprayCarViewController::selectService(VMSprayPartCode code, bool chosen)
+{
+    if (!chosen) {
+        removeServices(code);
+        return;
+    }
+    if (!m_isGetComponentPrice) {
+        VMControlsFactory::textOnlyHUD(u"请您选择一个车型..."_s);
+        m_sparyServicePickCell->undoTap(code);
+        return;
+    }
+    if (m_selectedServiceAarray.size() >= SprayOrderAmount::maximumServices) {
+        VMControlsFactory::textOnlyHUD(u"您最多只能添加12项服务！"_s);
+        m_sparyServicePickCell->undoTap(code);
+        return;
+    }
+    askForWork(code);
+}
+
+void sprayCarViewController::askForWork(VMSprayPartCode code)
+{
+    const VMSprayPart &part = sprayPartTable::part(code);
+    const VMSprayPriceTable &prices = m_amount.priceTable();
+    AlertController *alert = AlertController::alertControllerWithTitle(part.name, u"请选择服务类型"_s);
+    const QPointer<sprayCarViewController> self(this);
+    alert->addAction({u"喷漆(￥%1)"_s.arg(Fen::yuanText(prices.priceFen(code, VMSprayWork::Paint))),
+                      AlertActionStyle::Default, [self, code] {
+                          if (self)
+                              self->addService(code, VMSprayWork::Paint);
+                      }});
+    if (!part.paintOnly) {
+        alert->addAction({u"修复+喷漆(￥%1)"_s.arg(Fen::yuanText(prices.priceFen(code, VMSprayWork::RepairAndPaint))),
+                          AlertActionStyle::Default, [self, code] {
+                              if (self)
+                                  self->addService(code, VMSprayWork::RepairAndPaint);
+                          }});
+    }
+    alert->addAction({u"取消"_s, AlertActionStyle::Default, [self, code] {
+                          if (self)
+                              self->m_sparyServicePickCell->undoTap(code);
+                      }});
+    presentViewController(alert, true);
+}
+
+void sprayCarViewController::addService(VMSprayPartCode code, VMSprayWork work)
+{
+    // A series lookup may have started while the alert was open, or the last slot gone.
+    if (!m_isGetComponentPrice || !m_amount.addService(code, work)) {
+        m_sparyServicePickCell->undoTap(code);
+        return;
+    }
+    const SprayOrderAmount::Service &service = m_amount.services().constLast();
+    auto *cell = new sparyServiceCell(this);
+    cell->hide();
+    cell->setVisibleViewController(this);
+    cell->serviceName()->setText(sprayPartTable::part(code).name);
+    cell->setServiceId(service.serviceKey);
+    m_selectedServiceAarray.append(cell);
+    if (!m_selfPaidCell) {
+        m_selfPaidCell = SparyServiceTypeCell::cellWithServiceType(VMSprayServiceTypeSelfPaid);
+        m_insuranceCell = SparyServiceTypeCell::cellWithServiceType(VMSprayServiceTypeInsurance);
+        for (SparyServiceTypeCell *typeCell : {m_selfPaidCell, m_insuranceCell}) {
+            typeCell->setParent(this);
+            typeCell->hide();
+        }
+    }
+    refreshTotals();
+    reload();
+}
+
+void sprayCarViewController::removeServices(VMSprayPartCode code)
+{
+    m_amount.removeServices(code);
+    const QString name = sprayPartTable::part(code).name;
+    for (qsizetype i = m_selectedServiceAarray.size() - 1; i >= 0; --i) {
+        sparyServiceCell *cell = m_selectedServiceAarray.at(i);
+        if (cell->serviceName()->text() == name) {
+            m_selectedServiceAarray.removeAt(i);
+            cell->hide();
+            cell->deleteLater();
+        }
+    }
+    if (m_selectedServiceAarray.isEmpty()) {
+        delete m_selfPaidCell;
+        delete m_insuranceCell;
+        m_selfPaidCell = m_insuranceCell = nullptr;
+        m_chosenType.reset();
+        dropStore();
+        removePullToFetchMoreToTableView();
+    }
+    refreshTotals();
+    reload();
+}
+
+void sprayCarViewController::refreshTotals()
+{
+    const QList<SprayOrderAmount::Service> services = m_amount.services();
+    for (qsizetype i = 0; i < services.size() && i < m_selectedServiceAarray.size(); ++i)
+        m_selectedServiceAarray.at(i)->setServicePrice(Fen::yuanText(services.at(i).priceFen));
+    m_sparyServicePickCell->setTotalSelectedPrice(m_amount.servicesTotalFen());
+    if (m_goldCell) {
+        const CoinOffer offer = m_amount.coinOffer();
+        m_goldCell->setUserRestGoldNumber(m_amount.userGoldNumber());
+        m_goldCell->setDeductionGoldNumber(offer.deductionGoldNumber);
+        m_goldCell->setCanSelect(true);
+        m_goldCell->setPaymentSelected(m_amount.coinsChosen());
+        m_goldCell->setCanSelect(offer.canSelect);
+    }
+    if (m_totalPriceLabel)
+        m_totalPriceLabel->setText(u"总价：%1 元"_s.arg(Fen::yuanText(totalPriceFen())));
+}
+
+qint64 sprayCarViewController::goldNum() const
+{
+    return m_coinRowShown ? m_amount.goldNum() : 0;
+}
+
+qint64 sprayCarViewController::totalPriceFen() const
+{
+    return m_amount.servicesTotalFen() - goldNum() * 100;
+}
+
+// Types, stores, payment
+
+QList<SparyServiceTypeCell *> sprayCarViewController::serviceTypeArray() const
+{
+    if (!m_selfPaidCell)
+        return {};
+    if (!m_chosenType)
+        return {m_selfPaidCell, m_insuranceCell};
+    return {*m_chosenType == VMSprayServiceTypeSelfPaid ? m_selfPaidCell : m_insuranceCell};
+}
+
+void sprayCarViewController::tapServiceType(int row)
+{
+    const QList<SparyServiceTypeCell *> types = serviceTypeArray();
+    if (row < 0 || row >= types.size())
+        return;
+    if (m_chosenType) {
+        // The chosen type: the choice opens again, and the later steps go.
+        m_chosenType.reset();
+        m_selfPaidCell->setServiceTypeSelected(false);
+        m_insuranceCell->setServiceTypeSelected(false);
+        dropStore();
+        removePullToFetchMoreToTableView();
+    } else {
+        SparyServiceTypeCell *chosen = types.at(row);
+        chosen->setServiceTypeSelected(true);
+        (chosen == m_selfPaidCell ? m_insuranceCell : m_selfPaidCell)->hide();
+        m_chosenType = chosen == m_selfPaidCell ? VMSprayServiceTypeSelfPaid : VMSprayServiceTypeInsurance;
+        addPullToFetchMoreToTableView();
+    }
+    reload();
+}
+
+void sprayCarViewController::tapStore(int row)
+{
+    if (m_chosenStore) {
+        dropStore();
+        addPullToFetchMoreToTableView();
+        reload();
+        return;
+    }
+    if (row < 0 || row >= m_stores->rows().size())
+        return;
+    m_chosenStore = m_stores->row(row);
+    m_chosenStore->storeSelected = true;
+    buildPaymentRows();
+    removePullToFetchMoreToTableView();
+    reload();
+}
+
+void sprayCarViewController::dropStore()
+{
+    m_chosenStore.reset();
+    for (paymentChannelCell *cell : {m_alipayCell, m_wechatCell, m_goldCell})
+        delete cell;
+    m_alipayCell = m_wechatCell = m_goldCell = nullptr;
+    m_coinRowShown = false;
+    m_chosenChannel.reset();
+    m_amount.setCoinsChosen(false);
+    removeTableFooter();
+}
+
+void sprayCarViewController::buildPaymentRows()
+{
+    const auto make = [this](PaymentChannelStyle style) {
+        auto *cell = new paymentChannelCell(this);
+        cell->hide();
+        cell->setStyle(style);
+        return cell;
+    };
+    m_alipayCell = make(PaymentChannelStyleAlipay);
+    m_wechatCell = make(PaymentChannelStyleWechat);
+    m_coinRowShown = m_amount.coinOffer().shown;
+    if (m_coinRowShown)
+        m_goldCell = make(PaymentChannelStyleGold);
+    m_amount.setCoinsChosen(false);
+    refreshTotals();
+}
+
+QList<paymentChannelCell *> sprayCarViewController::paymentArray() const
+{
+    if (!m_alipayCell)
+        return {};
+    QList<paymentChannelCell *> rows;
+    if (m_chosenChannel)
+        rows.append(*m_chosenChannel == PaymentChannelStyleAlipay ? m_alipayCell : m_wechatCell);
+    else
+        rows = {m_alipayCell, m_wechatCell};
+    if (m_goldCell)
+        rows.append(m_goldCell);
+    return rows;
+}
+
+void sprayCarViewController::tapPayment(int row)
+{
+    const QList<paymentChannelCell *> rows = paymentArray();
+    if (row < 0 || row >= rows.size())
+        return;
+    paymentChannelCell *tapped = rows.at(row);
+    if (tapped == m_goldCell) {
+        if (!m_goldCell->canSelect())
+            return;
+        m_amount.setCoinsChosen(!m_amount.coinsChosen());
+        refreshTotals();
+        return;
+    }
+    if (m_chosenChannel) {
+        // The chosen channel: both channels again, the coins as they are.
+        m_chosenChannel.reset();
+        m_alipayCell->setPaymentSelected(false);
+        m_wechatCell->setPaymentSelected(false);
+        removeTableFooter();
+    } else {
+        tapped->setPaymentSelected(true);
+        (tapped == m_alipayCell ? m_wechatCell : m_alipayCell)->hide();
+        m_chosenChannel = tapped->style();
+        m_tableView->setTableFooterView(tableFooterView());
+    }
+    reload();
+}
+
+QWidget *sprayCarViewController::tableFooterView()
+{
+    auto *footer = new QWidget;
+    footer->resize(Window::Width, footerHeight);
+    const int buttonWidth = Window::Width - 16;
+    const int buttonTop = 62;
+    QPushButton *button = VMControlsFactory::confirmButtonWithTitle(u"付款"_s);
+    button->setParent(footer);
+    button->setObjectName(u"payButton"_s);
+    button->setFont(ViewStyle::systemFont(20));
+    button->setGeometry((Window::Width - buttonWidth) / 2, buttonTop, buttonWidth, 48);
+    connect(button, &QPushButton::clicked, this, &sprayCarViewController::pay);
+
+    m_serviceAtNightCheckBox->setParent(footer);
+    m_serviceAtNightCheckBox->move(10, 10);
+    m_nightLabel->setParent(footer);
+    m_nightLabel->move(40, 12);
+    m_serviceAtHomeCheckBox->setParent(footer);
+    m_serviceAtHomeCheckBox->move(Window::Width - 90, 10);
+    m_homeLabel->setParent(footer);
+    m_homeLabel->move(Window::Width - 10 - m_homeLabel->width(), 12);
+    for (QWidget *widget : {static_cast<QWidget *>(m_serviceAtNightCheckBox), static_cast<QWidget *>(m_nightLabel),
+                            static_cast<QWidget *>(m_serviceAtHomeCheckBox), static_cast<QWidget *>(m_homeLabel)})
+        widget->show();
+
+    auto *total = new QLabel(footer);
+    total->setObjectName(u"totalPriceLabel"_s);
+    total->setFont(ViewStyle::systemFont(15));
+    ViewStyle::setTextColor(total, UIColor::textColor());
+    total->setAlignment(Qt::AlignCenter);
+    total->setGeometry(button->x(), buttonTop - 6 - 20, buttonWidth, 20);
+    m_payButton = button;
+    m_totalPriceLabel = total;
+    refreshTotals();
+    return footer;
+}
+
+void sprayCarViewController::removeTableFooter()
+{
+    // The check boxes and their labels stay the screen's, ticks and all.
+    for (QWidget *widget : {static_cast<QWidget *>(m_serviceAtNightCheckBox), static_cast<QWidget *>(m_nightLabel),
+                            static_cast<QWidget *>(m_serviceAtHomeCheckBox), static_cast<QWidget *>(m_homeLabel)}) {
+        widget->setParent(this);
+        widget->hide();
+    }
+    if (m_tableView)
+        m_tableView->setTableFooterView(nullptr);
+    m_payButton = nullptr;
+    m_totalPriceLabel = nullptr;
+}
+
+// The store list
+
+void sprayCarViewController::fetchCarStoreList(bool refresh, std::function<void(bool)> completion)
+{
+    m_stores->fetch(refresh, std::move(completion));
+}
+
+void sprayCarViewController::addPullToFetchMoreToTableView()
+{
+    if (m_loadMoreFooter)
+        return;
+    m_loadMoreFooter = new RefreshControl(m_tableView, RefreshControl::Edge::Bottom, [this] { loadMoreData(); });
+    QMargins inset = m_tableView->contentInset();
+    inset.setBottom(10);
+    m_tableView->setContentInset(inset);
+    m_loadMoreFooter->setIgnoredContentInsetBottom(10);
+}
+
+void sprayCarViewController::removePullToFetchMoreToTableView()
+{
+    delete m_loadMoreFooter;
+    m_loadMoreFooter = nullptr;
+}
+
+void sprayCarViewController::loadMoreData()
+{
+    fetchCarStoreList(false, [this](bool added) {
+        if (added)
+            reload();
+        else
+            VMControlsFactory::textOnlyHUD(u"未请求到数据，请稍后再试！"_s);
+        if (m_loadMoreFooter)
+            m_loadMoreFooter->endRefreshing();
+    });
+}
+
+void sprayCarViewController::filterStore()
+{
+    auto *container = new RJPopViewContainer;
+    container->theme().popupStyle = RJPopViewContainerPopupStyleCard;
+    container->theme().presentationStyle = RJPopViewContainerPresentationStyleCentre;
+    QPointer<RJPopViewContainer> shown(container);
+    auto *sheet = new VMFilterStoreView(
+        [shown] {
+            if (shown)
+                shown->dismissPopViewContainerAnimated(true);
+        },
+        [this, shown](const QJsonObject &choice) {
+            m_stores->applyFilter(choice);
+            fetchCarStoreList(true, [this](bool) { reload(); });
+            if (shown)
+                shown->dismissPopViewContainerAnimated(true);
+        });
+    container->presentPopViewContainerAnimated(true, sheet);
+}
+
+// The table
+
+void sprayCarViewController::reload()
+{
+    m_tableView->reloadData();
+    if (numberOfSectionsInTableView(m_tableView) < 6)
+        removeTableFooter();
+}
+
+int sprayCarViewController::numberOfSectionsInTableView(TableView *)
+{
+    if (!paymentArray().isEmpty())
+        return 6;
+    const qsizetype types = serviceTypeArray().size();
+    if (types == 1)
+        return 4;
+    if (types == 2)
+        return 3;
+    return m_selectedServiceAarray.isEmpty() ? 1 : 2;
+}
+
+int sprayCarViewController::numberOfRowsInSection(TableView *, int section)
+{
+    switch (section) {
+    case sectionPicker:
+        return 1;
+    case sectionPhotos:
+        return int(m_selectedServiceAarray.size());
+    case sectionTypes:
+        return int(serviceTypeArray().size());
+    case sectionStores:
+        return m_chosenStore ? 1 : int(m_stores->rows().size());
+    case sectionContact:
+        return int(m_contactRows.size());
+    case sectionPayment:
+        return int(paymentArray().size());
+    default:
+        return 0;
+    }
+}
+
+QWidget *sprayCarViewController::cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath)
+{
+    const int row = indexPath.row;
+    switch (indexPath.section) {
+    case sectionPicker:
+        return m_sparyServicePickCell;
+    case sectionPhotos:
+        return m_selectedServiceAarray.value(row);
+    case sectionTypes:
+        return serviceTypeArray().value(row);
+    case sectionStores:
+        if (m_chosenStore)
+            return ListRowCell::cellForRow(tableView, *m_chosenStore);
+        return row < m_stores->rows().size() ? ListRowCell::cellForRow(tableView, m_stores->row(row)) : nullptr;
+    case sectionContact:
+        return m_contactRows.value(row);
+    case sectionPayment:
+        return paymentArray().value(row);
+    default:
+        return nullptr;
+    }
+}
+
+double sprayCarViewController::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    switch (indexPath.section) {
+    case sectionPicker:
+        return sparyServicePickCell::cellHeight;
+    case sectionStores:
+        if (m_chosenStore)
+            return m_chosenStore->cellHeight();
+        return indexPath.row < m_stores->rows().size() ? m_stores->row(indexPath.row).cellHeight() : 0;
+    case sectionContact:
+        return contactRowHeight;
+    default:
+        return photoRowHeight;
+    }
+}
+
+double sprayCarViewController::heightForHeaderInSection(TableView *, int)
+{
+    return headerHeight;
+}
+
+QWidget *sprayCarViewController::viewForHeaderInSection(TableView *tableView, int section)
+{
+    static const QStringList titles{u"服务详情"_s, u"受损照片"_s, u"服务类型"_s,
+                                    u"服务商家"_s, u"联系方式"_s, u"付款方式"_s};
+    auto *header = new QWidget;
+    header->resize(Window::Width, int(headerHeight));
+    auto *label = new QLabel(titles.value(section), header);
+    label->setFont(ViewStyle::systemFont(12));
+    ViewStyle::setTextColor(label, UIColor::textColor());
+    label->adjustSize();
+    label->move(16, (int(headerHeight) - label->height()) / 2);
+    if (section == sectionStores && numberOfSectionsInTableView(tableView) == 4) {
+        auto *filter = new QPushButton(header);
+        filter->setObjectName(u"filterButton"_s);
+        filter->setFlat(true);
+        filter->setFocusPolicy(Qt::NoFocus);
+        filter->setIcon(QIcon(Images::imageNamed(u"home_down_dark.png"_s)));
+        filter->setIconSize(QSize(20, 20));
+        filter->setGeometry(label->geometry().right() + 1 + 10, (int(headerHeight) - 20) / 2, 20, 20);
+        connect(filter, &QPushButton::clicked, this, &sprayCarViewController::filterStore);
+        m_filterButton = filter;
+    }
+    return header;
+}
+
+void sprayCarViewController::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
+{
+    switch (indexPath.section) {
+    case sectionTypes:
+        tapServiceType(indexPath.row);
+        return;
+    case sectionStores:
+        tapStore(indexPath.row);
+        return;
+    case sectionPayment:
+        tapPayment(indexPath.row);
+        return;
+    default:
+        return;
+    }
+}
+
+// The order
+
+std::optional<VMSprayOrderRequest> sprayCarViewController::dealWithParaDic()
+{
+    VMLocationHelper *location = VMLocationHelper::sharedHelper();
+    VMSprayOrderRequest request;
+    request.seriesId = m_seriesId;
+    request.mobileNo = Config::getUserNo();
+    request.longitude = location->locationLon();
+    request.latitude = location->locationLat();
+    for (const sparyServiceCell *cell : std::as_const(m_selectedServiceAarray))
+        request.services.append({cell->serviceName()->text(), cell->serviceId(), cell->imagePath(), cell->thumbImagePath()});
+    if (const std::optional<QString> missing = request.firstServiceWithoutPhoto()) {
+        AlertController *alert =
+            AlertController::alertControllerWithTitle(u"提示"_s, u"请上传\" %1 \"的受损照片"_s.arg(*missing));
+        alert->addAction({u"确认"_s, AlertActionStyle::Default, {}});
+        presentViewController(alert, true);
+        return std::nullopt;
+    }
+    request.carStoreId = m_chosenStore ? m_chosenStore->storeID : QString();
+    request.seriesLevelId = m_amount.priceTable().seriesLevelId();
+    request.phoneNo = m_phoneNumberField->text();
+    request.doorState = m_serviceAtHomeCheckBox->on();
+    request.nightState = m_serviceAtNightCheckBox->on();
+    request.serviceType = m_chosenType.value_or(VMSprayServiceTypeSelfPaid);
+    request.name = m_nameField->text();
+    request.goldNum = goldNum();
+    return request;
+}
+
+void sprayCarViewController::pay()
+{
+    if (!Config::getUserLoginState()) {
+        auto *login = new loginViewController;
+        login->setLoginSuccessBlock([self = QPointer<sprayCarViewController>(this)] {
+            if (self)
+                self->getUserGoldNumber();
+        });
+        pushOrDiscard(login);
+        return;
+    }
+    if (!m_chosenChannel || !m_chosenStore || !m_chosenType || m_payBusy.isBusy())
+        return;
+    const std::optional<VMSprayOrderRequest> request = dealWithParaDic();
+    if (!request)
+        return;
+    const QJsonObject body = request->body();
+    const PaymentFlow::Channel channel = flowChannel(*m_chosenChannel);
+    // Paying again with the same choices pays the order already made.
+    if (m_createdOrder && m_createdOrder->body == body) {
+        payOrder(*m_createdOrder, channel);
+        return;
+    }
+    createOrder(body, channel);
+}
+
+void sprayCarViewController::createOrder(const QJsonObject &body, PaymentFlow::Channel channel)
+{
+    const BusyGuard::Token busy = m_payBusy.begin(view(), {m_payButton.data()});
+    const qint64 amountFen = totalPriceFen();
+    const qint64 coins = goldNum();
+    helper()->post(
+        ServerAddress::client(u"createSprayOrder"_s), body,
+        [this, busy, body, amountFen, coins, channel](const QJsonObject &reply) {
+            m_payBusy.end();
+            const QString orderId = ReplyValue::text(ServerReply::dataObject(reply).value(u"orderId"_s));
+            if (!ServerReply::succeeded(reply) || orderId.isEmpty()) {
+                VMControlsFactory::textOnlyHUD(u"创建订单失败，请稍后再试"_s);
+                return;
+            }
+            m_createdOrder = CreatedOrder{body, orderId, amountFen, coins};
+            payOrder(*m_createdOrder, channel);
+        },
+        [this, busy](const HttpError &) {
+            m_payBusy.end();
+            VMControlsFactory::textOnlyHUD(u"创建订单失败，请稍后再试"_s);
+        });
+}
+
+void sprayCarViewController::payOrder(const CreatedOrder &created, PaymentFlow::Channel channel)
+{
+    // Only parts the series leaves unpriced make nothing to pay; the coins never do.
+    if (created.amountFen <= 0) {
+        VMControlsFactory::textOnlyHUD(u"创建订单成功"_s);
+        popToRoot();
+        return;
+    }
+    if (!m_paymentFlow) {
+        m_paymentFlow = new PaymentFlow(this);
+        connect(m_paymentFlow, &PaymentFlow::paid, this, [this] {
+            VMControlsFactory::textOnlyHUD(m_paidMessage);
+            popToRoot();
+        });
+        const auto unpaid = [this] { VMControlsFactory::textOnlyHUD(m_unpaidMessage); };
+        connect(m_paymentFlow, &PaymentFlow::cancelled, this, unpaid);
+        connect(m_paymentFlow, &PaymentFlow::failed, this, unpaid);
+    }
+    switch (channel) {
+    case PaymentFlow::Channel::Alipay:
+        m_paidMessage = u"创建订单成功"_s;
+        m_unpaidMessage = u"创建订单失败，请重试"_s;
+        break;
+    case PaymentFlow::Channel::WeChat:
+        m_paidMessage = u"创建订单成功！"_s;
+        m_unpaidMessage = u"支付未成功，请重试！"_s;
+        break;
+    }
+    if (m_paymentFlow->order() && m_paymentFlow->order()->orderId == created.orderId) {
+        m_paymentFlow->retry(channel);
+        return;
+    }
+    PaymentOrder order;
+    order.payType = RJPayTypeSpray;
+    order.orderId = created.orderId;
+    order.amount = Fen::yuanText(created.amountFen);
+    order.coins = int(created.goldNum);
+    order.productName = u"钣喷"_s;
+    order.productDescription = u"%1|%2"_s.arg(int(RJPayTypeSpray)).arg(created.goldNum);
+    order.mobileNo = Config::getUserNo();
+    m_paymentFlow->pay(order, channel);
+}
+
+void sprayCarViewController::popToRoot()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->popToRootViewControllerAnimated(true);
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "core/payment/PaymentFlow.h"
+#include "core/payment/paymentChannelCell.h"
+#include "platform/widgets/BusyGuard.h"
+#include "platform/widgets/Screen.h"
+#include "platform/widgets/TableView.h"
+#include "services/SprayOrderAmount.h"
+#include "services/VMCarStoreRow.h"
+#include "services/VMSprayOrderRequest.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class AnimatedCheckBox;
+class QLabel;
+class QPushButton;
+class RJBaseHttpRequestHelper;
+class RefreshControl;
+class SparyServiceTypeCell;
+class TextField;
+class VMCarStoreList;
+class sparyServiceCell;
+class sparyServicePickCell;
+
+// The body-repair order, "卓钣喷": on one table the customer chooses the car series
+// (which fixes the prices), taps the parts to repair on the part picker, gives each a
+// damage photo, chooses self-paid repair or an insurance claim, then a partner store,
+// his name and phone, maybe coins, night service and pick-up, and a way to pay. Each
+// section comes in once the step before it is taken; undoing an earlier choice takes
+// the later steps away again but keeps what was typed and ticked. Amounts are in fen,
+// worked out afresh from the choices at the current series' prices.
+class sprayCarViewController : public Screen, protected TableViewDataSource, protected TableViewDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int sectionPicker = 0;
+    static constexpr int sectionPhotos = 1;
+    static constexpr int sectionTypes = 2;
+    static constexpr int sectionStores = 3;
+    static constexpr int sectionContact = 4;
+    static constexpr int sectionPayment = 5;
+
+    explicit sprayCarViewController(QWidget *parent = nullptr);
+    ~sprayCarViewController() override;
+
+    TableView *tableView() const { return m_tableView; }
+    sparyServicePickCell *pickCell() const { return m_sparyServicePickCell; }
+    bool isGetComponentPrice() const { return m_isGetComponentPrice; }
+    const SprayOrderAmount &amount() const { return m_amount; }
+    const QList<sparyServiceCell *> &selectedServiceAarray() const { return m_selectedServiceAarray; }
+    // Both type rows while none is chosen, else the chosen one; none before a part is chosen.
+    QList<SparyServiceTypeCell *> serviceTypeArray() const;
+    VMCarStoreList *storeList() const { return m_stores; }
+    const std::optional<VMCarStoreRow> &chosenStore() const { return m_chosenStore; }
+    // The payment rows shown: both channels or the chosen one, then the coin row if offered.
+    QList<paymentChannelCell *> paymentArray() const;
+    TextField *nameField() const { return m_nameField; }
+    TextField *phoneNumberField() const { return m_phoneNumberField; }
+    AnimatedCheckBox *serviceAtNightCheckBox() const { return m_serviceAtNightCheckBox; }
+    AnimatedCheckBox *serviceAtHomeCheckBox() const { return m_serviceAtHomeCheckBox; }
+    // The footer's total and pay button, or null while no channel is chosen.
+    QLabel *totalPriceLabel() const { return m_totalPriceLabel; }
+    QPushButton *payButton() const { return m_payButton; }
+    QPushButton *filterButton() const { return m_filterButton; }
+    RefreshControl *loadMoreFooter() const { return m_loadMoreFooter; }
+    PaymentFlow *paymentFlow() const { return m_paymentFlow; }
+    // The coins this order spends: those of the coin row while it is offered and chosen.
+    qint64 goldNum() const;
+    qint64 totalPriceFen() const;
+
+    RJBaseHttpRequestHelper *helper();
+    void getPriceDetailWithSeriesId(const QString &seriesId);
+    void getUserGoldNumber();
+    void fetchCarStoreList(bool refresh, std::function<void(bool)> completion = {});
+    void loadMoreData();
+    void filterStore();
+    void pay();
+    // The order as the choices make it, or none after showing which photo is missing.
+    std::optional<VMSprayOrderRequest> dealWithParaDic();
+
+protected:
+    void viewDidLoad() override;
+
+    int numberOfSectionsInTableView(TableView *tableView) override;
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    QWidget *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    double heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    double heightForHeaderInSection(TableView *tableView, int section) override;
+    QWidget *viewForHeaderInSection(TableView *tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+private:
+    // An order made on the server, so that paying again with the same choices pays it.
+    struct CreatedOrder
+    {
+        QJsonObject body;
+        QString orderId;
+        qint64 amountFen = 0;
+        qint64 goldNum = 0;
+    };
+
+    void buildContactRows();
+    void buildCheckBoxes();
+    void selectService(VMSprayPartCode code, bool chosen);
+    void askForWork(VMSprayPartCode code);
+    void addService(VMSprayPartCode code, VMSprayWork work);
+    void removeServices(VMSprayPartCode code);
+    void tapServiceType(int row);
+    void tapStore(int row);
+    void tapPayment(int row);
+    void dropStore();
+    void buildPaymentRows();
+    // The row prices, the picker's total, the coin row and the footer's total, from the amount.
+    void refreshTotals();
+    QWidget *tableFooterView();
+    void removeTableFooter();
+    void addPullToFetchMoreToTableView();
+    void removePullToFetchMoreToTableView();
+    void reload();
+    void leaveScreen();
+
+    void createOrder(const QJsonObject &body, PaymentFlow::Channel channel);
+    void payOrder(const CreatedOrder &order, PaymentFlow::Channel channel);
+    void popToRoot();
+
+    TableView *m_tableView = nullptr;
+    RJBaseHttpRequestHelper *m_helper = nullptr;
+    sparyServicePickCell *m_sparyServicePickCell = nullptr;
+    bool m_isGetComponentPrice = false;
+    QString m_seriesId;
+    SprayOrderAmount m_amount;
+    QList<sparyServiceCell *> m_selectedServiceAarray;
+    SparyServiceTypeCell *m_selfPaidCell = nullptr;
+    SparyServiceTypeCell *m_insuranceCell = nullptr;
+    std::optional<VMSprayServiceType> m_chosenType;
+    VMCarStoreList *m_stores = nullptr;
+    std::optional<VMCarStoreRow> m_chosenStore;
+    paymentChannelCell *m_alipayCell = nullptr;
+    paymentChannelCell *m_wechatCell = nullptr;
+    paymentChannelCell *m_goldCell = nullptr;
+    bool m_coinRowShown = false;
+    std::optional<PaymentChannelStyle> m_chosenChannel;
+    QList<QWidget *> m_contactRows;
+    TextField *m_nameField = nullptr;
+    TextField *m_phoneNumberField = nullptr;
+    AnimatedCheckBox *m_serviceAtNightCheckBox = nullptr;
+    AnimatedCheckBox *m_serviceAtHomeCheckBox = nullptr;
+    QLabel *m_nightLabel = nullptr;
+    QLabel *m_homeLabel = nullptr;
+    QPointer<QLabel> m_totalPriceLabel;
+    QPointer<QPushButton> m_payButton;
+    QPointer<QPushButton> m_filterButton;
+    RefreshControl *m_loadMoreFooter = nullptr;
+    BusyGuard m_priceBusy;
+    BusyGuard m_payBusy;
+    PaymentFlow *m_paymentFlow = nullptr;
+    std::optional<CreatedOrder> m_createdOrder;
+    QString m_paidMessage;
+    QString m_unpaidMessage;
+};

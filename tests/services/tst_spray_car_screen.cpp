@@ -1,0 +1,457 @@
+#include "core/app/AppDelegate.h"
+#include "core/app/HomeEntries.h"
+#include "core/login/Config.h"
+#include "core/payment/paymentChannelCell.h"
+#include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
+#include "core/refdata/TNCarSeriesModel.h"
+#include "platform/base/AlipayClient.h"
+#include "platform/base/Application.h"
+#include "platform/base/SocialShareService.h"
+#include "platform/base/WeChatClient.h"
+#include "platform/widgets/AlertController.h"
+#include "platform/widgets/AnimatedCheckBox.h"
+#include "platform/widgets/ImageButton.h"
+#include "platform/widgets/NavigationBar.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/TextField.h"
+#include "services/ServicesRegistration.h"
+#include "services/SparyServiceTypeCell.h"
+#include "services/SprayBodySideView.h"
+#include "services/VMCarStoreList.h"
+#include "services/otherSparyAreaView.h"
+#include "services/sparyServiceCell.h"
+#include "services/sparyServicePickCell.h"
+#include "services/sprayCarViewController.h"
+#include "standin/StandinServer.h"
+#include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/PaymentTestSettings.h"
+#include "tests/support/ScreenFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString userNumber = u"13800138000"_s; // 520 coins in the stand-in's demo
+const QString weChatAppId = u"wx0123456789abcdef"_s;
+const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
+// The stand-in's series: 朗逸 "65" is level 1 (front bumper paint ￥400, 20 coins), 宝马3系 "12"
+// level 3 (￥640, 50 coins).
+const QString langyi = u"65"_s;
+const QString bmw3 = u"12"_s;
+
+enum class Work { Paint, Both };
+
+} // namespace
+
+// The body-repair order as the customer meets it: pushed on a real stack, against the
+// in-process stand-in and the payment apps' stand-ins.
+class SprayCarScreenTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScreenFixture screen;
+    RsaTestKeys merchant;
+    AppDelegate appDelegate;
+    QPointer<sprayCarViewController> spray;
+
+    TableView *table() const { return spray->tableView(); }
+    QStringList messages() const { return screen.messages(); }
+    int sections() const { return table()->numberOfSections(); }
+    QList<StandinRequest> orders() const { return screen->requests(u"createSprayOrder"_s); }
+
+    void logIn()
+    {
+        Config::saveUserNo(userNumber);
+        Config::saveUserLoinState(true);
+    }
+
+    // Answers the series picker that the screen or its picker row opened on top.
+    bool answerSeriesPicker(const QString &code)
+    {
+        TNCarBrandSelectOfBrandViewController *picker = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return (picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(screen.nav()->topViewController()));
+            }, 10000))
+            return false;
+        auto series = std::make_shared<TNCarSeriesModel>();
+        series->name = u"车系 "_s + code;
+        series->code = code;
+        picker->completeBlock()(nullptr, series, nullptr);
+        return true;
+    }
+
+    // A series chosen and its prices arrived, the screen back on top.
+    bool chooseSeries(const QString &code)
+    {
+        return answerSeriesPicker(code)
+               && QTest::qWaitFor([this] { return spray && spray->isGetComponentPrice(); }, 10000)
+               && QTest::qWaitFor([this] { return screen.nav()->topViewController() == spray; }, 10000);
+    }
+
+    bool open(const QString &series)
+    {
+        spray = new sprayCarViewController;
+        screen.nav()->pushViewController(spray, false);
+        return chooseSeries(series);
+    }
+
+    // A tap on a part of the picker, answered in its service alert when one comes.
+    void tapPart(VMSprayPartCode code, std::optional<Work> work = Work::Paint)
+    {
+        sparyServicePickCell *cell = spray->pickCell();
+        const VMSprayPartPage page = sprayPartTable::part(code).page;
+        if (page != VMSprayPartPage::OtherAreas) {
+            cell->bodySideView(page)->button(code)->click();
+        } else {
+            otherSparyAreaView *other = cell->otherAreaView();
+            const QHash<VMSprayPartCode, QPushButton *> buttons{
+                {VMSprayPartCode::leftMirror, other->leftMirrorButton()},
+                {VMSprayPartCode::rightMirror, other->rightMirrorButton()},
+                {VMSprayPartCode::doorKnob, other->doorKnobButton()},
+                {VMSprayPartCode::wholeCar, other->wholeCarButton()}};
+            buttons.value(code)->click();
+        }
+        auto *alert = qobject_cast<AlertController *>(spray->presentedViewController());
+        if (!work || !alert)
+            return;
+        const QString prefix = *work == Work::Paint ? u"喷漆("_s : u"修复+喷漆("_s;
+        for (const AlertAction &action : alert->actions()) {
+            if (action.title.startsWith(prefix)) {
+                QVERIFY(alert->tapButton(action.title));
+                return;
+            }
+        }
+        QFAIL("no such service in the alert");
+    }
+
+    QStringList alertTitles() const
+    {
+        QStringList titles;
+        if (auto *alert = qobject_cast<AlertController *>(spray->presentedViewController())) {
+            for (const AlertAction &action : alert->actions())
+                titles.append(action.title);
+        }
+        return titles;
+    }
+
+    void addPhotos()
+    {
+        for (sparyServiceCell *cell : spray->selectedServiceAarray()) {
+            QImage photo(40, 30, QImage::Format_RGB32);
+            photo.fill(Qt::darkRed);
+            cell->didFinishPickingMediaWithInfo(nullptr, photo);
+        }
+        for (sparyServiceCell *cell : spray->selectedServiceAarray())
+            QTRY_VERIFY_WITH_TIMEOUT(!cell->thumbImagePath().isEmpty(), 10000);
+    }
+
+    void tap(int section, int row)
+    {
+        QVERIFY(row < table()->numberOfRowsInSection(section));
+        table()->selectRowAtIndexPath({section, row});
+    }
+
+    // A type, then the first store once the list has it.
+    void chooseTypeAndStore(int typeRow)
+    {
+        tap(sprayCarViewController::sectionTypes, typeRow);
+        QCOMPARE(sections(), 4);
+        QVERIFY(spray->loadMoreFooter());
+        QTRY_VERIFY(table()->numberOfRowsInSection(sprayCarViewController::sectionStores) > 0);
+        tap(sprayCarViewController::sectionStores, 0);
+        QCOMPARE(sections(), 6);
+        QVERIFY(!spray->loadMoreFooter());
+    }
+
+    paymentChannelCell *paymentRow(PaymentChannelStyle style) const
+    {
+        for (paymentChannelCell *cell : spray->paymentArray()) {
+            if (cell->style() == style)
+                return cell;
+        }
+        return nullptr;
+    }
+
+    void tapPayment(PaymentChannelStyle style)
+    {
+        paymentChannelCell *cell = paymentRow(style);
+        QVERIFY(cell);
+        tap(sprayCarViewController::sectionPayment, int(spray->paymentArray().indexOf(cell)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        merchant = RsaTestKeys::generate(1024);
+        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        PaymentTestSettings::write(u"merchant.pem"_s);
+        registerServices();
+    }
+
+    void init()
+    {
+        screen.open();
+        screen->setRecording(true);
+        Application::sharedApplication()->setDelegate(&appDelegate);
+        SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
+        WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
+        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
+    }
+
+    void cleanup() { screen.close(); }
+
+    void theHomeScreenOpensIt()
+    {
+        QVERIFY(HomeEntries::bodyRepair().open(screen.root()));
+        QTRY_VERIFY(qobject_cast<TNCarBrandSelectOfBrandViewController *>(screen.nav()->topViewController()));
+        QVERIFY(qobject_cast<sprayCarViewController *>(screen.nav()->viewControllers().value(1)));
+    }
+
+    // Prices follow the series: the alert offers the series' prices, and a new series
+    // reprices every part already chosen, the rows and the total with it.
+    void pricesPerSeries()
+    {
+        QVERIFY(open(langyi));
+        QCOMPARE(screen.nav()->navigationBar()->title(), u"卓钣喷"_s);
+        QCOMPARE(sections(), 1);
+        spray->pickCell()->bodySideView(VMSprayPartPage::FrontSide)->button(VMSprayPartCode::a)->click();
+        QCOMPARE(alertTitles(), QStringList({u"喷漆(￥400.00)"_s, u"修复+喷漆(￥650.00)"_s, u"取消"_s}));
+        qobject_cast<AlertController *>(spray->presentedViewController())->tapButton(u"喷漆(￥400.00)"_s);
+        tapPart(VMSprayPartCode::doorKnob);
+        QCOMPARE(sections(), 3);
+        QCOMPARE(spray->selectedServiceAarray().at(0)->servicePrice(), u"400.00"_s);
+        QCOMPARE(spray->selectedServiceAarray().at(1)->servicePrice(), u"80.00"_s);
+        QCOMPARE(spray->pickCell()->serviceTotalCostLabel()->text(), u"总计：480.00"_s);
+
+        spray->pickCell()->chooseCarModel();
+        QVERIFY(chooseSeries(bmw3));
+        QCOMPARE(spray->selectedServiceAarray().at(0)->servicePrice(), u"640.00"_s);
+        QCOMPARE(spray->selectedServiceAarray().at(1)->servicePrice(), u"128.00"_s);
+        QCOMPARE(spray->pickCell()->serviceTotalCostLabel()->text(), u"总计：768.00"_s);
+        tapPart(VMSprayPartCode::wholeCar, std::nullopt);
+        QCOMPARE(alertTitles(), QStringList({u"喷漆(￥9280.00)"_s, u"取消"_s}));
+    }
+
+    // The whole way by WeChat Pay: the order carries every choice with its kind, one line
+    // per part, and the payment pays the amount less the coins.
+    void orderPaidByWeChat()
+    {
+        logIn();
+        QVERIFY(open(langyi));
+        tapPart(VMSprayPartCode::doorKnob);
+        tapPart(VMSprayPartCode::i, Work::Both);
+        tapPart(VMSprayPartCode::doorKnob);
+        QCOMPARE(spray->selectedServiceAarray().size(), 3);
+        addPhotos();
+        chooseTypeAndStore(1);
+        spray->nameField()->setText(u"张三"_s);
+        spray->phoneNumberField()->setText(u"13900001111"_s);
+        QCOMPARE(spray->paymentArray().size(), 3);
+        tapPayment(PaymentChannelStyleGold);
+        tapPayment(PaymentChannelStyleWechat);
+        QCOMPARE(spray->paymentArray().size(), 2);
+        QVERIFY(spray->payButton());
+        QTest::mouseClick(spray->serviceAtNightCheckBox(), Qt::LeftButton);
+        QVERIFY(spray->serviceAtNightCheckBox()->on());
+        // 2 x 80 + 900 less 20 coins.
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：1040.00 元"_s);
+
+        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QTest::mouseClick(spray->payButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, 10000);
+        QVERIFY(messages().contains(u"创建订单成功！"_s));
+
+        QCOMPARE(orders().size(), 1);
+        const QJsonObject order = orders().constFirst().json;
+        QCOMPARE(order.value(u"seriesId"_s), QJsonValue(langyi));
+        QCOMPARE(order.value(u"mobileNo"_s), QJsonValue(userNumber));
+        QCOMPARE(order.value(u"serviceType"_s), QJsonValue(1));
+        QCOMPARE(order.value(u"nightState"_s), QJsonValue(1));
+        QCOMPARE(order.value(u"doorState"_s), QJsonValue(0));
+        QCOMPARE(order.value(u"goldNum"_s), QJsonValue(20));
+        QCOMPARE(order.value(u"name"_s), QJsonValue(u"张三"_s));
+        QCOMPARE(order.value(u"phoneNo"_s), QJsonValue(u"13900001111"_s));
+        QCOMPARE(order.value(u"series_level_id"_s), QJsonValue(1));
+        QVERIFY(!order.value(u"carStoreId"_s).toString().isEmpty());
+        const QJsonArray lines = order.value(u"spiderContentList"_s).toArray();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0).toObject().value(u"serviceName"_s), QJsonValue(u"handle_paint"_s));
+        QCOMPARE(lines.at(0).toObject().value(u"serviceNum"_s), QJsonValue(2));
+        QCOMPARE(lines.at(1).toObject().value(u"serviceName"_s), QJsonValue(u"roof_both"_s));
+        const QJsonObject prepay = screen->requests(prepayPath).value(0).json;
+        QCOMPARE(prepay.value(u"payMoney"_s).toString(), u"1040.00"_s);
+        QCOMPARE(prepay.value(u"goldNum"_s).toInt(), 20);
+        QCOMPARE(prepay.value(u"payType"_s).toInt(), 1);
+    }
+
+    // The coins never take the amount to zero: a series allowing more coins than the
+    // parts cost leaves one yuan to pay.
+    void coinsLeaveSomethingToPay()
+    {
+        screen->setReply(u"sparyContent"_s, StandinReply::success(QJsonObject{
+                                                {u"handle_paint"_s, u"10"_s}, {u"goldNum"_s, 50}, {u"series_level_id"_s, 1}}));
+        logIn();
+        QVERIFY(open(langyi));
+        tapPart(VMSprayPartCode::doorKnob);
+        chooseTypeAndStore(0);
+        paymentChannelCell *coins = paymentRow(PaymentChannelStyleGold);
+        QVERIFY(coins);
+        QCOMPARE(coins->deductionGoldNumber(), 9);
+        tapPayment(PaymentChannelStyleGold);
+        tapPayment(PaymentChannelStyleAlipay);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：1.00 元"_s);
+        QCOMPARE(spray->goldNum(), 9);
+        // Another door handle: the coins may now cover up to 19 yuan of the 20.
+        tapPart(VMSprayPartCode::doorKnob);
+        QCOMPARE(coins->deductionGoldNumber(), 19);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：1.00 元"_s);
+        // A series allowing fewer coins than chosen: the deduction follows it.
+        screen->setReply(u"sparyContent"_s, StandinReply::success(QJsonObject{
+                                                {u"handle_paint"_s, 30}, {u"goldNum"_s, 5}, {u"series_level_id"_s, 2}}));
+        spray->pickCell()->chooseCarModel();
+        QVERIFY(chooseSeries(bmw3));
+        QCOMPARE(coins->deductionGoldNumber(), 5);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：55.00 元"_s);
+    }
+
+    // A cancelled payment keeps the screen; paying again pays the same order.
+    void aRetryPaysTheSameOrder()
+    {
+        logIn();
+        QVERIFY(open(langyi));
+        tapPart(VMSprayPartCode::leftMirror);
+        addPhotos();
+        chooseTypeAndStore(0);
+        tapPayment(PaymentChannelStyleAlipay);
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
+        QTest::mouseClick(spray->payButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(messages().contains(u"创建订单失败，请重试"_s), 10000);
+        QCOMPARE(screen.nav()->topViewController(), spray.data());
+
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QTest::mouseClick(spray->payButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, 10000);
+        QVERIFY(messages().contains(u"创建订单成功"_s));
+        QCOMPARE(orders().size(), 1);
+        QCOMPARE(AlipayClient::shared().receivedOrders().size(), 2);
+    }
+
+    // Undoing an earlier choice takes the later steps away; name, phone and the check
+    // boxes keep their values for when they come back.
+    void undoingKeepsWhatWasTyped()
+    {
+        logIn();
+        QVERIFY(open(langyi));
+        tapPart(VMSprayPartCode::g);
+        chooseTypeAndStore(0);
+        spray->nameField()->setText(u"李四"_s);
+        spray->phoneNumberField()->setText(u"13700000000"_s);
+        tapPayment(PaymentChannelStyleWechat);
+        QTest::mouseClick(spray->serviceAtHomeCheckBox(), Qt::LeftButton);
+
+        // The chosen type opens again: store, contact, payment and pay button go.
+        tap(sprayCarViewController::sectionTypes, 0);
+        QCOMPARE(sections(), 3);
+        QCOMPARE(spray->serviceTypeArray().size(), 2);
+        QVERIFY(!spray->serviceTypeArray().at(0)->serviceTypeSelected());
+        QVERIFY(!spray->chosenStore());
+        QVERIFY(!spray->payButton());
+        QVERIFY(!spray->loadMoreFooter());
+
+        chooseTypeAndStore(1);
+        QVERIFY(!spray->payButton());
+        tapPayment(PaymentChannelStyleAlipay);
+        QCOMPARE(spray->nameField()->text(), u"李四"_s);
+        QCOMPARE(spray->phoneNumberField()->text(), u"13700000000"_s);
+        QVERIFY(spray->serviceAtHomeCheckBox()->on());
+        QVERIFY(!spray->serviceAtNightCheckBox()->on());
+
+        // The chosen store: back to the list, the payment gone.
+        tap(sprayCarViewController::sectionStores, 0);
+        QCOMPARE(sections(), 4);
+        QVERIFY(!spray->payButton());
+        QVERIFY(spray->loadMoreFooter());
+        QTRY_VERIFY(table()->numberOfRowsInSection(sprayCarViewController::sectionStores) > 1);
+        tap(sprayCarViewController::sectionStores, 1);
+        QCOMPARE(sections(), 6);
+
+        // The last part goes: everything after the picker goes with it.
+        tapPart(VMSprayPartCode::g, std::nullopt);
+        QCOMPARE(sections(), 1);
+        QVERIFY(spray->selectedServiceAarray().isEmpty());
+        QVERIFY(!spray->chosenStore());
+        QVERIFY(!spray->payButton());
+        QCOMPARE(spray->pickCell()->serviceTotalCostLabel()->text(), u"总计：0.00"_s);
+        QCOMPARE(spray->nameField()->text(), u"李四"_s);
+        QVERIFY(spray->serviceAtHomeCheckBox()->on());
+    }
+
+    // A part without its photo stops the order with the part's name.
+    void aMissingPhotoStopsTheOrder()
+    {
+        logIn();
+        QVERIFY(open(langyi));
+        tapPart(VMSprayPartCode::i);
+        chooseTypeAndStore(0);
+        tapPayment(PaymentChannelStyleAlipay);
+        QTest::mouseClick(spray->payButton(), Qt::LeftButton);
+        auto *alert = qobject_cast<AlertController *>(spray->presentedViewController());
+        QVERIFY(alert);
+        QCOMPARE(alert->message(), u"请上传\" 车顶 \"的受损照片"_s);
+        QCOMPARE(alertTitles(), QStringList{u"确认"_s});
+        QVERIFY(orders().isEmpty());
+    }
+
+    // Parts before a series, the thirteenth part, and the cancelled alert are taken back.
+    void refusedParts()
+    {
+        spray = new sprayCarViewController;
+        screen.nav()->pushViewController(spray, false);
+        QTRY_VERIFY(qobject_cast<TNCarBrandSelectOfBrandViewController *>(screen.nav()->topViewController()));
+        screen.nav()->popViewControllerAnimated(false);
+        ImageButton *roof = spray->pickCell()->bodySideView(VMSprayPartPage::TopSide)->button(VMSprayPartCode::i);
+        roof->click();
+        QVERIFY(messages().contains(u"请您选择一个车型..."_s));
+        QVERIFY(!roof->isSelected());
+
+        spray->pickCell()->chooseCarModel();
+        QVERIFY(chooseSeries(langyi));
+        tapPart(VMSprayPartCode::doorKnob, std::nullopt);
+        QVERIFY(qobject_cast<AlertController *>(spray->presentedViewController())->tapButton(u"取消"_s));
+        QCOMPARE(spray->pickCell()->otherAreaView()->doorKnobCountLabel()->text(), u"0"_s);
+
+        const QList<VMSprayPartCode> twelve{VMSprayPartCode::a,  VMSprayPartCode::a1, VMSprayPartCode::a2,
+                                            VMSprayPartCode::b,  VMSprayPartCode::b1, VMSprayPartCode::b2,
+                                            VMSprayPartCode::i,  VMSprayPartCode::h,  VMSprayPartCode::g,
+                                            VMSprayPartCode::e1, VMSprayPartCode::f1, VMSprayPartCode::c1};
+        for (VMSprayPartCode code : twelve)
+            tapPart(code);
+        QCOMPARE(spray->selectedServiceAarray().size(), 12);
+        ImageButton *skirt = spray->pickCell()->bodySideView(VMSprayPartPage::LeftSide)->button(VMSprayPartCode::j1);
+        skirt->click();
+        QVERIFY(messages().contains(u"您最多只能添加12项服务！"_s));
+        QVERIFY(!skirt->isSelected());
+        QCOMPARE(spray->selectedServiceAarray().size(), 12);
+    }
+
+    void aRefusedSeriesLeavesTheScreen()
+    {
+        screen->setReply(u"sparyContent"_s, StandinReply::failure(u"暂无该车系的价格"_s));
+        spray = new sprayCarViewController;
+        screen.nav()->pushViewController(spray, false);
+        QVERIFY(answerSeriesPicker(u"99999"_s));
+        QTRY_VERIFY(messages().contains(u"暂无该车系的价格"_s));
+        QTRY_VERIFY(!spray);
+        QCOMPARE(screen.nav()->viewControllers().size(), 1);
+    }
+};
+
+VELMORA_TEST_MAIN(SprayCarScreenTest)
+#include "tst_spray_car_screen.moc"
