@@ -1,0 +1,19 @@
+#include "core/app/OrderListEntries.h"
+
+using namespace Qt::StringLiterals;
+
+namespace OrderListEntries {
+
+EntryPoint<PublishedCar> &publishedCar()
+{
+    static EntryPoint<PublishedCar> entry(u"order lists: published car"_s);
+    return entry;
+}
+
+EntryPoint<QuoteList> &quoteList()
+{
+    static EntryPoint<QuoteList> entry(u"order lists: quote list"_s);
+    return entry;
+}
+
+} // namespace OrderListEntries
