@@ -20,7 +20,7 @@ VMUploadCarRow VMUploadCarRow::fromRecord(const QJsonObject &record)
     const std::optional<qint64> state = ReplyValue::integer(record.value("orderState"_L1));
     row.stateText = VMUploadCarOrderState::text(state);
     row.carImageUrl = text("carImage"_L1);
-    row.brandAndSeries = u"%1 %2"_s.arg(text("brandName"_L1), text("seriesName"_L1));
+    row.brandAndSeries = u"%1 %2"_s.arg(text("brandName"_L1), text("seriesName"_L1)).trimmed();
     row.modelName = text("modelName"_L1);
     row.price = ReplyValue::format(u"￥ %1万"_s, record.value("price"_L1));
     row.licenceTime = text("licenceTime"_L1);
