@@ -2,7 +2,7 @@
 
 #include "core/app/HomeEntries.h"
 #include "core/app/OrderListEntries.h"
-#include "core/lists/ListCellKinds.h"
+#include "core/lists/ListRowCellRegistry.h"
 #include "core/lists/VMReformerRegistry.h"
 #include "platform/widgets/Storyboard.h"
 #include "selling/VMSaleCarViewController.h"
@@ -27,7 +27,7 @@ void registerSelling()
     // The user's published cars: their rows in the order lists, and the view a row opens.
     VMReformerRegistry::registerReformer(u"VMUploadCarCellReformer"_s,
                                          [] { return std::make_unique<VMUploadCarCellReformer>(); });
-    ListCellKinds::registerKind<VMUploadCarCell>(VMUploadCarRow::kind());
+    ListRowCellRegistry::registerKind<VMUploadCarCell>(VMUploadCarRow::kind());
     OrderListEntries::publishedCar().set([](const OrderListEntries::PublishedCar &car) {
         auto *view = new VMUploadCarController;
         view->setCarId(car.carId);

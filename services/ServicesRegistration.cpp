@@ -1,6 +1,6 @@
 #include "services/ServicesRegistration.h"
 
-#include "core/lists/ListCellKinds.h"
+#include "core/lists/ListRowCellRegistry.h"
 #include "core/lists/VMReformerRegistry.h"
 #include "services/VMServiceOrderRow.h"
 #include "services/VMSparyOrderCell.h"
@@ -17,6 +17,6 @@ void registerServices()
                                          [] { return std::make_unique<VMWashOrderCellReformer>(); });
     VMReformerRegistry::registerReformer(u"VMSparyOrderCellReformer"_s,
                                          [] { return std::make_unique<VMSparyOrderCellReformer>(); });
-    ListCellKinds::registerKind<VMWashOrderCell>(VMServiceOrderRow::kindName(VMServiceOrderRow::Kind::Wash));
-    ListCellKinds::registerKind<VMSparyOrderCell>(VMServiceOrderRow::kindName(VMServiceOrderRow::Kind::Spray));
+    ListRowCellRegistry::registerKind<VMWashOrderCell>(VMServiceOrderRow::kindName(VMServiceOrderRow::Kind::Wash));
+    ListRowCellRegistry::registerKind<VMSparyOrderCell>(VMServiceOrderRow::kindName(VMServiceOrderRow::Kind::Spray));
 }

@@ -7,9 +7,18 @@
 
 #include <functional>
 
-// What the user's order lists open in other areas, and the generic lists the areas
-// open for them.
+// What the order and favourites lists open in other areas, and the generic lists the
+// areas open for them.
 namespace OrderListEntries {
+
+// The car of a row, with the order it belongs to when the row is an order.
+struct CarDetail
+{
+    QString carId;
+    QString orderId;
+    int orderState = 0;
+};
+EntryPoint<CarDetail> &carDetail();
 
 // One car the user published, opened from its row.
 struct PublishedCar
@@ -30,7 +39,7 @@ struct QuoteList
     QString reformerClassName;
     // Sent with every page, which adds `mobileNo`, `pageno` and `pagesize`.
     QJsonObject parameters;
-    // The choice's request for the tapped quote's id.
+    // The choice's request for the tapped quote's id (QuoteRow::Id).
     std::function<QJsonObject(const QString &quoteId)> choiceParameters;
 };
 EntryPoint<QuoteList> &quoteList();

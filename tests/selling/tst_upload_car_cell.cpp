@@ -1,4 +1,4 @@
-#include "core/lists/ListCellKinds.h"
+#include "core/lists/ListRowCellRegistry.h"
 #include "platform/widgets/TableView.h"
 #include "selling/SellingRegistration.h"
 #include "selling/VMUploadCarCell.h"
@@ -20,7 +20,7 @@ private slots:
     {
         registerSelling();
         TableView table;
-        ListCellKinds::registerAll(&table);
+        ListRowCellRegistry::registerKindsWith(&table);
         auto *cell = qobject_cast<VMUploadCarCell *>(table.dequeueReusableCell(u"VMUploadCarCell"_s));
         QVERIFY(cell);
 

@@ -1,5 +1,5 @@
 #include "core/app/Utils.h"
-#include "core/lists/ListCellKinds.h"
+#include "core/lists/ListRowCellRegistry.h"
 #include "core/login/Config.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/widgets/ImageView.h"
@@ -73,7 +73,7 @@ private slots:
     {
         registerServices();
         TableView table;
-        ListCellKinds::registerAll(&table);
+        ListRowCellRegistry::registerKindsWith(&table);
         QVERIFY(qobject_cast<VMWashOrderCell *>(table.dequeueReusableCell(u"VMWashOrderCell"_s)));
         QVERIFY(qobject_cast<VMSparyOrderCell *>(table.dequeueReusableCell(u"VMSparyOrderCell"_s)));
     }
