@@ -1,6 +1,10 @@
-// The yardstick for start-up: a bare Qt window of the same size that quits on its first frame.
+// The floors for start-up: a bare Qt window of the app's size, and with --chinese the same
+// window showing one line of Chinese in the app's font. Each quits at the end of its first
+// frame, once the frame is painted and handed to the screen.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QLabel>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -21,8 +25,11 @@ protected:
         if (m_done)
             return;
         m_done = true;
-        QTextStream(stdout) << "first frame after " << m_clock.nsecsElapsed() / 1000 << " us" << Qt::endl;
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // Runs once the update that painted this frame has been flushed.
+        QTimer::singleShot(0, qApp, [this] {
+            QTextStream(stdout) << "first frame after " << m_clock.nsecsElapsed() / 1000 << " us" << Qt::endl;
+            QCoreApplication::quit();
+        });
     }
 
 private:
@@ -37,6 +44,14 @@ int main(int argc, char *argv[])
     clock.start();
     QApplication app(argc, argv);
     BareWindow window(clock);
+    if (QApplication::arguments().contains(QStringLiteral("--chinese"))) {
+        QFont font(QStringLiteral("Noto Sans CJK SC"));
+        font.setPixelSize(14);
+        QApplication::setFont(font);
+        auto *line = new QLabel(QStringLiteral("二手车 新车 洗车 首页"), &window);
+        line->setGeometry(0, 300, 375, 24);
+        line->setAlignment(Qt::AlignCenter);
+    }
     window.show();
     return QApplication::exec();
 }

@@ -1,9 +1,12 @@
-// Letter sections of every brand and of every city, as the pickers build them when
-// they open, against one frame at 60 Hz (frame_ratio 1.0 = one whole frame).
+// Letter sections as the pickers build them, against one frame at 60 Hz (frame_ratio 1.0
+// = one whole frame): every region (provinces, cities and districts, read through the
+// data managers) in one list, and every listed brand. The first build in the process is
+// reported apart: it pays for opening the database and any one-time set-up.
 #include "core/refdata/LTPinyinSortModelFactory.h"
 #include "core/refdata/TNCarBrandModel.h"
 #include "core/refdata/TNCarBrandSeriesDataManager.h"
 #include "core/refdata/TNCityModel.h"
+#include "core/refdata/TNDistrictModel.h"
 #include "core/refdata/TNProvinceCityDataManager.h"
 #include "core/refdata/TNProvinceModel.h"
 #include "platform/base/Paths.h"
@@ -23,51 +26,51 @@ double frameRatio(const QElapsedTimer &timer, const benchmark::State &state)
     return double(timer.nsecsElapsed()) / double(state.iterations()) / FrameNanoseconds;
 }
 
-// The brand picker's work: read the listed brands, then section them by initial and id.
-void BM_BrandSections(benchmark::State &state)
+// Every province, city and district, freshly read, in one sectioned list.
+qsizetype sectionAllRegions()
 {
-    qsizetype brands = 0;
-    QElapsedTimer timer;
-    timer.start();
-    for (auto _ : state) {
-        const auto list = TNCarBrandSeriesDataManager::sharedDataManager().brandList();
-        LTPinyinSortModelFactory factory(LTPinyinSortModelFactory::itemsOf(list));
-        benchmark::DoNotOptimize(factory.sortedSections);
-        brands = list.size();
+    LTPinyinSortModelFactory::Items regions;
+    for (const auto &province : TNProvinceCityDataManager::sharedDataManager().provinceList()) {
+        regions.append(province);
+        for (const auto &city : province->cityList()) {
+            regions.append(city);
+            for (const auto &district : city->districtList())
+                regions.append(district);
+        }
     }
-    state.counters["items"] = double(brands);
-    state.counters["frame_ratio"] = frameRatio(timer, state);
+    LTPinyinSortModelFactory factory(regions);
+    benchmark::DoNotOptimize(factory.sortedSections);
+    return regions.size();
 }
 
-// Every city of every province in one list, each new item deriving its pinyin key.
-void BM_CitySections(benchmark::State &state)
+// The brand picker's work: read the listed brands, then section them.
+qsizetype sectionAllBrands()
 {
-    QStringList names;
-    for (const auto &province : TNProvinceCityDataManager::sharedDataManager().provinceList()) {
-        for (const auto &city : province->cityList())
-            names.append(city->name);
-    }
+    const auto list = TNCarBrandSeriesDataManager::sharedDataManager().brandList();
+    LTPinyinSortModelFactory factory(LTPinyinSortModelFactory::itemsOf(list));
+    benchmark::DoNotOptimize(factory.sortedSections);
+    return list.size();
+}
+
+template<qsizetype (*build)()>
+void sections(benchmark::State &state)
+{
+    qsizetype items = 0;
     QElapsedTimer timer;
     timer.start();
-    for (auto _ : state) {
-        QList<std::shared_ptr<TNCityModel>> cities;
-        cities.reserve(names.size());
-        for (const QString &name : std::as_const(names)) {
-            auto city = std::make_shared<TNCityModel>();
-            city->name = name;
-            cities.append(city);
-        }
-        LTPinyinSortModelFactory factory(LTPinyinSortModelFactory::itemsOf(cities));
-        benchmark::DoNotOptimize(factory.sortedSections);
-    }
-    state.counters["items"] = double(names.size());
+    for (auto _ : state)
+        items = build();
+    state.counters["items"] = double(items);
     state.counters["frame_ratio"] = frameRatio(timer, state);
 }
 
 } // namespace
 
-BENCHMARK(BM_BrandSections)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CitySections)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Registered in this order, so that the first region build is the process's first use.
+BENCHMARK(sections<sectionAllRegions>)->Name("BM_AllRegionSections/first_use")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(sections<sectionAllBrands>)->Name("BM_AllBrandSections/first_use")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(sections<sectionAllRegions>)->Name("BM_AllRegionSections")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(sections<sectionAllBrands>)->Name("BM_AllBrandSections")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,7 @@
-// Start to first frame: the app's home screen against a bare Qt window, each started
-// as a whole process several times in the same run. Prints the medians and their ratio.
+// Start to the end of the first frame: the app's home screen against two floors, a bare
+// Qt window and a bare window showing one line of Chinese in the app's font. Each is
+// started as a whole process several times in the same run, in turn; prints the medians
+// and the home screen's ratio to each floor.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -12,7 +14,8 @@
 
 namespace {
 
-// Wall-clock milliseconds from starting the process to its report of the first frame.
+// Wall-clock milliseconds from starting the process to its report of the first frame;
+// 0 when it never reports one.
 double timeToFirstFrame(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
 {
     QProcess process;
@@ -20,12 +23,12 @@ double timeToFirstFrame(const QString &program, const QStringList &arguments, co
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
-    while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
+    QByteArray output;
+    while (!output.contains("first frame after") && (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0)) {
         process.waitForReadyRead(100);
-        if (process.readAllStandardOutput().contains("first frame after"))
-            break;
+        output += process.readAllStandardOutput();
     }
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const double ms = output.contains("first frame after") ? double(clock.nsecsElapsed()) / 1e6 : 0.0;
     process.waitForFinished(30000);
     return ms;
 }
@@ -50,17 +53,34 @@ int main(int argc, char *argv[])
     // Nothing answers here: the home screen's first frame must not wait for the server.
     env.insert(QStringLiteral("VELMORA_SERVER"), QStringLiteral("http://127.0.0.1:9"));
 
-    constexpr int runs = 7;
+    // Many runs in turn, so that a busy moment of the machine falls on all three alike.
+    constexpr int runs = 21;
+    const QString bareWindow = dir + QStringLiteral("/bench_bare_window");
     std::vector<double> bare;
+    std::vector<double> chinese;
     std::vector<double> home;
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(timeToFirstFrame(dir + QStringLiteral("/bench_bare_window"), {}, env));
+        bare.push_back(timeToFirstFrame(bareWindow, {}, env));
+        chinese.push_back(timeToFirstFrame(bareWindow, {QStringLiteral("--chinese")}, env));
         home.push_back(timeToFirstFrame(dir + QStringLiteral("/velmora"), {QStringLiteral("--exit-after-first-frame")}, env));
     }
     const double bareMs = median(bare);
+    const double chineseMs = median(chinese);
     const double homeMs = median(home);
-    QTextStream(stdout) << "start to first frame, median of " << runs << " runs: bare Qt window " << bareMs
-                        << " ms, home screen " << homeMs << " ms, ratio " << (bareMs > 0 ? homeMs / bareMs : 0.0)
-                        << Qt::endl;
+    if (bareMs <= 0 || chineseMs <= 0 || homeMs <= 0) {
+        QTextStream(stderr) << "a process ended before its first frame" << Qt::endl;
+        return 1;
+    }
+    const double fastest[] = {*std::min_element(bare.cbegin(), bare.cend()),
+                              *std::min_element(chinese.cbegin(), chinese.cend()),
+                              *std::min_element(home.cbegin(), home.cend())};
+    QTextStream(stdout) << "start to the end of the first frame, " << runs << " runs each, median (fastest):" << Qt::endl
+                        << "  bare Qt window                  " << bareMs << " ms (" << fastest[0] << ")" << Qt::endl
+                        << "  bare window, one Chinese line   " << chineseMs << " ms (" << fastest[1] << ")" << Qt::endl
+                        << "  home screen                     " << homeMs << " ms (" << fastest[2] << ")" << Qt::endl
+                        << "home screen / bare window: " << homeMs / bareMs << " (" << fastest[2] / fastest[0] << ")"
+                        << Qt::endl
+                        << "home screen / bare window with one Chinese line: " << homeMs / chineseMs << " ("
+                        << fastest[2] / fastest[1] << ")" << Qt::endl;
     return 0;
 }

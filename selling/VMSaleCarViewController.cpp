@@ -61,7 +61,9 @@ VMSaleCarViewController::VMSaleCarViewController(const QString &publishEndpoint,
 
 VMSaleCarViewController::~VMSaleCarViewController()
 {
-    // The table outlives this part of the object; it must not call back into it.
+    // The table and the fields outlive this part of the object; they must not call back into it.
+    if (m_rows)
+        disconnect(m_rows, nullptr, this, nullptr);
     m_tableView->setDataSource(nullptr);
     m_tableView->setDelegate(nullptr);
     m_tableView->setTouchesEndedBlock({});

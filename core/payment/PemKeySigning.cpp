@@ -13,7 +13,6 @@ namespace {
 struct Free
 {
     void operator()(BIO *bio) const { BIO_free(bio); }
-    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
     void operator()(EVP_PKEY_CTX *context) const { EVP_PKEY_CTX_free(context); }
     void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
 };
@@ -24,12 +23,12 @@ int noPassphrase(char *, int, int, void *)
     return -1;
 }
 
-std::unique_ptr<EVP_PKEY, Free> readPrivateKey(const QByteArray &pemKey)
+PemKeySigning::PrivateKey readPrivateKey(const QByteArray &pemKey)
 {
     std::unique_ptr<BIO, Free> bio(BIO_new_mem_buf(pemKey.constData(), int(pemKey.size())));
     if (!bio)
         return nullptr;
-    return std::unique_ptr<EVP_PKEY, Free>(PEM_read_bio_PrivateKey(bio.get(), nullptr, noPassphrase, nullptr));
+    return PemKeySigning::PrivateKey(PEM_read_bio_PrivateKey(bio.get(), nullptr, noPassphrase, nullptr));
 }
 
 bool isSoundRsaKey(EVP_PKEY *key)
@@ -64,15 +63,30 @@ std::optional<QByteArray> sign(const QByteArray &message, EVP_PKEY *key)
 
 namespace PemKeySigning {
 
-std::optional<QByteArray> signMessageWithPemKey(const QByteArray &message, const QByteArray &pemKey)
+void KeyDeleter::operator()(evp_pkey_st *key) const
 {
-    const auto key = readPrivateKey(pemKey);
-    std::optional<QByteArray> signature;
-    if (!key)
+    EVP_PKEY_free(key);
+}
+
+PrivateKey readCheckedPrivateKey(const QByteArray &pemKey)
+{
+    PrivateKey key = readPrivateKey(pemKey);
+    if (!key) {
         qWarning("rsa_private read error : private key is NULL");
-    else if (isSoundRsaKey(key.get()))
-        signature = sign(message, key.get());
+    } else if (!isSoundRsaKey(key.get())) {
+        qWarning("rsa_private check error : not a sound RSA private key");
+        key.reset();
+    }
     // Leave nothing of a failure behind for the next caller of the library.
+    ERR_clear_error();
+    return key;
+}
+
+std::optional<QByteArray> signMessage(const QByteArray &message, const PrivateKey &key)
+{
+    if (!key)
+        return std::nullopt;
+    std::optional<QByteArray> signature = sign(message, key.get());
     ERR_clear_error();
     return signature;
 }

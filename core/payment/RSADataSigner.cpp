@@ -16,10 +16,18 @@ QString RSADataSigner::algorithmName() const
     return u"RSA"_s;
 }
 
+const PemKeySigning::PrivateKey &RSADataSigner::key() const
+{
+    std::call_once(m_keyRead, [this] {
+        const QByteArray pem = m_privateKey.contains("-----BEGIN") ? m_privateKey : formatPrivateKey(m_privateKey);
+        m_key = PemKeySigning::readCheckedPrivateKey(pem);
+    });
+    return m_key;
+}
+
 std::optional<QString> RSADataSigner::signString(const QString &text) const
 {
-    const QByteArray pem = m_privateKey.contains("-----BEGIN") ? m_privateKey : formatPrivateKey(m_privateKey);
-    const std::optional<QByteArray> signature = PemKeySigning::signMessageWithPemKey(text.toUtf8(), pem);
+    const std::optional<QByteArray> signature = PemKeySigning::signMessage(text.toUtf8(), key());
     if (!signature)
         return std::nullopt;
     return urlEncodedString(PemKeySigning::encodeBytesToBase64Text(*signature));

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "core/payment/DataSigner.h"
+#include "core/payment/PemKeySigning.h"
 
 #include <QByteArray>
 
 #include <memory>
+#include <mutex>
 
 // Signs order strings with the merchant's RSA private key (SHA-1, PKCS #1 v1.5).
 // The key is either PEM text or the key's base64 on one line; it is used from
-// memory only.
+// memory only. It is read and checked at the first signing and kept: an unusable
+// key is reported then, and every signing with it fails.
 class RSADataSigner : public DataSigner
 {
 public:
@@ -26,7 +29,11 @@ public:
     static QString urlEncodedString(const QString &text);
 
 private:
+    const PemKeySigning::PrivateKey &key() const;
+
     QByteArray m_privateKey;
+    mutable std::once_flag m_keyRead;
+    mutable PemKeySigning::PrivateKey m_key;
 };
 
 std::unique_ptr<DataSigner> makeRSADataSigner(const QByteArray &privateKey);

@@ -37,11 +37,24 @@ std::optional<QString> transliterate(icu::Transliterator *transliterator, const 
     return QString(reinterpret_cast<const QChar *>(value.getBuffer()), value.length());
 }
 
+// 0 stands for a letter not worked out yet, so a key that starts with U+0000 takes "#",
+// the section it falls in anyway; so does an empty one.
+char16_t letterOf(const QString &sortString)
+{
+    const char16_t first = sortString.isEmpty() ? u'\0' : sortString.front().unicode();
+    return first == u'\0' ? u'#' : first;
+}
+
 } // namespace
 
 LTPinyinSortItem::~LTPinyinSortItem() = default;
 
 QString LTPinyinSortItem::sortString()
+{
+    return sortKey();
+}
+
+const QString &LTPinyinSortItem::sortKey()
 {
     if (!m_sortString)
         createSortString();
@@ -55,9 +68,17 @@ char16_t LTPinyinSortItem::firstLetter()
     return m_firstLetter;
 }
 
+void LTPinyinSortItem::setStoredReading(const QString &reading)
+{
+    if (reading.isEmpty())
+        return;
+    m_sortString = reading;
+    m_firstLetter = letterOf(reading);
+}
+
 std::strong_ordering LTPinyinSortItem::compare(LTPinyinSortItem &other)
 {
-    return QString::compare(sortString(), other.sortString(), Qt::CaseSensitive) <=> 0;
+    return QString::compare(sortKey(), other.sortKey(), Qt::CaseSensitive) <=> 0;
 }
 
 void LTPinyinSortItem::createSortString()
@@ -72,5 +93,5 @@ void LTPinyinSortItem::createSortString()
         return;
     }
     m_sortString = plain->toUpper();
-    m_firstLetter = m_sortString->isEmpty() ? u'#' : m_sortString->front().unicode();
+    m_firstLetter = letterOf(*m_sortString);
 }

@@ -35,13 +35,25 @@ LTPinyinSortModelFactory::LTPinyinSortModelFactory(const Items &unsortedArray)
 
 void LTPinyinSortModelFactory::sort()
 {
-    Items ordered = unsortedArray;
-    ordered.removeAll(nullptr);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto &a, const auto &b) { return a->compare(*b) < 0; });
+    // Each item works out its key and letter once and keeps them; the comparisons read
+    // the kept keys without copying them.
+    Items ordered;
+    ordered.reserve(unsortedArray.size());
+    for (const auto &item : std::as_const(unsortedArray)) {
+        if (item) {
+            item->sortKey();
+            ordered.append(item);
+        }
+    }
+    // Plain code-unit order of the keys, as LTPinyinSortItem::compare has it.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto &a, const auto &b) { return a->sortKey() < b->sortKey(); });
 
     std::array<Items, SectionCount> sections;
-    for (const auto &item : std::as_const(ordered))
-        sections[sectionOfLetter(item->firstLetter())].append(item);
+    for (auto &item : ordered) {
+        const int section = sectionOfLetter(item->firstLetter());
+        sections[section].append(std::move(item));
+    }
 
     sortedSections.clear();
     sortedItems.clear();

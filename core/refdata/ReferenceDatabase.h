@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-// One of the shipped SQLite databases, opened read-only for a single query and closed
-// again. Arguments are bound to the statement's "?" parameters, never pasted into it.
+// One of the shipped SQLite databases, opened read-only at the first query and kept open
+// with its prepared statements for the life of the process (opened anew only when the
+// resources folder moves). Arguments are bound to the statement's "?" parameters, never
+// pasted into it. Safe to query from any thread.
 class ReferenceDatabase
 {
 public:
@@ -17,6 +21,9 @@ public:
 
     // A file name among the app's resources, such as "cars.db".
     explicit ReferenceDatabase(const QString &fileName);
+    ~ReferenceDatabase();
+    ReferenceDatabase(const ReferenceDatabase &) = delete;
+    ReferenceDatabase &operator=(const ReferenceDatabase &) = delete;
     // cars.db: brands, series, models and regions.
     static const ReferenceDatabase &cars();
 
@@ -25,5 +32,9 @@ public:
     bool query(const char *statement, const QStringList &arguments, const std::function<void(const Row &)> &row) const;
 
 private:
+    class Connection;
+
     QString m_fileName;
+    mutable QRecursiveMutex m_mutex;
+    mutable std::shared_ptr<Connection> m_connection;
 };

@@ -25,13 +25,14 @@ TNProvinceCityDataManager &TNProvinceCityDataManager::forSourceType(TNSourceType
 QList<std::shared_ptr<TNProvinceModel>> TNProvinceCityDataManager::provinceList() const
 {
     QList<std::shared_ptr<TNProvinceModel>> provinces;
-    const char *statement = isNormal() ? "SELECT code, name FROM nor_city WHERE level = 1"
-                                       : "SELECT prov_id, prov_name FROM eva_prov";
+    const char *statement = isNormal() ? "SELECT code, name, pinyin FROM nor_city WHERE level = 1"
+                                       : "SELECT prov_id, prov_name, pinyin FROM eva_prov";
     ReferenceDatabase::cars().query(statement, {}, [&](const ReferenceDatabase::Row &row) {
         auto province = std::make_shared<TNProvinceModel>();
         province->sourceType = sourceType;
         province->code = row[0].value_or(QString());
         province->name = row[1].value_or(QString());
+        province->setStoredReading(row[2].value_or(QString()));
         provinces.append(province);
     });
     return provinces;
@@ -43,13 +44,14 @@ TNProvinceCityDataManager::cityListByProvinceModel(const std::shared_ptr<TNProvi
     QList<std::shared_ptr<TNCityModel>> cities;
     if (!province)
         return cities;
-    const char *statement = isNormal() ? "SELECT code, name FROM nor_city WHERE level = 2 AND parentId = ?"
-                                       : "SELECT city_id, city_name FROM eva_city WHERE prov_id = ?";
+    const char *statement = isNormal() ? "SELECT code, name, pinyin FROM nor_city WHERE level = 2 AND parentId = ?"
+                                       : "SELECT city_id, city_name, pinyin FROM eva_city WHERE prov_id = ?";
     ReferenceDatabase::cars().query(statement, {province->code}, [&](const ReferenceDatabase::Row &row) {
         auto city = std::make_shared<TNCityModel>();
         city->sourceType = sourceType;
         city->code = row[0].value_or(QString());
         city->name = row[1].value_or(QString());
+        city->setStoredReading(row[2].value_or(QString()));
         city->setParentProvinceModel(province);
         cities.append(city);
     });
@@ -62,15 +64,16 @@ TNProvinceCityDataManager::districtListByCityModel(const std::shared_ptr<TNCityM
     QList<std::shared_ptr<TNDistrictModel>> districts;
     if (!city || !isNormal())
         return districts;
-    ReferenceDatabase::cars().query("SELECT code, name FROM nor_city WHERE level = 3 AND parentId = ?", {city->code},
-                         [&](const ReferenceDatabase::Row &row) {
-                             auto district = std::make_shared<TNDistrictModel>();
-                             district->sourceType = sourceType;
-                             district->code = row[0].value_or(QString());
-                             district->name = row[1].value_or(QString());
-                             district->setParentCityModel(city);
-                             districts.append(district);
-                         });
+    const char *statement = "SELECT code, name, pinyin FROM nor_city WHERE level = 3 AND parentId = ?";
+    ReferenceDatabase::cars().query(statement, {city->code}, [&](const ReferenceDatabase::Row &row) {
+        auto district = std::make_shared<TNDistrictModel>();
+        district->sourceType = sourceType;
+        district->code = row[0].value_or(QString());
+        district->name = row[1].value_or(QString());
+        district->setStoredReading(row[2].value_or(QString()));
+        district->setParentCityModel(city);
+        districts.append(district);
+    });
     return districts;
 }
 

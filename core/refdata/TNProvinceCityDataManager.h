@@ -13,7 +13,8 @@ class TNCityModel;
 class TNDistrictModel;
 
 // Provinces, cities and districts from cars.db, in the data set of sourceType (the
-// valuation service's set has no districts). Keeps no results.
+// valuation service's set has no districts), each with the reading stored for its name.
+// Keeps no results.
 class TNProvinceCityDataManager
 {
 public:

@@ -1,5 +1,6 @@
 #include "platform/widgets/ApplicationMain.h"
 
+#include "platform/base/ApplicationTeardown.h"
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PaymentSheet.h"
@@ -16,9 +17,14 @@
 
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
-// Reports the first frame the window paints, then ends the event loop.
+// Reports the end of the first frame the window paints (painted and flushed), then ends
+// the event loop.
 class FirstFrameProbe : public QObject
 {
 public:
@@ -36,18 +42,25 @@ protected:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!m_done && event->type() == QEvent::Paint && widget && widget->window() == m_window) {
             m_done = true;
-            QString bar = QStringLiteral("none");
-            if (auto *nav = qobject_cast<NavigationController *>(m_window->rootViewController()))
-                bar = nav->navigationBar()->currentAppearance().barTintColor.name();
-            QTextStream(stdout) << "first frame after " << m_clock.nsecsElapsed() / 1000 << " us; window "
-                                << m_window->width() << "x" << m_window->height() << "; navigation bar " << bar
-                                << Qt::endl;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            qApp->removeEventFilter(this);
+            // Runs once the update being painted has been flushed to the screen.
+            QTimer::singleShot(0, this, [this] { report(); });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void report()
+    {
+        const qint64 us = m_clock.nsecsElapsed() / 1000;
+        QString bar = QStringLiteral("none");
+        if (auto *nav = qobject_cast<NavigationController *>(m_window->rootViewController()))
+            bar = nav->navigationBar()->currentAppearance().barTintColor.name();
+        QTextStream(stdout) << "first frame after " << us << " us; window " << m_window->width() << "x"
+                            << m_window->height() << "; navigation bar " << bar << Qt::endl;
+        QCoreApplication::quit();
+    }
+
     Window *m_window;
     QElapsedTimer m_clock;
     bool m_done = false;
@@ -55,17 +68,29 @@ private:
 
 } // namespace
 
+void setUpApplication()
+{
+#ifdef __GLIBC__
+    // Decoded images are large and come and go with the screens: blocks this size are
+    // mapped apart and given back to the system when freed, instead of the threshold
+    // rising until they stay in the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+}
+
 int applicationMain(int argc, char *argv[], const std::function<WindowApplicationDelegate *()> &makeDelegate,
                     const QString &mainStoryboard)
 {
     QElapsedTimer clock;
     clock.start();
     QApplication app(argc, argv);
+    const ApplicationTeardown teardown;
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(14);
-    QApplication::setFont(font);
+    setUpApplication();
 
     std::unique_ptr<WindowApplicationDelegate> delegate(makeDelegate());
     Application *application = Application::sharedApplication();

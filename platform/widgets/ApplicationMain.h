@@ -20,6 +20,10 @@ private:
     QPointer<Window> m_window;
 };
 
+// What a process showing the app's screens sets up once its QApplication exists: the
+// app's font, and freed image memory going back to the system.
+void setUpApplication();
+
 // Runs the app: makes the Qt application, the delegate, the window with the main
 // storyboard's initial scene, finishes launching and runs the event loop.
 // With --exit-after-first-frame it prints what the first frame showed and quits.

@@ -61,6 +61,15 @@ void ImageView::paintEvent(QPaintEvent *)
     painter.drawPixmap(imageRect(), m_image, QRectF(QPointF(0, 0), m_image.size()));
 }
 
+QSize ImageView::shownPixelSize() const
+{
+    // Only a view given its size knows how large the image is shown; Center and Left
+    // show it at its own size.
+    if (!testAttribute(Qt::WA_Resized) || m_mode == ContentMode::Center || m_mode == ContentMode::Left)
+        return {};
+    return size() * devicePixelRatio();
+}
+
 void ImageView::setImageWithURL(const QUrl &url, const QPixmap &placeholder, Progress progress, Completed completed)
 {
     m_url = url;
@@ -79,5 +88,6 @@ void ImageView::setImageWithURL(const QUrl &url, const QPixmap &placeholder, Pro
                 setImage(QPixmap::fromImage(image));
             if (completed)
                 completed(!image.isNull());
-        });
+        },
+        shownPixelSize());
 }

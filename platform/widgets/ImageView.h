@@ -24,7 +24,8 @@ public:
     QRectF imageRect() const;
 
     // Shows `placeholder` at once and the image at `url` once it is there (http and
-    // https only, cached in memory and on disk). A later call supersedes an earlier one.
+    // https only, cached in memory and on disk). A view that has been given its size gets
+    // the image decoded no larger than it shows it. A later call supersedes an earlier one.
     using Progress = std::function<void(qint64 received, qint64 total)>;
     using Completed = std::function<void(bool loaded)>;
     void setImageWithURL(const QUrl &url, const QPixmap &placeholder = {}, Progress progress = {},
@@ -35,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QSize shownPixelSize() const;
+
     QPixmap m_image;
     ContentMode m_mode = ContentMode::ScaleToFill;
     QUrl m_url;

@@ -3,6 +3,7 @@
 #include "platform/base/Paths.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPalette>
@@ -18,21 +19,24 @@ QPixmap load(const QString &path)
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
-    // Drawn at twice the point size, as on the phone's retina screens.
+    // Drawn for the screen's pixel density (twice the point size on a retina phone), no finer.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 2.0;
     const QSize points = renderer.defaultSize();
-    QPixmap pixmap(points * 2);
+    QPixmap pixmap((QSizeF(points) * ratio).toSize());
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     renderer.render(&painter);
     painter.end();
-    pixmap.setDevicePixelRatio(2);
+    pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
 
+// The SVG before the PNG of the same name: drawing one needs no image plugins, where the
+// first PNG read loads the whole list of them.
 QStringList candidates(const QString &name)
 {
     const QString base = QFileInfo(name).suffix().isEmpty() ? name : name.left(name.lastIndexOf(u'.'));
-    return {name, base + QStringLiteral(".png"), base + QStringLiteral(".svg")};
+    return {name, base + QStringLiteral(".svg"), base + QStringLiteral(".png")};
 }
 
 } // namespace

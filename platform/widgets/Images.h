@@ -9,7 +9,7 @@ class QWidget;
 namespace Images {
 
 // The image `name` from the resources' images folder: the name as given, else the
-// same name with .png or .svg. A missing image is a null pixmap.
+// same name with .svg or .png. A missing image is a null pixmap.
 QPixmap imageNamed(const QString &name);
 
 // Fills `view`'s background with `pattern` repeated, as the phone's pattern colours do.

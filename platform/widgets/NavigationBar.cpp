@@ -1,6 +1,7 @@
 #include "platform/widgets/NavigationBar.h"
 
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/ViewStyle.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -40,6 +41,9 @@ NavigationBar::NavigationBar(QWidget *parent)
     m_title->setAlignment(Qt::AlignCenter);
     QFont font = m_title->font();
     font.setPixelSize(17);
+    // Emboldened from the regular face, which the screen has loaded already, rather than
+    // loading a second face of some twenty megabytes for the title alone.
+    font.setStyleName(QStringLiteral("Regular"));
     font.setBold(true);
     m_title->setFont(font);
     m_right = new QWidget(this);
@@ -60,7 +64,7 @@ NavigationBarAppearance &NavigationBar::appearance()
 void NavigationBar::applyAppearance()
 {
     m_look = appearance();
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(m_look.titleColor)));
+    ViewStyle::setTextColor(m_title, m_look.titleColor);
     const QString buttons = QStringLiteral("QToolButton { color: %1; border: none; font-size: 15px; }").arg(colorCss(m_look.tintColor));
     m_left->setStyleSheet(buttons);
     m_right->setStyleSheet(buttons);
@@ -131,7 +135,13 @@ void NavigationBar::showItemsOf(Screen *screen, bool canGoBack)
             auto *button = new QToolButton(holder);
             button->setDefaultAction(action);
             button->setAutoRaise(true);
-            button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+            // An item may get its icon after it is shown (a state known only later): the button
+            // follows, or an item made without an icon would stay an empty text button.
+            const auto followIcon = [button, action] {
+                button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+            };
+            followIcon();
+            connect(action, &QAction::changed, button, followIcon);
             layout->addWidget(button);
         }
     };

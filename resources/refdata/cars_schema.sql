@@ -54,22 +54,26 @@ CREATE INDEX eva_model_by_series ON eva_model (series_id);
 
 -- Provinces (level 1), cities (2) and districts (3) in one table. id is the city id the
 -- business server sends with a car; code is the administrative code the screens send
--- after a choice; parentId holds the parent row's code.
+-- after a choice; parentId holds the parent row's code. pinyin is the name's reading, the
+-- key of the letter sections ("CHANG SHA SHI"), worked out when the data was converted.
 CREATE TABLE nor_city (
     id INTEGER PRIMARY KEY,
     code TEXT NOT NULL UNIQUE,
     name TEXT NOT NULL,
     level INTEGER NOT NULL,
-    parentId TEXT
+    parentId TEXT,
+    pinyin TEXT
 );
 CREATE INDEX nor_city_by_parent ON nor_city (level, parentId);
 CREATE TABLE eva_prov (
     prov_id INTEGER PRIMARY KEY,
-    prov_name TEXT NOT NULL
+    prov_name TEXT NOT NULL,
+    pinyin TEXT
 );
 CREATE TABLE eva_city (
     city_id INTEGER PRIMARY KEY,
     city_name TEXT NOT NULL,
-    prov_id INTEGER NOT NULL REFERENCES eva_prov (prov_id)
+    prov_id INTEGER NOT NULL REFERENCES eva_prov (prov_id),
+    pinyin TEXT
 );
 CREATE INDEX eva_city_by_prov ON eva_city (prov_id);

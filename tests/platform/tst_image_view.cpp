@@ -59,6 +59,12 @@ private slots:
             ++hits[u"blue"_s];
             return QHttpServerResponse("image/png", png(Qt::blue));
         });
+        server.route(u"/wide.png"_s, [] { return QHttpServerResponse("image/png", png(Qt::green, QSize(40, 30))); });
+        for (const char *name : {"cyan", "magenta", "yellow"}) {
+            const QColor color = QColor::fromString(QLatin1String(name));
+            server.route(u"/%1.png"_s.arg(QLatin1String(name)),
+                         [color] { return QHttpServerResponse("image/png", png(color, QSize(10, 10))); });
+        }
         server.route(u"/text"_s, [] { return QHttpServerResponse("text/plain", QByteArray("not an image")); });
         port = server.listen(QHostAddress::LocalHost, 0);
         QVERIFY(port != 0);
@@ -124,6 +130,45 @@ private slots:
         QCOMPARE(view.imageURL(), url(u"blue.png"_s));
         // The first download still fills the cache for whoever asks next.
         QTRY_VERIFY(!ImageDownloader::shared().cachedImage(url(u"red.png"_s)).isNull());
+    }
+
+    // A view given its size gets the image only as large as it covers the view; the
+    // whole image stays at hand for whoever asks for it.
+    void aSizedViewGetsItsSize()
+    {
+        ImageView view;
+        view.setContentMode(ImageView::ContentMode::AspectFill);
+        view.resize(10, 10);
+        QList<bool> done;
+        view.setImageWithURL(url(u"wide.png"_s), {}, {}, [&](bool loaded) { done.append(loaded); });
+        QTRY_COMPARE(done, QList<bool>{true});
+        QCOMPARE(view.image().size(), QSize(13, 10));
+        QCOMPARE(ImageDownloader::shared().cachedImage(url(u"wide.png"_s)).size(), QSize(40, 30));
+    }
+
+    // Decoded images stay within the memory budget; the least recently used go first.
+    void memoryKeepsTheRecentlyUsedWithinItsBudget()
+    {
+        ImageDownloader &images = ImageDownloader::shared();
+        const qsizetype budget = images.memoryBudget();
+        images.setMemoryBudget(2 * 10 * 10 * 4); // two of the 10x10 images
+        const auto load = [this](const QString &name) {
+            ImageView view;
+            QList<bool> done;
+            view.setImageWithURL(url(name), {}, {}, [&](bool loaded) { done.append(loaded); });
+            return QTest::qWaitFor([&done] { return done == QList<bool>{true}; }, 10000);
+        };
+        QVERIFY(load(u"cyan.png"_s));
+        QVERIFY(load(u"magenta.png"_s));
+        QVERIFY(!images.cachedImage(url(u"cyan.png"_s)).isNull()); // cyan is now the more recent
+        QVERIFY(load(u"yellow.png"_s));
+        QCOMPARE(images.memoryInUse(), 2 * 10 * 10 * 4);
+
+        images.clearDisk(); // what is left is in memory only
+        QVERIFY(!images.cachedImage(url(u"cyan.png"_s)).isNull());
+        QVERIFY(!images.cachedImage(url(u"yellow.png"_s)).isNull());
+        QVERIFY(images.cachedImage(url(u"magenta.png"_s)).isNull());
+        images.setMemoryBudget(budget);
     }
 
     void aViewGoneBeforeTheImageGetsNothing()

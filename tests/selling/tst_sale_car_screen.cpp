@@ -81,9 +81,25 @@ private:
 
     void tapScreenRow(const QString &title) { QVERIFY2(tapRow(screen->tableView(), title), qPrintable(title)); }
 
+    // The row of a field: cells exist only on screen, so the test scrolls there first.
+    IndexPath rowOf(TextField *field) const
+    {
+        const QList<std::pair<TextField *, IndexPath>> rows = {
+            {screen->vinCodeField(), {1, 0}},          {screen->carMileageField(), {1, 4}},
+            {screen->ownedTimesField(), {1, 5}},       {screen->expectPriceField(), {1, 7}},
+            {screen->ownerNameField(), {3, 0}},        {screen->ownerContactNumberField(), {3, 2}},
+        };
+        for (const auto &[rowField, indexPath] : rows) {
+            if (rowField == field)
+                return indexPath;
+        }
+        return {};
+    }
+
     void type(TextField *field, const QString &text)
     {
-        screen->tableView()->scrollToRowAtIndexPath(*screen->tableView()->indexPathForCell(field->parentWidget()));
+        screen->tableView()->scrollToRowAtIndexPath(rowOf(field));
+        QVERIFY(field->isVisible());
         tap(field, field->rect().center());
         QVERIFY(field->hasFocus());
         enter(field, text);
@@ -397,6 +413,15 @@ private slots:
         QTRY_VERIFY(stack.top() && !qobject_cast<publishUsedCarOrderViewController *>(stack.top()));
         QCOMPARE(carsOf(u"myUploadCarList"_s).size(), 1);
         QCOMPARE(carsOf(u"myReleaseCarList"_s).size(), 1);
+    }
+
+    void leavingWhileTypingRunsNothingIntoTheGoneForm()
+    {
+        type(screen->expectPriceField(), u"8"_s);
+        QVERIFY(screen->expectPriceField()->hasFocus());
+        stack.nav()->popViewControllerAnimated(false);
+        QTRY_VERIFY(!screen);
+        QCOMPARE(stack.top(), stack.root());
     }
 
     void homeSellEntryOpensTheForm()

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -80,6 +81,10 @@ private slots:
     {
         QFETCH(QByteArray, key);
         const RSADataSigner signer(key);
+        // Reported at the first signing; the key is not read again after that.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^rsa_private (read|check) error"_s));
+        QCOMPARE(signer.signString(orderText), std::nullopt);
+        QTest::failOnWarning(QRegularExpression(u"rsa_private"_s));
         QCOMPARE(signer.signString(orderText), std::nullopt);
     }
 

@@ -69,6 +69,29 @@ private slots:
         QCOMPARE(item->sortString(), sortString);
     }
 
+    void keyStartingWithNulIsWorkedOutOnce()
+    {
+        // 0 means "not worked out": such a name takes "#" and keeps it.
+        auto item = city(QString(QChar(u'\0')) + u"北京"_s);
+        QCOMPARE(item->firstLetter(), u'#');
+        item->setSortString(u"KEPT"_s);
+        QCOMPARE(item->firstLetter(), u'#');
+        QCOMPARE(item->sortString(), u"KEPT"_s);
+    }
+
+    void storedReadingDecidesBoth()
+    {
+        auto changsha = city(u"长沙市"_s);
+        changsha->setStoredReading(u"CHANG SHA SHI"_s);
+        QCOMPARE(changsha->firstLetter(), u'C');
+        QCOMPARE(changsha->sortString(), u"CHANG SHA SHI"_s);
+        // No stored reading: the name's pinyin, as before.
+        auto beijing = city(u"北京"_s);
+        beijing->setStoredReading(QString());
+        QCOMPARE(beijing->firstLetter(), u'B');
+        QCOMPARE(beijing->sortString(), u"BEI JING"_s);
+    }
+
     void letterUnsetTakesBothFromTheName()
     {
         // A brand stored without an initial keeps its id as sort string only until

@@ -125,6 +125,28 @@ private slots:
         QVERIFY(xuzhou->districtList().isEmpty());
     }
 
+    // Readings stored with the data put places under the letter of their spoken name,
+    // where reading the characters out of context would not.
+    void placesCarryTheirStoredReadings()
+    {
+        for (TNProvinceCityDataManager *set : {&regions, &evaRegions}) {
+            const auto hunan = named(set->provinceList(), u"湖南省"_s);
+            QVERIFY(hunan);
+            QCOMPARE(hunan->sortString(), u"HU NAN SHENG"_s);
+            const auto changsha = named(hunan->cityList(), u"长沙市"_s);
+            QVERIFY(changsha);
+            QCOMPARE(changsha->firstLetter(), u'C');
+            QCOMPARE(changsha->sortString(), u"CHANG SHA SHI"_s);
+            const auto xiamen = named(named(set->provinceList(), u"福建省"_s)->cityList(), u"厦门市"_s);
+            QVERIFY(xiamen);
+            QCOMPARE(xiamen->firstLetter(), u'X');
+        }
+        const auto chongqing = named(regions.provinceList(), u"重庆市"_s);
+        QCOMPARE(chongqing->firstLetter(), u'C');
+        const auto xuzhou = named(named(regions.provinceList(), u"江苏省"_s)->cityList(), u"徐州市"_s);
+        QCOMPARE(named(xuzhou->districtList(), u"睢宁县"_s)->sortString(), u"SUI NING XIAN"_s);
+    }
+
     void cityNameByCityId_data()
     {
         QTest::addColumn<bool>("evaluation");
@@ -214,6 +236,21 @@ private slots:
         QCOMPARE(jiangsu->cityList(), first);
     }
 
+    // The file is opened once and stays open: even gone from the folder, it still answers.
+    void databaseStaysOpen()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeDatabase(dir.filePath(u"cars.db"_s), R"(
+            CREATE TABLE nor_city (id INTEGER, code TEXT, name TEXT, level INTEGER, parentId TEXT, pinyin TEXT);
+            INSERT INTO nor_city VALUES (7, '1', '甲', 2, NULL, NULL);
+        )"));
+        ResourcesAt fixture(dir.path());
+        QCOMPARE(regions.cityNameByCityId(u"7"_s), std::optional<QString>(u"甲"_s));
+        QVERIFY(QFile::remove(dir.filePath(u"cars.db"_s)));
+        QCOMPARE(regions.cityNameByCityId(u"7"_s), std::optional<QString>(u"甲"_s));
+        QCOMPARE(regions.cityNameByCityId(u"7"_s), std::optional<QString>(u"甲"_s));
+    }
+
     void missingDatabasesGiveEmptyAnswers()
     {
         QTemporaryDir empty;
@@ -231,8 +268,9 @@ private slots:
         QVERIFY(writeDatabase(dir.filePath(u"cars.db"_s), R"(
             CREATE TABLE nor_brand (brand_id INTEGER, brand_name TEXT, brand_icon TEXT, brand_initial TEXT, bused INTEGER);
             INSERT INTO nor_brand VALUES (1, '红旗', NULL, NULL, 1), (2, 'smart', 'brand_2', 's', 1);
-            CREATE TABLE nor_city (id INTEGER, code TEXT, name TEXT, level INTEGER, parentId TEXT);
-            INSERT INTO nor_city VALUES (5, '1', '甲', 2, NULL), (5, '2', '乙', 2, NULL);
+            CREATE TABLE nor_city (id INTEGER, code TEXT, name TEXT, level INTEGER, parentId TEXT, pinyin TEXT);
+            INSERT INTO nor_city VALUES (5, '1', '甲', 2, NULL, NULL), (5, '2', '乙', 2, NULL, NULL),
+                                        (6, '3', '北京市', 1, NULL, NULL);
         )"));
         ResourcesAt fixture(dir.path());
         const auto brands = TNCarBrandSeriesDataManager::sharedDataManager().brandList();
@@ -241,6 +279,10 @@ private slots:
         QCOMPARE(brands.at(0)->firstLetter(), u'H'); // no initial: from the name
         QCOMPARE(brands.at(1)->firstLetter(), u's'); // as stored
         QCOMPARE(regions.cityNameByCityId(u"5"_s), std::optional<QString>(u"乙"_s)); // the last match
+        // A place stored without a reading takes it from its name.
+        const auto provinces = regions.provinceList();
+        QCOMPARE(provinces.size(), 1);
+        QCOMPARE(provinces.first()->sortString(), u"BEI JING SHI"_s);
         // A table the fixture lacks fails quietly.
         QVERIFY(TNCarBrandSeriesDataManager::sharedChe300DataManager().brandList().isEmpty());
     }
