@@ -1,7 +1,8 @@
 #include "selling/VMUploadCarController.h"
 
-#include "core/app/OrderListEntries.h"
 #include "core/login/Config.h"
+#include "core/lists/QuoteRow.h"
+#include "core/lists/userOperationBaseViewController.h"
 #include "core/login/loginViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
@@ -182,18 +183,21 @@ void VMUploadCarController::tookDown(bool succeeded)
 
 void VMUploadCarController::choosePrice()
 {
+    auto *quotes = new userOperationBaseViewController(
+        u"报价列表"_s, {ServerAddress::client(u"quoteList"_s)}, {u"VMQuotePriceCellReformer"_s},
+        std::make_shared<QJsonObject>(QJsonObject{{u"id"_s, m_carId}}));
+    quotes->setHeightOfCellBlock([](const ListRow &row, int) { return row.cellHeight(); });
     // The choice names the car by its id under `carOrderId`, as the server expects.
-    const QString carId = m_carId;
-    OrderListEntries::quoteList().open(
-        this, {.title = u"报价列表"_s,
-               .url = ServerAddress::client(u"quoteList"_s),
-               .choiceUrl = ServerAddress::client(u"choiceQuote"_s),
-               .reformerClassName = u"VMQuotePriceCellReformer"_s,
-               .parameters = QJsonObject{{u"id"_s, carId}},
-               .choiceParameters = [carId](const QString &quoteId) {
-                   return QJsonObject{
-                       {u"quoteId"_s, quoteId}, {u"carOrderId"_s, carId}, {u"mobileNo"_s, Config::getUserNo()}};
-               }});
+    quotes->setSelectedCell([carId = m_carId](const ListRow &row, NavigationController *,
+                                              userOperationBaseViewController *list) {
+        const auto *quote = dynamic_cast<const QuoteRow *>(&row);
+        if (!quote)
+            return;
+        list->choosePersonalPrice(
+            QJsonObject{{u"quoteId"_s, quote->Id}, {u"carOrderId"_s, carId}, {u"mobileNo"_s, Config::getUserNo()}},
+            ServerAddress::client(u"choiceQuote"_s));
+    });
+    pushOrDiscard(quotes);
 }
 
 int VMUploadCarController::numberOfSectionsInTableView(TableView *)

@@ -16,10 +16,4 @@ EntryPoint<PublishedCar> &publishedCar()
     return entry;
 }
 
-EntryPoint<QuoteList> &quoteList()
-{
-    static EntryPoint<QuoteList> entry(u"order list: quote list"_s);
-    return entry;
-}
-
 } // namespace OrderListEntries

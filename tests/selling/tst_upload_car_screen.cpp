@@ -1,10 +1,14 @@
 #include "core/app/OrderListEntries.h"
+#include "core/lists/QuoteRow.h"
+#include "core/lists/userOperationBaseViewController.h"
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "market/CICarImagesCell.h"
+#include "market/MarketRegistration.h"
 #include "market/carConfigretionSpotCell.h"
+#include "platform/widgets/AlertController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/TextField.h"
@@ -65,7 +69,6 @@ class UploadCarScreenTest : public QObject
 private:
     ScreenFixture screen;
     QPointer<VMUploadCarController> view;
-    std::optional<OrderListEntries::QuoteList> openedQuotes;
 
     // Logged in as the demo user, with the code the stand-in knows for him.
     void logIn()
@@ -101,18 +104,12 @@ private:
 private slots:
     void initTestCase()
     {
+        registerMarket();
         registerSelling();
-        OrderListEntries::quoteList().set([this](const OrderListEntries::QuoteList &list) {
-            openedQuotes = list;
-            auto *quotes = new Screen;
-            quotes->setTitle(list.title);
-            return quotes;
-        });
     }
     void init()
     {
         screen.open();
-        openedQuotes.reset();
     }
     void cleanup() { screen.close(); }
 
@@ -176,8 +173,8 @@ private slots:
         QTRY_COMPARE(screen->requests(u"downCar"_s).size(), 1);
         QCOMPARE(screen->requests(u"downCar"_s).constFirst().json.value(u"carId"_s).toString(), u"C42"_s);
         QTest::mouseClick(view->quoteButton(), Qt::LeftButton);
-        QVERIFY(openedQuotes);
-        QCOMPARE(openedQuotes->parameters, (QJsonObject{{u"id"_s, u"C42"_s}}));
+        QTRY_VERIFY(!screen->requests(u"quoteList"_s).isEmpty());
+        QCOMPARE(screen->requests(u"quoteList"_s).constFirst().json.value(u"id"_s).toString(), u"C42"_s);
     }
 
     void takeDown_data()
@@ -240,26 +237,24 @@ private slots:
         logIn();
         open();
         QTest::mouseClick(view->quoteButton(), Qt::LeftButton);
-        QVERIFY(openedQuotes);
-        QCOMPARE(screen.top()->title(), u"报价列表"_s);
-        QCOMPARE(openedQuotes->url, ServerAddress::client(u"quoteList"_s));
-        QCOMPARE(openedQuotes->choiceUrl, ServerAddress::client(u"choiceQuote"_s));
-        QCOMPARE(openedQuotes->reformerClassName, u"VMQuotePriceCellReformer"_s);
-        QCOMPARE(openedQuotes->parameters, (QJsonObject{{u"id"_s, carOnSale}}));
+        auto *quotes = qobject_cast<userOperationBaseViewController *>(screen.top());
+        QVERIFY(quotes);
+        QCOMPARE(quotes->title(), u"报价列表"_s);
+        QTRY_VERIFY(!quotes->cellsArray().isEmpty());
+        const QJsonObject page = screen->requests(u"quoteList"_s).constFirst().json;
+        QCOMPARE(page.value(u"id"_s).toString(), carOnSale);
+        QCOMPARE(page.value(u"mobileNo"_s).toString(), demoUser);
+        const auto *quote = listRowAs<QuoteRow>(quotes->cellsArray().constFirst());
+        QVERIFY(quote);
 
-        // The list's first quote, chosen with the parameters this screen makes for it.
-        const QJsonArray quotes = post(u"quoteList"_s, {{u"id"_s, carOnSale}, {u"mobileNo"_s, demoUser},
-                                                        {u"pageno"_s, 1}, {u"pagesize"_s, 20}})
-                                      .value(u"data"_s)
-                                      .toArray();
-        QVERIFY(!quotes.isEmpty());
-        const QJsonObject quote = quotes.first().toObject();
-        const QString quoteId = quote.value(u"id"_s).toString().isEmpty() ? quote.value(u"quoteId"_s).toString()
-                                                                          : quote.value(u"id"_s).toString();
-        const QJsonObject choice = openedQuotes->choiceParameters(quoteId);
+        quotes->tableView()->selectRowAtIndexPath({0, 0});
+        const auto alert = [quotes] { return qobject_cast<AlertController *>(quotes->presentedViewController()); };
+        QTRY_VERIFY(alert());
+        QVERIFY(alert()->tapButton(u"确认"_s));
+        QTRY_COMPARE(screen.messages(), QStringList{u"选择报价成功！"_s});
         // The car's id goes under `carOrderId`, not the publication record the view was given.
-        QCOMPARE(choice, (QJsonObject{{u"quoteId"_s, quoteId}, {u"carOrderId"_s, carOnSale}, {u"mobileNo"_s, demoUser}}));
-        QCOMPARE(post(u"choiceQuote"_s, choice).value(u"status"_s).toString(), u"0"_s);
+        QCOMPARE(screen->requests(u"choiceQuote"_s).constFirst().json,
+                 (QJsonObject{{u"quoteId"_s, quote->Id}, {u"carOrderId"_s, carOnSale}, {u"mobileNo"_s, demoUser}}));
     }
 };
 
