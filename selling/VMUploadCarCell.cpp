@@ -1,13 +1,11 @@
 #include "selling/VMUploadCarCell.h"
 
 #include "platform/widgets/ImageView.h"
-#include "platform/widgets/Images.h"
-#include "platform/widgets/LayerShadow.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "selling/VMUploadCarRow.h"
 #include "ui/UIColor+Velmora.h"
-#include "ui/VMControlsFactory.h"
+#include "ui/ListRowCard.h"
 #include "ui/singelServiceDetail.h"
 
 #include <QLabel>
@@ -23,54 +21,30 @@ constexpr int detailRowsTop = 140;
 constexpr int addressValueLeft = 80;
 constexpr int addressValueRightInset = 23;
 
-QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &frame, int pixelSize,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(ViewStyle::systemFont(pixelSize));
-    ViewStyle::setTextColor(label, UIColor::textColor());
-    label->setAlignment(alignment);
-    label->setGeometry(frame);
-    return label;
-}
-
-QWidget *makeLine(QWidget *parent, const QString &name, const QRect &frame)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(name);
-    line->setGeometry(frame);
-    Images::fillWithPattern(line, Images::imageNamed(u"Line.png"_s));
-    return line;
-}
-
 } // namespace
 
 VMUploadCarCell::VMUploadCarCell(QWidget *parent)
     : QWidget(parent)
 {
     resize(Window::Width, int(VMUploadCarRow::rowHeight));
-    m_backGroundView = VMControlsFactory::backGroundViewWithHeight(VMUploadCarRow::rowHeight - 10);
-    m_backGroundView->setObjectName(u"backGroundView"_s);
-    m_backGroundView->setParent(this);
-    m_backGroundView->move(8, 5);
+    m_backGroundView = ListRowCard::addCard(this, VMUploadCarRow::rowHeight);
 
     const int right = Window::Width - 24;
-    m_createTimeLabel = makeLabel(this, u"createTimeLabel"_s, {24, 10, 200, 18}, 12);
-    m_payStateLabel = makeLabel(this, u"payStateLabel"_s, {right - 100, 10, 100, 18}, 12,
+    m_createTimeLabel = ListRowCard::addLabel(this, u"createTimeLabel"_s, {24, 10, 200, 18}, 12);
+    m_payStateLabel = ListRowCard::addLabel(this, u"payStateLabel"_s, {right - 100, 10, 100, 18}, 12,
                                 Qt::AlignRight | Qt::AlignVCenter);
     ViewStyle::setTextColor(m_payStateLabel, UIColor::confirmButtonColor());
-    m_line1View = makeLine(this, u"line1View"_s, {16, 32, Window::Width - 32, 1});
+    m_line1View = ListRowCard::addLine(this, u"line1View"_s, {16, 32, Window::Width - 32, 1});
     m_carImageView = new ImageView(this);
     m_carImageView->setObjectName(u"carImageView"_s);
     m_carImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_carImageView->setGeometry(24, 40, 88, 66);
-    m_carBrandLabel = makeLabel(this, u"carBrandLabel"_s, {120, 38, right - 120, 20}, 15);
-    m_carModelLabel = makeLabel(this, u"carModelLabel"_s, {120, 58, right - 120, 16}, 12);
-    m_priceLabel = makeLabel(this, u"priceLabel"_s, {120, 76, 110, 18}, 14);
+    m_carBrandLabel = ListRowCard::addLabel(this, u"carBrandLabel"_s, {120, 38, right - 120, 20}, 15);
+    m_carModelLabel = ListRowCard::addLabel(this, u"carModelLabel"_s, {120, 58, right - 120, 16}, 12);
+    m_priceLabel = ListRowCard::addLabel(this, u"priceLabel"_s, {120, 76, 110, 18}, 14);
     ViewStyle::setTextColor(m_priceLabel, UIColor::confirmButtonColor());
-    m_cardDateLabel = makeLabel(this, u"cardDateLabel"_s, {120, 94, 100, 16}, 11);
-    m_milesLabel = makeLabel(this, u"milesLabel"_s, {224, 94, right - 224, 16}, 11);
+    m_cardDateLabel = ListRowCard::addLabel(this, u"cardDateLabel"_s, {120, 94, 100, 16}, 11);
+    m_milesLabel = ListRowCard::addLabel(this, u"milesLabel"_s, {224, 94, right - 224, 16}, 11);
     buildMerchantPanel();
 }
 
@@ -80,8 +54,8 @@ void VMUploadCarCell::buildMerchantPanel()
     m_merchantPanel->setObjectName(u"merchantPanel"_s);
     m_merchantPanel->setGeometry(0, 0, Window::Width, int(VMUploadCarRow::merchantRowHeight));
     m_merchantPanel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    makeLine(m_merchantPanel, u"merchantLine"_s, {8, 110, Window::Width - 16, 2});
-    QLabel *heading = makeLabel(m_merchantPanel, u"merchantHeading"_s, {18, 120, 200, 18}, 13);
+    ListRowCard::addLine(m_merchantPanel, u"merchantLine"_s, {8, 110, Window::Width - 16, 2});
+    QLabel *heading = ListRowCard::addLabel(m_merchantPanel, u"merchantHeading"_s, {18, 120, 200, 18}, 13);
     heading->setText(u"商家信息"_s);
     const QStringList names = {u"店铺名称"_s, u"地址"_s, u"联系人"_s, u"联系电话"_s};
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -107,12 +81,7 @@ void VMUploadCarCell::showRow(const ListRow &row)
         return;
     const double height = car->cellHeight();
     resize(Window::Width, int(height));
-    m_backGroundView->resize(Window::Width - 16, int(height) - 10);
-    if (auto *shadow = qobject_cast<LayerShadow *>(m_backGroundView->graphicsEffect())) {
-        QPainterPath path;
-        path.addRect(0, 0, Window::Width - 16, height - 10);
-        shadow->setShadowPath(path);
-    }
+    ListRowCard::fitCard(m_backGroundView, height);
     m_createTimeLabel->setText(car->sendTime);
     m_payStateLabel->setText(car->stateText);
     m_carImageView->setImage({});

@@ -4,11 +4,10 @@
 #include "core/login/Config.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/widgets/ImageView.h"
-#include "platform/widgets/Images.h"
-#include "platform/widgets/LayerShadow.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "services/singelPicedService.h"
+#include "ui/ListRowCard.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "ui/singelServiceDetail.h"
@@ -26,27 +25,6 @@ constexpr int buttonWidth = 100;
 constexpr int buttonHeight = 48;
 // The mark's text outside a completed order: what the QR code is for.
 const QString qrCodeMark = u"到店出示二维码"_s;
-
-QLabel *makeLabel(QWidget *cell, const QString &name, const QRect &frame, int pixelSize,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = new QLabel(cell);
-    label->setObjectName(name);
-    label->setFont(ViewStyle::systemFont(pixelSize));
-    ViewStyle::setTextColor(label, UIColor::textColor());
-    label->setAlignment(alignment);
-    label->setGeometry(frame);
-    return label;
-}
-
-QWidget *makeLine(QWidget *cell, const QString &name, int y)
-{
-    auto *line = new QWidget(cell);
-    line->setObjectName(name);
-    line->setGeometry(16, y, Window::Width - 32, 1);
-    Images::fillWithPattern(line, Images::imageNamed(u"Line.png"_s));
-    return line;
-}
 
 void placeButton(QPushButton *button, QWidget *cell, const QString &name)
 {
@@ -66,31 +44,28 @@ VMServiceOrderCell::VMServiceOrderCell(VMServiceOrderRow::Kind kind, QWidget *pa
     , m_kind(kind)
 {
     resize(Window::Width, int(VMServiceOrderRow::qrCodeHeight));
-    m_backGroundView = VMControlsFactory::backGroundViewWithHeight(VMServiceOrderRow::qrCodeHeight - 10);
-    m_backGroundView->setObjectName(u"backGroundView"_s);
-    m_backGroundView->setParent(this);
-    m_backGroundView->move(8, 5);
+    m_backGroundView = ListRowCard::addCard(this, VMServiceOrderRow::qrCodeHeight);
 
     const int right = Window::Width - 24;
-    m_createDate = makeLabel(this, u"createDate"_s, {24, 12, 200, 20}, 13);
-    m_payStateLabel = makeLabel(this, u"payStateLabel"_s, {right - 100, 12, 100, 20}, 13,
+    m_createDate = ListRowCard::addLabel(this, u"createDate"_s, {24, 12, 200, 20}, 13);
+    m_payStateLabel = ListRowCard::addLabel(this, u"payStateLabel"_s, {right - 100, 12, 100, 20}, 13,
                                 Qt::AlignRight | Qt::AlignVCenter);
     ViewStyle::setTextColor(m_payStateLabel, UIColor::confirmButtonColor());
-    m_line1View = makeLine(this, u"line1View"_s, 38);
+    m_line1View = ListRowCard::addLine(this, u"line1View"_s, {16, 38, Window::Width - 32, 1});
     m_storeImgView = new ImageView(this);
     m_storeImgView->setObjectName(u"storeImgView"_s);
     m_storeImgView->setContentMode(ImageView::ContentMode::AspectFill);
     m_storeImgView->setGeometry(24, 46, 60, 54);
-    m_storeNameLabel = makeLabel(this, u"storeNameLabel"_s, {92, 44, 180, 20}, 15);
-    m_storeDistanceLabel = makeLabel(this, u"storeDistanceLabel"_s, {right - 80, 44, 80, 20}, 12,
+    m_storeNameLabel = ListRowCard::addLabel(this, u"storeNameLabel"_s, {92, 44, 180, 20}, 15);
+    m_storeDistanceLabel = ListRowCard::addLabel(this, u"storeDistanceLabel"_s, {right - 80, 44, 80, 20}, 12,
                                      Qt::AlignRight | Qt::AlignVCenter);
-    m_storePriseLable = makeLabel(this, u"storePriseLable"_s, {92, 64, 180, 18}, 12);
-    m_storeAdderssLabel = makeLabel(this, u"storeAdderssLabel"_s, {92, 82, right - 92, 18}, 12);
-    m_lineView = makeLine(this, u"lineView"_s, 106);
-    m_serviceCountLabel = makeLabel(this, u"serviceCountLabel"_s, {24, 110, right - 24, 26}, 13,
+    m_storePriseLable = ListRowCard::addLabel(this, u"storePriseLable"_s, {92, 64, 180, 18}, 12);
+    m_storeAdderssLabel = ListRowCard::addLabel(this, u"storeAdderssLabel"_s, {92, 82, right - 92, 18}, 12);
+    m_lineView = ListRowCard::addLine(this, u"lineView"_s, {16, 106, Window::Width - 32, 1});
+    m_serviceCountLabel = ListRowCard::addLabel(this, u"serviceCountLabel"_s, {24, 110, right - 24, 26}, 13,
                                     Qt::AlignRight | Qt::AlignVCenter);
 
-    m_markLabel = makeLabel(this, u"markLabel"_s, {10, 0, Window::Width - 20, 24}, 14, Qt::AlignCenter);
+    m_markLabel = ListRowCard::addLabel(this, u"markLabel"_s, {10, 0, Window::Width - 20, 24}, 14, Qt::AlignCenter);
     m_qrCodeImageView = new ImageView(this);
     m_qrCodeImageView->setObjectName(u"qrCodeImageView"_s);
     m_qrCodeImageView->setContentMode(ImageView::ContentMode::AspectFit);
@@ -133,12 +108,7 @@ void VMServiceOrderCell::showRow(const ListRow &row)
     m_row = *order;
     const double height = m_row.cellHeight();
     resize(Window::Width, int(height));
-    m_backGroundView->resize(Window::Width - 16, int(height) - 10);
-    if (auto *shadow = qobject_cast<LayerShadow *>(m_backGroundView->graphicsEffect())) {
-        QPainterPath path;
-        path.addRect(0, 0, Window::Width - 16, height - 10);
-        shadow->setShadowPath(path);
-    }
+    ListRowCard::fitCard(m_backGroundView, height);
 
     m_createDate->setText(m_row.createDate);
     m_payStateLabel->setText(m_row.stateText);
