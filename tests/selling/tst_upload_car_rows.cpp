@@ -1,3 +1,4 @@
+#include "core/lists/PublishedCarRow.h"
 #include "selling/PublishedCarInfo.h"
 #include "selling/VMUploadCarCellReformer.h"
 #include "selling/VMUploadCarRow.h"
@@ -55,6 +56,10 @@ private slots:
         QCOMPARE(row.carId, u"C1"_s);
         QCOMPARE(row.carOrderId, u"R1"_s);
         QCOMPARE(row.cellKind(), u"VMUploadCarCell"_s);
+        // What the user centre's tap reads of it, without knowing the selling area.
+        const auto *published = listRowAs<PublishedCarRow>(rows.constFirst());
+        QVERIFY(published);
+        QCOMPARE(published->carOrderId, u"R1"_s);
     }
 
     void rowTexts()
