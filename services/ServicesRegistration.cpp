@@ -1,9 +1,15 @@
 #include "services/ServicesRegistration.h"
 
 #include "core/app/HomeEntries.h"
+#include "core/lists/ListRowCellRegistry.h"
 #include "core/lists/VMReformerRegistry.h"
 #include "services/VMCarStoreListReformer.h"
+#include "services/VMServiceOrderRow.h"
+#include "services/VMSparyOrderCell.h"
+#include "services/VMSparyOrderCellReformer.h"
 #include "services/VMWashListReformer.h"
+#include "services/VMWashOrderCell.h"
+#include "services/VMWashOrderCellReformer.h"
 #include "services/sprayCarViewController.h"
 #include "services/washCarViewController.h"
 
@@ -17,4 +23,12 @@ void registerServices()
     VMReformerRegistry::registerReformer(u"VMCarStoreListReformer"_s,
                                          [] { return std::make_unique<VMCarStoreListReformer>(); });
     VMReformerRegistry::registerReformer(u"VMWashListReformer"_s, [] { return std::make_unique<VMWashListReformer>(); });
+
+    // The rows of the user's service orders, which the user centre lists by these names.
+    VMReformerRegistry::registerReformer(u"VMWashOrderCellReformer"_s,
+                                         [] { return std::make_unique<VMWashOrderCellReformer>(); });
+    VMReformerRegistry::registerReformer(u"VMSparyOrderCellReformer"_s,
+                                         [] { return std::make_unique<VMSparyOrderCellReformer>(); });
+    ListRowCellRegistry::registerKind<VMWashOrderCell>(VMServiceOrderRow::kindName(VMServiceOrderRow::Kind::Wash));
+    ListRowCellRegistry::registerKind<VMSparyOrderCell>(VMServiceOrderRow::kindName(VMServiceOrderRow::Kind::Spray));
 }

@@ -1,0 +1,56 @@
+#include "ui/ListRowCard.h"
+
+#include "platform/widgets/Images.h"
+#include "platform/widgets/LayerShadow.h"
+#include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
+#include "ui/UIColor+Velmora.h"
+#include "ui/VMControlsFactory.h"
+
+#include <QLabel>
+#include <QPainterPath>
+
+namespace ListRowCard {
+
+QWidget *addCard(QWidget *cell, double rowHeight)
+{
+    QWidget *card = VMControlsFactory::backGroundViewWithHeight(rowHeight - 10);
+    card->setObjectName(QStringLiteral("backGroundView"));
+    card->setParent(cell);
+    card->move(8, 5);
+    fitCard(card, rowHeight);
+    return card;
+}
+
+void fitCard(QWidget *card, double rowHeight)
+{
+    const QSizeF size(Window::Width - 16, rowHeight - 10);
+    card->resize(size.toSize());
+    if (auto *shadow = qobject_cast<LayerShadow *>(card->graphicsEffect())) {
+        QPainterPath path;
+        path.addRect(QRectF(QPointF(0, 0), size));
+        shadow->setShadowPath(path);
+    }
+}
+
+QLabel *addLabel(QWidget *parent, const QString &name, const QRect &frame, int pixelSize, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(ViewStyle::systemFont(pixelSize));
+    ViewStyle::setTextColor(label, UIColor::textColor());
+    label->setAlignment(alignment);
+    label->setGeometry(frame);
+    return label;
+}
+
+QWidget *addLine(QWidget *parent, const QString &name, const QRect &frame)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(name);
+    line->setGeometry(frame);
+    Images::fillWithPattern(line, Images::imageNamed(QStringLiteral("Line.png")));
+    return line;
+}
+
+} // namespace ListRowCard
