@@ -290,7 +290,9 @@ void VMSaleCarViewController::chooseCity()
 
 void VMSaleCarViewController::chooseColour()
 {
-    Pickers::pickColour(this, {.selectType = TNColorSelectTypeBody},
+    Pickers::ColourOptions options;
+    options.selectType = TNColorSelectTypeBody;
+    Pickers::pickColour(this, options,
                         [this](const std::shared_ptr<TNCarColorModel> &colour) {
                             if (!colour)
                                 return;
