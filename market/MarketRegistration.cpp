@@ -1,6 +1,7 @@
 #include "market/MarketRegistration.h"
 
 #include "core/app/HomeEntries.h"
+#include "core/app/OrderListEntries.h"
 #include "core/lists/VMReformerRegistry.h"
 #include "market/VMCarDetailViewController.h"
 #include "market/VMCarListReformer.h"
@@ -18,6 +19,13 @@ void registerMarket()
     HomeEntries::carDetail().set([](const HomeEntries::CarDetail &car) {
         auto *detail = new VMCarDetailViewController;
         detail->setCarId(car.carId);
+        return detail;
+    });
+    OrderListEntries::carDetail().set([](const OrderListEntries::CarDetail &args) {
+        auto *detail = new VMCarDetailViewController;
+        detail->setCarId(args.carId);
+        detail->setOrderId(args.orderId);
+        detail->setOrderState(int(args.orderState));
         return detail;
     });
 
