@@ -2,9 +2,18 @@
 
 #include "core/app/HomeEntries.h"
 #include "core/app/OrderListEntries.h"
+#include "core/lists/ListRowCellRegistry.h"
 #include "core/lists/VMReformerRegistry.h"
 #include "market/VMCarDetailViewController.h"
+#include "market/VMCarListCell.h"
 #include "market/VMCarListReformer.h"
+#include "market/VMCarListRow.h"
+#include "market/VMManagerOrderCell.h"
+#include "market/VMManagerOrderCellReformer.h"
+#include "market/VMOrderToBuyCell.h"
+#include "market/VMOrderToBuyCellReformer.h"
+#include "market/VMQuotePriceCell.h"
+#include "market/VMQuotePriceCellReformer.h"
 #include "market/VMCarListViewController.h"
 #include "market/judegePriceViewController.h"
 #include "platform/widgets/Storyboard.h"
@@ -21,13 +30,25 @@ void registerMarket()
         detail->setCarId(car.carId);
         return detail;
     });
+
     OrderListEntries::carDetail().set([](const OrderListEntries::CarDetail &args) {
         auto *detail = new VMCarDetailViewController;
         detail->setCarId(args.carId);
         detail->setOrderId(args.orderId);
-        detail->setOrderState(int(args.orderState));
+        detail->setOrderState(args.orderState);
         return detail;
     });
 
+    // The rows the generic lists show by name: favourites, orders and quotes.
     VMReformerRegistry::registerReformer(u"VMCarListReformer"_s, [] { return std::make_unique<VMCarListReformer>(); });
+    VMReformerRegistry::registerReformer(u"VMOrderToBuyCellReformer"_s,
+                                         [] { return std::make_unique<VMOrderToBuyCellReformer>(); });
+    VMReformerRegistry::registerReformer(u"VMManagerOrderCellReformer"_s,
+                                         [] { return std::make_unique<VMManagerOrderCellReformer>(); });
+    VMReformerRegistry::registerReformer(u"VMQuotePriceCellReformer"_s,
+                                         [] { return std::make_unique<VMQuotePriceCellReformer>(); });
+    ListRowCellRegistry::registerKind<VMCarListCell>(VMCarListRow::kind());
+    ListRowCellRegistry::registerKind<VMOrderToBuyCell>(u"VMOrderToBuyCell"_s);
+    ListRowCellRegistry::registerKind<VMManagerOrderCell>(u"VMManagerOrderCell"_s);
+    ListRowCellRegistry::registerKind<VMQuotePriceCell>(u"VMQuotePriceCell"_s);
 }

@@ -10,10 +10,4 @@ EntryPoint<CarDetail> &carDetail()
     return entry;
 }
 
-EntryPoint<PublishedCar> &publishedCar()
-{
-    static EntryPoint<PublishedCar> entry(u"order list: published car"_s);
-    return entry;
-}
-
 } // namespace OrderListEntries

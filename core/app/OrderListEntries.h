@@ -2,25 +2,17 @@
 
 #include "core/app/EntryPoint.h"
 
-// What the rows of the user's order lists open in the other areas.
+// What the order and favourites lists open in the market: the car of a row, with the
+// order it belongs to when the row is an order.
 namespace OrderListEntries {
 
-// The car detail of a car, with the user's purchase order for it when there is one.
 struct CarDetail
 {
     QString carId;
     QString orderId;
-    qint64 orderState = 0;
-};
-
-// The read-only view of a car the user published.
-struct PublishedCar
-{
-    QString carId;
-    QString carOrderId;
+    int orderState = 0;
 };
 
 EntryPoint<CarDetail> &carDetail();
-EntryPoint<PublishedCar> &publishedCar();
 
 } // namespace OrderListEntries
