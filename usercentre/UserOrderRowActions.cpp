@@ -2,11 +2,11 @@
 
 #include "core/app/OrderListEntries.h"
 #include "core/login/Config.h"
+#include "core/net/ServerAddress.h"
 #include "core/payment/PaymentFlow.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/NavigationController.h"
 #include "ui/VMControlsFactory.h"
-#include "usercentre/UserOrderListEntries.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +54,17 @@ void payDeposit(Screen *list, const QString &tradeNo, const QString &amount, Pay
 
 namespace UserOrderRowActions {
 
+OrderListEntries::QuoteList quoteListOf(const QString &orderId)
+{
+    const UserOrderListConfiguration quotes = UserOrderListConfiguration::quoteList(orderId);
+    return {quotes.title,
+            ServerAddress::client(quotes.endpoints.value(0)),
+            ServerAddress::client(u"choiceNewQuote"_s),
+            quotes.reformerClassNames.value(0),
+            quotes.extraParameters,
+            [](const QString &quoteId) { return UserOrderRowAction::quoteChoiceParameters(Config::getUserNo(), quoteId); }};
+}
+
 bool perform(const UserOrderRowAction &action, Screen *list)
 {
     using Kind = UserOrderRowAction::Kind;
@@ -62,11 +73,11 @@ bool perform(const UserOrderRowAction &action, Screen *list)
     case Kind::QuoteChoice:
         return false;
     case Kind::CarDetail:
-        return OrderListEntries::carDetail().open(list, {action.carId, action.orderId, action.orderState});
+        return OrderListEntries::carDetail().open(list, {action.carId, action.orderId, int(action.orderState)});
     case Kind::PublishedCar:
         return OrderListEntries::publishedCar().open(list, {action.carId, action.carOrderId});
     case Kind::QuoteList:
-        return UserOrderListEntries::orderList().open(list, UserOrderListConfiguration::quoteList(action.orderId));
+        return OrderListEntries::quoteList().open(list, quoteListOf(action.orderId));
     case Kind::Deposit:
         offerDeposit(list, action.orderId, action.amount);
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/OrderListEntries.h"
 #include "usercentre/UserOrderRowAction.h"
 
 class Screen;
@@ -8,8 +9,11 @@ class Screen;
 namespace UserOrderRowActions {
 
 // The car detail, the published-car view, the quote list or the deposit payment. A quote
-// choice is the list screen's own confirmation: nothing happens here and false comes back.
+// choice is the quote list's own confirmation: nothing happens here and false comes back.
 bool perform(const UserOrderRowAction &action, Screen *list);
+
+// The dealers' quotes on order `orderId`, choosing one by `choiceNewQuote`.
+OrderListEntries::QuoteList quoteListOf(const QString &orderId);
 
 // Asks how to pay the deposit `amount` (whole yuan) of order `tradeNo`, then pays it. The
 // payment belongs to `list`; once paid the stack goes back to its root.

@@ -1,0 +1,15 @@
+#include "services/VMSparyOrderCellReformer.h"
+
+#include "core/lists/ReplyValue.h"
+#include "services/VMServiceOrderRow.h"
+
+ListRows VMSparyOrderCellReformer::reformData(const QJsonObject &reply) const
+{
+    const QList<QJsonObject> records = ReplyValue::records(reply);
+    ListRows rows;
+    rows.reserve(records.size());
+    for (const QJsonObject &record : records)
+        rows.append(std::make_shared<const VMServiceOrderRow>(
+            VMServiceOrderRow::fromRecord(VMServiceOrderRow::Kind::Spray, record)));
+    return rows;
+}

@@ -1,0 +1,6 @@
+#include "services/VMWashOrderCell.h"
+
+VMWashOrderCell::VMWashOrderCell(QWidget *parent)
+    : VMServiceOrderCell(VMServiceOrderRow::Kind::Wash, parent)
+{
+}
