@@ -85,6 +85,12 @@ void PagedListView::setWillDisplayCell(std::function<void(QWidget *, const ListR
     m_willDisplay = std::move(willDisplay);
 }
 
+void PagedListView::setRowHeight(std::function<double(const ListRow &, int)> rowHeight)
+{
+    m_rowHeight = std::move(rowHeight);
+    m_tableView->reloadData();
+}
+
 void PagedListView::setEmptyText(const QString &text)
 {
     m_emptyText = text;
@@ -211,7 +217,10 @@ QWidget *PagedListView::cellForRowAtIndexPath(TableView *tableView, const IndexP
 
 double PagedListView::heightForRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
-    return indexPath.row >= 0 && indexPath.row < m_rows.size() ? m_rows.at(indexPath.row)->cellHeight() : 0;
+    if (indexPath.row < 0 || indexPath.row >= m_rows.size())
+        return 0;
+    const ListRow &row = *m_rows.at(indexPath.row);
+    return m_rowHeight ? m_rowHeight(row, indexPath.row) : row.cellHeight();
 }
 
 void PagedListView::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)

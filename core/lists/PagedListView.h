@@ -37,6 +37,8 @@ public:
     void setReformer(std::unique_ptr<VMBaseReformer> reformer);
     // The reformer registered under `className`; false (and no reformer) when there is none.
     bool setReformerClassName(const QString &className);
+    // The height of a row, in place of the row's own cellHeight().
+    void setRowHeight(std::function<double(const ListRow &row, int index)> rowHeight);
     // Runs for each cell as it comes on screen, after it shows its row.
     void setWillDisplayCell(std::function<void(QWidget *cell, const ListRow &row)> willDisplay);
     void setEmptyText(const QString &text);
@@ -93,6 +95,7 @@ private:
     Parameters m_parameters;
     std::unique_ptr<VMBaseReformer> m_reformer;
     std::function<void(QWidget *, const ListRow &)> m_willDisplay;
+    std::function<double(const ListRow &, int)> m_rowHeight;
     QString m_emptyText;
     QString m_failureText;
     ListRows m_rows;
