@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/lists/ListRow.h"
+#include "core/lists/CarRow.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -8,11 +8,11 @@
 
 // What one car row shows, read from one car record of a `carList` (or favourites)
 // reply. Plain data: made on any thread, shown by VMCarListCell on the main thread.
-struct VMCarListRow : ListRow
+struct VMCarListRow : CarRow
 {
     static constexpr double rowHeight = 90;
 
-    QString carId;              // `carid`
+    // carId: `carid`.
     QJsonValue commissionPrice; // `commission` as it came
     QString commission;         // "佣金%@元"
     QString carImageUrl;

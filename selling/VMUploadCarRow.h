@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/lists/ListRow.h"
+#include "core/lists/CarRow.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -10,13 +10,12 @@
 // series, model, asking price, registration date and mileage, and for a sold car the
 // buying merchant. Plain data; VMUploadCarCell shows it. The user centre opens the
 // car's view with `carId` and `carOrderId`.
-struct VMUploadCarRow : ListRow
+struct VMUploadCarRow : PublishedCarRow
 {
     static constexpr double rowHeight = 120;
     static constexpr double merchantRowHeight = 302;
 
-    QString carId;      // `carid`
-    QString carOrderId; // `id`, the publication record
+    // carId: `carid`; carOrderId: `id`, the publication record.
     QString sendTime;
     QString stateText;
     QString carImageUrl;

@@ -1,5 +1,9 @@
 #include "usercentre/UserOrderRowAction.h"
 
+#include "core/lists/CarRow.h"
+#include "core/lists/PurchaseOrderRow.h"
+#include "core/lists/QuoteRow.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -42,6 +46,30 @@ Action forPublishedCar(const Facts &row)
 }
 
 } // namespace
+
+UserOrderRowFacts UserOrderRowFacts::fromRow(const ListRow &row)
+{
+    UserOrderRowFacts facts;
+    if (const auto *order = dynamic_cast<const PurchaseOrderRow *>(&row)) {
+        facts.kind = order->isBrokerage() ? Kind::ManagerOrder : Kind::OrderToBuy;
+        facts.carId = order->carId;
+        facts.id = order->Id;
+        facts.orderId = order->orderId;
+        facts.orderState = order->orderState;
+        facts.level = order->level;
+    } else if (const auto *published = dynamic_cast<const PublishedCarRow *>(&row)) {
+        facts.kind = Kind::UploadCar;
+        facts.carId = published->carId;
+        facts.carOrderId = published->carOrderId;
+    } else if (const auto *car = dynamic_cast<const CarRow *>(&row)) {
+        facts.kind = Kind::CarList;
+        facts.carId = car->carId;
+    } else if (const auto *quote = dynamic_cast<const QuoteRow *>(&row)) {
+        facts.kind = Kind::QuotePrice;
+        facts.id = quote->Id;
+    }
+    return facts;
+}
 
 UserOrderRowAction UserOrderRowAction::forRow(UserOrderListConfiguration::RowAction listAction, const UserOrderRowFacts &row)
 {

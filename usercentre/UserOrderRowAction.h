@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
+struct ListRow;
+
 // What an order list's tapped row holds that its action reads, whatever row type made it.
 struct UserOrderRowFacts
 {
@@ -17,6 +19,9 @@ struct UserOrderRowFacts
     QString carOrderId;
     qint64 orderState = 0;
     qint64 level = 0; // the car series level; the deposit is level x 1000 yuan
+
+    // What `row` holds, by the kind of row it is (purchase order, published car, car, quote).
+    static UserOrderRowFacts fromRow(const ListRow &row);
 };
 
 // What a tap on an order row leads to, decided without a widget.

@@ -1,22 +1,28 @@
 #pragma once
 
 #include "core/app/OrderListEntries.h"
+#include "usercentre/UserOrderListConfiguration.h"
 #include "usercentre/UserOrderRowAction.h"
 
 class Screen;
+class userOperationBaseViewController;
 
-// Carries out what a tapped order row leads to, from the list screen that shows the row.
+// The user's order lists in the generic paged list, and what their rows lead to.
 namespace UserOrderRowActions {
 
-// The car detail, the published-car view, the quote list or the deposit payment. A quote
-// choice is the quote list's own confirmation: nothing happens here and false comes back.
-bool perform(const UserOrderRowAction &action, Screen *list);
-
+// The generic list for `configuration`, with its row height and its rows' actions.
+userOperationBaseViewController *makeList(const UserOrderListConfiguration &configuration);
+// The dealers' quotes of a quote list in the generic list, a tap choosing one.
+userOperationBaseViewController *makeQuoteList(const OrderListEntries::QuoteList &quotes);
 // The dealers' quotes on order `orderId`, choosing one by `choiceNewQuote`.
 OrderListEntries::QuoteList quoteListOf(const QString &orderId);
 
-// Asks how to pay the deposit `amount` (whole yuan) of order `tradeNo`, then pays it. The
-// payment belongs to `list`; once paid the stack goes back to its root.
-void offerDeposit(Screen *list, const QString &tradeNo, const QString &amount);
+// The car detail, the published-car view, the quote list or the deposit payment, from
+// the list that shows the row; a quote choice is the list's own confirmation.
+void perform(const UserOrderRowAction &action, userOperationBaseViewController *list);
+
+// Asks how to pay the deposit `amount` (whole yuan) of order `tradeNo`, then pays it
+// through the list's payment; once paid the stack goes back to its root.
+void offerDeposit(userOperationBaseViewController *list, const QString &tradeNo, const QString &amount);
 
 } // namespace UserOrderRowActions
