@@ -2,6 +2,7 @@
 
 #include "core/app/HomeEntries.h"
 #include "core/app/OrderListEntries.h"
+#include "core/lists/userOperationBaseViewController.h"
 #include "platform/widgets/Storyboard.h"
 #include "usercentre/UserOrderListEntries.h"
 #include "usercentre/UserOrderRowActions.h"
