@@ -4,6 +4,7 @@
 #include "core/lists/PagedListView.h"
 #include "market/VMCarListReformer.h"
 #include "market/VMCarListViewController.h"
+#include "platform/base/ApplicationTeardown.h"
 #include "platform/base/Paths.h"
 #include "platform/widgets/RefreshControl.h"
 
@@ -105,6 +106,8 @@ BENCHMARK(BM_RowsShownInTheTable)->Arg(20)->Arg(1000)->Arg(5000)->UseRealTime()-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The rows' photos download through the app-wide downloader.
+    const ApplicationTeardown teardown;
     const QString resources = qEnvironmentVariable("VELMORA_RESOURCES");
     if (!resources.isEmpty())
         Paths::setResourcesDirectory(resources);

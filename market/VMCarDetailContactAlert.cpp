@@ -2,6 +2,7 @@
 
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/FrameConstraint.h"
+#include "platform/widgets/ReturnKeyGate.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "ui/VMControlsFactory.h"
 
@@ -54,6 +55,7 @@ AlertController *VMCarDetailContactAlert::alertWithTitle(const QString &title, c
         field->setPlaceholderText(u"姓名"_s);
         field->setInputMethodHints(Qt::ImhNoAutoUppercase);
         field->setText(typed.name);
+        ReturnKeyGate::install(field);
         fields->name = field;
         fields->sex = addSexSegments(field);
         fields->sex->setSelectedSegmentIndex(typed.sex);
@@ -63,6 +65,7 @@ AlertController *VMCarDetailContactAlert::alertWithTitle(const QString &title, c
         field->setPlaceholderText(u"联系号码"_s);
         field->setInputMethodHints(Qt::ImhDialableCharactersOnly | Qt::ImhNoAutoUppercase);
         field->setText(typed.phoneNo);
+        ReturnKeyGate::install(field);
         fields->phoneNo = field;
     });
     for (const QString &button : buttons) {

@@ -19,6 +19,7 @@
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
+#include "ui/UIView+disabledTap.h"
 #include "ui/VMControlsFactory.h"
 
 #include <QAction>
@@ -160,6 +161,9 @@ void VMCarDetailViewController::showFooter()
         footer = chooseCarFooter();
         break;
     }
+    // Any other value leaves the footer, and the buttons kept for it, as they were.
+    if (!footer)
+        return;
     m_tableView->setTableFooterView(footer);
     updateFooterButtons();
 }
@@ -180,6 +184,8 @@ QWidget *VMCarDetailViewController::bookingFooter()
     deposit->setGeometry(Window::Width - 20 - width, 20, width, FooterButtonHeight);
     connect(deposit, &QPushButton::clicked, this, &VMCarDetailViewController::depositAction);
     m_footerButtons = {booking, deposit};
+    for (QPushButton *button : std::as_const(m_footerButtons))
+        onTapWhileDisabled(button, [this, button] { explainDisabledFooterButton(button); });
     return footer;
 }
 
@@ -193,6 +199,7 @@ QWidget *VMCarDetailViewController::chooseCarFooter()
     choose->setGeometry(8, 20, Window::Width - 16, FooterButtonHeight);
     connect(choose, &QPushButton::clicked, this, &VMCarDetailViewController::chooseCarAction);
     m_footerButtons = {choose};
+    onTapWhileDisabled(choose, [this, choose] { explainDisabledFooterButton(choose); });
     return footer;
 }
 
@@ -205,6 +212,22 @@ void VMCarDetailViewController::updateFooterButtons()
         const bool deposit = button->objectName() == u"depositButton";
         button->setEnabled(arrived && (!deposit || m_car.seriesLevelId > 0));
     }
+}
+
+void VMCarDetailViewController::explainDisabledFooterButton(const QPushButton *button)
+{
+    if (!m_dataDic) {
+        if (helper()->pendingCount() > 0) {
+            VMControlsFactory::textOnlyHUD(u"正在获取车辆信息，请稍候"_s);
+            return;
+        }
+        // The car's request failed or was refused: the tap asks for it again.
+        VMControlsFactory::textOnlyHUD(u"未获取到车辆信息，正在重新获取"_s);
+        fetchCarInfo();
+        return;
+    }
+    if (button->objectName() == u"depositButton")
+        VMControlsFactory::textOnlyHUD(u"该车暂不支持支付订金"_s);
 }
 
 void VMCarDetailViewController::fetchCarInfo()

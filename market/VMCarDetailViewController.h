@@ -100,6 +100,8 @@ private:
     QWidget *bookingFooter();
     QWidget *chooseCarFooter();
     void updateFooterButtons();
+    // Says why a greyed-out footer button does nothing, and asks for a car that failed to arrive.
+    void explainDisabledFooterButton(const QPushButton *button);
     void fetchCarInfo();
     void carInfoArrived(const QJsonObject &data);
     void buildRows();

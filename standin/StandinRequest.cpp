@@ -56,14 +56,21 @@ std::optional<QString> StandinRequest::string(const QString &key) const
 
 StandinRequest StandinRequest::fromHttp(const QHttpServerRequest &request)
 {
+    return fromParts(
+        QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method()))).toUpper(),
+        request.url().path(), request.query(), request.headers(), request.body());
+}
+
+StandinRequest StandinRequest::fromParts(const QByteArray &method, const QString &path, const QUrlQuery &query,
+                                         const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body)
+{
     StandinRequest result;
-    result.method = QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(request.method())))
-                        .toUpper();
-    result.path = request.url().path();
-    result.query = request.query();
-    result.headers = request.headers();
+    result.method = method;
+    result.path = path;
+    result.query = query;
+    result.headers = headers;
     result.contentType = result.header("Content-Type");
-    result.body = request.body();
+    result.body = body;
     const QJsonDocument document = QJsonDocument::fromJson(result.body);
     result.isJsonObject = document.isObject();
     result.json = document.object();

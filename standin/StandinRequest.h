@@ -43,4 +43,7 @@ struct StandinRequest
     std::optional<QString> string(const QString &key) const;
 
     static StandinRequest fromHttp(const QHttpServerRequest &request);
+    // The same reading from a request's pieces: the body is read as JSON and as multipart.
+    static StandinRequest fromParts(const QByteArray &method, const QString &path, const QUrlQuery &query,
+                                    const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body);
 };

@@ -71,8 +71,6 @@ LYPhotoBrowser::~LYPhotoBrowser() = default;
 void LYPhotoBrowser::setup(QWidget *window)
 {
     ViewStyle::setBackgroundColor(this, Qt::black);
-    m_opacity = new QGraphicsOpacityEffect(this);
-    setGraphicsEffect(m_opacity);
     setAlpha(0.0);
     m_isScroll = false;
     m_currentPage = 0;
@@ -413,8 +411,19 @@ void LYPhotoBrowser::showCompletedMaskWithText(const QString &text)
 void LYPhotoBrowser::setAlpha(double alpha)
 {
     m_alpha = alpha;
-    m_opacity->setOpacity(alpha);
-    m_opacity->setEnabled(alpha < 1.0);
+    // The opacity effect is there only while the browser is not opaque: once it has painted a
+    // widget, merely disabling it leaves the window's own image of the browser stale (the screen
+    // below shows through), while taking it away repaints the browser whole.
+    if (alpha >= 1.0) {
+        setGraphicsEffect(nullptr);
+        m_opacity = nullptr;
+    } else {
+        if (!m_opacity) {
+            m_opacity = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(m_opacity);
+        }
+        m_opacity->setOpacity(alpha);
+    }
     // Fully transparent, the browser lets touches through to the screen below.
     setAttribute(Qt::WA_TransparentForMouseEvents, alpha <= 0.0);
 }

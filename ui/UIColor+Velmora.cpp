@@ -40,7 +40,9 @@ int readPair(QStringView pair)
 
 QColor UIColor::colorWithHex(qint32 hexValue, double alpha)
 {
-    return rgba(((hexValue >> 16) & 0xFF) / 255.0, ((hexValue >> 8) & 0xFF) / 255.0, (hexValue & 0xFF) / 255.0, alpha);
+    // An alpha outside 0..1 is clamped, as the phone's colour object does (Qt would make an invalid colour).
+    return rgba(((hexValue >> 16) & 0xFF) / 255.0, ((hexValue >> 8) & 0xFF) / 255.0, (hexValue & 0xFF) / 255.0,
+                qBound(0.0, alpha, 1.0));
 }
 
 QColor UIColor::colorWithHex(qint32 hexValue)

@@ -4,6 +4,7 @@
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/TableView.h"
 
+#include <QCoreApplication>
 #include <QParallelAnimationGroup>
 #include <QPauseAnimation>
 #include <QPointer>
@@ -16,12 +17,14 @@ namespace {
 constexpr int slideMilliseconds = 300;
 constexpr int staggerMilliseconds = 50;
 
+// The cells of the rows on screen, hidden ones included: a caller may have hidden rows
+// for the cascade to bring in.
 QList<QWidget *> cellsInView(TableView *table)
 {
     const QRect shown(QPoint(0, table->verticalScrollBar()->value()), table->viewport()->size());
     QList<QWidget *> cells;
     for (QWidget *cell : table->visibleCells()) {
-        if (!cell->isHidden() && cell->geometry().intersects(shown))
+        if (cell->geometry().intersects(shown))
             cells.append(cell);
     }
     return cells;
@@ -33,22 +36,25 @@ void performAnimationFromIndex(TableView *table, unsigned index, std::function<v
 {
     table->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     QPointer<TableView> weakTable(table);
+    // The caller hears of the end even when the table has gone meanwhile.
     auto finish = [weakTable, finishBlock = std::move(finishBlock)] {
-        if (!weakTable)
-            return;
-        weakTable->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (weakTable)
+            weakTable->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         if (finishBlock)
             finishBlock(true);
     };
     const QList<QWidget *> cells = cellsInView(table);
     const int tableHeight = table->height();
     const bool animated = Animations::duration(true, slideMilliseconds) > 0;
-    auto *group = new QParallelAnimationGroup(table);
-    for (qsizetype p = index; animated && p < cells.size(); ++p) {
+    // Not the table's: the animation must end, and report, without it.
+    auto *group = new QParallelAnimationGroup(QCoreApplication::instance());
+    for (qsizetype p = index; p < cells.size(); ++p) {
         QPointer<QWidget> cell = cells.at(p);
+        cell->show();
+        if (!animated)
+            continue;
         const QPoint place = cell->pos();
         cell->move(place + QPoint(0, tableHeight));
-        cell->show();
         auto *rowGroup = new QSequentialAnimationGroup(group);
         rowGroup->addPause(int(p) * staggerMilliseconds);
         auto *slide = new QVariantAnimation(rowGroup);
@@ -63,7 +69,7 @@ void performAnimationFromIndex(TableView *table, unsigned index, std::function<v
         rowGroup->addAnimation(slide);
     }
     // The end always comes through the main queue, even when nothing moved.
-    QObject::connect(group, &QAbstractAnimation::finished, table,
-                     [table, finish] { Dispatch::async(table, finish); });
+    QObject::connect(group, &QAbstractAnimation::finished, group,
+                     [finish] { Dispatch::async(QCoreApplication::instance(), finish); });
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }

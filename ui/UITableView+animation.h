@@ -4,7 +4,7 @@
 
 class TableView;
 
-// Slides the table's visible rows from position `index` on up from below, one
-// after another, then calls `finishBlock` with true. The table takes no touches
-// meanwhile. Nothing runs once the table is gone.
+// Unhides the table's visible rows from position `index` on and slides them up from
+// below, one after another, then calls `finishBlock` with true, even when the table
+// has gone meanwhile. The table takes no touches until then.
 void performAnimationFromIndex(TableView *table, unsigned index, std::function<void(bool)> finishBlock);

@@ -1,5 +1,7 @@
 #include "core/app/HomeRoute.h"
 
+#include "core/app/AppLogging.h"
+
 #include <QRegularExpression>
 
 #include <limits>
@@ -59,7 +61,9 @@ HomeRoute HomeRoute::forAdvertisement(const QJsonObject &advertisement)
     HomeRoute route;
     const QString carId = carIdOf(advertisement.value(QStringLiteral("carId")));
     if (carId.isEmpty()) {
-        route.kind = featureOf(typeOf(advertisement.value(QStringLiteral("type"))));
+        const int type = typeOf(advertisement.value(QStringLiteral("type")));
+        qCInfo(lcApp) << "advertisement type" << type;
+        route.kind = featureOf(type);
         if (route.kind == Kind::WebAdvertisement)
             route.memo = advertisement.value(QStringLiteral("memo")).toString();
     } else if (carId == QLatin1String("0")) {

@@ -44,6 +44,11 @@ void Config::saveUserPinCode(const QString &pinCode)
     SecretStore::write(pinCodeKey, pinCode);
 }
 
+void Config::saveUserPinCode(const QString &pinCode, std::function<void()> done)
+{
+    SecretStore::writeLater(pinCodeKey, pinCode, std::move(done));
+}
+
 QString Config::getUserPinCode()
 {
     return SecretStore::read(pinCodeKey);

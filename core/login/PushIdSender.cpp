@@ -5,9 +5,9 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
+#include "platform/base/ApplicationTeardown.h"
 #include "ui/VMControlsFactory.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 PushIdSender::PushIdSender(QObject *parent)
@@ -18,10 +18,12 @@ PushIdSender::PushIdSender(QObject *parent)
 
 PushIdSender &PushIdSender::shared()
 {
-    // Owned by the application object: pending requests end with the app, not with a screen.
+    // Lives as long as the app: pending requests end with the app, not with a screen.
     static QPointer<PushIdSender> instance;
-    if (!instance)
-        instance = new PushIdSender(QCoreApplication::instance());
+    if (!instance) {
+        instance = new PushIdSender(nullptr);
+        ApplicationTeardown::own(instance);
+    }
     return *instance;
 }
 

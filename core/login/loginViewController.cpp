@@ -213,19 +213,21 @@ void loginViewController::loginAction()
 
 void loginViewController::loginSucceeded(const QString &mobileNo, const QString &code)
 {
-    // Saving the code may wait for the system's secret service while events run, and the user
-    // may leave this screen meanwhile: the login still counts, but nothing more runs into it.
+    // The secret service may take its time over the code, and nothing waits for it here: the
+    // login goes on when the code is kept. It counts even if the user has left this screen
+    // meanwhile, but then nothing more runs into the screen.
     QPointer<loginViewController> self(this);
-    Config::saveUserPinCode(code);
-    Config::saveUserNo(mobileNo);
-    Config::saveUserLoinState(true);
-    PushIdSender::shared().getPushParam();
-    if (!self)
-        return;
-    if (const std::function<void()> block = m_loginSuccessBlock)
-        block();
-    if (self)
-        popSelf();
+    Config::saveUserPinCode(code, [self, mobileNo] {
+        Config::saveUserNo(mobileNo);
+        Config::saveUserLoinState(true);
+        PushIdSender::shared().getPushParam();
+        if (!self)
+            return;
+        if (const std::function<void()> block = self->m_loginSuccessBlock)
+            block();
+        if (self)
+            self->popSelf();
+    });
 }
 
 void loginViewController::popSelf()

@@ -15,6 +15,32 @@ Order::Order()
 {
 }
 
+namespace {
+
+bool fitsAPair(const QString &text)
+{
+    return !text.contains(u'"') && !text.contains(u'&');
+}
+
+} // namespace
+
+bool Order::canBeSigned() const
+{
+    for (const std::optional<QString> *field : {&partner, &seller, &tradeNO, &productName, &productDescription, &amount,
+                                                &notifyURL, &service, &paymentType, &inputCharset, &itBPay, &showUrl,
+                                                &rsaDate, &appID}) {
+        if (field->has_value() && !fitsAPair(**field))
+            return false;
+    }
+    if (extraParams) {
+        for (const auto &[key, value] : *extraParams) {
+            if (key.isEmpty() || !fitsAPair(key) || key.contains(u'=') || !fitsAPair(value))
+                return false;
+        }
+    }
+    return true;
+}
+
 QString Order::description() const
 {
     // The payment service reads the pairs in this order.

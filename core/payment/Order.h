@@ -32,4 +32,8 @@ struct Order
 
     // The order string the Alipay client signs and pays; values go in unescaped.
     QString description() const;
+    // Whether the order string may be signed: a value holding '"' or '&' (an order number
+    // from a server reply, say) would end its pair early and could add pairs of its own,
+    // such as a second total_fee. An extra pair needs a name.
+    bool canBeSigned() const;
 };

@@ -11,6 +11,8 @@
 
 #include <QJsonObject>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -20,6 +22,16 @@ quint32 readTimeStamp(const QJsonValue &value)
 {
     const qint64 seconds = value.isString() ? value.toString().toLongLong() : value.toInteger();
     return quint32(seconds);
+}
+
+// The prepay order's amount, in fen, as yuan for the payment sheet; empty when it is not a whole positive number.
+QString amountInYuan(const QJsonValue &fen)
+{
+    const double value = fen.toDouble(-1);
+    if (value <= 0 || value > 1e12 || value != std::floor(value))
+        return {};
+    const qint64 whole = qint64(value);
+    return u"%1.%2"_s.arg(whole / 100).arg(whole % 100, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -90,6 +102,7 @@ void RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
     request.partnerId = PaymentSettings::weChatPartnerId();
     request.prepayId = object.value(u"prepayId"_s).toString();
     request.nonceStr = object.value(u"nonceStr"_s).toString();
+    request.amount = amountInYuan(object.value(u"totalFee"_s));
     request.timeStamp = readTimeStamp(object.value(u"timeStamp"_s));
     request.package = u"Sign=WXPay"_s;
     request.sign = object.value(u"sign"_s).toString();
@@ -148,7 +161,8 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
     const QString orderString = order.description();
 
     const auto signer = makeRSADataSigner(PaymentSettings::alipayPrivateKey());
-    const std::optional<QString> signature = signer->signString(orderString);
+    // An order string whose values could add pairs of their own is never signed.
+    const std::optional<QString> signature = order.canBeSigned() ? signer->signString(orderString) : std::nullopt;
     if (!signature) {
         // Nothing goes to Alipay, but the paying screen must not wait for ever.
         Dispatch::async(context, [done] {

@@ -1,5 +1,6 @@
 #include "core/refdata/TNCarColorSelectViewControllerCell.h"
 
+#include <QFrame>
 #include <QLabel>
 
 namespace {
@@ -28,6 +29,15 @@ TNCarColorSelectViewControllerCell::TNCarColorSelectViewControllerCell(QWidget *
 {
     m_colorImageView = makeSwatch(this, "colorImageView");
     m_subColorImgView = makeSwatch(this, "subColorImgView");
+    // A hairline round the swatch, so that a white or very light colour still shows on the white row.
+    m_swatchBorder = new QFrame(this);
+    m_swatchBorder->setObjectName(QStringLiteral("swatchBorder"));
+    m_swatchBorder->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_swatchBorder->setLineWidth(1);
+    QPalette border = m_swatchBorder->palette();
+    border.setColor(QPalette::WindowText, QColor(0xC8, 0xC8, 0xC8));
+    m_swatchBorder->setPalette(border);
+    m_swatchBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_colorLabel = new QLabel(this);
     m_colorLabel->setObjectName(QStringLiteral("colorLabel"));
     m_colorLabel->setStyleSheet(QStringLiteral("background: transparent; color: black; font-size: 16px;"));
@@ -56,6 +66,8 @@ void TNCarColorSelectViewControllerCell::layoutSwatches()
     m_colorImageView->setGeometry(SwatchLeft, SwatchInset, side, mainHeight);
     m_subColorImgView->setGeometry(SwatchLeft, SwatchInset + mainHeight, side, subHeight);
     m_subColorImgView->setVisible(m_twoTone);
+    m_swatchBorder->setGeometry(SwatchLeft, SwatchInset, side, side);
+    m_swatchBorder->raise();
     const int labelLeft = SwatchLeft + side + LabelGap;
     m_colorLabel->setGeometry(labelLeft, 0, qMax(0, width() - labelLeft), height());
 }

@@ -4,10 +4,12 @@
 
 #include <optional>
 
+class QFrame;
 class QLabel;
 
-// A colour row: a square swatch of the row's height less 4 at the left, split into
-// an upper and a lower half for a two-tone colour, then the colour's name.
+// A colour row: a square swatch of the row's height less 4 at the left, framed by a
+// hairline and split into an upper and a lower half for a two-tone colour, then the
+// colour's name.
 class TNCarColorSelectViewControllerCell : public QWidget
 {
     Q_OBJECT
@@ -30,5 +32,6 @@ private:
     QLabel *m_colorLabel = nullptr;
     QWidget *m_colorImageView = nullptr;
     QWidget *m_subColorImgView = nullptr;
+    QFrame *m_swatchBorder = nullptr;
     bool m_twoTone = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/base/Paths.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
@@ -90,6 +91,29 @@ bool keychainWrite(const QString &key, const QString &value)
     return result.finished && result.error == QKeychain::NoError;
 }
 
+// Starts a keychain write and reports through `settled` exactly once: whether the service
+// kept the value, or false when it did not answer in time.
+void keychainWriteLater(const QString &key, const QString &value, std::function<void(bool kept)> settled)
+{
+    auto *job = new QKeychain::WritePasswordJob(keychainService);
+    job->setKey(key);
+    job->setTextData(value);
+    job->setAutoDelete(true);
+    auto done = std::make_shared<bool>(false);
+    auto settle = [done, settled = std::move(settled)](bool kept) {
+        if (*done)
+            return;
+        *done = true;
+        settled(kept);
+    };
+    QObject::connect(job, &QKeychain::Job::finished, job, [settle](QKeychain::Job *finished) {
+        settle(finished->error() == QKeychain::NoError);
+    });
+    // The job deletes itself when it ends at last; until then it carries the time limit.
+    QTimer::singleShot(keychainWaitMs, job, [settle] { settle(false); });
+    job->start();
+}
+
 void keychainRemove(const QString &key)
 {
     auto *job = new QKeychain::DeletePasswordJob(keychainService);
@@ -128,6 +152,31 @@ void fileWrite(const QString &key, const QString &value)
     else
         secrets.insert(key, value);
     writeFile(secrets);
+}
+
+SecretStore::WriteGate &writeGate()
+{
+    static SecretStore::WriteGate gate;
+    return gate;
+}
+
+void keepLater(const QString &key, const QString &value, std::function<void()> done)
+{
+    if (value.isNull() || SecretStore::backend() == SecretStore::Backend::File) {
+        SecretStore::write(key, value);
+        // Never inside the caller's own call, whichever way the value went.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(done), Qt::QueuedConnection);
+        return;
+    }
+    keychainWriteLater(key, value, [key, value, done = std::move(done)](bool kept) {
+        if (kept) {
+            if (readFile().contains(key))
+                fileWrite(key, QString());
+        } else {
+            fileWrite(key, value);
+        }
+        done();
+    });
 }
 
 } // namespace
@@ -181,4 +230,18 @@ void SecretStore::remove(const QString &key)
         keychainRemove(key);
     if (readFile().contains(key))
         fileWrite(key, QString());
+}
+
+void SecretStore::writeLater(const QString &key, const QString &value, std::function<void()> done)
+{
+    if (const WriteGate gate = writeGate()) {
+        gate([key, value, done = std::move(done)] { keepLater(key, value, done); });
+        return;
+    }
+    keepLater(key, value, std::move(done));
+}
+
+void SecretStore::setWriteGate(WriteGate gate)
+{
+    writeGate() = std::move(gate);
 }

@@ -37,7 +37,7 @@ bool WeChatClient::sendReq(const WeChatPayRequest &request)
         returnToApp(*m_scripted);
         return true;
     }
-    const PaymentSheetRequest sheet{u"微信支付"_s, u"预支付单 "_s + request.prepayId, QString()};
+    const PaymentSheetRequest sheet{u"微信支付"_s, u"预支付单 "_s + request.prepayId, request.amount};
     if (!PaymentSheetPresenter::present(sheet, [this](PaymentOutcome outcome) { returnToApp(outcome); }))
         returnToApp(PaymentOutcome::Failed);
     return true;

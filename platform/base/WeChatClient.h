@@ -18,6 +18,10 @@ struct WeChatPayRequest
     quint32 timeStamp = 0;
     QString package;
     QString sign;
+    // The amount in yuan, shown on the stand-in's sheet: the WeChat app learns it from its
+    // own server by the prepay id; here it comes with the merchant's prepay order. Empty
+    // when that does not say.
+    QString amount;
 };
 
 // The error codes of WeChat's responses.

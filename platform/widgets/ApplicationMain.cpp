@@ -1,5 +1,6 @@
 #include "platform/widgets/ApplicationMain.h"
 
+#include "platform/base/ApplicationTeardown.h"
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PaymentSheet.h"
@@ -87,6 +88,7 @@ int applicationMain(int argc, char *argv[], const std::function<WindowApplicatio
     QElapsedTimer clock;
     clock.start();
     QApplication app(argc, argv);
+    const ApplicationTeardown teardown;
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     setUpApplication();

@@ -1,5 +1,6 @@
 #include "platform/widgets/ImageDownloader.h"
 
+#include "platform/base/ApplicationTeardown.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Paths.h"
 
@@ -53,10 +54,12 @@ ImageDownloader::ImageDownloader(QObject *parent)
 
 ImageDownloader &ImageDownloader::shared()
 {
-    // Owned by the application object, so that it goes before the network stack does.
+    // Lives as long as the app, and goes while the application is still whole.
     static QPointer<ImageDownloader> instance;
-    if (!instance)
-        instance = new ImageDownloader(QCoreApplication::instance());
+    if (!instance) {
+        instance = new ImageDownloader(nullptr);
+        ApplicationTeardown::own(instance);
+    }
     return *instance;
 }
 

@@ -135,7 +135,13 @@ void NavigationBar::showItemsOf(Screen *screen, bool canGoBack)
             auto *button = new QToolButton(holder);
             button->setDefaultAction(action);
             button->setAutoRaise(true);
-            button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+            // An item may get its icon after it is shown (a state known only later): the button
+            // follows, or an item made without an icon would stay an empty text button.
+            const auto followIcon = [button, action] {
+                button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+            };
+            followIcon();
+            connect(action, &QAction::changed, button, followIcon);
             layout->addWidget(button);
         }
     };

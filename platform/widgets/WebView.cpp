@@ -2,6 +2,7 @@
 
 #include "platform/widgets/KineticScroller.h"
 #include "platform/widgets/ScrollIndicator.h"
+#include "platform/widgets/ImageDownloader.h"
 
 #include <QFileInfo>
 #include <QScrollBar>
@@ -26,6 +27,7 @@ WebView::WebView(QWidget *parent)
 void WebView::loadHTMLString(const QString &html, const QUrl &baseURL)
 {
     document()->setBaseUrl(baseURL.isLocalFile() ? baseURL : QUrl());
+    m_requestedImages.clear();
     setHtml(html);
     m_loaded = true;
     emit didFinishLoad();
@@ -40,6 +42,7 @@ void WebView::loadFileURL(const QString &path)
         return;
     }
     document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    m_requestedImages.clear();
     setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), QTextDocument::HtmlResource);
     verticalScrollBar()->setValue(0);
     m_loaded = true;
@@ -50,7 +53,27 @@ QVariant WebView::loadResource(int type, const QUrl &name)
 {
     const QUrl base = document()->baseUrl().isValid() ? document()->baseUrl() : source();
     const QUrl resolved = name.isRelative() ? base.resolved(name) : name;
+    if (type == QTextDocument::ImageResource && ImageDownloader::isSupported(resolved)) {
+        if (const QImage cached = ImageDownloader::shared().cachedImage(resolved); !cached.isNull())
+            return cached;
+        downloadImage(resolved);
+        return {};
+    }
     if (!resolved.isLocalFile())
         return {};
     return QTextBrowser::loadResource(type, resolved);
+}
+
+void WebView::downloadImage(const QUrl &url)
+{
+    if (m_requestedImages.contains(url))
+        return;
+    m_requestedImages.insert(url);
+    ImageDownloader::shared().downloadImage(url, this, {}, [this, url](const QImage &image, const QString &) {
+        if (image.isNull())
+            return;
+        document()->addResource(QTextDocument::ImageResource, url, image);
+        // Lays the page out again with the picture's own size.
+        document()->markContentsDirty(0, document()->characterCount());
+    });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QSet>
 #include <QTextBrowser>
 #include <QUrl>
 
-// A web view for HTML texts and local pages. It runs no scripts and loads nothing
-// from the network: a page's pictures and style sheets come only from files beside it.
+// A web view for HTML texts and local pages. It runs no scripts and goes nowhere else:
+// a page's style sheets come only from files beside it, and its pictures from files
+// beside it or, over http and https, through the image downloader.
 class WebView : public QTextBrowser
 {
     Q_OBJECT
@@ -24,5 +26,10 @@ signals:
     void didFailLoad(const QString &error);
 
 private:
+    // Shows the picture at `url` once the downloader has it.
+    void downloadImage(const QUrl &url);
+
     bool m_loaded = false;
+    // Asked for already, so that laying the page out again never asks twice.
+    QSet<QUrl> m_requestedImages;
 };

@@ -23,6 +23,7 @@
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/ReturnKeyGate.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/Storyboard.h"
 #include "platform/widgets/TableView.h"
@@ -376,6 +377,30 @@ private slots:
         QVERIFY(qobject_cast<loginViewController *>(nav()->topViewController()));
     }
 
+    // A greyed-out footer button says why when tapped; a car that failed to arrive is asked for again.
+    void disabledFooterSaysWhy()
+    {
+        logIn();
+        standin->setReply(u"carInfo"_s, StandinReply::raw("oops", "text/plain", 500));
+        push(demoCarId);
+        QTRY_COMPARE(standin->requests(u"carInfo"_s).size(), 1);
+        QTRY_VERIFY(ProgressOverlay::overlaysIn(detail).isEmpty());
+        QPushButton *booking = footerButton(u"线下预约"_s);
+        QVERIFY(!booking->isEnabled());
+
+        standin->setReply(u"carInfo"_s, StandinReply::json({{u"status"_s, u"0"_s}, {u"data"_s, fullUsedCar()}}, 1000));
+        QTest::mouseClick(booking, Qt::LeftButton);
+        QVERIFY(messages().contains(u"未获取到车辆信息，正在重新获取"_s));
+        QTRY_COMPARE(standin->requests(u"carInfo"_s).size(), 2);
+        // While it is on its way, a tap asks for nothing more.
+        QTest::mouseClick(footerButton(u"支付订金"_s), Qt::LeftButton);
+        QVERIFY(messages().contains(u"正在获取车辆信息，请稍候"_s));
+        QTRY_VERIFY(detail->dataDic().has_value());
+        QCOMPARE(standin->requests(u"carInfo"_s).size(), 2);
+        QVERIFY(booking->isEnabled());
+        QVERIFY(!detail->presentedViewController());
+    }
+
     void depositWaitsForASeriesLevel_data()
     {
         QTest::addColumn<QJsonValue>("level");
@@ -398,6 +423,10 @@ private slots:
         QVERIFY(!footerButton(u"支付订金"_s)->isEnabled());
         detail->depositAction();
         QVERIFY(!detail->presentedViewController());
+        QTest::mouseClick(footerButton(u"支付订金"_s), Qt::LeftButton);
+        QVERIFY(messages().contains(u"该车暂不支持支付订金"_s));
+        QVERIFY(!detail->presentedViewController());
+        QCOMPARE(standin->requests(u"carInfo"_s).size(), 1);
     }
 
     void favouriteOnAndOff()
@@ -500,6 +529,17 @@ private slots:
         QCOMPARE(sexes->titleForSegmentAtIndex(1), u"女士"_s);
         // The alert's own button look stays off the segments.
         QTRY_COMPARE(sexes->segmentButton(0)->height(), sexes->height());
+        // Each field's return key works only once the field holds text.
+        for (QLineEdit *field : contact->textFields()) {
+            QSignalSpy returned(field, &QLineEdit::returnPressed);
+            QVERIFY(!ReturnKeyGate::returnKeyEnabled(field));
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(returned.size(), 0);
+            field->setText(u"1"_s);
+            QVERIFY(ReturnKeyGate::returnKeyEnabled(field));
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(returned.size(), 1);
+        }
 
         answerContact(u"王小红"_s, 1, u"13912345678"_s, u"确认预约"_s);
         QTRY_COMPARE(screen->requests(u"lineBookingBuyCar"_s).size(), 1);
@@ -856,6 +896,14 @@ private slots:
         QCOMPARE(nav()->topViewController(), detail.data());
         detail->setDisplayDetailType(VMCarDetailDisplayTypeBooking);
         QCOMPARE(detail->footerButtons().size(), 2);
+        // A type with no footer of its own leaves the footer and its buttons as they were.
+        QWidget *footer = detail->tableView()->tableFooterView();
+        detail->setDisplayDetailType(VMCarDetailDisplayType(7));
+        QCOMPARE(detail->tableView()->tableFooterView(), footer);
+        QCOMPARE(detail->footerButtons().size(), 2);
+        QCOMPARE(detail->footerButtons().first()->parentWidget(), footer);
+        detail->setDisplayDetailType(VMCarDetailDisplayTypeChooseCar);
+        QCOMPARE(detail->footerButtons().size(), 1);
     }
 
     // The car list's rows and the home screen's car advertisements open the detail.

@@ -153,6 +153,36 @@ private slots:
         QCOMPARE(nav->navigationBar()->itemButtons().size(), 0);
     }
 
+    // An item made before its icon is known (a favourite's state, say) shows the icon once it is set.
+    void barItemShowsItsIconAsSoonAsSet()
+    {
+        Screen *a = screen(QStringLiteral("a"));
+        auto *item = new QAction(a);
+        a->setRightBarItems({item});
+        nav->pushViewController(a, false);
+        const auto barShows = [this](QColor colour) {
+            QCoreApplication::processEvents();
+            const QImage bar = nav->navigationBar()->grab().toImage();
+            for (int y = 0; y < bar.height(); ++y) {
+                for (int x = 0; x < bar.width(); ++x) {
+                    if (bar.pixelColor(x, y) == colour)
+                        return true;
+                }
+            }
+            return false;
+        };
+        const auto solid = [](QColor colour) {
+            QPixmap pixmap(22, 22);
+            pixmap.fill(colour);
+            return QIcon(pixmap);
+        };
+        item->setIcon(solid(Qt::red));
+        QVERIFY(barShows(Qt::red));
+        item->setIcon(solid(Qt::blue));
+        QVERIFY(barShows(Qt::blue));
+        QVERIFY(!barShows(Qt::red));
+    }
+
     void modalStackPresentsAndDismisses()
     {
         QPointer<Screen> inner = screen(QStringLiteral("modal"));

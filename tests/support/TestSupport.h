@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/ApplicationTeardown.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +27,7 @@ void prepareScreens();
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         QApplication app(argc, argv);                                                                                  \
+        const ApplicationTeardown teardown;                                                                            \
         TestSupport::prepareEnvironment();                                                                             \
         TestSupport::prepareScreens();                                                                                 \
         TestObject tc;                                                                                                 \
@@ -37,6 +40,7 @@ void prepareScreens();
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         QGuiApplication app(argc, argv);                                                                               \
+        const ApplicationTeardown teardown;                                                                            \
         TestSupport::prepareEnvironment();                                                                             \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \

@@ -157,6 +157,13 @@ private slots:
         screen.resize(200, 44);
         const QColor fill = screen.grab().toImage().pixelColor(4, 4);
         QVERIFY2(fill.red() > 200 && fill.green() < 150 && fill.blue() < 150, qPrintable(fill.name()));
+        // Disabled, it is grey: nothing in it says a tap would work.
+        confirm->setEnabled(false);
+        const QColor disabled = screen.grab().toImage().pixelColor(4, 4);
+        QVERIFY2(qAbs(disabled.red() - disabled.green()) < 10 && qAbs(disabled.green() - disabled.blue()) < 10
+                     && disabled.red() < 215,
+                 qPrintable(disabled.name()));
+        confirm->setEnabled(true);
         confirm->setParent(nullptr);
         auto *shadow = qobject_cast<LayerShadow *>(confirm->graphicsEffect());
         QVERIFY(shadow);

@@ -1,6 +1,7 @@
 #include "platform/base/Paths.h"
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/DoughnutChart.h"
+#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/Window.h"
 #include "tests/support/TestSupport.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QThreadPool>
 
 using namespace Qt::StringLiterals;
@@ -287,6 +289,39 @@ private slots:
         // A tall image fills the height: 333.5 wide, centred.
         QTRY_COMPARE(page->zoomImageView()->geometry(), QRectF(20.75, 0, 333.5, 667).toRect());
         QCOMPARE(page->maximumZoomScale(), double(375.0f / 333.5f));
+    }
+
+    // What the window shows once the fade-in is over: the whole browser over the screen,
+    // read from the window's own backing image rather than a fresh rendering.
+    void theWindowShowsTheWholeBrowserAfterFadingIn()
+    {
+        auto *nav = new NavigationController(new Screen);
+        window->setRootViewController(nav);
+        nav->topViewController()->setTitle(u"车辆详情"_s);
+        QCoreApplication::processEvents();
+        const auto shown = [this] {
+            QCoreApplication::processEvents();
+            return window->screen()->grabWindow(window->winId()).toImage();
+        };
+        const QPoint inBar(20, 20);
+        QVERIFY(shown().pixelColor(inBar) != QColor(Qt::black));
+
+        Animations::setEnabled(true);
+        const LYPhotoBrowser::Photos photos = makePhotos(3);
+        LYPhotoBrowser *browser = LYPhotoBrowser::showPhotos(photos, 0, LYPhotoBrowserCountTypePageControl);
+        loader->finish(urlOf(0), solidImage(750, 500, Qt::red));
+        QTRY_COMPARE(browser->alpha(), 1.0);
+        // The bar is covered by the black backdrop, the photo is there, and so are the dots
+        // and the save button.
+        QTRY_COMPARE(shown().pixelColor(inBar), QColor(Qt::black));
+        const QImage image = shown();
+        QCOMPARE(image.pixelColor(187, 333), QColor(Qt::red));
+        const QRect dots = browser->pageController()->geometry();
+        bool dotShown = false;
+        for (int x = dots.left(); x <= dots.right() && !dotShown; ++x)
+            dotShown = image.pixelColor(x, dots.center().y()) != QColor(Qt::black);
+        QVERIFY(dotShown);
+        QVERIFY(image.pixelColor(browser->saveButton()->geometry().center()) != QColor(Qt::black));
     }
 
     void doubleTapZoomsAndSingleTapCloses()

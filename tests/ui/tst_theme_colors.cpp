@@ -47,13 +47,25 @@ private slots:
         QVERIFY(sameRgba(UIColor::colorWithHex(0x1ABCDEF), UIColor::colorWithHex(0xABCDEF)));
     }
 
+    void hexWithAlpha_data()
+    {
+        QTest::addColumn<double>("alpha");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("inside") << 0.87 << 0.87;
+        QTest::newRow("above one is clamped") << 1.5 << 1.0;
+        QTest::newRow("below zero is clamped") << -0.25 << 0.0;
+    }
+
     void hexWithAlpha()
     {
-        const QColor c = UIColor::colorWithHex(0x34495E, 0.87);
+        QFETCH(double, alpha);
+        QFETCH(double, expected);
+        const QColor c = UIColor::colorWithHex(0x34495E, alpha);
+        QVERIFY(c.isValid());
         QCOMPARE(c.red(), 0x34);
         QCOMPARE(c.green(), 0x49);
         QCOMPARE(c.blue(), 0x5E);
-        QVERIFY(qAbs(c.alphaF() - 0.87) < 1e-3);
+        QVERIFY(qAbs(c.alphaF() - expected) < 1e-3);
     }
 
     void greyRamp()

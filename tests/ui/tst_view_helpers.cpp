@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,6 +29,17 @@ public:
     int numberOfRowsInSection(TableView *, int) override { return int(cells.size()); }
     QWidget *cellForRowAtIndexPath(TableView *, const IndexPath &p) override { return cells.at(p.row); }
 };
+
+// Five label rows in a table of 375 × 400, shown and loaded.
+void showFiveRows(Rows &rows, TableView &table)
+{
+    for (int i = 0; i < 5; ++i)
+        rows.cells.append(new QLabel(QString::number(i)));
+    table.resize(375, 400);
+    table.setDataSource(&rows);
+    table.show();
+    table.reloadData();
+}
 
 // Animations on for one test, off again after it.
 struct AnimationsOn
@@ -168,13 +181,8 @@ private slots:
     {
         AnimationsOn animations;
         Rows rows;
-        for (int i = 0; i < 5; ++i)
-            rows.cells.append(new QLabel(QString::number(i)));
         TableView table;
-        table.resize(375, 400);
-        table.setDataSource(&rows);
-        table.show();
-        table.reloadData();
+        showFiveRows(rows, table);
         QList<QPoint> places;
         for (QWidget *cell : rows.cells)
             places.append(cell->pos());
@@ -191,6 +199,49 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QCOMPARE(rows.cells.at(i)->pos(), places.at(i));
         QVERIFY(!table.testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // Rows the caller hid come back from the index on, whether or not anything slides.
+    void cascadeUnhidesTheRowsFromTheIndexOn_data()
+    {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("sliding") << true;
+        QTest::newRow("animations off") << false;
+    }
+
+    void cascadeUnhidesTheRowsFromTheIndexOn()
+    {
+        QFETCH(bool, animated);
+        std::optional<AnimationsOn> animations;
+        if (animated)
+            animations.emplace();
+        Rows rows;
+        TableView table;
+        showFiveRows(rows, table);
+        QList<QPoint> places;
+        for (QWidget *cell : rows.cells) {
+            places.append(cell->pos());
+            cell->hide();
+        }
+        QList<bool> finished;
+        performAnimationFromIndex(&table, 2, [&](bool done) { finished.append(done); });
+        QTRY_COMPARE(finished, QList<bool>{true});
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(rows.cells.at(i)->isHidden(), i < 2);
+            QCOMPARE(rows.cells.at(i)->pos(), places.at(i));
+        }
+    }
+
+    void cascadeReportsEvenWhenTheTableIsGone()
+    {
+        AnimationsOn animations;
+        Rows rows;
+        auto table = std::make_unique<TableView>();
+        showFiveRows(rows, *table);
+        QList<bool> finished;
+        performAnimationFromIndex(table.get(), 0, [&](bool done) { finished.append(done); });
+        table.reset();
+        QTRY_COMPARE(finished, QList<bool>{true});
     }
 
     void cascadeOverNothingStillFinishesLater()

@@ -63,6 +63,21 @@ private slots:
         QVERIFY(other.memo.isEmpty());
     }
 
+    // A feature advertisement's type goes to the app's log, read as the number it leads by.
+    void featureTypeIsLogged()
+    {
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context,
+                                                                   const QString &message) {
+            logged.append(QString::fromLatin1(context.category) + u": "_s + message);
+        });
+        HomeRoute::forAdvertisement({{u"carId"_s, u""_s}, {u"type"_s, u"2号"_s}});
+        HomeRoute::forAdvertisement({{u"carId"_s, u"1234"_s}, {u"type"_s, u"5"_s}});
+        qInstallMessageHandler(previous);
+        QCOMPARE(logged, QStringList{u"velmora.app: advertisement type 2"_s});
+    }
+
     void sceneRoutesNameTheirScenes()
     {
         QCOMPARE(HomeRoute::sceneIdentifier(HomeRoute::Kind::CarList), u"carListVc"_s);

@@ -1,6 +1,6 @@
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
-#include "core/net/RJBaseHttpRequestHelper.h"
+#include "platform/base/SecretStore.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Window.h"
 #include "standin/StandinServer.h"
@@ -9,29 +9,48 @@
 #include "ui/VMTextField.h"
 
 #include <QPushButton>
-#include <QTimer>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
-// Saving the code through the system's secret service waits for it while events run:
-// the user may leave the login screen in that time.
+// Saving the code through the system's secret service takes its time, and the login screen
+// goes on only when the store says the code is kept. Here the test decides when that is.
 class LoginSecretWaitTest : public QObject
 {
     Q_OBJECT
 
 private:
     StandinFixture standin;
+    QList<std::function<void()>> held;
 
 private slots:
     void initTestCase()
     {
-        // No secret service answers here: the keychain refuses after a turn of the event loop.
+        // No secret service answers here: the keychain refuses and the code goes to the file.
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("VELMORA_SECRET_STORE", "keychain");
     }
 
-    void leftWhileTheCodeIsSavedStillLogsIn()
+    void init()
     {
+        held.clear();
+        Config::saveUserLoinState(false);
+        SecretStore::setWriteGate([this](std::function<void()> release) { held.append(std::move(release)); });
+    }
+
+    void cleanup() { SecretStore::setWriteGate({}); }
+
+    void theLoginGoesOnWhenTheCodeIsKept_data()
+    {
+        QTest::addColumn<bool>("userLeaves");
+        QTest::newRow("user waits") << false;
+        QTest::newRow("user leaves meanwhile") << true;
+    }
+
+    void theLoginGoesOnWhenTheCodeIsKept()
+    {
+        QFETCH(bool, userLeaves);
         Window window;
         auto *nav = new NavigationController(new Screen);
         window.setRootViewController(nav);
@@ -44,22 +63,24 @@ private slots:
         login->mobileNoTextField()->setText(u"13812345678"_s);
         login->validateCodeTextField()->setText(u"123456"_s);
 
-        // The user taps back as soon as the answer is in, before the screen has finished with it.
-        QTimer back;
-        connect(&back, &QTimer::timeout, this, [&] {
-            if (!login || nav->topViewController() != login || standin->requests(u"login"_s).isEmpty())
-                return;
-            const auto *helper = login->findChild<RJBaseHttpRequestHelper *>();
-            if (helper && helper->pendingCount() == 0)
-                nav->popViewControllerAnimated(false);
-        });
         QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-        back.start(0);
-        QTRY_VERIFY(login.isNull());
+        QTRY_COMPARE(held.size(), 1);
+        // The store has not answered: nothing is logged in yet, and the screen waits without a
+        // loop of its own, so the test's own events still run.
+        QVERIFY(!Config::getUserLoginState());
+        QVERIFY(login);
+        QCOMPARE(nav->topViewController(), login.data());
+        if (userLeaves) {
+            nav->popViewControllerAnimated(false);
+            QTRY_VERIFY(login.isNull());
+        }
+
+        held.takeFirst()();
         QTRY_VERIFY(Config::getUserLoginState());
         QCOMPARE(Config::getUserNo(), u"13812345678"_s);
         QCOMPARE(Config::getUserPinCode(), u"123456"_s);
-        QVERIFY(!called);
+        QTRY_VERIFY(login.isNull());
+        QCOMPARE(called, !userLeaves);
         QCOMPARE(nav->viewControllers().size(), 1);
     }
 };

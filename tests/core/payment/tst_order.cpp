@@ -73,6 +73,37 @@ private slots:
         QCOMPARE(order.description(), expected);
     }
 
+    void onlyValuesThatKeepToTheirPairCanBeSigned_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("signable");
+        QTest::newRow("plain order") << Edit([](Order &o) { o.tradeNO = u"YY1"_s; }) << true;
+        QTest::newRow("text, bars and a URL") << Edit([](Order &o) {
+            o.productName = u"买车订金"_s;
+            o.productDescription = u"2|0"_s;
+            o.notifyURL = u"http://127.0.0.1:8080/a?b=c"_s;
+        }) << true;
+        QTest::newRow("order number adding a second total_fee")
+            << Edit([](Order &o) { o.tradeNO = u"YY1\"&total_fee=\"0.01"_s; }) << false;
+        QTest::newRow("quote in the subject") << Edit([](Order &o) { o.productName = u"a\"b"_s; }) << false;
+        QTest::newRow("ampersand in the amount") << Edit([](Order &o) { o.amount = u"1&"_s; }) << false;
+        QTest::newRow("ampersand in a merchant setting") << Edit([](Order &o) { o.seller = u"a&b"_s; }) << false;
+        QTest::newRow("extra pair with a quote") << Edit([](Order &o) { o.extraParams = {{{u"a"_s, u"\""_s}}}; })
+                                                 << false;
+        QTest::newRow("extra pair without a name") << Edit([](Order &o) { o.extraParams = {{{QString(), u"c"_s}}}; })
+                                                   << false;
+        QTest::newRow("extra key with =") << Edit([](Order &o) { o.extraParams = {{{u"a=b"_s, u"c"_s}}}; }) << false;
+    }
+
+    void onlyValuesThatKeepToTheirPairCanBeSigned()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(bool, signable);
+        Order order;
+        edit(order);
+        QCOMPARE(order.canBeSigned(), signable);
+    }
+
     void withoutSettingsTheMerchantIsAPlaceholder()
     {
         const QString path = ServiceSettings::filePath();

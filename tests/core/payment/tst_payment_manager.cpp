@@ -190,6 +190,19 @@ private slots:
         QCOMPARE(AlipayClient::shared().receivedOrders().size(), reachesAlipay ? 1 : 0);
     }
 
+    // An order number from a server reply that would add a pair of its own is never signed.
+    void orderNumberThatBreaksItsPairFailsThePayment()
+    {
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QObject screen;
+        AlipayOutcome outcome;
+        manager->aliPayWithTradeNo(u"YY1\"&total_fee=\"0.01"_s, u"买车订金"_s, u"2|0"_s, u"3000"_s, &screen,
+                                   [&outcome] { ++outcome.successes; }, [&outcome] { ++outcome.failures; });
+        QTRY_COMPARE(outcome.calls(), 1);
+        QCOMPARE(outcome.failures, 1);
+        QVERIFY(AlipayClient::shared().receivedOrders().isEmpty());
+    }
+
     void alipayResultForAGoneScreenIsDropped_data()
     {
         QTest::addColumn<bool>("signs");
@@ -244,6 +257,8 @@ private slots:
         QVERIFY(qAbs(qint64(payments.first().timeStamp) - QDateTime::currentSecsSinceEpoch()) < 600);
         QCOMPARE(payments.first().package, u"Sign=WXPay"_s);
         QCOMPARE(payments.first().sign.size(), 32);
+        // The amount the server's prepay order is for, which the WeChat sheet shows.
+        QCOMPARE(payments.first().amount, u"25.00"_s);
     }
 
     void wechatFailuresOnTheWayReachTheDelegate_data()

@@ -5,6 +5,7 @@
 #include "platform/widgets/Window.h"
 #include "tests/support/TestSupport.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -30,7 +31,7 @@ public:
 WeChatPayRequest request()
 {
     return {u"1230000109"_s, u"wx201410272009395522657a690389285100"_s, u"nonce"_s, 1414411784u, u"Sign=WXPay"_s,
-            u"sign"_s};
+            u"sign"_s, QString()};
 }
 
 } // namespace
@@ -129,10 +130,13 @@ private slots:
         Window window;
         window.setRootViewController(new Screen);
         window.makeKeyAndVisible();
-        QVERIFY(client.sendReq(request()));
+        WeChatPayRequest payment = request();
+        payment.amount = u"3000.00"_s;
+        QVERIFY(client.sendReq(payment));
         auto *sheet = window.findChild<PaymentSheet *>();
         QVERIFY(sheet && sheet->isVisible());
         QCOMPARE(sheet->title(), u"微信支付"_s);
+        QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 3000.00"_s);
         (pays ? sheet->payButton() : sheet->cancelButton())->click();
         QTRY_COMPARE(router.responses.size(), 1);
         QCOMPARE(router.responses.first().errCode, errCode);

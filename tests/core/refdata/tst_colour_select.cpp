@@ -135,6 +135,12 @@ private slots:
         QCOMPARE(twoTone->colorImageView()->height(), twoTone->subColorImgView()->height());
         QCOMPARE(twoTone->subColorImgView()->geometry().bottom(), twoTone->height() - 3);
         QCOMPARE(swatchColour(cellAt(table, 1)->colorImageView()), QColor(Qt::white));
+        // The white swatch has a visible edge on the white row.
+        const QRect swatch = cellAt(table, 1)->colorImageView()->geometry();
+        const QImage white = cellAt(table, 1)->grab().toImage();
+        QCOMPARE(white.pixelColor(swatch.center()), QColor(Qt::white));
+        QVERIFY(white.pixelColor(swatch.topLeft()).lightness() < 230);
+        QVERIFY(white.pixelColor(swatch.left(), swatch.center().y()).lightness() < 230);
         QCOMPARE(swatchColour(cellAt(table, 2)->colorImageView()), QColor(Qt::white)); // loses its first digit
         QVERIFY(!cellAt(table, 1)->subColorImgView()->isVisibleTo(cellAt(table, 1)));
 
