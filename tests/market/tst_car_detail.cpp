@@ -426,7 +426,7 @@ private slots:
         QTest::mouseClick(footerButton(u"支付订金"_s), Qt::LeftButton);
         QVERIFY(messages().contains(u"该车暂不支持支付订金"_s));
         QVERIFY(!detail->presentedViewController());
-        QCOMPARE(standin->requests(u"carInfo"_s).size(), 1);
+        QCOMPARE(screen->requests(u"carInfo"_s).size(), 1);
     }
 
     void favouriteOnAndOff()
