@@ -12,6 +12,7 @@ struct VMCarListRow : CarRow
 {
     static constexpr double rowHeight = 90;
 
+    // carId: `carid`.
     QJsonValue commissionPrice; // `commission` as it came
     QString commission;         // "佣金%@元"
     QString carImageUrl;

@@ -6,13 +6,19 @@ namespace OrderListEntries {
 
 EntryPoint<CarDetail> &carDetail()
 {
-    static EntryPoint<CarDetail> entry(u"order list: car detail"_s);
+    static EntryPoint<CarDetail> entry(u"order lists: car detail"_s);
     return entry;
 }
 
 EntryPoint<PublishedCar> &publishedCar()
 {
-    static EntryPoint<PublishedCar> entry(u"order list: published car"_s);
+    static EntryPoint<PublishedCar> entry(u"order lists: published car"_s);
+    return entry;
+}
+
+EntryPoint<QuoteList> &quoteList()
+{
+    static EntryPoint<QuoteList> entry(u"order lists: quote list"_s);
     return entry;
 }
 

@@ -2,9 +2,13 @@
 
 #include "core/app/EntryPoint.h"
 
+#include <QJsonObject>
 #include <QString>
 
-// What the order and favourites lists open in other areas.
+#include <functional>
+
+// What the user's order and favourites lists open in other areas, and the generic lists
+// the areas open for them.
 namespace OrderListEntries {
 
 // The car of a row, with the order it belongs to when the row is an order.
@@ -23,5 +27,21 @@ struct PublishedCar
     QString carOrderId;
 };
 EntryPoint<PublishedCar> &publishedCar();
+
+// The dealers' quotes on an order or a car in the generic paged list; a tap on a quote
+// asks the user to confirm the choice and posts it.
+struct QuoteList
+{
+    QString title;
+    // The full addresses of the list's endpoint and of the choice's.
+    QString url;
+    QString choiceUrl;
+    QString reformerClassName;
+    // Sent with every page, which adds `mobileNo`, `pageno` and `pagesize`.
+    QJsonObject parameters;
+    // The choice's request for the tapped quote's id.
+    std::function<QJsonObject(const QString &quoteId)> choiceParameters;
+};
+EntryPoint<QuoteList> &quoteList();
 
 } // namespace OrderListEntries

@@ -39,4 +39,9 @@ QString pushApiKey()
     return ServiceSettings::value(QStringLiteral("push/apiKey"), QStringLiteral("000000000000000000000000"));
 }
 
+QString appStoreId()
+{
+    return ServiceSettings::value(QStringLiteral("appStore/appId"), QStringLiteral("000000000"));
+}
+
 } // namespace ServiceKeys

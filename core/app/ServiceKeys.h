@@ -13,5 +13,7 @@ QString qqAppId();
 QString qqAppKey();
 QString qqShareUrl();
 QString pushApiKey();
+// The application's identifier in the application store, for its review page.
+QString appStoreId();
 
 } // namespace ServiceKeys

@@ -36,3 +36,22 @@ bool SocialShareService::handleOpenURL(const QUrl &url)
     ServiceCallLog::shared().record(QStringLiteral("share.handleOpenURL %1").arg(ours ? 1 : 0));
     return ours;
 }
+
+void SocialShareService::setTargetSettings(const QString &target, const QString &url, const QString &title)
+{
+    m_targets.insert(target, {url, title});
+}
+
+void SocialShareService::presentShareSheet(const QString &appKey, const QString &text, const QImage &image,
+                                           const QStringList &targets, Completion done)
+{
+    ShareRequest request{appKey, text, image, targets, {}};
+    for (const QString &target : targets)
+        request.targetSettings.insert(target, m_targets.value(target));
+    ServiceCallLog::shared().record(QStringLiteral("share.presentShareSheet targets=%1").arg(targets.join(u',')));
+    if (!m_presenter) {
+        done(responseCancelled);
+        return;
+    }
+    m_presenter(request, std::move(done));
+}

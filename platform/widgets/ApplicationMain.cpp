@@ -4,6 +4,7 @@
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PaymentSheet.h"
+#include "platform/widgets/ShareSheet.h"
 #include "platform/widgets/Storyboard.h"
 #include "platform/widgets/Window.h"
 
@@ -96,6 +97,7 @@ int applicationMain(int argc, char *argv[], const std::function<WindowApplicatio
     Application *application = Application::sharedApplication();
     application->setDelegate(delegate.get());
     PaymentSheet::install();
+    ShareSheet::install();
 
     auto window = std::make_unique<Window>();
     window->setRootViewController(Storyboard::instantiateInitialViewController(mainStoryboard));

@@ -381,22 +381,22 @@ private slots:
     void disabledFooterSaysWhy()
     {
         logIn();
-        standin->setReply(u"carInfo"_s, StandinReply::raw("oops", "text/plain", 500));
+        screen->setReply(u"carInfo"_s, StandinReply::raw("oops", "text/plain", 500));
         push(demoCarId);
-        QTRY_COMPARE(standin->requests(u"carInfo"_s).size(), 1);
+        QTRY_COMPARE(screen->requests(u"carInfo"_s).size(), 1);
         QTRY_VERIFY(ProgressOverlay::overlaysIn(detail).isEmpty());
         QPushButton *booking = footerButton(u"线下预约"_s);
         QVERIFY(!booking->isEnabled());
 
-        standin->setReply(u"carInfo"_s, StandinReply::json({{u"status"_s, u"0"_s}, {u"data"_s, fullUsedCar()}}, 1000));
+        screen->setReply(u"carInfo"_s, StandinReply::json({{u"status"_s, u"0"_s}, {u"data"_s, fullUsedCar()}}, 1000));
         QTest::mouseClick(booking, Qt::LeftButton);
         QVERIFY(messages().contains(u"未获取到车辆信息，正在重新获取"_s));
-        QTRY_COMPARE(standin->requests(u"carInfo"_s).size(), 2);
+        QTRY_COMPARE(screen->requests(u"carInfo"_s).size(), 2);
         // While it is on its way, a tap asks for nothing more.
         QTest::mouseClick(footerButton(u"支付订金"_s), Qt::LeftButton);
         QVERIFY(messages().contains(u"正在获取车辆信息，请稍候"_s));
         QTRY_VERIFY(detail->dataDic().has_value());
-        QCOMPARE(standin->requests(u"carInfo"_s).size(), 2);
+        QCOMPARE(screen->requests(u"carInfo"_s).size(), 2);
         QVERIFY(booking->isEnabled());
         QVERIFY(!detail->presentedViewController());
     }

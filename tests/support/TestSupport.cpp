@@ -7,6 +7,7 @@
 #include "platform/base/PaymentSheetPresenter.h"
 #include "platform/base/PushService.h"
 #include "platform/base/ServiceCallLog.h"
+#include "platform/base/SocialShareService.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/base/WeChatClient.h"
 
@@ -50,6 +51,7 @@ void resetSharedState()
     AlipayClient::shared().reset();
     WeChatClient::shared().reset();
     PaymentSheetPresenter::install({});
+    SocialShareService::shared().installPresenter({});
     RJPaymentManager::sharedManager()->setDelegate(nullptr);
     Application::sharedApplication()->reset();
     ServiceCallLog::shared().clear();

@@ -1,0 +1,165 @@
+#include "core/login/Config.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/TableView.h"
+#include "standin/StandinServer.h"
+#include "tests/support/ScreenFixture.h"
+#include "tests/support/TestSupport.h"
+#include "ui/UIColor+Velmora.h"
+#include "usercentre/VMVirtualCoinComsumeptionRecordCell.h"
+#include "usercentre/VMVirtualCoinIncreaseCell.h"
+#include "usercentre/VMVirtualCoinIncreaseRow.h"
+#include "usercentre/VMVirtualCoinViewController.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+
+// The coin page as the user meets it: balance, earnings, and records on the second page.
+class VirtualCoinPageTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScreenFixture screen;
+    QPointer<VMVirtualCoinViewController> page;
+    const QString demoUser = u"13800138000"_s;
+
+    NavigationController *nav() const { return screen.nav(); }
+
+    void openPage()
+    {
+        page = new VMVirtualCoinViewController;
+        nav()->pushViewController(page, false);
+        QTRY_COMPARE(screen->requests(u"memberInfo"_s).size(), 1);
+    }
+
+    static StandinReply records(int count)
+    {
+        QJsonArray rows;
+        for (int i = 0; i < count; ++i) {
+            rows.append(QJsonObject{{u"consumptionTime"_s, u"2015-03-%1"_s.arg(10 + i)},
+                                    {u"consumptionName"_s, u"洗车抵扣"_s},
+                                    {u"consumptionMoney"_s, 15}});
+        }
+        return StandinReply::success(rows);
+    }
+
+    QString titleColour(QPushButton *button) const { return button->styleSheet(); }
+    bool isActive(QPushButton *button) const
+    {
+        return titleColour(button).contains(u"color: "_s + UIColor::css(UIColor::navigationbarColor()));
+    }
+
+private slots:
+    void init()
+    {
+        screen.open();
+        Config::saveUserNo(demoUser);
+        Config::saveUserLoinState(true);
+    }
+
+    void cleanup() { screen.close(); }
+
+    void balanceAndEarningsOfTheMember()
+    {
+        screen->setReply(
+            u"memberInfo"_s,
+            StandinReply::success(QJsonObject{
+                {u"goldNum"_s, u"88"_s},
+                {u"increaseCurve"_s, QJsonArray{QJsonObject{{u"name"_s, u"注册奖励"_s}, {u"increaseNum"_s, 1}, {u"increaseGold"_s, 100}},
+                                                QJsonObject{{u"name"_s, u"分享奖励"_s}, {u"increaseNum"_s, 3}, {u"increaseGold"_s, 30}}}}}));
+        openPage();
+        QTRY_COMPARE(page->userVirtualCoinCountLabel()->text(), u"88"_s);
+        QCOMPARE(page->userNoLabel()->text(), demoUser);
+        QCOMPARE(screen->requests(u"memberInfo"_s).first().json, (QJsonObject{{u"mobileNo"_s, demoUser}}));
+        QCOMPARE(page->increaseTableView()->numberOfRowsInSection(0), 2);
+        QCOMPARE(page->increaseTableView()->rectForRowAtIndexPath({0, 1}).height(), 70);
+        page->increaseTableView()->scrollToRowAtIndexPath({0, 1});
+        auto *cell = qobject_cast<VMVirtualCoinIncreaseCell *>(page->increaseTableView()->cellForRowAtIndexPath({0, 1}));
+        QVERIFY(cell);
+        QCOMPARE(cell->insreaseTypeName()->text(), u"分享奖励"_s);
+        QCOMPARE(cell->strokeEnd(), 0.3);
+        QVERIFY(cell->increaseDetailLabel()->text().contains(u"3次"_s));
+        QCOMPARE(cell->detailView()->x(),
+                 qRound(VMVirtualCoinIncreaseRow::bubbleXForShare(0.3, cell->layerBoard()->width())));
+        // The records wait for their page.
+        QVERIFY(screen->requests(u"goldConsumptionLog"_s).isEmpty());
+    }
+
+    void theRealMemberHasHisBalance()
+    {
+        openPage();
+        QTRY_COMPARE(page->userVirtualCoinCountLabel()->text(), u"520"_s);
+        QVERIFY(page->increaseTableView()->numberOfRowsInSection(0) > 0);
+    }
+
+    void recordsTabAsksEveryTimeAndReplacesTheRows()
+    {
+        screen->setReply(u"goldConsumptionLog"_s, records(3));
+        openPage();
+        page->consumeButton()->click();
+        QTRY_COMPARE(page->consumeRows().size(), 3);
+        QVERIFY(isActive(page->consumeButton()));
+        QVERIFY(!isActive(page->increaseButton()));
+        QCOMPARE(screen->requests(u"goldConsumptionLog"_s).first().json,
+                 (QJsonObject{{u"mobileNo"_s, demoUser}, {u"pageno"_s, 1}, {u"pageSize"_s, 20}}));
+        page->consumeTableView()->scrollToRowAtIndexPath({0, 0});
+        auto *cell = qobject_cast<VMVirtualCoinComsumeptionRecordCell *>(
+            page->consumeTableView()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        QCOMPARE(cell->consumeCount()->text(), u"-15"_s);
+        QCOMPARE(cell->consumeDetail()->text(), u"洗车抵扣"_s);
+        // Pressed again on its own page: asked again, the rows replaced.
+        screen->setReply(u"goldConsumptionLog"_s, records(1));
+        page->consumeButton()->click();
+        QTRY_COMPARE(page->consumeRows().size(), 1);
+        QCOMPARE(screen->requests(u"goldConsumptionLog"_s).size(), 2);
+        page->increaseButton()->click();
+        QVERIFY(isActive(page->increaseButton()));
+        QCOMPARE(page->contentScrollView()->horizontalScrollBar()->value(), 0);
+    }
+
+    void swipeToTheRecordsAsksOnlyWhileEmpty()
+    {
+        screen->setReply(u"goldConsumptionLog"_s, records(0));
+        openPage();
+        QScrollBar *bar = page->contentScrollView()->horizontalScrollBar();
+        const int width = page->contentScrollView()->viewport()->width();
+        QVERIFY(width > 0);
+        // A swipe that ends between the pages counts as the page under its left edge.
+        bar->setValue(width / 2);
+        page->scrollViewDidEndDecelerating();
+        QVERIFY(screen->requests(u"goldConsumptionLog"_s).isEmpty());
+        QVERIFY(isActive(page->increaseButton()));
+        bar->setValue(width);
+        page->scrollViewDidEndDecelerating();
+        QTRY_COMPARE(screen->requests(u"goldConsumptionLog"_s).size(), 1);
+        QVERIFY(isActive(page->consumeButton()));
+        // An empty page is asked for again on the next swipe to it, a full one is not.
+        QTRY_VERIFY(!page->findChild<QObject *>(u"spinner"_s));
+        screen->setReply(u"goldConsumptionLog"_s, records(2));
+        page->scrollViewDidEndDecelerating();
+        QTRY_COMPARE(page->consumeRows().size(), 2);
+        page->scrollViewDidEndDecelerating();
+        QCOMPARE(screen->requests(u"goldConsumptionLog"_s).size(), 2);
+    }
+
+    void failuresSayNetworkTroubleOnlyForTransport()
+    {
+        screen->setReply(u"memberInfo"_s, StandinReply::failure(u"请先登录"_s));
+        openPage();
+        QTRY_VERIFY(!page->findChild<QObject *>(u"spinner"_s));
+        QCOMPARE(page->increaseTableView()->numberOfRowsInSection(0), 0);
+        screen->setReply(u"goldConsumptionLog"_s, StandinReply::raw("oops", "text/plain", 500));
+        page->consumeButton()->click();
+        QTRY_COMPARE(screen.messages(), QStringList{u"网络异常，请重试"_s});
+        QVERIFY(page->consumeRows().isEmpty());
+    }
+};
+
+VELMORA_TEST_MAIN(VirtualCoinPageTest)
+#include "tst_virtual_coin_page.moc"

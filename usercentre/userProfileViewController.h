@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/widgets/BusyGuard.h"
+#include "platform/widgets/Screen.h"
+#include "platform/widgets/TableView.h"
+
+#include <QImage>
+#include <QList>
+
+class ImageView;
+class ImagePickerController;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class RJBaseHttpRequestHelper;
+
+// The logged-in user's own area: avatar and number over a menu of his order lists,
+// with his order counts, the recommendation to share, the rating link, the push switch,
+// the version and the sign-out button. The bar's "虚拟币" opens his coin page.
+class userProfileViewController : public Screen, private TableViewDataSource, private TableViewDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int menuRowCount = 9;
+    static constexpr double menuRowHeight = 58;
+    // The menu rows that open the user's order lists, in menu order.
+    static constexpr int orderListRowCount = 5;
+    enum MenuRow { ShareRow = 5, RatingRow = 6, PushRow = 7, VersionRow = 8 };
+
+    explicit userProfileViewController(QWidget *parent = nullptr);
+    ~userProfileViewController() override;
+
+    static QString versionText();
+    // The store's review page of the app.
+    static QUrl ratingUrl();
+    // The menu's titles, in order.
+    static QStringList menuTitles();
+    // Where the avatar picked last is kept on the device.
+    static QString avatarFilePath();
+
+    QLabel *userNo() const { return m_userNo; }
+    ImageView *userImage() const { return m_userImage; }
+    TableView *tableView() const { return m_tableView; }
+    QPushButton *signOutButton() const { return m_signOutButton; }
+    // The counters of menu rows 0 to 4.
+    QList<QLabel *> countLabels() const { return m_countLabels; }
+    QLabel *myCodeLabel() const { return m_myCodeLabel; }
+    QCheckBox *pushSwitch() const { return m_pushSwitch; }
+    QLabel *verLabel() const { return m_verLabel; }
+    QString memo() const { return m_memo; }
+    QString shareTitle() const { return m_shareTitle; }
+    QString downUrl() const { return m_downUrl; }
+    QImage shareImage() const { return m_shareImage; }
+
+    void getUserEventsCount();
+    void getShareDetails();
+    void loadUserImage();
+    void uploadUserImage();
+    void showShareBoard();
+    void signOut();
+    void openCoinPage();
+    // The user picked `image` as his avatar.
+    void didPickAvatar(const QImage &image);
+    // The sharing service ended a share with `responseCode`.
+    void shareCallBack(int responseCode);
+
+protected:
+    void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int numberOfRowsInSection(TableView *tableView, int section) override;
+    QWidget *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    double heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+    void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
+
+    RJBaseHttpRequestHelper *helper();
+    QWidget *footerView();
+    void buildMenu();
+    void presentPicker(int sourceType);
+    void uploadAvatar(const QImage &image);
+
+    RJBaseHttpRequestHelper *m_helper = nullptr;
+    QLabel *m_userNo = nullptr;
+    ImageView *m_userImage = nullptr;
+    TableView *m_tableView = nullptr;
+    QPushButton *m_signOutButton = nullptr;
+    QList<QWidget *> m_menuCells;
+    QList<QLabel *> m_countLabels;
+    QLabel *m_myCodeLabel = nullptr;
+    QCheckBox *m_pushSwitch = nullptr;
+    QLabel *m_verLabel = nullptr;
+    QString m_memo;
+    QString m_shareTitle;
+    QString m_downUrl;
+    QImage m_shareImage;
+    BusyGuard m_countsBusy;
+};
