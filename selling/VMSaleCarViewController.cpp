@@ -270,7 +270,9 @@ void VMSaleCarViewController::didSelectRowAtIndexPath(TableView *, const IndexPa
 void VMSaleCarViewController::chooseModel()
 {
     // The valuation service's models: brand, series, then model; the model alone is shown and sent.
-    Pickers::pickBrand(this, {.sourceType = TNSourceTypeEvaluation}, [this](const Pickers::BrandChoice &choice) {
+    Pickers::BrandOptions options;
+    options.sourceType = TNSourceTypeEvaluation;
+    Pickers::pickBrand(this, options, [this](const Pickers::BrandChoice &choice) {
         if (!choice.model)
             return;
         brandLable()->setText(choice.model->name);
@@ -280,7 +282,9 @@ void VMSaleCarViewController::chooseModel()
 
 void VMSaleCarViewController::chooseCity()
 {
-    Pickers::pickRegion(this, {.sourceType = TNSourceTypeEvaluation}, [this](const Pickers::RegionChoice &choice) {
+    Pickers::RegionOptions options;
+    options.sourceType = TNSourceTypeEvaluation;
+    Pickers::pickRegion(this, options, [this](const Pickers::RegionChoice &choice) {
         if (!choice.city)
             return;
         cityLocationLabel()->setText(choice.city->name);
@@ -292,13 +296,12 @@ void VMSaleCarViewController::chooseColour()
 {
     Pickers::ColourOptions options;
     options.selectType = TNColorSelectTypeBody;
-    Pickers::pickColour(this, options,
-                        [this](const std::shared_ptr<TNCarColorModel> &colour) {
-                            if (!colour)
-                                return;
-                            carColorLabel()->setText(colour->name);
-                            SellCarForm::writeColour(mutableParaDic(), colour->code, colour->name);
-                        });
+    Pickers::pickColour(this, options, [this](const std::shared_ptr<TNCarColorModel> &colour) {
+        if (!colour)
+            return;
+        carColorLabel()->setText(colour->name);
+        SellCarForm::writeColour(mutableParaDic(), colour->code, colour->name);
+    });
 }
 
 void VMSaleCarViewController::chooseDate()
