@@ -420,7 +420,7 @@ void PurchaseOrderForm::orderCreated(const QJsonObject &reply)
     }
     if (!offersDeposit() || !chosenChannel()) {
         VMControlsFactory::textOnlyHUD(u"创建订单成功"_s);
-        popToRoot();
+        popToRoot(this);
         return;
     }
     const QJsonValue orderId = ServerReply::dataObject(reply).value(u"orderId"_s);
@@ -443,23 +443,8 @@ void PurchaseOrderForm::payDeposit()
         // Without the series level the deposit is unknown: the order waits unpaid in the order list.
         m_unpaidOrderId.clear();
         VMControlsFactory::textOnlyHUD(u"创建订单成功，订金请稍后在订单中支付"_s);
-        popToRoot();
+        popToRoot(this);
         return;
-    }
-    if (!m_paymentFlow) {
-        m_paymentFlow = new PaymentFlow(this);
-        connect(m_paymentFlow, &PaymentFlow::paid, this, [this] {
-            const bool weChat = m_paymentFlow->channel() == PaymentFlow::Channel::WeChat;
-            m_unpaidOrderId.clear();
-            VMControlsFactory::textOnlyHUD(weChat ? u"订单创建成功！"_s : u"创建订单成功"_s);
-            popToRoot();
-        });
-        const auto unpaid = [this] {
-            const bool weChat = m_paymentFlow->channel() == PaymentFlow::Channel::WeChat;
-            VMControlsFactory::textOnlyHUD(weChat ? u"支付未成功，请重试！"_s : u"订单已创建，订金支付未成功，请重试"_s);
-        };
-        connect(m_paymentFlow, &PaymentFlow::cancelled, this, unpaid);
-        connect(m_paymentFlow, &PaymentFlow::failed, this, unpaid);
     }
     PaymentOrder order;
     order.payType = RJPayTypeCarDeposit;
@@ -469,11 +454,12 @@ void PurchaseOrderForm::payDeposit()
     order.productName = depositProductName();
     order.productDescription = QString::number(RJPayTypeCarDeposit) + u"|0"_s;
     order.mobileNo = Config::getUserNo();
-    m_paymentFlow->pay(order, *channel);
-}
-
-void PurchaseOrderForm::popToRoot()
-{
-    if (NavigationController *navigation = navigationController())
-        navigation->popToRootViewControllerAnimated(true);
+    if (!m_payment) {
+        m_payment = new CheckoutPayment(this);
+        connect(m_payment, &CheckoutPayment::paid, this, [this] { m_unpaidOrderId.clear(); });
+    }
+    m_payment->pay(order, *channel,
+                   *channel == PaymentFlow::Channel::WeChat
+                       ? PaymentMessages{u"订单创建成功！"_s, u"支付未成功，请重试！"_s}
+                       : PaymentMessages{u"创建订单成功"_s, u"订单已创建，订金支付未成功，请重试"_s});
 }

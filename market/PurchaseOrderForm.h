@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/payment/PaymentFlow.h"
+#include "core/payment/CheckoutPayment.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
@@ -56,7 +56,7 @@ public:
     QList<paymentChannelCell *> paymentArray() const;
     // The button of the footer shown now; null while there is no footer.
     QPushButton *confirmButton() const { return m_confirmButton.data(); }
-    PaymentFlow *paymentFlow() const { return m_paymentFlow; }
+    PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
     // The order created whose deposit is not paid yet; empty when none.
     QString unpaidOrderId() const { return m_unpaidOrderId; }
 
@@ -107,7 +107,6 @@ protected:
     bool channelUnchosen() const { return m_channelUnchosen; }
     // Ends the editing of every field, keeping what was typed.
     void endEditing();
-    void popToRoot();
     // Forgets an order created for a car the user has since given up.
     void forgetUnpaidOrder() { m_unpaidOrderId.clear(); }
 
@@ -148,6 +147,6 @@ private:
     QPointer<QWidget> m_card;
     QPointer<QPushButton> m_confirmButton; // the footer's, which the table deletes with it
     QPointer<QLabel> m_noticeLabel;
-    PaymentFlow *m_paymentFlow = nullptr;
+    CheckoutPayment *m_payment = nullptr;
     QString m_unpaidOrderId;
 };

@@ -442,7 +442,7 @@ void VMCarDetailViewController::bookingAction()
                         return;
                     }
                     VMControlsFactory::textOnlyHUD(u"预约创建成功"_s);
-                    popToRoot();
+                    popToRoot(this);
                 });
             },
             m_typedContact),
@@ -475,10 +475,10 @@ void VMCarDetailViewController::payExistingOrder()
     AlertController *alert = AlertController::alertControllerWithTitle(u"提示"_s, u"请选择支付方式"_s);
     const QString orderId = m_orderId;
     alert->addAction({alipayTitle, AlertActionStyle::Default, [this, orderId] {
-                          pay(orderId, PaymentFlow::Channel::Alipay, u"支付订金成功"_s, u"支付订金失败，请重试"_s);
+                          pay(orderId, PaymentFlow::Channel::Alipay, {u"支付订金成功"_s, u"支付订金失败，请重试"_s});
                       }});
     alert->addAction({weChatTitle, AlertActionStyle::Default,
-                      [this, orderId] { pay(orderId, PaymentFlow::Channel::WeChat, QString(), QString()); }});
+                      [this, orderId] { pay(orderId, PaymentFlow::Channel::WeChat); }});
     alert->addAction({u"取消"_s, AlertActionStyle::Cancel, {}});
     presentViewController(alert, true);
 }
@@ -498,7 +498,7 @@ void VMCarDetailViewController::bookThenPay(const QString &button, const VMCarDe
             VMControlsFactory::textOnlyHUD(u"创建订单失败，请重试"_s);
             return;
         }
-        pay(orderId.toString(), channel, u"创建订单成功"_s, u"创建订单失败，请重试"_s);
+        pay(orderId.toString(), channel, {u"创建订单成功"_s, u"创建订单失败，请重试"_s});
     });
 }
 
@@ -529,29 +529,11 @@ void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Conta
         });
 }
 
-void VMCarDetailViewController::pay(const QString &orderId, PaymentFlow::Channel channel, const QString &paidMessage,
-                                    const QString &failedMessage)
+void VMCarDetailViewController::pay(const QString &orderId, PaymentFlow::Channel channel,
+                                    const PaymentMessages &alipayMessages)
 {
-    if (!m_paymentFlow) {
-        m_paymentFlow = new PaymentFlow(this);
-        connect(m_paymentFlow, &PaymentFlow::paid, this, [this] {
-            VMControlsFactory::textOnlyHUD(m_paidMessage);
-            popToRoot();
-        });
-        const auto unpaid = [this] { VMControlsFactory::textOnlyHUD(m_unpaidMessage); };
-        connect(m_paymentFlow, &PaymentFlow::cancelled, this, unpaid);
-        connect(m_paymentFlow, &PaymentFlow::failed, this, unpaid);
-    }
-    switch (channel) {
-    case PaymentFlow::Channel::Alipay:
-        m_paidMessage = paidMessage;
-        m_unpaidMessage = failedMessage;
-        break;
-    case PaymentFlow::Channel::WeChat:
-        m_paidMessage = u"订单创建成功！"_s;
-        m_unpaidMessage = u"支付未成功，请重试！"_s;
-        break;
-    }
+    if (!m_payment)
+        m_payment = new CheckoutPayment(this);
     PaymentOrder order;
     order.payType = RJPayTypeCarDeposit;
     order.orderId = orderId;
@@ -559,13 +541,10 @@ void VMCarDetailViewController::pay(const QString &orderId, PaymentFlow::Channel
     order.productName = u"买车订金"_s;
     order.productDescription = QString::number(RJPayTypeCarDeposit) + u"|0"_s;
     order.mobileNo = Config::getUserNo();
-    m_paymentFlow->pay(order, channel);
-}
-
-void VMCarDetailViewController::popToRoot()
-{
-    if (NavigationController *navigation = navigationController())
-        navigation->popToRootViewControllerAnimated(true);
+    const PaymentMessages messages = channel == PaymentFlow::Channel::Alipay
+        ? alipayMessages
+        : PaymentMessages{u"订单创建成功！"_s, u"支付未成功，请重试！"_s};
+    m_payment->pay(order, channel, messages);
 }
 
 void VMCarDetailViewController::callMerchantAction()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/payment/PaymentFlow.h"
+#include "core/payment/CheckoutPayment.h"
 #include "market/VMCarDetailContactAlert.h"
 #include "market/VMCarDetailData.h"
 #include "platform/widgets/BusyGuard.h"
@@ -74,7 +74,7 @@ public:
     QList<QPushButton *> footerButtons() const { return m_footerButtons; }
 
     // The deposit's payment; made with the first payment.
-    PaymentFlow *paymentFlow() const { return m_paymentFlow; }
+    PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
 
     // The user's actions.
     void collectCarAction();
@@ -112,11 +112,9 @@ private:
     void bookThenPay(const QString &button, const VMCarDetailContactAlert::Contact &contact);
     void sendBooking(const VMCarDetailContactAlert::Contact &contact,
                      std::function<void(const QJsonObject &reply)> booked);
-    // The deposit on `orderId`. Alipay's outcome shows one of the two messages; WeChat's
+    // The deposit on `orderId`. Alipay's outcome shows one of `alipayMessages`; WeChat's
     // shows its own.
-    void pay(const QString &orderId, PaymentFlow::Channel channel, const QString &paidMessage,
-             const QString &failedMessage);
-    void popToRoot();
+    void pay(const QString &orderId, PaymentFlow::Channel channel, const PaymentMessages &alipayMessages = {});
 
     QString m_carId;
     QString m_orderId;
@@ -126,9 +124,7 @@ private:
     std::unique_ptr<VMCarListCell> m_carListCell;
     VMCarDetailDisplayType m_displayDetailType = VMCarDetailDisplayTypeBooking;
 
-    PaymentFlow *m_paymentFlow = nullptr;
-    QString m_paidMessage;
-    QString m_unpaidMessage;
+    CheckoutPayment *m_payment = nullptr;
     std::optional<QJsonObject> m_dataDic;
     VMCarDetailData m_car;
     RJBaseHttpRequestHelper *m_helper = nullptr;

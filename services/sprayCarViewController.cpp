@@ -785,31 +785,7 @@ void sprayCarViewController::payOrder(const CreatedOrder &created, PaymentFlow::
     // Only parts the series leaves unpriced make nothing to pay; the coins never do.
     if (created.amountFen <= 0) {
         VMControlsFactory::textOnlyHUD(u"创建订单成功"_s);
-        popToRoot();
-        return;
-    }
-    if (!m_paymentFlow) {
-        m_paymentFlow = new PaymentFlow(this);
-        connect(m_paymentFlow, &PaymentFlow::paid, this, [this] {
-            VMControlsFactory::textOnlyHUD(m_paidMessage);
-            popToRoot();
-        });
-        const auto unpaid = [this] { VMControlsFactory::textOnlyHUD(m_unpaidMessage); };
-        connect(m_paymentFlow, &PaymentFlow::cancelled, this, unpaid);
-        connect(m_paymentFlow, &PaymentFlow::failed, this, unpaid);
-    }
-    switch (channel) {
-    case PaymentFlow::Channel::Alipay:
-        m_paidMessage = u"创建订单成功"_s;
-        m_unpaidMessage = u"创建订单失败，请重试"_s;
-        break;
-    case PaymentFlow::Channel::WeChat:
-        m_paidMessage = u"创建订单成功！"_s;
-        m_unpaidMessage = u"支付未成功，请重试！"_s;
-        break;
-    }
-    if (m_paymentFlow->order() && m_paymentFlow->order()->orderId == created.orderId) {
-        m_paymentFlow->retry(channel);
+        popToRoot(this);
         return;
     }
     PaymentOrder order;
@@ -820,11 +796,11 @@ void sprayCarViewController::payOrder(const CreatedOrder &created, PaymentFlow::
     order.productName = u"钣喷"_s;
     order.productDescription = u"%1|%2"_s.arg(int(RJPayTypeSpray)).arg(created.goldNum);
     order.mobileNo = Config::getUserNo();
-    m_paymentFlow->pay(order, channel);
-}
-
-void sprayCarViewController::popToRoot()
-{
-    if (NavigationController *navigation = navigationController())
-        navigation->popToRootViewControllerAnimated(true);
+    if (!m_payment)
+        m_payment = new CheckoutPayment(this);
+    // The same order again after a failed or cancelled payment, by whichever channel is chosen now.
+    m_payment->pay(order, channel,
+                   channel == PaymentFlow::Channel::Alipay
+                       ? PaymentMessages{u"创建订单成功"_s, u"创建订单失败，请重试"_s}
+                       : PaymentMessages{u"创建订单成功！"_s, u"支付未成功，请重试！"_s});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/payment/PaymentFlow.h"
+#include "core/payment/CheckoutPayment.h"
 #include "core/payment/paymentChannelCell.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
@@ -68,7 +68,7 @@ public:
     QPushButton *payButton() const { return m_payButton; }
     QPushButton *filterButton() const { return m_filterButton; }
     RefreshControl *loadMoreFooter() const { return m_loadMoreFooter; }
-    PaymentFlow *paymentFlow() const { return m_paymentFlow; }
+    PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
     // The coins this order spends: those of the coin row while it is offered and chosen.
     qint64 goldNum() const;
     qint64 totalPriceFen() const;
@@ -126,7 +126,6 @@ private:
 
     void createOrder(const QJsonObject &body, PaymentFlow::Channel channel);
     void payOrder(const CreatedOrder &order, PaymentFlow::Channel channel);
-    void popToRoot();
 
     TableView *m_tableView = nullptr;
     RJBaseHttpRequestHelper *m_helper = nullptr;
@@ -158,8 +157,6 @@ private:
     RefreshControl *m_loadMoreFooter = nullptr;
     BusyGuard m_priceBusy;
     BusyGuard m_payBusy;
-    PaymentFlow *m_paymentFlow = nullptr;
+    CheckoutPayment *m_payment = nullptr;
     std::optional<CreatedOrder> m_createdOrder;
-    QString m_paidMessage;
-    QString m_unpaidMessage;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/payment/PaymentFlow.h"
+#include "core/payment/CheckoutPayment.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
@@ -44,7 +44,7 @@ public:
     // The step-0 footer's button, or null when it is not shown.
     QAbstractButton *confirmButton() const { return m_confirmButton; }
     QPushButton *filterButton() const { return m_filterButton; }
-    PaymentFlow *paymentFlow() const { return m_paymentFlow; }
+    PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
 
     RJBaseHttpRequestHelper *netHelper();
     void fetchWashServiceListComplete(std::function<void(bool)> completion);
@@ -100,7 +100,6 @@ private:
 
     void createOrder(const QJsonObject &body, const VMWashOrderTotal &total, PaymentFlow::Channel channel);
     void payOrder(const CreatedOrder &order, PaymentFlow::Channel channel);
-    void popToRoot();
 
     VMWashOrderForm m_form;
     TableView *m_tableView = nullptr;
@@ -114,8 +113,6 @@ private:
     QPointer<QPushButton> m_filterButton;
     BusyGuard m_servicesBusy;
     BusyGuard m_payBusy;
-    PaymentFlow *m_paymentFlow = nullptr;
+    CheckoutPayment *m_payment = nullptr;
     std::optional<CreatedOrder> m_createdOrder;
-    QString m_paidMessage;
-    QString m_unpaidMessage;
 };
