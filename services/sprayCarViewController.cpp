@@ -21,10 +21,8 @@
 #include "services/SparyServiceTypeCell.h"
 #include "services/VMCarStoreCell.h"
 #include "services/VMCarStoreList.h"
-#include "services/VMFilterStoreView.h"
 #include "services/sparyServiceCell.h"
 #include "services/sparyServicePickCell.h"
-#include "ui/RJPopViewContainer.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "ui/VMTouchTableView.h"
@@ -109,6 +107,7 @@ void sprayCarViewController::viewDidLoad()
     // The position is read once, for every store request of this screen.
     VMLocationHelper *location = VMLocationHelper::sharedHelper();
     m_stores = new VMCarStoreList(VMCarStoreList::sprayEndpoint(), location->locationLon(), location->locationLat(), this);
+    m_storeStep = new VMCarStoreStep(m_stores, m_tableView, [this] { reload(); }, this);
     fetchCarStoreList(true);
     if (Config::getUserLoginState())
         getUserGoldNumber();
@@ -527,51 +526,22 @@ void sprayCarViewController::fetchCarStoreList(bool refresh, std::function<void(
 
 void sprayCarViewController::addPullToFetchMoreToTableView()
 {
-    if (m_loadMoreFooter)
-        return;
-    m_loadMoreFooter = new RefreshControl(m_tableView, RefreshControl::Edge::Bottom, [this] { loadMoreData(); });
-    QMargins inset = m_tableView->contentInset();
-    inset.setBottom(10);
-    m_tableView->setContentInset(inset);
-    m_loadMoreFooter->setIgnoredContentInsetBottom(10);
+    m_storeStep->addLoadMoreFooter();
 }
 
 void sprayCarViewController::removePullToFetchMoreToTableView()
 {
-    delete m_loadMoreFooter;
-    m_loadMoreFooter = nullptr;
+    m_storeStep->removeLoadMoreFooter();
 }
 
 void sprayCarViewController::loadMoreData()
 {
-    fetchCarStoreList(false, [this](bool added) {
-        if (added)
-            reload();
-        else
-            VMControlsFactory::textOnlyHUD(u"未请求到数据，请稍后再试！"_s);
-        if (m_loadMoreFooter)
-            m_loadMoreFooter->endRefreshing();
-    });
+    m_storeStep->loadMore();
 }
 
 void sprayCarViewController::filterStore()
 {
-    auto *container = new RJPopViewContainer;
-    container->theme().popupStyle = RJPopViewContainerPopupStyleCard;
-    container->theme().presentationStyle = RJPopViewContainerPresentationStyleCentre;
-    QPointer<RJPopViewContainer> shown(container);
-    auto *sheet = new VMFilterStoreView(
-        [shown] {
-            if (shown)
-                shown->dismissPopViewContainerAnimated(true);
-        },
-        [this, shown](const QJsonObject &choice) {
-            m_stores->applyFilter(choice);
-            fetchCarStoreList(true, [this](bool) { reload(); });
-            if (shown)
-                shown->dismissPopViewContainerAnimated(true);
-        });
-    container->presentPopViewContainerAnimated(true, sheet);
+    m_storeStep->showFilter();
 }
 
 // The table
@@ -671,15 +641,7 @@ QWidget *sprayCarViewController::viewForHeaderInSection(TableView *tableView, in
     label->adjustSize();
     label->move(16, (int(headerHeight) - label->height()) / 2);
     if (section == sectionStores && numberOfSectionsInTableView(tableView) == 4) {
-        auto *filter = new QPushButton(header);
-        filter->setObjectName(u"filterButton"_s);
-        filter->setFlat(true);
-        filter->setFocusPolicy(Qt::NoFocus);
-        filter->setIcon(QIcon(Images::imageNamed(u"home_down_dark.png"_s)));
-        filter->setIconSize(QSize(20, 20));
-        filter->setGeometry(label->geometry().right() + 1 + 10, (int(headerHeight) - 20) / 2, 20, 20);
-        connect(filter, &QPushButton::clicked, this, &sprayCarViewController::filterStore);
-        m_filterButton = filter;
+        m_storeStep->addFilterButton(header, label, int(headerHeight));
     }
     return header;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/payment/CheckoutPayment.h"
+#include "services/VMCarStoreStep.h"
 #include "core/payment/paymentChannelCell.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
@@ -66,8 +67,8 @@ public:
     // The footer's total and pay button, or null while no channel is chosen.
     QLabel *totalPriceLabel() const { return m_totalPriceLabel; }
     QPushButton *payButton() const { return m_payButton; }
-    QPushButton *filterButton() const { return m_filterButton; }
-    RefreshControl *loadMoreFooter() const { return m_loadMoreFooter; }
+    QPushButton *filterButton() const { return m_storeStep ? m_storeStep->filterButton() : nullptr; }
+    RefreshControl *loadMoreFooter() const { return m_storeStep ? m_storeStep->loadMoreFooter() : nullptr; }
     PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
     // The coins this order spends: those of the coin row while it is offered and chosen.
     qint64 goldNum() const;
@@ -153,8 +154,7 @@ private:
     QLabel *m_homeLabel = nullptr;
     QPointer<QLabel> m_totalPriceLabel;
     QPointer<QPushButton> m_payButton;
-    QPointer<QPushButton> m_filterButton;
-    RefreshControl *m_loadMoreFooter = nullptr;
+    VMCarStoreStep *m_storeStep = nullptr;
     BusyGuard m_priceBusy;
     BusyGuard m_payBusy;
     CheckoutPayment *m_payment = nullptr;

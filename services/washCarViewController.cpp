@@ -22,10 +22,8 @@
 #include "services/Fen.h"
 #include "services/VMCarStoreCell.h"
 #include "services/VMCarStoreList.h"
-#include "services/VMFilterStoreView.h"
 #include "services/VMWashListReformer.h"
 #include "services/washServiceListCell.h"
-#include "ui/RJPopViewContainer.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UITableView+animation.h"
 #include "ui/VMControlsFactory.h"
@@ -110,6 +108,7 @@ void washCarViewController::viewDidLoad()
     // The position is read once, for every store request of this screen.
     VMLocationHelper *location = VMLocationHelper::sharedHelper();
     m_stores = new VMCarStoreList(VMCarStoreList::washEndpoint(), location->locationLon(), location->locationLat(), this);
+    m_storeStep = new VMCarStoreStep(m_stores, m_tableView, [this] { m_tableView->reloadData(); }, this);
 
     fetchWashServiceListComplete([this](bool loaded) {
         if (!loaded)
@@ -251,15 +250,7 @@ QWidget *washCarViewController::viewForHeaderInSection(TableView *, int section)
     label->adjustSize();
     label->move(16, (int(headerHeight) - label->height()) / 2);
     if (section == 1 && m_form.step() == VMWashStepStores) {
-        auto *filter = new QPushButton(header);
-        filter->setObjectName(u"filterButton"_s);
-        filter->setFlat(true);
-        filter->setFocusPolicy(Qt::NoFocus);
-        filter->setIcon(QIcon(Images::imageNamed(u"home_down_dark.png"_s)));
-        filter->setIconSize(QSize(20, 20));
-        filter->setGeometry(label->geometry().right() + 1 + 10, (int(headerHeight) - 20) / 2, 20, 20);
-        connect(filter, &QPushButton::clicked, this, &washCarViewController::filterStore);
-        m_filterButton = filter;
+        m_storeStep->addFilterButton(header, label, int(headerHeight));
     }
     return header;
 }
@@ -323,56 +314,24 @@ void washCarViewController::showTotal()
         m_totalPriceLabel->setText(u"总价：%1 元"_s.arg(Fen::yuanText(m_form.total().amountFen)));
 }
 
-void washCarViewController::addPullToFetchMoreToTableView(TableView *tableView)
+void washCarViewController::addPullToFetchMoreToTableView(TableView *)
 {
-    if (m_loadMoreFooter)
-        return;
-    m_loadMoreFooter = new RefreshControl(tableView, RefreshControl::Edge::Bottom, [this] { loadMoreData(); });
-    QMargins inset = tableView->contentInset();
-    inset.setBottom(10);
-    tableView->setContentInset(inset);
-    m_loadMoreFooter->setIgnoredContentInsetBottom(10);
+    m_storeStep->addLoadMoreFooter();
 }
 
 void washCarViewController::removePullToFetchMoreToTableView(TableView *)
 {
-    delete m_loadMoreFooter;
-    m_loadMoreFooter = nullptr;
+    m_storeStep->removeLoadMoreFooter();
 }
 
 void washCarViewController::loadMoreData()
 {
-    fetchCarSotreList(false, [this](bool added) {
-        if (added)
-            m_tableView->reloadData();
-        else
-            VMControlsFactory::textOnlyHUD(u"未请求到数据，请稍后再试！"_s);
-        if (m_loadMoreFooter)
-            m_loadMoreFooter->endRefreshing();
-    });
+    m_storeStep->loadMore();
 }
 
 void washCarViewController::filterStore()
 {
-    auto *container = new RJPopViewContainer;
-    container->theme().popupStyle = RJPopViewContainerPopupStyleCard;
-    container->theme().presentationStyle = RJPopViewContainerPresentationStyleCentre;
-    QPointer<RJPopViewContainer> shown(container);
-    auto *sheet = new VMFilterStoreView(
-        [shown] {
-            if (shown)
-                shown->dismissPopViewContainerAnimated(true);
-        },
-        // The sheet lies over the window and may outlive the screen.
-        [self = QPointer<washCarViewController>(this), shown](const QJsonObject &choice) {
-            if (self) {
-                self->m_stores->applyFilter(choice);
-                self->fetchCarSotreList(true, [table = self->m_tableView](bool) { table->reloadData(); });
-            }
-            if (shown)
-                shown->dismissPopViewContainerAnimated(true);
-        });
-    container->presentPopViewContainerAnimated(true, sheet);
+    m_storeStep->showFilter();
 }
 
 void washCarViewController::makePaymentChannelArray()

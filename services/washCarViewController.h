@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/payment/CheckoutPayment.h"
+#include "services/VMCarStoreStep.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
@@ -37,13 +38,13 @@ public:
     VMCarStoreList *storeList() const { return m_stores; }
     // Alipay, WeChat Pay and the coin row, made once with the first confirmed services.
     const QList<paymentChannelCell *> &paymentChannelArray() const { return m_paymentChannelArray; }
-    RefreshControl *loadMoreFooter() const { return m_loadMoreFooter; }
+    RefreshControl *loadMoreFooter() const { return m_storeStep ? m_storeStep->loadMoreFooter() : nullptr; }
     // The step-3 footer's total, or null when it is not shown.
     QLabel *totalPriceLabel() const { return m_totalPriceLabel; }
     QPushButton *payButton() const { return m_payButton; }
     // The step-0 footer's button, or null when it is not shown.
     QAbstractButton *confirmButton() const { return m_confirmButton; }
-    QPushButton *filterButton() const { return m_filterButton; }
+    QPushButton *filterButton() const { return m_storeStep ? m_storeStep->filterButton() : nullptr; }
     PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
 
     RJBaseHttpRequestHelper *netHelper();
@@ -106,11 +107,10 @@ private:
     RJBaseHttpRequestHelper *m_netHelper = nullptr;
     VMCarStoreList *m_stores = nullptr;
     QList<paymentChannelCell *> m_paymentChannelArray;
-    RefreshControl *m_loadMoreFooter = nullptr;
+    VMCarStoreStep *m_storeStep = nullptr;
     QPointer<QLabel> m_totalPriceLabel;
     QPointer<QPushButton> m_payButton;
     QPointer<QAbstractButton> m_confirmButton;
-    QPointer<QPushButton> m_filterButton;
     BusyGuard m_servicesBusy;
     BusyGuard m_payBusy;
     CheckoutPayment *m_payment = nullptr;

@@ -336,6 +336,24 @@ private slots:
         QCOMPARE(filtered.value(u"condition"_s), QJsonValue(0));
         QTRY_VERIFY(!screen.window()->findChild<VMFilterStoreView *>());
     }
+
+    // The sheet lies over the window: a choice made after the screen went asks for nothing.
+    void filterChosenAfterTheScreenWent()
+    {
+        QVERIFY(open());
+        tap(0, standardWash);
+        QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(wash->filterButton());
+        QTest::mouseClick(wash->filterButton(), Qt::LeftButton);
+        QPointer<VMFilterStoreView> sheet;
+        QTRY_VERIFY((sheet = screen.window()->findChild<VMFilterStoreView *>()));
+        const qsizetype asked = screen->requests(VMCarStoreList::washEndpoint()).size();
+
+        delete wash.data();
+        sheet->confirmButton()->click();
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(screen->requests(VMCarStoreList::washEndpoint()).size(), asked);
+    }
 };
 
 VELMORA_TEST_MAIN(WashCarScreenTest)
