@@ -3,11 +3,11 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
-#include "platform/widgets/AlertController.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "selling/VMCarPhotoSlot.h"
+#include "ui/PhotoSourceSheet.h"
 #include "ui/UIColor+Velmora.h"
 
 #include <QJsonObject>
@@ -124,31 +124,9 @@ void takeCarPhotoCell::takePhoto(const QPointF &position)
     m_currentIndex = *slot;
     if (!m_visibleViewController)
         return;
-    auto *sheet = AlertController::alertControllerWithTitle(QString(), QString(), AlertControllerStyle::ActionSheet);
-    sheet->addAction({u"取消"_s, AlertActionStyle::Cancel, {}});
-    const QPointer<takeCarPhotoCell> self(this);
-    sheet->addAction({u"从相册选择"_s, AlertActionStyle::Default, [self] {
-                          if (self)
-                              self->presentPicker(ImagePickerController::SourceType::SavedPhotosAlbum);
-                      }});
-    sheet->addAction({u"拍照"_s, AlertActionStyle::Default, [self] {
-                          if (self)
-                              self->presentPicker(ImagePickerController::SourceType::Camera);
-                      }});
-    m_visibleViewController->presentViewController(sheet, true);
-}
-
-void takeCarPhotoCell::presentPicker(ImagePickerController::SourceType sourceType)
-{
-    if (!m_visibleViewController)
-        return;
-    auto *picker = new ImagePickerController;
-    picker->setSourceType(sourceType);
-    ViewStyle::setBackgroundColor(picker, UIColor::backgroundColor());
-    picker->setDelegate(
-        this, [this](ImagePickerController *p, const QImage &image) { didFinishPickingMediaWithInfo(p, image); },
-        [](ImagePickerController *p) { p->dismissViewControllerAnimated(true); });
-    m_visibleViewController->presentViewController(picker, true);
+    PhotoSourceSheet::ask(m_visibleViewController, this, [this](ImagePickerController *picker, const QImage &image) {
+        didFinishPickingMediaWithInfo(picker, image);
+    });
 }
 
 void takeCarPhotoCell::didFinishPickingMediaWithInfo(ImagePickerController *picker, const QImage &originalImage)
@@ -191,17 +169,15 @@ void takeCarPhotoCell::uploadFinished(int slot, quint64 upload, const QJsonObjec
     Slot &state = m_slots[slot];
     if (upload != state.upload)
         return;
-    const QJsonObject data = reply ? ServerReply::dataObject(*reply) : QJsonObject();
-    const QJsonValue imagePath = data.value("imagePath"_L1);
-    const QJsonValue thumbPath = data.value("breviaryImagePath"_L1);
     // Both paths or none: the slot's pair always names the photo shown, or an earlier one.
-    if (!reply || !ServerReply::succeeded(*reply) || !imagePath.isString() || !thumbPath.isString()
-        || imagePath.toString().isEmpty() || thumbPath.toString().isEmpty()) {
+    const std::optional<ServerReply::UploadedImage> uploaded =
+        reply ? ServerReply::uploadedImage(*reply) : std::nullopt;
+    if (!uploaded) {
         setPhotoState(slot, PhotoState::Failed);
         return;
     }
-    state.imagePath = imagePath.toString();
-    state.thumbImagePath = thumbPath.toString();
+    state.imagePath = uploaded->imagePath;
+    state.thumbImagePath = uploaded->thumbPath;
     m_hasOnePicAtLeast = true;
     setPhotoState(slot, PhotoState::Uploaded);
 }

@@ -75,7 +75,6 @@ private:
     };
 
     void awakeFromNib();
-    void presentPicker(ImagePickerController::SourceType sourceType);
     void upload(int slot);
     void uploadFinished(int slot, quint64 upload, const QJsonObject *reply);
     void setPhotoState(int slot, PhotoState state);

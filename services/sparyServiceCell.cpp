@@ -2,11 +2,12 @@
 
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
-#include "platform/widgets/AlertController.h"
+#include "core/net/ServerReply.h"
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/ViewStyle.h"
+#include "ui/PhotoSourceSheet.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
@@ -21,12 +22,6 @@ namespace {
 constexpr int rowWidth = 375;
 constexpr int rowHeight = 60;
 constexpr int cardHeight = 50;
-
-bool succeeded(const QJsonObject &reply)
-{
-    const QJsonValue status = reply.value("status"_L1);
-    return status == QJsonValue(u"0"_s) || status == QJsonValue(0);
-}
 
 } // namespace
 
@@ -71,31 +66,9 @@ void sparyServiceCell::addPicture()
 {
     if (!m_visibleViewController)
         return;
-    auto *sheet = AlertController::alertControllerWithTitle(QString(), QString(), AlertControllerStyle::ActionSheet);
-    sheet->addAction({u"取消"_s, AlertActionStyle::Cancel, {}});
-    const QPointer<sparyServiceCell> self(this);
-    sheet->addAction({u"从相册选择"_s, AlertActionStyle::Default, [self] {
-                          if (self)
-                              self->presentPicker(ImagePickerController::SourceType::SavedPhotosAlbum);
-                      }});
-    sheet->addAction({u"拍照"_s, AlertActionStyle::Default, [self] {
-                          if (self)
-                              self->presentPicker(ImagePickerController::SourceType::Camera);
-                      }});
-    m_visibleViewController->presentViewController(sheet, true);
-}
-
-void sparyServiceCell::presentPicker(ImagePickerController::SourceType sourceType)
-{
-    if (!m_visibleViewController)
-        return;
-    auto *picker = new ImagePickerController;
-    picker->setSourceType(sourceType);
-    ViewStyle::setBackgroundColor(picker, UIColor::backgroundColor());
-    picker->setDelegate(
-        this, [this](ImagePickerController *p, const QImage &image) { didFinishPickingMediaWithInfo(p, image); },
-        [](ImagePickerController *p) { p->dismissViewControllerAnimated(true); });
-    m_visibleViewController->presentViewController(picker, true);
+    PhotoSourceSheet::ask(m_visibleViewController, this, [this](ImagePickerController *picker, const QImage &image) {
+        didFinishPickingMediaWithInfo(picker, image);
+    });
 }
 
 void sparyServiceCell::didFinishPickingMediaWithInfo(ImagePickerController *picker, const QImage &originalImage)
@@ -116,15 +89,13 @@ void sparyServiceCell::uploadImage(const QImage &image)
     helper()->uploadImage(
         image, ServerAddress::client(u"uploadImage"_s), {},
         [this](const QJsonObject &reply) {
-            const QJsonObject data = reply.value("data"_L1).toObject();
-            const QJsonValue imagePath = data.value("imagePath"_L1);
-            const QJsonValue thumbPath = data.value("breviaryImagePath"_L1);
-            if (!succeeded(reply) || !imagePath.isString() || !thumbPath.isString()) {
+            const std::optional<ServerReply::UploadedImage> uploaded = ServerReply::uploadedImage(reply);
+            if (!uploaded) {
                 setPhotoState(PhotoState::Failed);
                 return;
             }
-            m_imagePath = imagePath.toString();
-            m_thumbImagePath = thumbPath.toString();
+            m_imagePath = uploaded->imagePath;
+            m_thumbImagePath = uploaded->thumbPath;
             setPhotoState(PhotoState::Uploaded);
         },
         [this](const HttpError &) { setPhotoState(PhotoState::Failed); });

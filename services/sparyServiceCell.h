@@ -60,7 +60,6 @@ signals:
 
 private:
     void awakeFromNib();
-    void presentPicker(ImagePickerController::SourceType sourceType);
     void setPhotoState(PhotoState state);
 
     QLabel *m_serviceName = nullptr;

@@ -27,4 +27,17 @@ QJsonObject dataObject(const QJsonObject &reply)
     return data(reply).toObject();
 }
 
+std::optional<UploadedImage> uploadedImage(const QJsonObject &reply)
+{
+    if (!succeeded(reply))
+        return std::nullopt;
+    const QJsonObject payload = dataObject(reply);
+    const QJsonValue imagePath = payload.value(u"imagePath"_s);
+    const QJsonValue thumbPath = payload.value(u"breviaryImagePath"_s);
+    if (!imagePath.isString() || !thumbPath.isString() || imagePath.toString().isEmpty()
+        || thumbPath.toString().isEmpty())
+        return std::nullopt;
+    return UploadedImage{imagePath.toString(), thumbPath.toString()};
+}
+
 } // namespace ServerReply

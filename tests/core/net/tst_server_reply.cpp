@@ -47,6 +47,30 @@ private slots:
         QVERIFY(ServerReply::dataObject(list).isEmpty());
         QVERIFY(ServerReply::info(list).isEmpty());
     }
+
+    void uploadedImage_data()
+    {
+        QTest::addColumn<QString>("reply"); // JSON
+        QTest::addColumn<QString>("paths"); // "image|thumb", or empty for none
+        QTest::newRow("both") << uR"({"status":"0","data":{"imagePath":"/a.jpg","breviaryImagePath":"/a_s.jpg"}})"_s
+                              << u"/a.jpg|/a_s.jpg"_s;
+        QTest::newRow("refused") << uR"({"status":"1","data":{"imagePath":"/a.jpg","breviaryImagePath":"/a_s.jpg"}})"_s
+                                 << QString();
+        QTest::newRow("no thumb") << uR"({"status":"0","data":{"imagePath":"/a.jpg"}})"_s << QString();
+        QTest::newRow("empty path") << uR"({"status":"0","data":{"imagePath":"","breviaryImagePath":"/a_s.jpg"}})"_s
+                                    << QString();
+        QTest::newRow("number") << uR"({"status":"0","data":{"imagePath":7,"breviaryImagePath":"/a_s.jpg"}})"_s
+                                << QString();
+        QTest::newRow("data a list") << uR"({"status":"0","data":["/a.jpg"]})"_s << QString();
+    }
+
+    void uploadedImage()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, paths);
+        const auto image = ServerReply::uploadedImage(QJsonDocument::fromJson(reply.toUtf8()).object());
+        QCOMPARE(image ? image->imagePath + u'|' + image->thumbPath : QString(), paths);
+    }
 };
 
 VELMORA_LOGIC_TEST_MAIN(ServerReplyTest)
