@@ -6,6 +6,7 @@
 #include "platform/widgets/Images.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
+#include "ui/CellLabel.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
@@ -18,7 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor secondaryTextColor(0x99, 0x99, 0x99);
 const QString guidePriceCaption = u"指导价"_s;
 constexpr int titlePixelSize = 15;
 constexpr int smallestTitlePixelSize = 12;
@@ -42,18 +42,6 @@ void fitText(QLabel *label, const QString &text, int largest, int smallest)
     label->setText(shown);
     label->setToolTip(shown == text ? QString() : text);
 }
-const QColor priceColor(0xE4, 0x39, 0x3C);
-
-QLabel *makeLabel(QWidget *cell, const QString &name, const QRect &frame, int pixelSize, const QColor &color,
-                  const QString &text = QString())
-{
-    auto *label = new QLabel(text, cell);
-    label->setObjectName(name);
-    label->setFont(ViewStyle::systemFont(pixelSize));
-    ViewStyle::setTextColor(label, color);
-    label->setGeometry(frame);
-    return label;
-}
 
 } // namespace
 
@@ -74,21 +62,21 @@ VMCarListCell::VMCarListCell(QWidget *parent)
 
     // Four lines: brand and marks, model, prices, then the second price and the car's use.
     const QColor text = UIColor::textColor();
-    m_carBrand = makeLabel(this, u"carBrand"_s, {112, 8, 136, 20}, titlePixelSize, text);
-    m_specialLabel = makeLabel(this, u"specialLabel"_s, {250, 9, 46, 18}, 11, priceColor);
-    m_carTypeLabel = makeLabel(this, u"carTypeLabel"_s, {300, 9, 56, 18}, 11, UIColor::navigationbarColor());
+    m_carBrand = cellLabel(this, u"carBrand"_s, {112, 8, 136, 20}, titlePixelSize, text);
+    m_specialLabel = cellLabel(this, u"specialLabel"_s, {250, 9, 46, 18}, 11, UIColor::priceColor());
+    m_carTypeLabel = cellLabel(this, u"carTypeLabel"_s, {300, 9, 56, 18}, 11, UIColor::navigationbarColor());
     m_carTypeLabel->setAlignment(Qt::AlignCenter);
-    m_carModel = makeLabel(this, u"carModel"_s, {112, 29, 244, 16}, modelPixelSize, secondaryTextColor);
-    m_carPrice = makeLabel(this, u"carPrice"_s, {112, 47, 188, 20}, 16, priceColor);
-    m_commissionLabel = makeLabel(this, u"commissionLabel"_s, {200, 49, 96, 16}, 11, UIColor::themeColor());
+    m_carModel = cellLabel(this, u"carModel"_s, {112, 29, 244, 16}, modelPixelSize, UIColor::secondaryTextColor());
+    m_carPrice = cellLabel(this, u"carPrice"_s, {112, 47, 188, 20}, 16, UIColor::priceColor());
+    m_commissionLabel = cellLabel(this, u"commissionLabel"_s, {200, 49, 96, 16}, 11, UIColor::themeColor());
     m_commissionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_priceLabel = makeLabel(this, u"priceLabel"_s, {300, 49, 56, 16}, 11, UIColor::themeColor());
+    m_priceLabel = cellLabel(this, u"priceLabel"_s, {300, 49, 56, 16}, 11, UIColor::themeColor());
     m_priceLabel->setAlignment(Qt::AlignCenter);
-    m_priviousPriceLabel = makeLabel(this, u"priviousPriceLabel"_s, {112, 68, 36, 14}, 11, secondaryTextColor,
-                                     guidePriceCaption);
-    m_priviousPrice = makeLabel(this, u"priviousPrice"_s, {148, 68, 62, 14}, 11, secondaryTextColor);
-    m_miles = makeLabel(this, u"miles"_s, {212, 68, 72, 14}, 11, secondaryTextColor);
-    m_carCardDate = makeLabel(this, u"carCardDate"_s, {286, 68, 70, 14}, 11, secondaryTextColor);
+    m_priviousPriceLabel = cellLabel(this, u"priviousPriceLabel"_s, {112, 68, 36, 14}, 11,
+                                     UIColor::secondaryTextColor(), guidePriceCaption);
+    m_priviousPrice = cellLabel(this, u"priviousPrice"_s, {148, 68, 62, 14}, 11, UIColor::secondaryTextColor());
+    m_miles = cellLabel(this, u"miles"_s, {212, 68, 72, 14}, 11, UIColor::secondaryTextColor());
+    m_carCardDate = cellLabel(this, u"carCardDate"_s, {286, 68, 70, 14}, 11, UIColor::secondaryTextColor());
     m_commissionLabel->hide();
 }
 

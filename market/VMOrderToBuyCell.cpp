@@ -5,29 +5,13 @@
 #include "platform/widgets/Images.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
+#include "ui/CellLabel.h"
 #include "ui/UIColor+Velmora.h"
 
 #include <QLabel>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const QColor secondaryTextColor(0x99, 0x99, 0x99);
-const QColor priceColor(0xE4, 0x39, 0x3C);
-
-QLabel *makeLabel(QWidget *cell, const QString &name, const QRect &frame, int pixelSize, const QColor &color)
-{
-    auto *label = new QLabel(cell);
-    label->setObjectName(name);
-    label->setFont(ViewStyle::systemFont(pixelSize));
-    ViewStyle::setTextColor(label, color);
-    label->setGeometry(frame);
-    return label;
-}
-
-} // namespace
 
 VMOrderToBuyCell::VMOrderToBuyCell(QWidget *parent)
     : QWidget(parent)
@@ -41,10 +25,10 @@ VMOrderToBuyCell::VMOrderToBuyCell(QWidget *parent)
     // The order: time, state and payment; then the car: picture, brand, model, price,
     // registration, mileage and colour.
     const QColor text = UIColor::textColor();
-    m_createTimeLabel = makeLabel(this, u"createTimeLabel"_s, {16, 8, 190, 18}, 12, secondaryTextColor);
-    m_payStateLabel = makeLabel(this, u"payStateLabel"_s, {236, 8, 70, 18}, 12, UIColor::themeColor());
+    m_createTimeLabel = cellLabel(this, u"createTimeLabel"_s, {16, 8, 190, 18}, 12, UIColor::secondaryTextColor());
+    m_payStateLabel = cellLabel(this, u"payStateLabel"_s, {236, 8, 70, 18}, 12, UIColor::themeColor());
     m_payStateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_payTypeLabel = makeLabel(this, u"payTypeLabel"_s, {308, 8, 50, 18}, 12, UIColor::navigationbarColor());
+    m_payTypeLabel = cellLabel(this, u"payTypeLabel"_s, {308, 8, 50, 18}, 12, UIColor::navigationbarColor());
     m_payTypeLabel->setAlignment(Qt::AlignCenter);
     m_line1View = new QWidget(this);
     m_line1View->setObjectName(u"line1View"_s);
@@ -54,17 +38,17 @@ VMOrderToBuyCell::VMOrderToBuyCell(QWidget *parent)
     m_carImageView->setObjectName(u"carImageView"_s);
     m_carImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_carImageView->setGeometry(16, 36, 88, 66);
-    m_carBrandLabel = makeLabel(this, u"carBrandLabel"_s, {112, 36, 184, 18}, 15, text);
-    m_carTypeLabel = makeLabel(this, u"carTypeLabel"_s, {300, 36, 58, 18}, 11, UIColor::navigationbarColor());
+    m_carBrandLabel = cellLabel(this, u"carBrandLabel"_s, {112, 36, 184, 18}, 15, text);
+    m_carTypeLabel = cellLabel(this, u"carTypeLabel"_s, {300, 36, 58, 18}, 11, UIColor::navigationbarColor());
     m_carTypeLabel->setAlignment(Qt::AlignCenter);
-    m_carModelLabel = makeLabel(this, u"carModelLabel"_s, {112, 56, 246, 16}, 12, secondaryTextColor);
-    m_priceLabel = makeLabel(this, u"priceLabel"_s, {112, 74, 120, 18}, 15, priceColor);
-    m_cardDateLabel = makeLabel(this, u"cardDateLabel"_s, {112, 94, 76, 14}, 11, secondaryTextColor);
-    m_milesLabel = makeLabel(this, u"milesLabel"_s, {190, 94, 84, 14}, 11, secondaryTextColor);
+    m_carModelLabel = cellLabel(this, u"carModelLabel"_s, {112, 56, 246, 16}, 12, UIColor::secondaryTextColor());
+    m_priceLabel = cellLabel(this, u"priceLabel"_s, {112, 74, 120, 18}, 15, UIColor::priceColor());
+    m_cardDateLabel = cellLabel(this, u"cardDateLabel"_s, {112, 94, 76, 14}, 11, UIColor::secondaryTextColor());
+    m_milesLabel = cellLabel(this, u"milesLabel"_s, {190, 94, 84, 14}, 11, UIColor::secondaryTextColor());
     m_carColorView = new QWidget(this);
     m_carColorView->setObjectName(u"carColorView"_s);
     m_carColorView->setGeometry(278, 96, 10, 10);
-    m_carColorLabel = makeLabel(this, u"carColorLabel"_s, {292, 94, 66, 14}, 11, secondaryTextColor);
+    m_carColorLabel = cellLabel(this, u"carColorLabel"_s, {292, 94, 66, 14}, 11, UIColor::secondaryTextColor());
 }
 
 void VMOrderToBuyCell::showRow(const ListRow &row)

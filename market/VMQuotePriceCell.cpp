@@ -5,6 +5,7 @@
 #include "platform/widgets/Images.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
+#include "ui/CellLabel.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/singelServiceDetail.h"
 
@@ -20,17 +21,6 @@ constexpr int inset = 8;
 constexpr int cardWidth = Window::Width - 2 * inset;
 constexpr int lineHeight = 38;
 constexpr int memoHeight = 150;
-const QColor secondaryTextColor(0x99, 0x99, 0x99);
-
-QLabel *makeLabel(QWidget *cell, const QString &name, const QRect &frame, int pixelSize, const QColor &color)
-{
-    auto *label = new QLabel(cell);
-    label->setObjectName(name);
-    label->setFont(ViewStyle::systemFont(pixelSize));
-    ViewStyle::setTextColor(label, color);
-    label->setGeometry(frame);
-    return label;
-}
 
 singelServiceDetail *lineRow(QWidget *cell, const QString &name)
 {
@@ -62,25 +52,26 @@ VMQuotePriceCell::VMQuotePriceCell(QWidget *parent)
 
     // The fixed top: when and whether chosen, then the store with its picture and rating.
     const QColor text = UIColor::textColor();
-    m_createDate = makeLabel(this, u"createDate"_s, {16, 10, 200, 18}, 12, secondaryTextColor);
-    m_payStateLabel = makeLabel(this, u"payStateLabel"_s, {258, 10, 100, 18}, 12, UIColor::themeColor());
+    m_createDate = cellLabel(this, u"createDate"_s, {16, 10, 200, 18}, 12, UIColor::secondaryTextColor());
+    m_payStateLabel = cellLabel(this, u"payStateLabel"_s, {258, 10, 100, 18}, 12, UIColor::themeColor());
     m_payStateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lineView = separator(this, u"lineView"_s, 34);
     m_storeImgView = new ImageView(this);
     m_storeImgView->setObjectName(u"storeImgView"_s);
     m_storeImgView->setContentMode(ImageView::ContentMode::AspectFill);
     m_storeImgView->setGeometry(16, 44, 80, 80);
-    m_storeNameLabel = makeLabel(this, u"storeNameLabel"_s, {106, 46, 252, 20}, 15, text);
-    m_storeAdderssLabel = makeLabel(this, u"storeAdderssLabel"_s, {106, 70, 252, 30}, 12, secondaryTextColor);
+    m_storeNameLabel = cellLabel(this, u"storeNameLabel"_s, {106, 46, 252, 20}, 15, text);
+    m_storeAdderssLabel = cellLabel(this, u"storeAdderssLabel"_s, {106, 70, 252, 30},
+                                    12, UIColor::secondaryTextColor());
     m_storeAdderssLabel->setWordWrap(true);
-    m_storePriseLable = makeLabel(this, u"storePriseLable"_s, {106, 104, 252, 18}, 12, UIColor::themeColor());
+    m_storePriseLable = cellLabel(this, u"storePriseLable"_s, {106, 104, 252, 18}, 12, UIColor::themeColor());
     m_line1View = separator(this, u"line1View"_s, int(VMQuotePriceRow::topHeight) - 2);
 
     m_priceRow = lineRow(this, u"报价"_s);
     m_commissionRow = lineRow(this, u"佣金"_s);
     m_memoArea = new QWidget(this);
     m_memoArea->setObjectName(u"memoArea"_s);
-    auto *memoTitle = makeLabel(m_memoArea, u"memoTitle"_s, {inset, 0, cardWidth - 2 * inset, lineHeight}, 15, text);
+    auto *memoTitle = cellLabel(m_memoArea, u"memoTitle"_s, {inset, 0, cardWidth - 2 * inset, lineHeight}, 15, text);
     memoTitle->setText(u"报价说明"_s);
     m_memoView = new QTextEdit(m_memoArea);
     m_memoView->setObjectName(u"memoView"_s);

@@ -3,6 +3,7 @@
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/ViewStyle.h"
 #include "services/VMCarStoreRow.h"
+#include "ui/CellLabel.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
@@ -17,16 +18,6 @@ namespace {
 
 constexpr int cardHeight = 80;
 constexpr int rowWidth = VMCarStoreRow::rowWidth;
-const QColor secondaryTextColor(0x99, 0x99, 0x99);
-
-QLabel *makeLabel(QWidget *cell, const QString &name, int pixelSize, const QColor &color)
-{
-    auto *label = new QLabel(cell);
-    label->setObjectName(name);
-    label->setFont(ViewStyle::systemFont(pixelSize));
-    ViewStyle::setTextColor(label, color);
-    return label;
-}
 
 } // namespace
 
@@ -51,7 +42,7 @@ void VMCarStoreCell::awakeFromNib()
     m_storeImage->setGeometry(16, 12, 84, 66);
 
     const int textLeft = VMCarStoreRow::textLeft;
-    m_storeName = makeLabel(this, u"storeName"_s, 15, UIColor::textColor());
+    m_storeName = cellLabel(this, u"storeName"_s, QRect(), 15, UIColor::textColor());
     m_storeName->setGeometry(textLeft, 10, rowWidth - textLeft - 48, 22);
 
     // A ring around the mark shows where the choice goes while the store is not chosen.
@@ -64,14 +55,15 @@ void VMCarStoreCell::awakeFromNib()
     m_selectedMark->setGeometry(rowWidth - 37, 14, 14, 14);
     ViewStyle::setBackgroundColor(m_selectedMark, Qt::transparent);
 
-    m_storeAdress = makeLabel(this, u"storeAdress"_s, VMCarStoreRow::addressFontSize, secondaryTextColor);
+    m_storeAdress = cellLabel(this, u"storeAdress"_s, QRect(),
+                              VMCarStoreRow::addressFontSize, UIColor::secondaryTextColor());
     m_storeAdress->setWordWrap(true);
     m_storeAdress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_storeAdress->setGeometry(textLeft, VMCarStoreRow::addressTop, VMCarStoreRow::addressWidth,
                                VMCarStoreRow::addressHeightFor(QString()));
 
-    m_highPriseRateLabel = makeLabel(this, u"highPriseRateLabel"_s, 12, UIColor::themeColor());
-    m_distanceLabel = makeLabel(this, u"distanceLabel"_s, 12, secondaryTextColor);
+    m_highPriseRateLabel = cellLabel(this, u"highPriseRateLabel"_s, QRect(), 12, UIColor::themeColor());
+    m_distanceLabel = cellLabel(this, u"distanceLabel"_s, QRect(), 12, UIColor::secondaryTextColor());
     m_distanceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

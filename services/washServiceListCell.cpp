@@ -3,6 +3,7 @@
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/ViewStyle.h"
 #include "services/VMWashServiceRow.h"
+#include "ui/CellLabel.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
@@ -16,18 +17,6 @@ namespace {
 
 constexpr int rowWidth = 375;
 constexpr int cardHeight = 50;
-const QColor secondaryTextColor(0x99, 0x99, 0x99);
-const QColor priceColor(0xE4, 0x39, 0x3C);
-
-QLabel *makeLabel(QWidget *cell, const QString &name, const QRect &frame, int pixelSize, const QColor &color)
-{
-    auto *label = new QLabel(cell);
-    label->setObjectName(name);
-    label->setFont(ViewStyle::systemFont(pixelSize));
-    ViewStyle::setTextColor(label, color);
-    label->setGeometry(frame);
-    return label;
-}
 
 } // namespace
 
@@ -60,12 +49,13 @@ void washServiceListCell::awakeFromNib()
     ViewStyle::setBackgroundColor(m_selectedMarkView, Qt::transparent);
 
     const QColor text = UIColor::textColor();
-    m_serviceName = makeLabel(this, u"serviceName"_s, {52, 9, 150, 20}, 15, text);
-    m_serviceDescrition = makeLabel(this, u"serviceDescrition"_s, {52, 31, 150, 18}, 11, secondaryTextColor);
-    m_goldToMoneyLabel = makeLabel(this, u"goldToMoneyLabel"_s, {204, 31, 100, 18}, 11, UIColor::themeColor());
-    m_servicePrice = makeLabel(this, u"servicePrice"_s, {280, 9, 78, 20}, 16, priceColor);
+    m_serviceName = cellLabel(this, u"serviceName"_s, {52, 9, 150, 20}, 15, text);
+    m_serviceDescrition = cellLabel(this, u"serviceDescrition"_s, {52, 31, 150, 18}, 11, UIColor::secondaryTextColor());
+    m_goldToMoneyLabel = cellLabel(this, u"goldToMoneyLabel"_s, {204, 31, 100, 18}, 11, UIColor::themeColor());
+    m_servicePrice = cellLabel(this, u"servicePrice"_s, {280, 9, 78, 20}, 16, UIColor::priceColor());
     m_servicePrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_serviceOriginalPrice = makeLabel(this, u"serviceOriginalPrice"_s, {304, 31, 54, 18}, 11, secondaryTextColor);
+    m_serviceOriginalPrice = cellLabel(this, u"serviceOriginalPrice"_s, {304, 31, 54, 18},
+                                       11, UIColor::secondaryTextColor());
     m_serviceOriginalPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont struck = m_serviceOriginalPrice->font();
     struck.setStrikeOut(true);

@@ -84,6 +84,8 @@ QColor UIColor::confirmButtonColor() { return colorWithHex(0xFD5B63, 0.87); }
 QColor UIColor::textColor() { return colorWithHex(0x34495E, 0.87); }
 QColor UIColor::eventCountLableColor() { return colorWithHex(0xF2F5F8); }
 QColor UIColor::titleColor() { return colorWithHex(0x525253); }
+QColor UIColor::secondaryTextColor() { return colorWithHex(0x999999); }
+QColor UIColor::priceColor() { return colorWithHex(0xE4393C); }
 
 QString UIColor::css(const QColor &color)
 {

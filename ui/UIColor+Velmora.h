@@ -23,6 +23,9 @@ struct UIColor
     static QColor textColor();
     static QColor eventCountLableColor();
     static QColor titleColor();
+    // The grey of a row's second line, and the red of prices.
+    static QColor secondaryTextColor();
+    static QColor priceColor();
 
     // A colour as a style-sheet value, alpha included.
     static QString css(const QColor &color);
