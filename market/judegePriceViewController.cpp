@@ -24,6 +24,8 @@
 #include "ui/VMControlsFactory.h"
 #include "ui/VMTouchTableView.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QLabel>
 #include <QPointer>
@@ -38,6 +40,8 @@ namespace {
 constexpr int rowHeight = 44;
 constexpr int headerHeight = 30;
 constexpr int footerHeight = 100;
+constexpr int judgeButtonTop = 60;
+constexpr int judgeButtonHeight = 48;
 constexpr int valueWidth = 200;
 const QStringList rowTitles = {u"选择车型"_s, u"上牌日期"_s, u"车辆所属地"_s, u"行驶里程"_s};
 const QString failedMessage = u"估价失败，请稍后再试！"_s;
@@ -137,14 +141,16 @@ void judegePriceViewController::viewDidLoad()
 
 QWidget *judegePriceViewController::footerView()
 {
-    QWidget *footer = blankView(footerHeight);
+    // The button reaches 8 below the footer's 100; a phone draws it over the edge, here the
+    // footer is made tall enough to hold it.
+    QWidget *footer = blankView(std::max(footerHeight, judgeButtonTop + judgeButtonHeight));
     m_judgeButton = VMControlsFactory::confirmButtonWithTitle(u"快速估价"_s);
     m_judgeButton->setObjectName(u"judgeButton"_s);
     // A phone's button takes no focus: disabled during the request, it would hand the focus
     // on to the mileage field, which clears itself when editing begins.
     m_judgeButton->setFocusPolicy(Qt::NoFocus);
     m_judgeButton->setParent(footer);
-    m_judgeButton->setGeometry(8, 60, Window::Width - 16, 48);
+    m_judgeButton->setGeometry(8, judgeButtonTop, Window::Width - 16, judgeButtonHeight);
     connect(m_judgeButton, &QPushButton::clicked, this, &judegePriceViewController::judgePrice);
     return footer;
 }

@@ -311,7 +311,10 @@ void VMSaleCarViewController::chooseDate()
     auto *sheet = new DateSheetView;
     sheet->titleLabel()->setText(u"选择上牌日期"_s);
     DatePicker *picker = sheet->datePicker();
-    picker->setDate(SellCarForm::registrationDay(QDateTime::currentDateTime()));
+    // A car is registered by today at the latest: a later date could only be refused.
+    const QDate today = SellCarForm::registrationDay(QDateTime::currentDateTime());
+    picker->setMaximumDate(today);
+    picker->setDate(today);
     connect(picker, &DatePicker::valueChanged, this, &VMSaleCarViewController::changeCardDate);
     (new RJPopViewContainer)->presentPopViewContainerAnimated(true, sheet);
 }

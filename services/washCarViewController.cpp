@@ -28,6 +28,8 @@
 #include "ui/UITableView+animation.h"
 #include "ui/VMControlsFactory.h"
 
+#include <algorithm>
+
 #include <QEasingCurve>
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +45,8 @@ using PaymentRow = VMWashOrderForm::PaymentRow;
 constexpr double rowHeight = 60;
 constexpr double headerHeight = 20;
 constexpr int footerHeight = 100;
+constexpr int payButtonTop = 60;
+constexpr int payButtonHeight = 48;
 constexpr int slideMilliseconds = 300;
 constexpr int staggerMilliseconds = 50;
 // The pause between one step leaving and the next coming in.
@@ -288,12 +292,14 @@ QWidget *washCarViewController::confirmWashServiceView()
 QWidget *washCarViewController::payFooterView()
 {
     auto *footer = new QWidget;
-    footer->resize(Window::Width, footerHeight);
+    // The button reaches 8 below the footer's 100; a phone draws it over the edge, here the
+    // footer is made tall enough to hold it.
+    footer->resize(Window::Width, std::max(footerHeight, payButtonTop + payButtonHeight));
     QPushButton *button = VMControlsFactory::confirmButtonWithTitle(u"付款"_s);
     button->setParent(footer);
     button->setObjectName(u"payButton"_s);
     const int buttonWidth = Window::Width - 16;
-    button->setGeometry((Window::Width - buttonWidth) / 2, 60, buttonWidth, 48);
+    button->setGeometry((Window::Width - buttonWidth) / 2, payButtonTop, buttonWidth, payButtonHeight);
     connect(button, &QPushButton::clicked, this, &washCarViewController::pay);
 
     auto *total = new QLabel(footer);

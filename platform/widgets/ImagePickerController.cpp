@@ -73,6 +73,12 @@ void ImagePickerController::viewDidLoad()
     m_fileDialog->setWindowFlags(Qt::Widget);
     m_fileDialog->setFileMode(QFileDialog::ExistingFile);
     m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // The album speaks the app's language, whatever translations the machine has.
+    m_fileDialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置："));
+    m_fileDialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    m_fileDialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型："));
+    m_fileDialog->setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
+    m_fileDialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     layout->addWidget(m_fileDialog, 1);
     connect(m_fileDialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
         if (!pickFile(path))

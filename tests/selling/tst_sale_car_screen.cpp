@@ -283,6 +283,14 @@ private slots:
         sheet->contentBoardView()->findChild<DateSheetView *>()->datePicker()->pickDate(QDate(2015, 6, 1));
         QCOMPARE(screen->cardDateLabel()->text(), u"2015年06月01日"_s);
         QCOMPARE(screen->paraDic().value(u"licenceTime"_s), QJsonValue(u"2015-06-01"_s));
+
+        // No date after today is offered.
+        DatePicker *picker = sheet->contentBoardView()->findChild<DateSheetView *>()->datePicker();
+        picker->pickDate(picker->maximumDate().addYears(1));
+        QCOMPARE(picker->date(), picker->maximumDate());
+        QVERIFY(picker->maximumDate() <= QDate::currentDate().addDays(1));
+        QCOMPARE(screen->paraDic().value(u"licenceTime"_s),
+                 QJsonValue(picker->maximumDate().toString(u"yyyy-MM-dd"_s)));
     }
 
     void publishingSendsTheWholeFormOfItsKinds()

@@ -220,6 +220,10 @@ private slots:
         QVERIFY(picker);
         QVERIFY(picker->fileDialog());
         QVERIFY(picker->fileDialog()->testOption(QFileDialog::DontUseNativeDialog));
+        // The album speaks Chinese on a machine without Qt's translations.
+        QCOMPARE(picker->fileDialog()->labelText(QFileDialog::Accept), u"选择"_s);
+        QCOMPARE(picker->fileDialog()->labelText(QFileDialog::Reject), u"取消"_s);
+        QCOMPARE(picker->fileDialog()->labelText(QFileDialog::FileName), u"文件名："_s);
 
         // A file that is no picture leaves the album open and says why.
         QVERIFY(!picker->pickFile(notAnImage));
