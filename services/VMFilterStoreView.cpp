@@ -81,8 +81,9 @@ void VMFilterStoreView::awakeFromNib()
         button->setFont(ViewStyle::systemFont(15));
     }
     ViewStyle::setTextColor(m_cancelButton, UIColor::textColor());
-    ViewStyle::setBackgroundColor(m_confirmButton, UIColor::confirmButtonColor());
-    ViewStyle::setTextColor(m_confirmButton, UIColor::cardBackgroundColor());
+    // A flat button paints no palette background: the colours go in a style sheet of its own.
+    m_confirmButton->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; }"_s.arg(
+        UIColor::css(UIColor::confirmButtonColor()), UIColor::css(UIColor::cardBackgroundColor())));
     connect(m_cancelButton, &QPushButton::clicked, this, &VMFilterStoreView::cancelAction);
     connect(m_confirmButton, &QPushButton::clicked, this, &VMFilterStoreView::confirmAction);
 }

@@ -112,6 +112,9 @@ void sprayCarViewController::viewDidLoad()
     if (Config::getUserLoginState())
         getUserGoldNumber();
 
+    // What is there before a series is chosen, also when the user leaves the picker without one.
+    reload();
+
     // The series comes first: the picker opens over the screen once it is on its stack.
     Dispatch::async(this, [this] {
         m_sparyServicePickCell->setNav(navigationController());

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/TruncatingLabel.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 
@@ -14,9 +15,9 @@ singelServiceDetail::singelServiceDetail(QWidget *parent)
     resize(Window::Width - 16, rowHeight);
     QFont font = QApplication::font();
     font.setPixelSize(13);
-    m_serviceNameLabel = new QLabel(this);
+    m_serviceNameLabel = new TruncatingLabel(this);
     m_serviceNameLabel->setObjectName(QStringLiteral("serviceNameLabel"));
-    m_countLabel = new QLabel(this);
+    m_countLabel = new TruncatingLabel(this);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
     m_countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel *label : {m_serviceNameLabel, m_countLabel}) {

@@ -38,8 +38,11 @@ VMVirtualCoinIncreaseCell::VMVirtualCoinIncreaseCell(QWidget *parent)
     m_layerBoard = new QWidget(this);
     m_layerBoard->setGeometry(boardLeft, boardTop - 14, width - boardLeft - 16, 56);
     m_layerBoard->installEventFilter(this);
-    m_detailView = new QWidget(m_layerBoard);
-    m_detailView->setGeometry(int(VMVirtualCoinIncreaseRow::bubbleStartX), 8, int(VMVirtualCoinIncreaseRow::bubbleWidth), 27);
+    // The bubble rides along the board's line but is the cell's own: it reaches beyond the
+    // board's ends, and a child would be cut off there.
+    m_detailView = new QWidget(this);
+    m_detailView->setGeometry(m_layerBoard->x() + int(VMVirtualCoinIncreaseRow::bubbleStartX), m_layerBoard->y() + 8,
+                              int(VMVirtualCoinIncreaseRow::bubbleWidth), 27);
     auto *bubble = new ImageView(Images::imageNamed(u"virtualCoinDetailViewBg.png"_s), m_detailView);
     bubble->setContentMode(ImageView::ContentMode::AspectFill);
     bubble->setGeometry(0, 0, int(VMVirtualCoinIncreaseRow::bubbleWidth), 30);
@@ -87,7 +90,7 @@ void VMVirtualCoinIncreaseCell::setProgress(double progress)
     // The line and the bubble grow together from the start to the row's share.
     m_strokeEnd = m_share * progress;
     const double x = VMVirtualCoinIncreaseRow::bubbleXForShare(m_strokeEnd, m_layerBoard->width());
-    m_detailView->move(int(std::lround(x)), 8);
+    m_detailView->move(m_layerBoard->x() + int(std::lround(x)), m_layerBoard->y() + 8);
     m_layerBoard->update();
 }
 

@@ -21,7 +21,9 @@ AlertController::AlertController(const QString &title, const QString &message, A
                                           "QPushButton#alertAction { border: none; border-top: 1px solid #dddddd; min-height: 44px;"
                                           " font-size: 17px; color: #007aff; background: transparent; }"));
     auto *layout = new QVBoxLayout(m_panel);
-    layout->setContentsMargins(0, 16, 0, 0);
+    // A sheet of buttons alone starts with its first button.
+    const bool textless = title.isEmpty() && message.isEmpty();
+    layout->setContentsMargins(0, textless ? 0 : 16, 0, 0);
     layout->setSpacing(8);
     if (!title.isEmpty()) {
         auto *titleLabel = new QLabel(title, m_panel);
@@ -61,8 +63,14 @@ void AlertController::addAction(const AlertAction &action)
         button->setStyleSheet(QStringLiteral("font-weight: bold;"));
     else if (action.style == AlertActionStyle::Destructive)
         button->setStyleSheet(QStringLiteral("color: #ff3b30;"));
-    m_buttons.append(button);
-    m_buttonsLayout->addWidget(button);
+    // An action sheet shows its cancel button last, wherever it was added.
+    qsizetype at = m_buttons.size();
+    if (m_style == AlertControllerStyle::ActionSheet && action.style != AlertActionStyle::Cancel && m_cancelButton)
+        at = m_buttons.indexOf(m_cancelButton);
+    if (action.style == AlertActionStyle::Cancel && !m_cancelButton)
+        m_cancelButton = button;
+    m_buttons.insert(at, button);
+    m_buttonsLayout->insertWidget(int(at), button);
     const std::function<void()> handler = action.handler;
     connect(button, &QPushButton::clicked, this, [this, handler] {
         // The handler may present something new; close this one first.

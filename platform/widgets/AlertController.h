@@ -37,6 +37,7 @@ public:
     AlertControllerStyle preferredStyle() const { return m_style; }
     QList<AlertAction> actions() const { return m_actions; }
     QList<QLineEdit *> textFields() const { return m_textFields; }
+    // As shown, top to bottom: an action sheet puts its cancel button last.
     QList<QPushButton *> buttons() const { return m_buttons; }
     // Presses the button titled `title`, as a tap would; false when there is none.
     bool tapButton(const QString &title);
@@ -52,7 +53,8 @@ private:
     AlertControllerStyle m_style;
     QList<AlertAction> m_actions;
     QList<QLineEdit *> m_textFields;
-    QList<QPushButton *> m_buttons;
+    QList<QPushButton *> m_buttons; // as shown, top to bottom
+    QPushButton *m_cancelButton = nullptr;
     QWidget *m_panel = nullptr;
     QVBoxLayout *m_fieldsLayout = nullptr;
     QVBoxLayout *m_buttonsLayout = nullptr;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -184,6 +185,11 @@ private slots:
             titles.append(action.title);
         QCOMPARE(titles, QStringList({u"取消"_s, u"从相册选择"_s, u"拍照"_s}));
         QCOMPARE(sheet->actions().first().style, AlertActionStyle::Cancel);
+        // Shown as a phone shows a sheet: the cancel button at the bottom.
+        QStringList shown;
+        for (const QPushButton *button : sheet->buttons())
+            shown.append(button->text());
+        QCOMPARE(shown, QStringList({u"从相册选择"_s, u"拍照"_s, u"取消"_s}));
 
         QVERIFY(sheet->tapButton(u"取消"_s));
         QVERIFY(!root->presentedViewController());

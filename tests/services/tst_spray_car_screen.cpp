@@ -212,6 +212,13 @@ private slots:
         QVERIFY(HomeEntries::bodyRepair().open(screen.root()));
         QTRY_VERIFY(qobject_cast<TNCarBrandSelectOfBrandViewController *>(screen.nav()->topViewController()));
         QVERIFY(qobject_cast<sprayCarViewController *>(screen.nav()->viewControllers().value(1)));
+
+        // Leaving the picker without a series shows the screen's first row, the way to pick one.
+        auto *opened = qobject_cast<sprayCarViewController *>(screen.nav()->viewControllers().value(1));
+        screen.nav()->popToViewController(opened, false);
+        QCOMPARE(screen.nav()->topViewController(), opened);
+        QCOMPARE(opened->tableView()->numberOfSections(), 1);
+        QTRY_VERIFY(opened->pickCell()->isVisible());
     }
 
     // Prices follow the series: the alert offers the series' prices, and a new series

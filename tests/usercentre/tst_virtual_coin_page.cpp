@@ -84,8 +84,11 @@ private slots:
         QCOMPARE(cell->insreaseTypeName()->text(), u"分享奖励"_s);
         QCOMPARE(cell->strokeEnd(), 0.3);
         QVERIFY(cell->increaseDetailLabel()->text().contains(u"3次"_s));
-        QCOMPARE(cell->detailView()->x(),
+        QCOMPARE(cell->detailView()->x() - cell->layerBoard()->x(),
                  qRound(VMVirtualCoinIncreaseRow::bubbleXForShare(0.3, cell->layerBoard()->width())));
+        // The whole bubble shows, also where it reaches beyond the board.
+        QVERIFY(cell->rect().contains(cell->detailView()->geometry().adjusted(0, 0, -1, 0)));
+        QCOMPARE(cell->detailView()->parentWidget(), cell);
         // The records wait for their page.
         QVERIFY(screen->requests(u"goldConsumptionLog"_s).isEmpty());
     }
