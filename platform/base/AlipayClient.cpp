@@ -2,9 +2,11 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/PaymentNoticeSender.h"
 #include "platform/base/ServiceCallLog.h"
 #include "platform/base/ServiceSettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +51,7 @@ bool verifySha1RsaSignature(const QByteArray &message, const QByteArray &signatu
     return valid;
 }
 
-// A value of the order string, for the sheet only.
+// A value of the order string, for the sheet and the notice.
 QString orderValue(const QString &orderString, const QString &key)
 {
     const QRegularExpression pair(u"(?:^|&)"_s + QRegularExpression::escape(key) + u"=\"([^\"]*)\""_s);
@@ -96,6 +98,7 @@ void AlipayClient::finish(const QString &orderString, const QString &scheme, Pay
 {
     switch (outcome) {
     case PaymentOutcome::Paid:
+        noticeMerchant(orderString);
         returnToApp(scheme, AlipayResultPaid, QString(), orderString + u"&success=\"true\""_s);
         return;
     case PaymentOutcome::Cancelled:
@@ -105,6 +108,20 @@ void AlipayClient::finish(const QString &orderString, const QString &scheme, Pay
         returnToApp(scheme, AlipayResultFailed, u"订单支付失败"_s, QString());
         return;
     }
+}
+
+void AlipayClient::noticeMerchant(const QString &orderString)
+{
+    // Alipay's asynchronous notice, as its server sends it to the order's notify_url.
+    PaymentNoticeSender::shared().send(
+        u"alipay"_s, orderValue(orderString, u"notify_url"_s),
+        {{u"notify_time"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)},
+         {u"notify_type"_s, u"trade_status_sync"_s},
+         {u"out_trade_no"_s, orderValue(orderString, u"out_trade_no"_s)},
+         {u"subject"_s, orderValue(orderString, u"subject"_s)},
+         {u"total_fee"_s, orderValue(orderString, u"total_fee"_s)},
+         {u"trade_status"_s, u"TRADE_SUCCESS"_s}},
+        "success"_ba);
 }
 
 void AlipayClient::returnToApp(const QString &scheme, int resultStatus, const QString &memo, const QString &result)

@@ -22,7 +22,8 @@ enum AlipayResultStatus : int {
 // Client of the Alipay app. The stand-in checks the order string's signature
 // with the merchant's public key, asks the user on a simulated sheet, and
 // returns into the app through its URL scheme with the result, as the Alipay
-// app does.
+// app does. A paid order is also told to the order string's notify_url, as
+// Alipay's server tells the merchant's.
 class AlipayClient : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,7 @@ private:
     QByteArray merchantPublicKey() const;
     bool hasValidSignature(const QString &orderString) const;
     void finish(const QString &orderString, const QString &scheme, PaymentOutcome outcome);
+    void noticeMerchant(const QString &orderString);
     void returnToApp(const QString &scheme, int resultStatus, const QString &memo, const QString &result);
 
     QList<PendingPayment> m_pending;

@@ -2,7 +2,11 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/PaymentNoticeSender.h"
 #include "platform/base/ServiceCallLog.h"
+#include "platform/base/ServiceSettings.h"
+
+#include <QDateTime>
 
 #include <QUrlQuery>
 
@@ -34,21 +38,23 @@ bool WeChatClient::sendReq(const WeChatPayRequest &request)
         return false;
     m_sentRequests.append(request);
     if (m_scripted) {
-        returnToApp(*m_scripted);
+        finish(request.prepayId, *m_scripted);
         return true;
     }
     const PaymentSheetRequest sheet{u"微信支付"_s, u"预支付单 "_s + request.prepayId, request.amount};
-    if (!PaymentSheetPresenter::present(sheet, [this](PaymentOutcome outcome) { returnToApp(outcome); }))
-        returnToApp(PaymentOutcome::Failed);
+    const QString prepayId = request.prepayId;
+    if (!PaymentSheetPresenter::present(sheet, [this, prepayId](PaymentOutcome outcome) { finish(prepayId, outcome); }))
+        finish(prepayId, PaymentOutcome::Failed);
     return true;
 }
 
-void WeChatClient::returnToApp(PaymentOutcome outcome)
+void WeChatClient::finish(const QString &prepayId, PaymentOutcome outcome)
 {
     int code = WXSuccess;
     switch (outcome) {
     case PaymentOutcome::Paid:
         code = WXSuccess;
+        noticeMerchant(prepayId);
         break;
     case PaymentOutcome::Cancelled:
         code = WXErrCodeUserCancel;
@@ -65,6 +71,19 @@ void WeChatClient::returnToApp(PaymentOutcome outcome)
     url.setQuery(u"returnKey=&ret=%1"_s.arg(code));
     // The WeChat app hands control back to ours a moment later, through the application object.
     Dispatch::async(this, [url] { Application::sharedApplication()->handleOpenURL(url, sourceApplication()); });
+}
+
+void WeChatClient::noticeMerchant(const QString &prepayId)
+{
+    // WeChat's server tells the merchant's of the payment, at the address the merchant
+    // registered with it; without one it tells nobody.
+    PaymentNoticeSender::shared().send(
+        u"wechat"_s, ServiceSettings::value(u"wechat/notifyUrl"_s),
+        {{u"return_code"_s, u"SUCCESS"_s},
+         {u"result_code"_s, u"SUCCESS"_s},
+         {u"prepay_id"_s, prepayId},
+         {u"time_end"_s, QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s)}},
+        "SUCCESS"_ba);
 }
 
 bool WeChatClient::handleOpenURL(const QUrl &url, WeChatClientDelegate *delegate)

@@ -50,7 +50,9 @@ public:
 
 // Client of the WeChat app. The stand-in keeps the registration, asks the user
 // on a simulated payment sheet and returns into the app through the app id's URL
-// scheme with the result, as the WeChat app does.
+// scheme with the result, as the WeChat app does. It plays WeChat's server too: a
+// paid prepay order is told to the merchant's notify address, `wechat/notifyUrl`
+// in the services settings (none there, no notice).
 class WeChatClient : public QObject
 {
     Q_OBJECT
@@ -79,7 +81,8 @@ public:
     void reset();
 
 private:
-    void returnToApp(PaymentOutcome outcome);
+    void finish(const QString &prepayId, PaymentOutcome outcome);
+    void noticeMerchant(const QString &prepayId);
 
     QString m_appId;
     QString m_description;

@@ -31,9 +31,12 @@ public:
 
     void add(const PayableOrder &order) { m_orders.insert(order.orderNo, order); }
     std::optional<PayableOrder> find(const QString &orderNo) const;
-    // Tells the area that made `orderNo` that it is paid, once: the stand-in hears of no
-    // payment service, so the payment area calls it when it hands out the payment.
+    // The order `orderNo` is paid: nothing is left to pay, and the area that made it hears
+    // of it, once. The payment area calls it on a payment service's notice.
     void markPaid(const QString &orderNo);
+    // A WeChat prepay order handed out for `orderNo`, and the order a prepay id belongs to.
+    void addPrepayId(const QString &prepayId, const QString &orderNo) { m_prepayIds.insert(prepayId, orderNo); }
+    std::optional<PayableOrder> findByPrepayId(const QString &prepayId) const;
     // An area that must know when its orders are paid (coins, order states) listens here.
     void onPaid(std::function<void(const PayableOrder &order)> listener) { m_listeners.append(std::move(listener)); }
     void clear();
@@ -41,5 +44,6 @@ public:
 private:
     QHash<QString, PayableOrder> m_orders;
     QSet<QString> m_paid;
+    QHash<QString, QString> m_prepayIds; // prepay id → order number
     QList<std::function<void(const PayableOrder &order)>> m_listeners;
 };

@@ -27,6 +27,19 @@ QString randomHex(int bytes)
     return QString::fromLatin1(data.toHex());
 }
 
+QString formField(const StandinRequest &request, const char *key)
+{
+    return request.form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+}
+
+// The order is paid: nothing is left to pay, the area that made it hears of it, and an
+// unpaid purchase order moves on.
+void settle(DemoState &state, const QString &orderNo)
+{
+    state.payableOrders().markPaid(orderNo);
+    PurchaseOrders::depositPaid(state, orderNo);
+}
+
 // The prepay order for what the stand-in's own order says is due; it trusts
 // nothing of the request but the order number, and refuses whatever disagrees.
 StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &request)
@@ -58,10 +71,24 @@ StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &requ
         QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
     const QJsonObject object{{u"prepayId"_s, prepayId}, {u"nonceStr"_s, nonceStr}, {u"timeStamp"_s, timeStamp},
                              {u"sign"_s, sign}, {u"totalFee"_s, order->amountFen}};
-    // The stand-in's WeChat pays on the phone and tells nobody: the order counts as paid once its
-    // prepay order is out. A second prepay (a retry after a cancelled sheet) pays nothing twice.
-    orders.markPaid(order->orderNo);
+    // Nothing is paid yet: WeChat's notice for this prepay id says when it is. A cancelled
+    // sheet leaves the order due, and a retry gets a prepay id of its own.
+    orders.addPrepayId(prepayId, order->orderNo);
     return StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u"成功"_s}, {u"object"_s, object}});
+}
+
+// WeChat's notice that a prepay order was paid, sent to the notify address the merchant gave
+// WeChat. The stand-in cannot check WeChat's signature, so it believes a notice of success for
+// a prepay id it handed out whose order is still due, and nothing else.
+StandinReply weChatNotice(DemoState &state, const StandinRequest &request)
+{
+    const auto field = [&request](const char *key) { return formField(request, key); };
+    const std::optional<PayableOrder> order = state.payableOrders().findByPrepayId(field("prepay_id"));
+    if (!order || order->amountFen <= 0 || field("return_code") != u"SUCCESS"_s
+        || field("result_code") != u"SUCCESS"_s)
+        return StandinReply::raw("FAIL", "text/plain");
+    settle(state, order->orderNo);
+    return StandinReply::raw("SUCCESS", "text/plain");
 }
 
 // Alipay's notice that an order was paid, sent to the notify address of the order string.
@@ -69,16 +96,13 @@ StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &requ
 // of what it says is due, and nothing else.
 StandinReply alipayNotice(DemoState &state, const StandinRequest &request)
 {
-    const auto field = [&request](const char *key) {
-        return request.form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
-    };
+    const auto field = [&request](const char *key) { return formField(request, key); };
     const std::optional<PayableOrder> order = state.payableOrders().find(field("out_trade_no"));
     const QString status = field("trade_status");
     if (!order || order->amountFen <= 0 || Money::fenOf(field("total_fee")) != order->amountFen
         || (status != u"TRADE_SUCCESS"_s && status != u"TRADE_FINISHED"_s))
         return StandinReply::raw("fail", "text/plain");
-    state.payableOrders().markPaid(order->orderNo);
-    PurchaseOrders::depositPaid(state, order->orderNo);
+    settle(state, order->orderNo);
     return StandinReply::raw("success", "text/plain");
 }
 
@@ -95,6 +119,8 @@ void registerPayment(StandinServer &server)
         orders.add(orderFromData(row.toObject()));
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s, StandinServer::Accepts::JsonObject,
                     [&orders](const StandinRequest &request) { return weChatPrepayOrder(orders, request); });
+    server.addRoute(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s, StandinServer::Accepts::Form,
+                    [&server](const StandinRequest &request) { return weChatNotice(server.state(), request); });
     server.addRoute(u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s, StandinServer::Accepts::Form,
                     [&server](const StandinRequest &request) { return alipayNotice(server.state(), request); });
 }

@@ -203,10 +203,6 @@ void chooseQuote(DemoState &state, const QString &kind, const QJsonObject &order
 
 void depositPaid(DemoState &state, const QString &orderId)
 {
-    if (std::optional<PayableOrder> deposit = state.payableOrders().find(orderId)) {
-        deposit->amountFen = 0;
-        state.payableOrders().add(*deposit);
-    }
     const auto found = find(state, orderId);
     if (!found || found->second.value(u"orderState"_s).toInt() != OrderState::unpaid)
         return;

@@ -34,7 +34,8 @@ std::optional<std::pair<QString, QJsonObject>> find(DemoState &state, const QStr
 // Takes the quote for its order: the order becomes unpaid at the quoted price and store,
 // and its deposit (series level × 1000 yuan) can be paid.
 void chooseQuote(DemoState &state, const QString &kind, const QJsonObject &order, const QString &quoteId);
-// The deposit of the order was paid: nothing is left to pay, and an unpaid order moves on to 30.
+// The deposit of the order was paid (and marked paid among the payable orders): an unpaid
+// order moves on to 30.
 void depositPaid(DemoState &state, const QString &orderId);
 // Three quotes from the demo stores on a published car, at about `price` (10,000 yuan).
 void addCarQuotes(DemoState &state, const QString &carId, double price, const QJsonArray &stores);

@@ -30,6 +30,7 @@
 #include "platform/widgets/Window.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PayableOrders.h"
+#include "standin/endpoints/PurchaseOrders.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
@@ -177,6 +178,7 @@ private slots:
         merchant = RsaTestKeys::generate(1024);
         QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
         PaymentTestSettings::write(u"merchant.pem"_s);
+        PaymentTestSettings::setWeChatNotifyUrl(screen->url(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s));
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
     }
@@ -684,10 +686,15 @@ private slots:
                                                         {u"goldNum"_s, 0}}));
             QCOMPARE(WeChatClient::shared().sentRequests().size(), prepayRefused ? 0 : 1);
         }
-        const std::optional<PayableOrder> order = PayableOrders::of(screen.server()).find(orderId);
-        QVERIFY(order);
-        QCOMPARE(order->amountFen, qint64(300000));
-        QCOMPARE(order->payType, int(RJPayTypeCarDeposit));
+        const auto payable = [&] { return PayableOrders::of(screen.server()).find(orderId); };
+        QVERIFY(payable());
+        QCOMPARE(payable()->payType, int(RJPayTypeCarDeposit));
+        // Only the payment service's notice settles the order at the stand-in; until then 3000 yuan are due.
+        const bool settled = outcome == PaymentOutcome::Paid && !prepayRefused;
+        QTRY_COMPARE(payable()->amountFen, settled ? qint64(0) : qint64(300000));
+        const auto booked = PurchaseOrders::find(screen->state(), orderId);
+        QVERIFY(booked);
+        QCOMPARE(booked->second.value(u"orderState"_s), QJsonValue(settled ? 30 : 25));
     }
 
     void depositBookingRefused()

@@ -13,6 +13,7 @@ namespace {
 const QString member = u"13800138000"_s;
 const QString alipayNotice = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
 const QString prepay = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
+const QString weChatNotice = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
 } // namespace
 
 // The stand-in's order lists, quote lists and the changes the app makes to them.
@@ -201,6 +202,44 @@ private slots:
         QCOMPARE(rowOf(u"appointmentOrderList"_s, orderId).value(u"orderState"_s), QJsonValue(30));
         const QJsonObject pay{{u"mobileNo"_s, member}, {u"orderNo"_s, orderId}, {u"payMoney"_s, u"3000"_s},
                               {u"payType"_s, 2}, {u"goldNum"_s, 0}};
+        QCOMPARE(client.post(prepay, pay).value(u"info"_s).toString(), u"订单无需支付"_s);
+    }
+
+    // Handing out a WeChat prepay order pays nothing: WeChat's notice for its prepay id does, once.
+    void bookingDepositPaidByWeChatNotice()
+    {
+        const QJsonObject booking{{u"carId"_s, u"4"_s}, {u"name"_s, u"王小明"_s}, {u"sex"_s, 1},
+                                  {u"phoneNo"_s, u"13912345678"_s}, {u"mobileNo"_s, member}, {u"payMentState"_s, 1}};
+        const QString orderId = client.post(u"lineBookingBuyCar"_s, booking).value(u"data"_s).toObject()
+                                    .value(u"orderId"_s).toString();
+        const QJsonObject pay{{u"mobileNo"_s, member}, {u"orderNo"_s, orderId}, {u"payMoney"_s, u"3000"_s},
+                              {u"payType"_s, 2}, {u"goldNum"_s, 0}};
+        const auto prepayId = [&] {
+            return client.post(prepay, pay).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
+        };
+        const auto notice = [&](const QString &id, const char *result) {
+            return client.postForm(weChatNotice, "return_code=SUCCESS&result_code=" + QByteArray(result)
+                                                     + "&prepay_id=" + id.toLatin1());
+        };
+        const auto state = [&] { return rowOf(u"appointmentOrderList"_s, orderId).value(u"orderState"_s); };
+
+        // The first sheet was cancelled: no notice, the order is still due and can be paid again.
+        const QString cancelled = prepayId();
+        QVERIFY(!cancelled.isEmpty());
+        QCOMPARE(state(), QJsonValue(25));
+        const QString paid = prepayId();
+        QVERIFY(!paid.isEmpty());
+        QVERIFY(paid != cancelled);
+
+        QCOMPARE(notice(u"wx20150312000000ffffffffffffffff"_s, "SUCCESS"), "FAIL"_ba);
+        QCOMPARE(notice(paid, "FAIL"), "FAIL"_ba);
+        QCOMPARE(state(), QJsonValue(25));
+        QCOMPARE(notice(paid, "SUCCESS"), "SUCCESS"_ba);
+        QCOMPARE(state(), QJsonValue(30));
+        // A repeated notice, or one for the order's other prepay id, changes nothing.
+        QCOMPARE(notice(paid, "SUCCESS"), "FAIL"_ba);
+        QCOMPARE(notice(cancelled, "SUCCESS"), "FAIL"_ba);
+        QCOMPARE(state(), QJsonValue(30));
         QCOMPARE(client.post(prepay, pay).value(u"info"_s).toString(), u"订单无需支付"_s);
     }
 

@@ -22,6 +22,7 @@ private:
     const QString demoUser = u"13800138000"_s; // 520 coins
     const QString newUser = u"13912345678"_s;  // the welcome 100 coins
     const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
+    const QString weChatNoticePath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
 
     static QJsonObject washOrder(const QString &mobileNo, const QStringList &services, int coins)
     {
@@ -166,18 +167,25 @@ private slots:
         QCOMPARE(prepay(demoUser, orderId, amount, 0, coins).value(u"status"_s).toString(), u"0"_s);
     }
 
-    // Coins leave the balance when the order is paid, once, with a record; an order the coins
-    // pay in full is paid at once.
+    // Coins leave the balance when the order is paid (WeChat's notice, not the prepay order), once,
+    // with a record; an order the coins pay in full is paid at once.
     void paidOrdersSpendCoins()
     {
         const QString orderId = client.post(u"createWashCarOrder"_s, washOrder(demoUser, {u"WS02"_s}, 10))
                                     .value(u"data"_s).toObject().value(u"washCarOrderId"_s).toString();
         QCOMPARE(coins(demoUser), 520);
         QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(-1));
-        QCOMPARE(prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"status"_s).toString(), u"0"_s);
-        QCOMPARE(prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"status"_s).toString(), u"0"_s);
+        const QString prepayId = prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"object"_s).toObject()
+                                     .value(u"prepayId"_s).toString();
+        QVERIFY(!prepayId.isEmpty());
+        QCOMPARE(coins(demoUser), 520);
+        QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(-1));
+        const QByteArray notice = "return_code=SUCCESS&result_code=SUCCESS&prepay_id=" + prepayId.toLatin1();
+        QCOMPARE(client.postForm(weChatNoticePath, notice), "SUCCESS"_ba);
+        QCOMPARE(client.postForm(weChatNoticePath, notice), "FAIL"_ba);
         QCOMPARE(coins(demoUser), 510);
         QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(0));
+        QCOMPARE(prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"info"_s).toString(), u"订单无需支付"_s);
         const QJsonObject record = client.post(u"goldConsumptionLog"_s, {{u"mobileNo"_s, demoUser}, {u"pageno"_s, 1},
                                                                          {u"pageSize"_s, 20}})
                                        .value(u"data"_s).toArray().first().toObject();

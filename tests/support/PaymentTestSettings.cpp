@@ -30,4 +30,15 @@ void write(const QString &privateKeyFile)
     ServiceSettings::setFilePath(path);
 }
 
+void setWeChatNotifyUrl(const QString &url)
+{
+    if (ServiceSettings::filePath().isEmpty())
+        ServiceSettings::setFilePath(TestSupport::dataDirectory() + u"/services.ini"_s);
+    QSettings settings(ServiceSettings::filePath(), QSettings::IniFormat);
+    if (url.isEmpty())
+        settings.remove(u"wechat/notifyUrl"_s);
+    else
+        settings.setValue(u"wechat/notifyUrl"_s, url);
+}
+
 } // namespace PaymentTestSettings

@@ -1,7 +1,9 @@
 #include "tests/support/StandinFixture.h"
 
+#include "platform/base/PaymentNoticeSender.h"
 #include "standin/StandinServer.h"
 
+#include <QTest>
 #include <QtGlobal>
 
 StandinFixture::StandinFixture()
@@ -24,5 +26,8 @@ QString StandinFixture::baseUrl() const
 
 void StandinFixture::reset()
 {
+    // A payment notice the last case set off would otherwise land in this case's demo state.
+    if (!QTest::qWaitFor([] { return PaymentNoticeSender::shared().pendingCount() == 0; }, 60000))
+        qWarning("stand-in server: a payment notice of the last case is still on its way");
     m_server->reset();
 }

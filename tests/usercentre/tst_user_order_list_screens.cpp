@@ -6,6 +6,7 @@
 #include "core/net/ServerAddress.h"
 #include "market/MarketRegistration.h"
 #include "market/VMCarDetailViewController.h"
+#include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
@@ -13,7 +14,13 @@
 #include "platform/widgets/NavigationController.h"
 #include "selling/SellingRegistration.h"
 #include "services/ServicesRegistration.h"
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/Money.h"
+#include "standin/endpoints/PayableOrders.h"
+#include "standin/endpoints/PurchaseOrders.h"
+#include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "usercentre/UserOrderRowAction.h"
@@ -35,6 +42,10 @@ private:
     QPointer<userProfileViewController> profile;
     const QString demoUser = u"13800138000"_s;
     const QString weChatAppId = u"wx0123456789abcdef"_s;
+    const QString weChatPrepay = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
+    const QString weChatNotice = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
+    const QString alipayNotice = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+    RsaTestKeys merchant;
 
     NavigationController *nav() const { return screen.nav(); }
 
@@ -71,6 +82,10 @@ private slots:
         registerUsercentre();
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
+        merchant = RsaTestKeys::generate(1024);
+        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        PaymentTestSettings::write(u"merchant.pem"_s);
+        PaymentTestSettings::setWeChatNotifyUrl(screen->url(weChatNotice));
     }
 
     void init()
@@ -142,9 +157,23 @@ private slots:
         QTRY_COMPARE(screen.messages(), QStringList{u"选择报价成功！"_s});
     }
 
-    void unpaidDepositPaidByWeChatLandsOnTheHomeScreen()
+    // The app says the deposit is paid and goes home; the payment service's own notice, never
+    // the app, settles the order at the server.
+    void unpaidDepositPaidLandsOnTheHomeScreen_data()
     {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("WeChat") << u"微信支付"_s << u"支付成功！"_s;
+        QTest::newRow("Alipay") << u"支付宝支付"_s << u"支付订金成功"_s;
+    }
+
+    void unpaidDepositPaidLandsOnTheHomeScreen()
+    {
+        QFETCH(QString, channel);
+        QFETCH(QString, shown);
         WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
         userOperationBaseViewController *list = openMenuList(1);
         QVERIFY(list);
         QString tradeNo;
@@ -154,18 +183,35 @@ private slots:
             level = row.level;
             return row.carId.isEmpty() && row.orderState == 25;
         }));
+        const auto orderState = [&] {
+            return PurchaseOrders::find(screen->state(), tradeNo).value_or(std::pair<QString, QJsonObject>())
+                .second.value(u"orderState"_s);
+        };
+        QCOMPARE(orderState(), QJsonValue(25));
         AlertController *choice = alertOver(list);
         QVERIFY(choice);
         QCOMPARE(choice->title(), u"提示"_s);
         QCOMPARE(choice->message(), u"请选择支付方式"_s);
-        QVERIFY(choice->tapButton(u"微信支付"_s));
-        QTRY_COMPARE(screen.messages(), QStringList{u"支付成功！"_s});
+        QVERIFY(choice->tapButton(channel));
+        QTRY_COMPARE(screen.messages(), QStringList{shown});
         QTRY_COMPARE(nav()->viewControllers(), QList<Screen *>{screen.root()});
-        const QJsonObject prepay = screen->requests(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s).first().json;
-        QCOMPARE(prepay.value(u"orderNo"_s).toString(), tradeNo);
-        QCOMPARE(prepay.value(u"payMoney"_s).toString(), QString::number(level * 1000));
-        QCOMPARE(prepay.value(u"payType"_s).toInt(), 2);
-        QCOMPARE(prepay.value(u"goldNum"_s).toInt(), 0);
+        QTRY_COMPARE(orderState(), QJsonValue(30));
+        QCOMPARE(PayableOrders::of(screen.server()).find(tradeNo)->amountFen, qint64(0));
+
+        const QString amount = QString::number(level * 1000);
+        if (channel == u"微信支付") {
+            const QJsonObject prepay = screen->requests(weChatPrepay).first().json;
+            QCOMPARE(prepay.value(u"orderNo"_s).toString(), tradeNo);
+            QCOMPARE(prepay.value(u"payMoney"_s).toString(), amount);
+            QCOMPARE(prepay.value(u"payType"_s).toInt(), 2);
+            QCOMPARE(prepay.value(u"goldNum"_s).toInt(), 0);
+            QCOMPARE(screen->requests(weChatNotice).size(), 1);
+        } else {
+            const QList<StandinRequest> notices = screen->requests(alipayNotice);
+            QCOMPARE(notices.size(), 1);
+            QCOMPARE(notices.first().form.queryItemValue(u"out_trade_no"_s), tradeNo);
+            QCOMPARE(Money::fenOf(notices.first().form.queryItemValue(u"total_fee"_s)).value_or(-1), level * 100000);
+        }
     }
 
     void favouritesOpenTheCarDetail()

@@ -5,7 +5,9 @@
 #include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/Window.h"
+#include "standin/StandinServer.h"
 #include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLabel>
@@ -19,6 +21,7 @@ Q_DECLARE_METATYPE(PaymentOutcome)
 namespace {
 
 const QString scheme = u"velmoraScheme"_s;
+const QString noticePath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
 const QString order = u"partner=\"2088101568358171\"&seller_id=\"pay@example.com\"&out_trade_no=\"WO1\""
                       u"&subject=\"洗车服务\"&body=\"0|5\"&total_fee=\"25.00\""_s;
 
@@ -54,6 +57,7 @@ class AlipayClientTest : public QObject
     RsaTestKeys stranger;
     Router router;
     AlipayClient &client = AlipayClient::shared();
+    StandinFixture standin;
 
     // Pays and waits for the result the app is handed.
     QVariantMap pay(const QString &orderString)
@@ -100,6 +104,48 @@ private slots:
         QCOMPARE(result.value(u"resultStatus"_s).toString(), status);
         QCOMPARE(client.receivedOrders(), QStringList{orderString});
         QVERIFY(router.standby.isEmpty());
+    }
+
+    // Playing Alipay's server, the stand-in tells the order's notify_url of a paid order, in a
+    // form with every value percent-encoded; an order not paid tells nobody.
+    void paidOrdersAreNoticedToTheMerchant_data()
+    {
+        QTest::addColumn<PaymentOutcome>("outcome");
+        QTest::addColumn<bool>("noticed");
+        QTest::newRow("paid") << PaymentOutcome::Paid << true;
+        QTest::newRow("cancelled") << PaymentOutcome::Cancelled << false;
+        QTest::newRow("failed") << PaymentOutcome::Failed << false;
+    }
+
+    void paidOrdersAreNoticedToTheMerchant()
+    {
+        QFETCH(PaymentOutcome, outcome);
+        QFETCH(bool, noticed);
+        standin.reset();
+        const QString notifyUrl = u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s;
+        client.setScriptedOutcome(outcome);
+        pay(signedOrder(order + notifyUrl, merchant.privatePem));
+
+        // A paid one after it: once its notice is in, any notice of the first would be too.
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        QString later = order + notifyUrl;
+        later.replace(u"out_trade_no=\"WO1\""_s, u"out_trade_no=\"WO+2\""_s);
+        QCOMPARE(pay(signedOrder(later, merchant.privatePem)).value(u"resultStatus"_s).toString(), u"9000"_s);
+        const auto noticedOrders = [this] {
+            QStringList orders;
+            for (const StandinRequest &notice : standin->requests(noticePath))
+                orders.append(notice.form.queryItemValue(u"out_trade_no"_s, QUrl::FullyDecoded));
+            orders.sort();
+            return orders;
+        };
+        QTRY_VERIFY(noticedOrders().contains(u"WO+2"_s));
+        const QStringList expected = noticed ? QStringList{u"WO+2"_s, u"WO1"_s} : QStringList{u"WO+2"_s};
+        QTRY_COMPARE(noticedOrders(), expected);
+        const StandinRequest notice = standin->requests(noticePath).first();
+        QCOMPARE(notice.contentType, "application/x-www-form-urlencoded"_ba);
+        QCOMPARE(notice.form.queryItemValue(u"subject"_s, QUrl::FullyDecoded), u"洗车服务"_s);
+        QCOMPARE(notice.form.queryItemValue(u"total_fee"_s), u"25.00"_s);
+        QCOMPARE(notice.form.queryItemValue(u"trade_status"_s), u"TRADE_SUCCESS"_s);
     }
 
     void badSignaturesAreRefused_data()

@@ -3,6 +3,9 @@
 #include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/Window.h"
+#include "standin/StandinServer.h"
+#include "tests/support/PaymentTestSettings.h"
+#include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLabel>
@@ -15,6 +18,7 @@ Q_DECLARE_METATYPE(PaymentOutcome)
 namespace {
 
 const QString appId = u"wx0123456789abcdef"_s;
+const QString noticePath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
 
 // The app's side: every returning URL is offered to the WeChat client.
 class Router : public ApplicationDelegate, public WeChatClientDelegate
@@ -42,6 +46,7 @@ class WeChatClientTest : public QObject
 
     Router router;
     WeChatClient &client = WeChatClient::shared();
+    StandinFixture standin;
 
 private slots:
     void initTestCase() { Application::sharedApplication()->setDelegate(&router); }
@@ -85,6 +90,58 @@ private slots:
         client.registerApp(QString(), QString());
         QVERIFY(!client.sendReq(request()));
         QVERIFY(client.sentRequests().isEmpty());
+    }
+
+    // Playing WeChat's server, the stand-in tells the merchant's notify address of a paid prepay
+    // order; a sheet not paid, or no address in the settings, tells nobody.
+    void paymentsPaidAreNoticedToTheMerchant_data()
+    {
+        QTest::addColumn<PaymentOutcome>("outcome");
+        QTest::addColumn<bool>("addressKnown");
+        QTest::addColumn<bool>("noticed");
+        QTest::newRow("paid") << PaymentOutcome::Paid << true << true;
+        QTest::newRow("cancelled") << PaymentOutcome::Cancelled << true << false;
+        QTest::newRow("failed") << PaymentOutcome::Failed << true << false;
+        QTest::newRow("paid, no notify address") << PaymentOutcome::Paid << false << false;
+    }
+
+    void paymentsPaidAreNoticedToTheMerchant()
+    {
+        QFETCH(PaymentOutcome, outcome);
+        QFETCH(bool, addressKnown);
+        QFETCH(bool, noticed);
+        standin.reset();
+        const QString notifyUrl = standin.baseUrl() + noticePath;
+        PaymentTestSettings::setWeChatNotifyUrl(addressKnown ? notifyUrl : QString());
+        client.setScriptedOutcome(outcome);
+        QVERIFY(client.sendReq(request()));
+        QTRY_COMPARE(router.responses.size(), 1);
+
+        // A paid one after it: once its notice is in, any notice of the first would be too.
+        PaymentTestSettings::setWeChatNotifyUrl(notifyUrl);
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        WeChatPayRequest later = request();
+        later.prepayId = u"wx20150312000000later"_s;
+        QVERIFY(client.sendReq(later));
+        const QString laterId = later.prepayId;
+        const auto noticedIds = [this] {
+            QStringList ids;
+            for (const StandinRequest &notice : standin->requests(noticePath))
+                ids.append(notice.form.queryItemValue(u"prepay_id"_s));
+            ids.sort();
+            return ids;
+        };
+        QStringList expected{laterId};
+        if (noticed)
+            expected.append(request().prepayId);
+        expected.sort();
+        QTRY_VERIFY(noticedIds().contains(laterId));
+        QTRY_COMPARE(noticedIds(), expected);
+        const StandinRequest notice = standin->requests(noticePath).first();
+        QCOMPARE(notice.method, "POST"_ba);
+        QCOMPARE(notice.form.queryItemValue(u"return_code"_s), u"SUCCESS"_s);
+        QCOMPARE(notice.form.queryItemValue(u"result_code"_s), u"SUCCESS"_s);
+        PaymentTestSettings::setWeChatNotifyUrl(QString());
     }
 
     void returningURLs_data()
