@@ -71,8 +71,12 @@ PurchaseOrderForm::PurchaseOrderForm(const QJsonObject &defaults, QWidget *paren
     m_sexSeg = segment(FormRow::Sex);
     m_carColorLabel = VMControlsFactory::detailLableOfTableViewCell();
     m_carInnerColorLabel = VMControlsFactory::detailLableOfTableViewCell();
-    for (QLabel *label : {m_carColorLabel, m_carInnerColorLabel})
+    // The controls wait hidden until their row's cell takes them: a road without their rows
+    // would otherwise leave them lying over the table, taking its taps.
+    for (QLabel *label : {m_carColorLabel, m_carInnerColorLabel}) {
         label->setParent(this);
+        label->hide();
+    }
 
     m_alipayRow = new paymentChannelCell(this);
     m_alipayRow->setStyle(PaymentChannelStyleAlipay);
@@ -107,6 +111,7 @@ TextField *PurchaseOrderForm::makeField(const QString &placeholder, bool numbers
     TextField *field = unit.isEmpty() ? VMControlsFactory::fieldWithBlankRightViewOfPlaceHoldText(placeholder)
                                       : VMControlsFactory::fieldWithTitledRightView(unit, placeholder);
     field->setParent(this);
+    field->hide();
     field->resize(200, 30);
     if (numbers)
         field->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -189,6 +194,7 @@ SegmentedControl *PurchaseOrderForm::segment(FormRow row)
     SegmentedControl *control = VMControlsFactory::segmentWithTitle(segmentTitles(row), segmentWidth);
     control->setTintColor(UIColor::navigationbarColor());
     control->setParent(this);
+    control->hide();
     if (row != FormRow::Sex)
         m_rangeSegs.insert(int(row), control);
     return control;

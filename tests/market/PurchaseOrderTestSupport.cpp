@@ -81,4 +81,17 @@ bool idle(PurchaseOrderForm *form)
     return helper && helper->pendingCount() == 0;
 }
 
+bool tableTakesTaps(PurchaseOrderForm *form)
+{
+    TableView *table = form->tableView();
+    const QRect area = table->rect();
+    for (const QPoint &point : {area.topLeft() + QPoint(4, 4), area.center(), area.bottomRight() - QPoint(4, 4),
+                                QPoint(area.right() - 60, area.top() + 30)}) {
+        const QWidget *hit = form->childAt(table->mapTo(form, point));
+        if (!hit || (hit != table && !table->isAncestorOf(hit)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace PurchaseOrderTestSupport

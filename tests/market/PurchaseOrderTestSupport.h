@@ -31,5 +31,7 @@ QString orderField(const QString &orderString, const QString &key);
 void fillCustomer(PurchaseOrderForm *form, const QString &name, const QString &phone, const QString &price);
 // The form's requests have all been answered.
 bool idle(PurchaseOrderForm *form);
+// A tap anywhere on the form's table reaches the table: nothing of the form lies over it.
+bool tableTakesTaps(PurchaseOrderForm *form);
 
 } // namespace PurchaseOrderTestSupport

@@ -103,6 +103,7 @@ private:
     // Chooses the first stock car and a channel, the customer filled in as "女士".
     void chooseStockCarAndChannel(int channelRow)
     {
+        QVERIFY(tableTakesTaps(form));
         table()->selectRowAtIndexPath({0, 0});
         QCOMPARE(form->stock(), createNewCarOrderViewController::Stock::Chosen);
         fillCustomer(form, u"王小明"_s, u"13912345678"_s, u"30"_s);

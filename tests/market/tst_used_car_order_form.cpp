@@ -110,6 +110,7 @@ private:
             set();
         stack.nav()->pushViewController(form, false);
         QTRY_VERIFY(idle(form) && !stack->requests(u"carColorList"_s).isEmpty());
+        QVERIFY(tableTakesTaps(form));
     }
     TableView *table() const { return form->tableView(); }
     bool onlyRootLeft() const { return stack.nav()->viewControllers() == QList<Screen *>{stack.root()}; }
