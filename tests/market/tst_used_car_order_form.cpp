@@ -7,12 +7,15 @@
 #include "market/MarketRegistration.h"
 #include "market/VMCarListCell.h"
 #include "market/VMCarListRow.h"
+#include "market/VMCarListViewController.h"
 #include "market/VMChoosePersonalWantedCarTypeController.h"
+#include "market/VMManagerTypeController.h"
 #include "market/createUsedCarOrderViewController.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/SegmentedControl.h"
+#include "platform/widgets/Storyboard.h"
 #include "platform/widgets/TextField.h"
 #include "standin/StandinServer.h"
 #include "tests/core/refdata/PickerTestSupport.h"
@@ -190,6 +193,21 @@ private slots:
         QCOMPARE(stack->requests(endpoint).size(), 1);
         QCOMPARE(stack->requests(endpoint).first().json, customer(extra));
         QVERIFY(AlipayClient::shared().receivedOrders().isEmpty());
+    }
+
+    // The order-management scene's second button opens the used cars on offer for a broker's order.
+    void theOrderManagementSceneOpensTheUsedCars()
+    {
+        auto *entry = qobject_cast<VMManagerTypeController *>(
+            Storyboard::instantiateViewControllerWithIdentifier(u"Main"_s, u"orderManageVc"_s));
+        QVERIFY(entry);
+        stack.nav()->pushViewController(entry, false);
+        QCOMPARE(entry->usedCarOrderButton()->text(), u"创建二手车经纪订单"_s);
+        entry->usedCarOrderButton()->click();
+        QTRY_VERIFY(qobject_cast<VMCarListViewController *>(stack.top()));
+        QVERIFY(qobject_cast<VMCarListViewController *>(stack.top())->hasPurposeCarModelEntrance());
+        QTRY_VERIFY(!stack->requests(u"carList"_s).isEmpty());
+        QCOMPARE(stack->requests(u"carList"_s).constLast().json.value(u"carType"_s), QJsonValue(1));
     }
 
     void theFieldStillBeingTypedInIsSent()
