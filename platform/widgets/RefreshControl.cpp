@@ -48,6 +48,10 @@ RefreshControl::RefreshControl(TableView *tableView, Edge edge, std::function<vo
         if (m_state == State::Pulling)
             setState(State::Idle);
     });
+    m_rest = new QTimer(this);
+    m_rest->setSingleShot(true);
+    m_rest->setInterval(settleMilliseconds);
+    connect(m_rest, &QTimer::timeout, this, [this] { m_wheelSpent = false; });
     m_table = tableView;
     m_viewport = tableView->viewport();
     m_content = tableView->contentView();
@@ -100,8 +104,12 @@ void RefreshControl::start()
 
 void RefreshControl::endRefreshing()
 {
-    if (m_state == State::Refreshing || m_state == State::Waiting)
-        setState(State::Idle);
+    if (m_state != State::Refreshing && m_state != State::Waiting)
+        return;
+    setState(State::Idle);
+    // A request that fails at once would otherwise be asked again by the same turn of the wheel.
+    m_wheelSpent = true;
+    m_rest->start();
 }
 
 void RefreshControl::setState(State state)
@@ -187,8 +195,16 @@ void RefreshControl::pullTo(double distance)
     m_settle->start();
 }
 
-bool RefreshControl::wheel(double points)
+bool RefreshControl::wheel(double points, Qt::ScrollPhase phase)
 {
+    if (m_wheelSpent) {
+        if (phase != Qt::ScrollBegin) {
+            m_rest->start();
+            return false;
+        }
+        m_wheelSpent = false;
+        m_rest->stop();
+    }
     // Positive: the list pulled away from this control's edge, showing more of it.
     const double outward = m_edge == Edge::Top ? points : -points;
     if (m_state == State::Pulling) {
@@ -205,8 +221,13 @@ bool RefreshControl::eventFilter(QObject *watched, QEvent *event)
 {
     // Compared by address only: the table may be half destroyed when its last events come.
     if (watched == m_viewport && event->type() == QEvent::Wheel) {
-        if (m_tableView && wheel(pulledPoints(static_cast<QWheelEvent *>(event))))
+        const auto *turn = static_cast<QWheelEvent *>(event);
+        if (m_tableView && wheel(pulledPoints(turn), turn->phase()))
             return true;
+    } else if (watched == m_viewport && event->type() == QEvent::MouseButtonPress) {
+        // A finger put down again begins a new pull.
+        m_wheelSpent = false;
+        m_rest->stop();
     } else if (watched == m_table && event->type() == QEvent::Show) {
         if (m_state == State::Waiting)
             start();

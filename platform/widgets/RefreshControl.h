@@ -40,6 +40,10 @@ public:
     int ignoredContentInsetBottom() const { return m_ignoredInsetBottom; }
     void setIgnoredContentInsetBottom(int points);
 
+    // A refresh has just ended while the wheel may still be turning: the wheel scrolls the
+    // list but pulls nothing until it rests.
+    bool waitsForTheWheelToRest() const { return m_wheelSpent; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -48,7 +52,7 @@ private:
 
     int controlHeight() const;
     bool atEdge() const;
-    bool wheel(double points);
+    bool wheel(double points, Qt::ScrollPhase phase);
     void pullTo(double distance);
     void start();
     void setState(State state);
@@ -70,4 +74,8 @@ private:
     QLabel *m_label = nullptr;
     QGraphicsOpacityEffect *m_alpha = nullptr;
     QTimer *m_settle = nullptr;
+    // After a refresh the wheel that made it must come to rest (or a new touchpad gesture
+    // begin) before it can pull again, as a finger is lifted between two pulls.
+    QTimer *m_rest = nullptr;
+    bool m_wheelSpent = false;
 };

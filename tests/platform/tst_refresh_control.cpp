@@ -104,8 +104,17 @@ private slots:
         QCOMPARE(refreshes, 1);
         QCOMPARE(table->contentInset().top(), 54);
 
-        // A pull that stops short springs back.
+        // The turn of the wheel that refreshed asks nothing again, however long it goes on
+        // (a request that fails at once would otherwise be sent again and again).
         header->endRefreshing();
+        QVERIFY(header->waitsForTheWheelToRest());
+        for (int notch = 0; notch < 5; ++notch)
+            wheel(*table, 2);
+        QCOMPARE(refreshes, 1);
+        QVERIFY(!header->isVisible());
+        QTRY_VERIFY(!header->waitsForTheWheelToRest());
+
+        // A pull that stops short springs back.
         wheel(*table, 1);
         QVERIFY(header->isVisible());
         QTRY_VERIFY(!header->isVisible());
