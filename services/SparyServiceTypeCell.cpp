@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/ViewStyle.h"
+#include "ui/CellLabel.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
@@ -52,10 +53,7 @@ void SparyServiceTypeCell::awakeFromNib()
     changeOriginY(card, 5);
     card->lower();
 
-    m_serviceTypeName = new QLabel(this);
-    m_serviceTypeName->setGeometry(24, 5, 240, cardHeight);
-    m_serviceTypeName->setFont(ViewStyle::systemFont(15));
-    ViewStyle::setTextColor(m_serviceTypeName, UIColor::textColor());
+    m_serviceTypeName = cellLabel(this, u"serviceTypeName"_s, {24, 5, 240, cardHeight}, 15, UIColor::textColor());
 
     // A ring around the mark shows where the choice goes while the row is not chosen.
     auto *ring = new QFrame(this);

@@ -7,6 +7,7 @@
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/ViewStyle.h"
+#include "ui/CellLabel.h"
 #include "ui/PhotoSourceSheet.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
@@ -43,10 +44,7 @@ void sparyServiceCell::awakeFromNib()
     changeOriginY(card, 5);
     card->lower();
 
-    m_serviceName = new QLabel(this);
-    m_serviceName->setGeometry(24, 5, 200, cardHeight);
-    m_serviceName->setFont(ViewStyle::systemFont(15));
-    ViewStyle::setTextColor(m_serviceName, UIColor::textColor());
+    m_serviceName = cellLabel(this, u"serviceName"_s, {24, 5, 200, cardHeight}, 15, UIColor::textColor());
 
     m_addPicButton = new ImageButton(this);
     m_addPicButton->setGeometry(rowWidth - 82, 10, 56, 40);

@@ -3,6 +3,7 @@
 #include "core/lists/userOperationBaseViewController.h"
 #include "core/login/Config.h"
 #include "core/net/ServerAddress.h"
+#include "core/payment/CheckoutPayment.h"
 #include "core/payment/PaymentFlow.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/NavigationController.h"
@@ -36,8 +37,7 @@ PaymentFlow *depositFlow(userOperationBaseViewController *list)
         if (!alipay())
             return;
         VMControlsFactory::textOnlyHUD(u"支付订金成功"_s);
-        if (NavigationController *stack = list->navigationController())
-            stack->popToRootViewControllerAnimated(true);
+        popToRoot(list);
     });
     for (auto signal : {&PaymentFlow::failed, &PaymentFlow::cancelled}) {
         QObject::connect(flow, signal, list, [alipay] {

@@ -6,6 +6,7 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
+#include "core/payment/CheckoutPayment.h"
 #include "core/payment/PaymentFlow.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/widgets/AlertController.h"
@@ -291,6 +292,5 @@ void userOperationBaseViewController::managerDidRecvWechatPaymentResult(bool suc
         return;
     }
     VMControlsFactory::textOnlyHUD(u"支付成功！"_s);
-    if (NavigationController *navigation = navigationController())
-        navigation->popToRootViewControllerAnimated(true);
+    popToRoot(this);
 }
