@@ -2,7 +2,7 @@
 // - signOrderString: a signer that has read and checked its key already;
 // - firstSigningOfANewSigner: a new signer each time, whose first signing reads and checks the PEM key;
 // - opensslParseAndSign: the floor, OpenSSL alone parsing the PEM key and signing once (no check);
-// - payTap: the payment manager from the tap to the signed order string handed to the Alipay
+// - payTap: the payment manager from the tap to the signed order string reaching the Alipay
 //   client, on the main thread, with the key the manager had read and checked off it;
 // - firstPayTapOfAProcess: the same for the first payment of a fresh process (this executable
 //   started again with --first-pay-tap), timed inside it.
@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -123,12 +124,21 @@ bool writeMerchantSettings(const QString &dir, const QByteArray &pem)
 }
 
 // What a paying screen does on the tap: the manager builds the order, signs it and hands it to
-// Alipay's client before it returns. The Alipay stand-in, knowing no merchant public key here,
-// refuses the signature at once: nothing of its own check or sheet is timed.
-void payOnce(QObject &screen)
+// Alipay's client. The time is taken as the order string reaches the client: what the Alipay
+// app then does with it (its own check, its sheet) is not the app's work. Nothing when no order
+// reached it.
+std::optional<qint64> payOnce(QObject &screen)
 {
+    std::optional<qint64> handedOver;
+    QElapsedTimer timer;
+    const QMetaObject::Connection received = QObject::connect(
+        &AlipayClient::shared(), &AlipayClient::orderReceived, &screen,
+        [&handedOver, &timer] { handedOver = timer.nsecsElapsed(); }, Qt::DirectConnection);
+    timer.start();
     RJPaymentManager::sharedManager()->aliPayWithTradeNo(u"WO20150312001"_s, u"洗车"_s, u"0|5"_s, u"25.00"_s, &screen,
                                                          [](PaymentOutcome) {});
+    QObject::disconnect(received);
+    return handedOver;
 }
 
 void waitForTheKey()
@@ -191,17 +201,14 @@ void payTap(benchmark::State &state)
     QObject screen;
     std::vector<double> samples;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        payOnce(screen);
-        samples.push_back(double(timer.nsecsElapsed()) / 1e9);
-        state.PauseTiming();
-        if (AlipayClient::shared().receivedOrders().size() != 1) {
+        const std::optional<qint64> nanoseconds = payOnce(screen);
+        if (!nanoseconds) {
             state.SkipWithError("no order reached Alipay");
             break;
         }
+        samples.push_back(double(*nanoseconds) / 1e9);
+        state.SetIterationTime(samples.back());
         drainEvents();
-        state.ResumeTiming();
     }
     const double floor = parseAndSignSeconds(key);
     state.counters["median_us"] = median(samples) * 1e6;
@@ -247,13 +254,10 @@ int firstPayTapChild(const QString &dir)
     RJPaymentManager::sharedManager();
     waitForTheKey();
     QObject screen;
-    QElapsedTimer timer;
-    timer.start();
-    payOnce(screen);
-    const qint64 nanoseconds = timer.nsecsElapsed();
-    if (AlipayClient::shared().receivedOrders().size() != 1)
+    const std::optional<qint64> nanoseconds = payOnce(screen);
+    if (!nanoseconds)
         return 1;
-    std::printf("%lld\n", static_cast<long long>(nanoseconds));
+    std::printf("%lld\n", static_cast<long long>(*nanoseconds));
     return 0;
 }
 
@@ -262,7 +266,7 @@ int firstPayTapChild(const QString &dir)
 BENCHMARK(signOrderString)->ArgName("key_bits")->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
 BENCHMARK(firstSigningOfANewSigner)->ArgName("key_bits")->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
 BENCHMARK(opensslParseAndSign)->ArgName("key_bits")->Arg(2048)->Unit(benchmark::kMicrosecond);
-BENCHMARK(payTap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(payTap)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(firstPayTapOfAProcess)->UseManualTime()->Iterations(11)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -41,6 +41,7 @@ QString AlipayClient::sourceApplication()
 void AlipayClient::payOrder(const QString &orderString, const QString &scheme, QObject *context,
                             CompletionBlock callback)
 {
+    emit orderReceived(orderString);
     ServiceCallLog::shared().record(u"alipay.payOrder scheme="_s + scheme);
     m_receivedOrders.append(orderString);
     m_pending.append({context, std::move(callback)});

@@ -52,6 +52,10 @@ public:
     QStringList receivedOrders() const { return m_receivedOrders; }
     void reset();
 
+signals:
+    // Stand-in: an order string was handed to payOrder, before the Alipay app does anything with it.
+    void orderReceived(const QString &orderString);
+
 private:
     struct PendingPayment
     {
