@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standin/PaymentNoticeKeys.h"
 #include "standin/StandinReply.h"
 #include "standin/StandinRequest.h"
 
@@ -66,6 +67,9 @@ public:
     QString addFileImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType);
     // A line on the stand-in's console (login codes among them), also emitted as said().
     void say(const QString &line);
+    // What the payment services' notices are checked with; none until set, and reset() keeps them.
+    void setPaymentNoticeKeys(const PaymentNoticeKeys &keys) { m_noticeKeys = keys; }
+    const PaymentNoticeKeys &paymentNoticeKeys() const { return m_noticeKeys; }
 
     // Test interface. `endpoint` is a client endpoint name ("login") or a whole path ("/service/...").
     // The reply is sent for every later request to it, in place of its handler, until reset().
@@ -116,4 +120,5 @@ private:
     QHash<QString, QList<StandinRequest>> m_requests;
     QHash<QString, Image> m_images; // by name
     QTemporaryDir m_files;
+    PaymentNoticeKeys m_noticeKeys;
 };

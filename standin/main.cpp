@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
+#include <QStringList>
 
 int main(int argc, char *argv[])
 {
@@ -20,8 +21,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder with the demo data."),
                                         QStringLiteral("DIR"),
                                         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("standin-data")));
+    const QCommandLineOption settingsOption(
+        QStringLiteral("settings"),
+        QStringLiteral("Services settings (INI) naming Alipay's public key and the WeChat Pay API key, with which "
+                       "payment notices are checked. Default: $VELMORA_SETTINGS."),
+        QStringLiteral("FILE"), qEnvironmentVariable("VELMORA_SETTINGS"));
     parser.addOption(portOption);
     parser.addOption(dataOption);
+    parser.addOption(settingsOption);
     parser.process(app);
 
     bool portOk = false;
@@ -35,6 +42,15 @@ int main(int argc, char *argv[])
     }
 
     StandinServer server(data);
+    // A notice that cannot be checked proves nothing: without its key, a service's notices are all refused.
+    QStringList problems;
+    const QString settings = parser.value(settingsOption);
+    if (settings.isEmpty())
+        problems.append(QStringLiteral("no settings file (--settings)"));
+    else
+        server.setPaymentNoticeKeys(PaymentNoticeKeys::fromSettingsFile(settings, &problems));
+    for (const QString &problem : std::as_const(problems))
+        qWarning("velmora-standin: %s: payment notices it would check are refused", qPrintable(problem));
     if (server.start(quint16(port)) == 0) {
         qCritical("velmora-standin: cannot listen on 127.0.0.1:%u", port);
         return 1;

@@ -46,6 +46,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(Application *application, const 
     share.setQQWithAppId(ServiceKeys::qqAppId(), ServiceKeys::qqAppKey(), ServiceKeys::qqShareUrl());
 
     WeChatClient::shared().registerApp(ServiceKeys::weChatAppId(), QStringLiteral("Velmora"));
+    // Made now, the payment manager has the merchant's key read and checked off the main
+    // thread long before the first pay tap.
+    RJPaymentManager::sharedManager();
 
     application->registerUserNotificationSettings(
         {UserNotificationTypeAlert | UserNotificationTypeBadge | UserNotificationTypeSound});

@@ -2,10 +2,6 @@
 
 #include "platform/base/ServiceSettings.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 using namespace Qt::StringLiterals;
 
 namespace PaymentSettings {
@@ -25,18 +21,9 @@ QString alipayShowUrl()
     return ServiceSettings::value(u"alipay/showUrl"_s, u"m.alipay.com"_s);
 }
 
-QByteArray alipayPrivateKey()
+QString alipayPrivateKeyFile()
 {
-    const QString name = ServiceSettings::value(u"alipay/privateKeyFile"_s);
-    if (name.isEmpty())
-        return {};
-    const QString path = QFileInfo(ServiceSettings::filePath()).dir().absoluteFilePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("alipay: cannot read the merchant key file %s", qPrintable(path));
-        return {};
-    }
-    return file.readAll();
+    return ServiceSettings::filePathOf(u"alipay/privateKeyFile"_s);
 }
 
 QString weChatPartnerId()

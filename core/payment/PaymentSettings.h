@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 // The merchant's settings with the payment services, from the services settings
@@ -12,9 +11,9 @@ namespace PaymentSettings {
 QString alipayPartner();
 QString alipaySeller();
 QString alipayShowUrl();
-// The PEM text of the merchant's private key, read from the file the settings
-// name (relative to the settings file); empty when unset or unreadable.
-QByteArray alipayPrivateKey();
+// The file of the merchant's private key (PEM), made whole from the name the settings
+// give relative to themselves; empty when unset. MerchantKey reads it, once.
+QString alipayPrivateKeyFile();
 QString weChatPartnerId();
 
 } // namespace PaymentSettings

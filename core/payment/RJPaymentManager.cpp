@@ -3,14 +3,17 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
+#include "core/payment/DataSigner.h"
+#include "core/payment/MerchantKey.h"
 #include "core/payment/Order.h"
 #include "core/payment/PaymentSettings.h"
-#include "core/payment/RSADataSigner.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Dispatch.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +37,17 @@ QString amountInYuan(const QJsonValue &fen)
     return u"%1.%2"_s.arg(whole / 100).arg(whole % 100, 2, 10, QLatin1Char('0'));
 }
 
+// Whether `amount` is yuan that can be paid: a plain decimal with at most two places, above
+// zero. An order row with a broken level gives "0" or "-3000", which must never be signed or
+// sent; nor may anything that is not a number.
+bool isPayableAmount(const QString &amount)
+{
+    static const QRegularExpression yuan(u"^[0-9]{1,12}(\\.[0-9]{1,2})?$"_s);
+    if (!yuan.match(amount).hasMatch())
+        return false;
+    return std::any_of(amount.cbegin(), amount.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
 } // namespace
 
 void RJPaymentManagerDelegate::managerDidRecvWechatPaymentResult(bool) {}
@@ -41,6 +55,12 @@ void RJPaymentManagerDelegate::managerDidRecvWechatPaymentResult(bool) {}
 void RJPaymentManagerDelegate::managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome)
 {
     managerDidRecvWechatPaymentResult(outcome == PaymentOutcome::Paid);
+}
+
+RJPaymentManager::RJPaymentManager()
+{
+    // The merchant's key is read and checked off the main thread now, long before a pay tap.
+    MerchantKey::shared().prepare();
 }
 
 RJPaymentManager *RJPaymentManager::sharedManager()
@@ -85,6 +105,11 @@ bool RJPaymentManager::isWechatInstalled() const
 void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
                                            const QString &mobileNo, int goldNum)
 {
+    if (!isPayableAmount(payMoney)) {
+        qWarning("payment: refused to pay an amount that is not positive");
+        Dispatch::async(this, [this] { tellDelegate(PaymentOutcome::Failed); });
+        return;
+    }
     const QJsonObject params{
         {u"mobileNo"_s, mobileNo}, {u"orderNo"_s, orderId}, {u"payMoney"_s, payMoney},
         {u"payType"_s, int(payType)}, {u"goldNum"_s, goldNum},
@@ -103,6 +128,7 @@ void RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
     request.prepayId = object.value(u"prepayId"_s).toString();
     request.nonceStr = object.value(u"nonceStr"_s).toString();
     request.amount = amountInYuan(object.value(u"totalFee"_s));
+    request.body = object.value(u"body"_s).toString();
     request.timeStamp = readTimeStamp(object.value(u"timeStamp"_s));
     request.package = u"Sign=WXPay"_s;
     request.sign = object.value(u"sign"_s).toString();
@@ -152,41 +178,52 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
 {
     if (!context)
         return;
+    // Nothing goes to Alipay, but the paying screen must not wait for ever.
+    const auto fail = [context, done] {
+        Dispatch::async(context, [done] {
+            if (done)
+                done(PaymentOutcome::Failed);
+        });
+    };
+    if (!isPayableAmount(amount)) {
+        qWarning("payment: refused to pay an amount that is not positive");
+        fail();
+        return;
+    }
     Order order;
     order.tradeNO = tradeNo;
     order.productName = productName;
     order.productDescription = productDescription;
     order.amount = amount;
     order.notifyURL = ServerAddress::alipayNotify();
-    const QString orderString = order.description();
-
-    const auto signer = makeRSADataSigner(PaymentSettings::alipayPrivateKey());
     // An order string whose values could add pairs of their own is never signed.
-    const std::optional<QString> signature = order.canBeSigned() ? signer->signString(orderString) : std::nullopt;
-    if (!signature) {
-        // Nothing goes to Alipay, but the paying screen must not wait for ever.
-        Dispatch::async(context, [done] {
-            if (done)
-                done(PaymentOutcome::Failed);
-        });
+    if (!order.canBeSigned()) {
+        fail();
         return;
     }
-    const QString signedOrder = orderString + u"&sign=\""_s + *signature + u"\"&sign_type=\""_s
-                                + signer->algorithmName() + u'"';
-    AlipayClient::shared().payOrder(signedOrder, appScheme(), context,
-                                    [done](const QVariantMap &resultDic) {
-                                        if (!done)
-                                            return;
-                                        switch (resultDic.value(u"resultStatus"_s).toInt()) {
-                                        case AlipayResultPaid:
-                                            done(PaymentOutcome::Paid);
-                                            return;
-                                        case AlipayResultCancelled:
-                                            done(PaymentOutcome::Cancelled);
-                                            return;
-                                        default:
-                                            done(PaymentOutcome::Failed);
-                                            return;
-                                        }
-                                    });
+    MerchantKey::shared().whenReady(
+        context, [orderString = order.description(), context, done, fail](const MerchantKey::Signer &signer) {
+            const std::optional<QString> signature = signer ? signer->signString(orderString) : std::nullopt;
+            if (!signature) {
+                fail();
+                return;
+            }
+            const QString signedOrder = orderString + u"&sign=\""_s + *signature + u"\"&sign_type=\""_s
+                                        + signer->algorithmName() + u'"';
+            AlipayClient::shared().payOrder(signedOrder, appScheme(), context, [done](const QVariantMap &resultDic) {
+                if (!done)
+                    return;
+                switch (resultDic.value(u"resultStatus"_s).toInt()) {
+                case AlipayResultPaid:
+                    done(PaymentOutcome::Paid);
+                    return;
+                case AlipayResultCancelled:
+                    done(PaymentOutcome::Cancelled);
+                    return;
+                default:
+                    done(PaymentOutcome::Failed);
+                    return;
+                }
+            });
+        });
 }

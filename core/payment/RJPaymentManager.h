@@ -46,11 +46,13 @@ public:
     void setDelegate(RJPaymentManagerDelegate *delegate);
 
     // Asks the server for a prepay order and hands it to WeChat; the result, or
-    // any failure on the way, reaches the delegate.
+    // any failure on the way, reaches the delegate. An amount that is not above zero is
+    // refused at once, as a failure, on either channel.
     void wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
                               const QString &mobileNo, int goldNum);
     // Signs the order and hands it to Alipay; exactly one callback runs, on the
-    // main loop, unless `context` is gone by then (or was never given).
+    // main loop, unless `context` is gone by then (or was never given). The merchant's key
+    // was read and checked once, off the main thread; until that ends the order waits.
     void aliPayWithTradeNo(const QString &tradeNo, const QString &productName, const QString &productDescription,
                            const QString &amount, QObject *context, std::function<void()> success,
                            std::function<void()> failure);
@@ -65,7 +67,7 @@ public:
     RJBaseHttpRequestHelper *helper();
 
 private:
-    RJPaymentManager() = default;
+    RJPaymentManager();
     void tellDelegate(PaymentOutcome outcome);
     void sendPrepayOrder(const QJsonObject &reply);
 

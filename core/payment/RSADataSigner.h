@@ -22,6 +22,8 @@ public:
     std::optional<QString> signString(const QString &text) const override;
 
     QByteArray privateKey() const { return m_privateKey; }
+    // Reads and checks the key now, if that was not done yet: whether it can sign.
+    bool hasUsableKey() const { return key() != nullptr; }
 
     // PKCS #8 PEM armour around a one-line base64 key, in lines of 79 characters.
     static QByteArray formatPrivateKey(const QByteArray &privateKey);

@@ -3,53 +3,20 @@
 #include "platform/base/Application.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/PaymentNoticeSender.h"
+#include "platform/base/PaymentNoticeSigning.h"
+#include "platform/base/RsaSignature.h"
 #include "platform/base/ServiceCallLog.h"
 #include "platform/base/ServiceSettings.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-
-#include <openssl/bio.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
-
-#include <memory>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Free
-{
-    void operator()(BIO *bio) const { BIO_free(bio); }
-    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
-    void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
-};
-
-bool verifySha1RsaSignature(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKeyPem)
-{
-    std::unique_ptr<BIO, Free> bio(BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())));
-    std::unique_ptr<EVP_PKEY, Free> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
-    std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
-    EVP_PKEY_CTX *keyContext = nullptr;
-    const bool valid = key && context && EVP_PKEY_is_a(key.get(), "RSA") == 1
-                       && EVP_DigestVerifyInit(context.get(), &keyContext, EVP_sha1(), nullptr, key.get()) == 1
-                       && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
-                       && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                                           size_t(signature.size()),
-                                           reinterpret_cast<const unsigned char *>(message.constData()),
-                                           size_t(message.size()))
-                              == 1;
-    ERR_clear_error();
-    return valid;
-}
 
 // A value of the order string, for the sheet and the notice.
 QString orderValue(const QString &orderString, const QString &key)
@@ -74,6 +41,7 @@ QString AlipayClient::sourceApplication()
 void AlipayClient::payOrder(const QString &orderString, const QString &scheme, QObject *context,
                             CompletionBlock callback)
 {
+    emit orderReceived(orderString);
     ServiceCallLog::shared().record(u"alipay.payOrder scheme="_s + scheme);
     m_receivedOrders.append(orderString);
     m_pending.append({context, std::move(callback)});
@@ -86,7 +54,7 @@ void AlipayClient::payOrder(const QString &orderString, const QString &scheme, Q
         return;
     }
     const PaymentSheetRequest request{u"支付宝"_s, orderValue(orderString, u"subject"_s),
-                                      orderValue(orderString, u"total_fee"_s)};
+                                      orderValue(orderString, u"total_fee"_s), QColor(0x16, 0x77, 0xff)};
     const bool shown = PaymentSheetPresenter::present(request, [this, orderString, scheme](PaymentOutcome outcome) {
         finish(orderString, scheme, outcome);
     });
@@ -112,16 +80,25 @@ void AlipayClient::finish(const QString &orderString, const QString &scheme, Pay
 
 void AlipayClient::noticeMerchant(const QString &orderString)
 {
-    // Alipay's asynchronous notice, as its server sends it to the order's notify_url.
-    PaymentNoticeSender::shared().send(
-        u"alipay"_s, orderValue(orderString, u"notify_url"_s),
-        {{u"notify_time"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)},
-         {u"notify_type"_s, u"trade_status_sync"_s},
-         {u"out_trade_no"_s, orderValue(orderString, u"out_trade_no"_s)},
-         {u"subject"_s, orderValue(orderString, u"subject"_s)},
-         {u"total_fee"_s, orderValue(orderString, u"total_fee"_s)},
-         {u"trade_status"_s, u"TRADE_SUCCESS"_s}},
-        "success"_ba);
+    // Alipay's asynchronous notice, as its server sends it to the order's notify_url, signed
+    // with Alipay's own key so that the merchant can tell it from a forged one.
+    PaymentNoticeSender::Fields fields{
+        {u"notify_time"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)},
+        {u"notify_type"_s, u"trade_status_sync"_s},
+        {u"notify_id"_s, QUuid::createUuid().toString(QUuid::Id128)},
+        {u"out_trade_no"_s, orderValue(orderString, u"out_trade_no"_s)},
+        {u"subject"_s, orderValue(orderString, u"subject"_s)},
+        {u"total_fee"_s, orderValue(orderString, u"total_fee"_s)},
+        {u"trade_status"_s, u"TRADE_SUCCESS"_s}};
+    const std::optional<QString> sign
+        = PaymentNoticeSigning::alipaySignature(fields, ServiceSettings::fileContents(u"alipay/alipayPrivateKeyFile"_s));
+    if (!sign) {
+        qWarning("alipay: no usable key of Alipay's own (alipay/alipayPrivateKeyFile) to sign its notice; none sent");
+        return;
+    }
+    fields.append({u"sign_type"_s, u"RSA2"_s});
+    fields.append({u"sign"_s, *sign});
+    PaymentNoticeSender::shared().send(u"alipay"_s, orderValue(orderString, u"notify_url"_s), fields, "success"_ba);
 }
 
 void AlipayClient::returnToApp(const QString &scheme, int resultStatus, const QString &memo, const QString &result)
@@ -162,11 +139,7 @@ QByteArray AlipayClient::merchantPublicKey() const
 {
     if (m_publicKey)
         return *m_publicKey;
-    const QString name = ServiceSettings::value(u"alipay/publicKeyFile"_s);
-    if (name.isEmpty())
-        return {};
-    QFile file(QFileInfo(ServiceSettings::filePath()).dir().absoluteFilePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ServiceSettings::fileContents(u"alipay/publicKeyFile"_s);
 }
 
 bool AlipayClient::hasValidSignature(const QString &orderString) const
@@ -182,7 +155,8 @@ bool AlipayClient::hasValidSignature(const QString &orderString) const
                                                           QByteArray::AbortOnBase64DecodingErrors);
     if (!signature)
         return false;
-    return verifySha1RsaSignature(orderString.left(at).toUtf8(), *signature, merchantPublicKey());
+    return RsaSignature::verifies(orderString.left(at).toUtf8(), *signature, merchantPublicKey(),
+                                  RsaSignature::Digest::Sha1);
 }
 
 void AlipayClient::reset()

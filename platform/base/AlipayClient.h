@@ -23,7 +23,8 @@ enum AlipayResultStatus : int {
 // with the merchant's public key, asks the user on a simulated sheet, and
 // returns into the app through its URL scheme with the result, as the Alipay
 // app does. A paid order is also told to the order string's notify_url, as
-// Alipay's server tells the merchant's.
+// Alipay's server tells the merchant's, signed with Alipay's own private key (the file
+// `alipay/alipayPrivateKeyFile` names).
 class AlipayClient : public QObject
 {
     Q_OBJECT
@@ -50,6 +51,10 @@ public:
     // Stand-in: every order string handed to payOrder, in order.
     QStringList receivedOrders() const { return m_receivedOrders; }
     void reset();
+
+signals:
+    // Stand-in: an order string was handed to payOrder, before the Alipay app does anything with it.
+    void orderReceived(const QString &orderString);
 
 private:
     struct PendingPayment

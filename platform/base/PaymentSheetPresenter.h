@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <functional>
@@ -11,8 +12,9 @@ enum class PaymentOutcome { Paid, Cancelled, Failed };
 struct PaymentSheetRequest
 {
     QString serviceName;
-    QString subject;
-    QString amount;
+    QString subject; // what is paid for, as the merchant named it
+    QString amount;  // yuan, as the payment service received it
+    QColor colour;   // the service's own, for its name and its pay button
 };
 
 // The payment apps' stand-ins have no widgets of their own: the widget layer

@@ -3,12 +3,13 @@
 #include "platform/base/Application.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/PaymentNoticeSender.h"
+#include "platform/base/PaymentNoticeSigning.h"
 #include "platform/base/ServiceCallLog.h"
 #include "platform/base/ServiceSettings.h"
 
 #include <QDateTime>
-
 #include <QUrlQuery>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -38,23 +39,22 @@ bool WeChatClient::sendReq(const WeChatPayRequest &request)
         return false;
     m_sentRequests.append(request);
     if (m_scripted) {
-        finish(request.prepayId, *m_scripted);
+        finish(request, *m_scripted);
         return true;
     }
-    const PaymentSheetRequest sheet{u"微信支付"_s, u"预支付单 "_s + request.prepayId, request.amount};
-    const QString prepayId = request.prepayId;
-    if (!PaymentSheetPresenter::present(sheet, [this, prepayId](PaymentOutcome outcome) { finish(prepayId, outcome); }))
-        finish(prepayId, PaymentOutcome::Failed);
+    const PaymentSheetRequest sheet{u"微信支付"_s, request.body, request.amount, QColor(0x07, 0xc1, 0x60)};
+    if (!PaymentSheetPresenter::present(sheet, [this, request](PaymentOutcome outcome) { finish(request, outcome); }))
+        finish(request, PaymentOutcome::Failed);
     return true;
 }
 
-void WeChatClient::finish(const QString &prepayId, PaymentOutcome outcome)
+void WeChatClient::finish(const WeChatPayRequest &request, PaymentOutcome outcome)
 {
     int code = WXSuccess;
     switch (outcome) {
     case PaymentOutcome::Paid:
         code = WXSuccess;
-        noticeMerchant(prepayId);
+        noticeMerchant(request);
         break;
     case PaymentOutcome::Cancelled:
         code = WXErrCodeUserCancel;
@@ -73,17 +73,30 @@ void WeChatClient::finish(const QString &prepayId, PaymentOutcome outcome)
     Dispatch::async(this, [url] { Application::sharedApplication()->handleOpenURL(url, sourceApplication()); });
 }
 
-void WeChatClient::noticeMerchant(const QString &prepayId)
+void WeChatClient::noticeMerchant(const WeChatPayRequest &request)
 {
     // WeChat's server tells the merchant's of the payment, at the address the merchant
-    // registered with it; without one it tells nobody.
-    PaymentNoticeSender::shared().send(
-        u"wechat"_s, ServiceSettings::value(u"wechat/notifyUrl"_s),
-        {{u"return_code"_s, u"SUCCESS"_s},
-         {u"result_code"_s, u"SUCCESS"_s},
-         {u"prepay_id"_s, prepayId},
-         {u"time_end"_s, QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s)}},
-        "SUCCESS"_ba);
+    // registered with it (none there, no notice), signed with the merchant's API key so that
+    // the merchant can tell it from a forged one.
+    const QString notifyUrl = ServiceSettings::value(u"wechat/notifyUrl"_s);
+    if (notifyUrl.isEmpty())
+        return;
+    const QByteArray apiKey = ServiceSettings::fileContents(u"wechat/apiKeyFile"_s).trimmed();
+    if (apiKey.isEmpty()) {
+        qWarning("wechat: no merchant API key (wechat/apiKeyFile) to sign the payment notice with; none sent");
+        return;
+    }
+    PaymentNoticeSender::Fields fields{
+        {u"appid"_s, m_appId},
+        {u"mch_id"_s, request.partnerId},
+        {u"nonce_str"_s, QUuid::createUuid().toString(QUuid::Id128)},
+        {u"return_code"_s, u"SUCCESS"_s},
+        {u"result_code"_s, u"SUCCESS"_s},
+        {u"prepay_id"_s, request.prepayId},
+        {u"time_end"_s, QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s)},
+        {u"sign_type"_s, u"HMAC-SHA256"_s}};
+    fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, apiKey, u"HMAC-SHA256"_s)});
+    PaymentNoticeSender::shared().send(u"wechat"_s, notifyUrl, fields, "SUCCESS"_ba);
 }
 
 bool WeChatClient::handleOpenURL(const QUrl &url, WeChatClientDelegate *delegate)

@@ -22,6 +22,9 @@ struct WeChatPayRequest
     // own server by the prepay id; here it comes with the merchant's prepay order. Empty
     // when that does not say.
     QString amount;
+    // What is paid for, shown on the stand-in's sheet: the `body` the merchant gave WeChat's
+    // server with the order, which comes with the prepay order here. Empty when that does not say.
+    QString body;
 };
 
 // The error codes of WeChat's responses.
@@ -52,7 +55,8 @@ public:
 // on a simulated payment sheet and returns into the app through the app id's URL
 // scheme with the result, as the WeChat app does. It plays WeChat's server too: a
 // paid prepay order is told to the merchant's notify address, `wechat/notifyUrl`
-// in the services settings (none there, no notice).
+// in the services settings (none there, no notice), signed with the merchant's API key
+// (the file `wechat/apiKeyFile` names).
 class WeChatClient : public QObject
 {
     Q_OBJECT
@@ -81,8 +85,8 @@ public:
     void reset();
 
 private:
-    void finish(const QString &prepayId, PaymentOutcome outcome);
-    void noticeMerchant(const QString &prepayId);
+    void finish(const WeChatPayRequest &request, PaymentOutcome outcome);
+    void noticeMerchant(const WeChatPayRequest &request);
 
     QString m_appId;
     QString m_description;

@@ -3,11 +3,27 @@
 #include "platform/widgets/Window.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The amount as a payment app shows it: yuan with two decimals. Text that is no amount
+// is shown as it came.
+QString shownAmount(const QString &yuan)
+{
+    bool number = false;
+    const double value = QLocale::c().toDouble(yuan, &number);
+    if (!number || !qIsFinite(value))
+        return u"¥ "_s + yuan;
+    return u"¥ "_s + QLocale::c().toString(value, 'f', 2);
+}
+
+} // namespace
 
 PaymentSheet::PaymentSheet(const PaymentSheetRequest &request, std::function<void(PaymentOutcome)> done,
                            QWidget *parent)
@@ -34,12 +50,14 @@ PaymentSheet::PaymentSheet(const PaymentSheetRequest &request, std::function<voi
         label->setVisible(!text.isEmpty());
         layout->addWidget(label);
     };
-    addLabel(request.serviceName, u"paymentSheetService"_s, u"font-weight: bold; font-size: 17px;"_s);
+    const QString colour = request.colour.isValid() ? request.colour.name() : u"#333333"_s;
+    addLabel(request.serviceName, u"paymentSheetService"_s,
+             u"font-weight: bold; font-size: 17px; color: %1;"_s.arg(colour));
     addLabel(request.subject, u"paymentSheetSubject"_s, u"font-size: 14px; color: #666666;"_s);
-    addLabel(request.amount.isEmpty() ? QString() : u"¥ "_s + request.amount, u"paymentSheetAmount"_s,
+    addLabel(request.amount.isEmpty() ? QString() : shownAmount(request.amount), u"paymentSheetAmount"_s,
              u"font-size: 28px;"_s);
     m_payButton = new QPushButton(u"确认支付"_s, m_panel);
-    m_payButton->setStyleSheet(u"background: #1aad19; color: white; border: none;"_s);
+    m_payButton->setStyleSheet(u"background: %1; color: white; border: none;"_s.arg(colour));
     m_cancelButton = new QPushButton(u"取消"_s, m_panel);
     m_cancelButton->setStyleSheet(u"background: transparent; color: #007aff; border: 1px solid #dddddd;"_s);
     layout->addWidget(m_payButton);

@@ -2,6 +2,7 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Endpoints.h"
 #include "standin/endpoints/Money.h"
+#include "standin/endpoints/NoticeSignatures.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "standin/endpoints/PurchaseOrders.h"
 
@@ -25,6 +26,20 @@ QString randomHex(int bytes)
     QByteArray data(bytes, Qt::Uninitialized);
     QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(data.data()), bytes / 4);
     return QString::fromLatin1(data.toHex());
+}
+
+// What the order pays for, as the merchant names it to WeChat (its sheet shows it).
+QString productOf(int payType)
+{
+    switch (payType) {
+    case 0:
+        return u"洗车"_s;
+    case 1:
+        return u"钣喷"_s;
+    case 2:
+        return u"买车订金"_s;
+    }
+    return u"订单支付"_s;
 }
 
 QString formField(const StandinRequest &request, const char *key)
@@ -70,7 +85,8 @@ StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &requ
     const QString sign = QString::fromLatin1(
         QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
     const QJsonObject object{{u"prepayId"_s, prepayId}, {u"nonceStr"_s, nonceStr}, {u"timeStamp"_s, timeStamp},
-                             {u"sign"_s, sign}, {u"totalFee"_s, order->amountFen}};
+                             {u"sign"_s, sign}, {u"totalFee"_s, order->amountFen},
+                             {u"body"_s, productOf(order->payType)}};
     // Nothing is paid yet: WeChat's notice for this prepay id says when it is. A cancelled
     // sheet leaves the order due, and a retry gets a prepay id of its own.
     orders.addPrepayId(prepayId, order->orderNo);
@@ -78,10 +94,16 @@ StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &requ
 }
 
 // WeChat's notice that a prepay order was paid, sent to the notify address the merchant gave
-// WeChat. The stand-in cannot check WeChat's signature, so it believes a notice of success for
-// a prepay id it handed out whose order is still due, and nothing else.
-StandinReply weChatNotice(DemoState &state, const StandinRequest &request)
+// WeChat and signed with the merchant's API key: one whose signature fails is forged and
+// refused. It believes a notice of success for a prepay id it handed out whose order is still
+// due, and nothing else.
+StandinReply weChatNotice(StandinServer &server, const StandinRequest &request)
 {
+    if (!NoticeSignatures::weChatVerifies(request.form, server.paymentNoticeKeys().weChatApiKey)) {
+        server.say(u"velmora-standin: refused a WeChat payment notice whose signature fails"_s);
+        return StandinReply::raw("FAIL", "text/plain");
+    }
+    DemoState &state = server.state();
     const auto field = [&request](const char *key) { return formField(request, key); };
     const std::optional<PayableOrder> order = state.payableOrders().findByPrepayId(field("prepay_id"));
     if (!order || order->amountFen <= 0 || field("return_code") != u"SUCCESS"_s
@@ -91,11 +113,16 @@ StandinReply weChatNotice(DemoState &state, const StandinRequest &request)
     return StandinReply::raw("SUCCESS", "text/plain");
 }
 
-// Alipay's notice that an order was paid, sent to the notify address of the order string.
-// The stand-in cannot check Alipay's signature, so it believes the notice of a whole payment
-// of what it says is due, and nothing else.
-StandinReply alipayNotice(DemoState &state, const StandinRequest &request)
+// Alipay's notice that an order was paid, sent to the notify address of the order string and
+// signed with Alipay's own key: one whose signature fails is forged and refused. It believes
+// the notice of a whole payment of what it says is due, and nothing else.
+StandinReply alipayNotice(StandinServer &server, const StandinRequest &request)
 {
+    if (!NoticeSignatures::alipayVerifies(request.form, server.paymentNoticeKeys().alipayPublicKeyPem)) {
+        server.say(u"velmora-standin: refused an Alipay payment notice whose signature fails"_s);
+        return StandinReply::raw("fail", "text/plain");
+    }
+    DemoState &state = server.state();
     const auto field = [&request](const char *key) { return formField(request, key); };
     const std::optional<PayableOrder> order = state.payableOrders().find(field("out_trade_no"));
     const QString status = field("trade_status");
@@ -120,9 +147,9 @@ void registerPayment(StandinServer &server)
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s, StandinServer::Accepts::JsonObject,
                     [&orders](const StandinRequest &request) { return weChatPrepayOrder(orders, request); });
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s, StandinServer::Accepts::Form,
-                    [&server](const StandinRequest &request) { return weChatNotice(server.state(), request); });
+                    [&server](const StandinRequest &request) { return weChatNotice(server, request); });
     server.addRoute(u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s, StandinServer::Accepts::Form,
-                    [&server](const StandinRequest &request) { return alipayNotice(server.state(), request); });
+                    [&server](const StandinRequest &request) { return alipayNotice(server, request); });
 }
 
 } // namespace Endpoints

@@ -6,6 +6,7 @@
 #include "standin/endpoints/OrderKinds.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 
 #include <cmath>
 
@@ -155,8 +156,10 @@ QJsonObject ofModel(const QJsonObject &model, int carType)
 
 QString newOrderId(DemoState &state, const QString &prefix)
 {
-    return u"%1%2%3"_s.arg(prefix, QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s))
-        .arg(state.records().nextNumber(u"orderNumber"_s), 4, 10, QLatin1Char('0'));
+    // The running number keeps them apart; the random tail keeps another user's from being guessed.
+    return u"%1%2%3%4"_s.arg(prefix, QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s))
+        .arg(state.records().nextNumber(u"orderNumber"_s), 4, 10, QLatin1Char('0'))
+        .arg(QRandomGenerator::system()->bounded(100000000), 8, 10, QLatin1Char('0'));
 }
 
 QString now()

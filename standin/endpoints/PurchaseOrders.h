@@ -21,7 +21,7 @@ namespace PurchaseOrders {
 QJsonObject ofCar(const QJsonObject &car);
 // The car part of an order for a wanted model of the catalogue, without a car.
 QJsonObject ofModel(const QJsonObject &model, int carType);
-// "<prefix><yyyyMMddHHmmss><4-digit number>"
+// "<prefix><yyyyMMddHHmmss><4-digit number><8 random digits>"
 QString newOrderId(DemoState &state, const QString &prefix);
 // "yyyy-MM-dd HH:mm:ss" of now.
 QString now();

@@ -1,6 +1,7 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/OrderKinds.h"
+#include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinClient.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
@@ -191,14 +192,15 @@ private slots:
         QCOMPARE(row.value(u"series_level_id"_s), QJsonValue(3));
         QCOMPARE(row.value(u"carType"_s), QJsonValue(1));
 
-        const auto notice = [&](const char *fee, const char *status) {
-            return client.postForm(alipayNotice, "out_trade_no=" + orderId.toLatin1() + "&total_fee=" + fee
-                                                     + "&trade_status=" + status);
+        const auto notice = [&](const QString &fee, const QString &status) {
+            return client.postForm(alipayNotice, PaymentTestSettings::signedAlipayNotice({{u"out_trade_no"_s, orderId},
+                                                                                          {u"total_fee"_s, fee},
+                                                                                          {u"trade_status"_s, status}}));
         };
-        QCOMPARE(notice("3.00", "TRADE_SUCCESS"), "fail"_ba);
-        QCOMPARE(notice("3000.00", "WAIT_BUYER_PAY"), "fail"_ba);
+        QCOMPARE(notice(u"3.00"_s, u"TRADE_SUCCESS"_s), "fail"_ba);
+        QCOMPARE(notice(u"3000.00"_s, u"WAIT_BUYER_PAY"_s), "fail"_ba);
         QCOMPARE(rowOf(u"appointmentOrderList"_s, orderId).value(u"orderState"_s), QJsonValue(25));
-        QCOMPARE(notice("3000.00", "TRADE_SUCCESS"), "success"_ba);
+        QCOMPARE(notice(u"3000.00"_s, u"TRADE_SUCCESS"_s), "success"_ba);
         QCOMPARE(rowOf(u"appointmentOrderList"_s, orderId).value(u"orderState"_s), QJsonValue(30));
         const QJsonObject pay{{u"mobileNo"_s, member}, {u"orderNo"_s, orderId}, {u"payMoney"_s, u"3000"_s},
                               {u"payType"_s, 2}, {u"goldNum"_s, 0}};
@@ -218,8 +220,10 @@ private slots:
             return client.post(prepay, pay).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
         };
         const auto notice = [&](const QString &id, const char *result) {
-            return client.postForm(weChatNotice, "return_code=SUCCESS&result_code=" + QByteArray(result)
-                                                     + "&prepay_id=" + id.toLatin1());
+            return client.postForm(weChatNotice, PaymentTestSettings::signedWeChatNotice(
+                                                     {{u"return_code"_s, u"SUCCESS"_s},
+                                                      {u"result_code"_s, QString::fromLatin1(result)},
+                                                      {u"prepay_id"_s, id}}));
         };
         const auto state = [&] { return rowOf(u"appointmentOrderList"_s, orderId).value(u"orderState"_s); };
 

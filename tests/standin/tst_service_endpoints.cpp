@@ -1,5 +1,6 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinClient.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
@@ -180,7 +181,8 @@ private slots:
         QVERIFY(!prepayId.isEmpty());
         QCOMPARE(coins(demoUser), 520);
         QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(-1));
-        const QByteArray notice = "return_code=SUCCESS&result_code=SUCCESS&prepay_id=" + prepayId.toLatin1();
+        const QByteArray notice = PaymentTestSettings::signedWeChatNotice(
+            {{u"return_code"_s, u"SUCCESS"_s}, {u"result_code"_s, u"SUCCESS"_s}, {u"prepay_id"_s, prepayId}});
         QCOMPARE(client.postForm(weChatNoticePath, notice), "SUCCESS"_ba);
         QCOMPARE(client.postForm(weChatNoticePath, notice), "FAIL"_ba);
         QCOMPARE(coins(demoUser), 510);

@@ -1,19 +1,106 @@
 #include "tests/support/PaymentTestSettings.h"
 
+#include "platform/base/PaymentNoticeSigning.h"
 #include "platform/base/ServiceSettings.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QUrl>
+
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+struct Free
+{
+    void operator()(BIO *bio) const { BIO_free(bio); }
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+};
+
+QByteArray memoryOf(BIO *bio)
+{
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    return QByteArray(data, size);
+}
+
+PaymentTestSettings::NoticeKeys makeNoticeKeys()
+{
+    PaymentTestSettings::NoticeKeys keys;
+    const std::unique_ptr<EVP_PKEY, Free> key(EVP_RSA_gen(1024));
+    const std::unique_ptr<BIO, Free> privateBio(BIO_new(BIO_s_mem()));
+    const std::unique_ptr<BIO, Free> publicBio(BIO_new(BIO_s_mem()));
+    if (!key || PEM_write_bio_PrivateKey(privateBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1
+        || PEM_write_bio_PUBKEY(publicBio.get(), key.get()) != 1)
+        qFatal("payment test settings: cannot make Alipay's notice key");
+    keys.alipayPrivatePem = memoryOf(privateBio.get());
+    keys.alipayPublicPem = memoryOf(publicBio.get());
+    QByteArray apiKey(16, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(apiKey.data()), 4);
+    keys.weChatApiKey = apiKey.toHex();
+    return keys;
+}
+
+bool writeFile(const QString &name, const QByteArray &contents)
+{
+    QFile file(TestSupport::dataDirectory() + u'/' + name);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// The notice keys' files beside the settings, and their names in them.
+void nameNoticeKeys(QSettings &settings)
+{
+    const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
+    if (!writeFile(u"alipay-notice.pem"_s, keys.alipayPrivatePem) || !writeFile(u"wechat-api-key"_s, keys.weChatApiKey))
+        qFatal("payment test settings: cannot write the notice keys");
+    settings.setValue(u"alipay/alipayPrivateKeyFile"_s, u"alipay-notice.pem"_s);
+    settings.setValue(u"wechat/apiKeyFile"_s, u"wechat-api-key"_s);
+}
+
+} // namespace
+
 namespace PaymentTestSettings {
+
+const NoticeKeys &noticeKeys()
+{
+    static const NoticeKeys keys = makeNoticeKeys();
+    return keys;
+}
+
+QByteArray formOf(const PaymentNoticeSender::Fields &fields)
+{
+    QByteArray form;
+    for (const auto &[name, value] : fields)
+        form += (form.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    return form;
+}
+
+QByteArray signedAlipayNotice(PaymentNoticeSender::Fields fields)
+{
+    const std::optional<QString> sign = PaymentNoticeSigning::alipaySignature(fields, noticeKeys().alipayPrivatePem);
+    fields.append({u"sign_type"_s, u"RSA2"_s});
+    fields.append({u"sign"_s, sign.value_or(QString())});
+    return formOf(fields);
+}
+
+QByteArray signedWeChatNotice(PaymentNoticeSender::Fields fields)
+{
+    fields.append({u"sign_type"_s, u"HMAC-SHA256"_s});
+    fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, noticeKeys().weChatApiKey, u"HMAC-SHA256"_s)});
+    return formOf(fields);
+}
 
 bool writeMerchantKey(const QByteArray &privateKeyPem)
 {
-    QFile key(TestSupport::dataDirectory() + u"/merchant.pem"_s);
-    return key.open(QIODevice::WriteOnly) && key.write(privateKeyPem) == privateKeyPem.size();
+    return writeFile(u"merchant.pem"_s, privateKeyPem);
 }
 
 void write(const QString &privateKeyFile)
@@ -26,19 +113,26 @@ void write(const QString &privateKeyFile)
         settings.setValue(u"alipay/seller"_s, u"pay@example.com"_s);
         settings.setValue(u"alipay/privateKeyFile"_s, privateKeyFile);
         settings.setValue(u"wechat/partnerId"_s, u"1230000109"_s);
+        nameNoticeKeys(settings);
     }
     ServiceSettings::setFilePath(path);
 }
 
 void setWeChatNotifyUrl(const QString &url)
 {
-    if (ServiceSettings::filePath().isEmpty())
-        ServiceSettings::setFilePath(TestSupport::dataDirectory() + u"/services.ini"_s);
-    QSettings settings(ServiceSettings::filePath(), QSettings::IniFormat);
-    if (url.isEmpty())
-        settings.remove(u"wechat/notifyUrl"_s);
-    else
-        settings.setValue(u"wechat/notifyUrl"_s, url);
+    const QString path = ServiceSettings::filePath().isEmpty() ? TestSupport::dataDirectory() + u"/services.ini"_s
+                                                               : ServiceSettings::filePath();
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        if (!settings.contains(u"wechat/apiKeyFile"_s))
+            nameNoticeKeys(settings);
+        if (url.isEmpty())
+            settings.remove(u"wechat/notifyUrl"_s);
+        else
+            settings.setValue(u"wechat/notifyUrl"_s, url);
+    }
+    // The app reads its settings once: name the file again so it reads the change.
+    ServiceSettings::setFilePath(path);
 }
 
 } // namespace PaymentTestSettings

@@ -2,6 +2,7 @@
 
 #include "platform/base/PaymentNoticeSender.h"
 #include "standin/StandinServer.h"
+#include "tests/support/PaymentTestSettings.h"
 
 #include <QTest>
 #include <QtGlobal>
@@ -11,6 +12,9 @@ StandinFixture::StandinFixture()
 {
     // Tests read back what the app sent; the executable keeps nothing.
     m_server->setRecording(true);
+    // The payment stand-ins of this process sign their notices with these (PaymentTestSettings).
+    const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
+    m_server->setPaymentNoticeKeys({keys.alipayPublicPem, keys.weChatApiKey});
     if (m_server->start() == 0)
         qFatal("stand-in server: no free loopback port");
     qputenv("VELMORA_SERVER", baseUrl().toUtf8());
@@ -26,7 +30,8 @@ QString StandinFixture::baseUrl() const
 
 void StandinFixture::reset()
 {
-    // A payment notice the last case set off would otherwise land in this case's demo state.
+    // A payment notice the last case set off (or a resend of one refused) would otherwise land
+    // in this case's demo state.
     if (!QTest::qWaitFor([] { return PaymentNoticeSender::shared().pendingCount() == 0; }, 60000))
         qWarning("stand-in server: a payment notice of the last case is still on its way");
     m_server->reset();

@@ -1,12 +1,15 @@
 #include "core/payment/RSADataSigner.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
+#include "platform/base/PaymentNoticeSender.h"
 #include "platform/base/ServiceSettings.h"
 #include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/Window.h"
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -76,6 +79,8 @@ private slots:
         merchant = RsaTestKeys::generate(1024);
         stranger = RsaTestKeys::generate(1024);
         Application::sharedApplication()->setDelegate(&router);
+        // Alipay's own key, to sign its notices with.
+        PaymentTestSettings::write(QString());
     }
 
     void init()
@@ -122,6 +127,9 @@ private slots:
         QFETCH(PaymentOutcome, outcome);
         QFETCH(bool, noticed);
         standin.reset();
+        PayableOrders &orders = standin->state().payableOrders();
+        orders.add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
+        orders.add({u"WO+2"_s, u"13800138000"_s, 0, 2500, 0});
         const QString notifyUrl = u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s;
         client.setScriptedOutcome(outcome);
         pay(signedOrder(order + notifyUrl, merchant.privatePem));
@@ -131,21 +139,18 @@ private slots:
         QString later = order + notifyUrl;
         later.replace(u"out_trade_no=\"WO1\""_s, u"out_trade_no=\"WO+2\""_s);
         QCOMPARE(pay(signedOrder(later, merchant.privatePem)).value(u"resultStatus"_s).toString(), u"9000"_s);
-        const auto noticedOrders = [this] {
-            QStringList orders;
-            for (const StandinRequest &notice : standin->requests(noticePath))
-                orders.append(notice.form.queryItemValue(u"out_trade_no"_s, QUrl::FullyDecoded));
-            orders.sort();
-            return orders;
-        };
-        QTRY_VERIFY(noticedOrders().contains(u"WO+2"_s));
-        const QStringList expected = noticed ? QStringList{u"WO+2"_s, u"WO1"_s} : QStringList{u"WO+2"_s};
-        QTRY_COMPARE(noticedOrders(), expected);
-        const StandinRequest notice = standin->requests(noticePath).first();
+        // Signed with Alipay's own key, the notice settles the order at the merchant's server.
+        QTRY_COMPARE(orders.find(u"WO+2"_s)->amountFen, 0);
+        QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
+        QCOMPARE(orders.find(u"WO1"_s)->amountFen, noticed ? 0 : 2500);
+        const QList<StandinRequest> notices = standin->requests(noticePath);
+        QCOMPARE(notices.size(), noticed ? 2 : 1);
+        const StandinRequest notice = notices.first();
         QCOMPARE(notice.contentType, "application/x-www-form-urlencoded"_ba);
         QCOMPARE(notice.form.queryItemValue(u"subject"_s, QUrl::FullyDecoded), u"洗车服务"_s);
         QCOMPARE(notice.form.queryItemValue(u"total_fee"_s), u"25.00"_s);
         QCOMPARE(notice.form.queryItemValue(u"trade_status"_s), u"TRADE_SUCCESS"_s);
+        QCOMPARE(notice.form.queryItemValue(u"sign_type"_s), u"RSA2"_s);
     }
 
     void badSignaturesAreRefused_data()
@@ -190,7 +195,7 @@ private slots:
         }
         ServiceSettings::setFilePath(dir + u"/services.ini"_s);
         const QVariantMap result = pay(signedOrder(order, merchant.privatePem));
-        ServiceSettings::setFilePath(QString());
+        PaymentTestSettings::write(QString());
         QCOMPARE(result.value(u"resultStatus"_s).toString(), u"9000"_s);
     }
 
@@ -237,13 +242,18 @@ private slots:
 
         QObject context;
         std::optional<QVariantMap> result;
-        client.payOrder(signedOrder(order, merchant.privatePem), scheme, &context,
+        // A deposit in whole yuan, as the car detail writes it.
+        QString deposit = order;
+        deposit.replace(u"total_fee=\"25.00\""_s, u"total_fee=\"2000\""_s);
+        client.payOrder(signedOrder(deposit, merchant.privatePem), scheme, &context,
                         [&result](const QVariantMap &r) { result = r; });
         auto *sheet = window.findChild<PaymentSheet *>();
         QVERIFY(sheet);
         QVERIFY(sheet->isVisible());
         QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetSubject"_s)->text(), u"洗车服务"_s);
-        QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 25.00"_s);
+        QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 2000.00"_s);
+        const QImage button = sheet->payButton()->grab().toImage();
+        QCOMPARE(button.pixelColor(button.width() / 2, 4), QColor(0x16, 0x77, 0xff));
         QVERIFY(!result);
         if (action == 0)
             sheet->payButton()->click();

@@ -77,10 +77,20 @@ class PaymentManagerTest : public QObject
         PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) {});
     }
 
-    void aliPay(QObject *context, AlipayOutcome &outcome)
+    void aliPay(QObject *context, AlipayOutcome &outcome, const QString &amount = u"25.00"_s)
     {
-        manager->aliPayWithTradeNo(u"WO1"_s, u"洗车服务"_s, u"0|5"_s, u"25.00"_s, context,
+        manager->aliPayWithTradeNo(u"WO1"_s, u"洗车服务"_s, u"0|5"_s, amount, context,
                                    [&outcome] { ++outcome.successes; }, [&outcome] { ++outcome.failures; });
+    }
+
+    // Pays with the sheet left open, once the order is in Alipay's hands (it waits for the
+    // merchant's key when the settings named it afresh).
+    bool aliPayToTheSheet(QObject *context, AlipayOutcome &outcome)
+    {
+        keepSheetOpen();
+        const qsizetype before = AlipayClient::shared().receivedOrders().size();
+        aliPay(context, outcome);
+        return QTest::qWaitFor([before] { return AlipayClient::shared().receivedOrders().size() == before + 1; });
     }
 
 private slots:
@@ -152,10 +162,9 @@ private slots:
     {
         QFETCH(QJsonObject, result);
         QFETCH(bool, paid);
-        keepSheetOpen();
         QObject screen;
         AlipayOutcome outcome;
-        aliPay(&screen, outcome);
+        QVERIFY(aliPayToTheSheet(&screen, outcome));
         QCOMPARE(outcome.calls(), 0);
         QVERIFY(Application::sharedApplication()->handleOpenURL(alipayReturn(result), AlipayClient::sourceApplication()));
         QCOMPARE(outcome.calls(), 1);
@@ -184,10 +193,71 @@ private slots:
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         QObject screen;
         AlipayOutcome outcome;
+        // A key that failed once fails every payment, each with its failure.
         aliPay(&screen, outcome);
         QTRY_COMPARE(outcome.calls(), 1);
-        QCOMPARE(outcome.failures, 1);
-        QCOMPARE(AlipayClient::shared().receivedOrders().size(), reachesAlipay ? 1 : 0);
+        aliPay(&screen, outcome);
+        QTRY_COMPARE(outcome.calls(), 2);
+        QCOMPARE(outcome.failures, 2);
+        QCOMPARE(AlipayClient::shared().receivedOrders().size(), reachesAlipay ? 2 : 0);
+    }
+
+    // The key is read and checked once and kept: a key file changed afterwards changes nothing.
+    void merchantKeyIsReadOnce()
+    {
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QObject screen;
+        AlipayOutcome outcome;
+        aliPay(&screen, outcome);
+        QTRY_COMPARE(outcome.successes, 1);
+        QVERIFY(PaymentTestSettings::writeMerchantKey("not a key"));
+        aliPay(&screen, outcome);
+        QTRY_COMPARE(outcome.successes, 2);
+        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+    }
+
+    // An order row with a broken level makes a deposit of 0 or less: it is never signed or sent,
+    // and the paying screen hears of a failure.
+    void onlyAmountsAboveZeroArePaid_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("weChat");
+        QTest::addColumn<bool>("payable");
+        for (const bool weChat : {false, true}) {
+            const char *channel = weChat ? "WeChat" : "Alipay";
+            for (const char *amount : {"0", "0.00", "-3000", "-0.01", "", "abc", "1e3", " 25.00", "25.001", "nan"})
+                QTest::addRow("%s %s", channel, amount) << QString::fromLatin1(amount) << weChat << false;
+        }
+        QTest::newRow("WeChat 25.00") << u"25.00"_s << true << true;
+        QTest::newRow("Alipay one fen") << u"0.01"_s << false << true;
+        QTest::newRow("Alipay one decimal") << u"25.5"_s << false << true;
+        QTest::newRow("Alipay whole yuan") << u"3000"_s << false << true;
+    }
+
+    void onlyAmountsAboveZeroArePaid()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, weChat);
+        QFETCH(bool, payable);
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        if (weChat) {
+            PayingScreen screen;
+            manager->setDelegate(&screen);
+            manager->wechatPayWithOrderId(u"WO1"_s, amount, RJPayTypeWash, u"13800138000"_s, 5);
+            QTRY_COMPARE(screen.results, QList<bool>{payable});
+            QCOMPARE(standin->requests(prepayPath).size(), payable ? 1 : 0);
+        } else {
+            QObject screen;
+            AlipayOutcome outcome;
+            aliPay(&screen, outcome, amount);
+            QTRY_COMPARE(outcome.calls(), 1);
+            QCOMPARE(outcome.successes, payable ? 1 : 0);
+            const QStringList orders = AlipayClient::shared().receivedOrders();
+            QCOMPARE(orders.size(), payable ? 1 : 0);
+            if (payable)
+                QVERIFY(orders.first().contains(u"&total_fee=\""_s + amount + u'"'));
+        }
     }
 
     // An order number from a server reply that would add a pair of its own is never signed.
@@ -259,6 +329,7 @@ private slots:
         QCOMPARE(payments.first().sign.size(), 32);
         // The amount the server's prepay order is for, which the WeChat sheet shows.
         QCOMPARE(payments.first().amount, u"25.00"_s);
+        QCOMPARE(payments.first().body, u"洗车"_s);
     }
 
     void wechatFailuresOnTheWayReachTheDelegate_data()
@@ -345,10 +416,9 @@ private slots:
         QFETCH(bool, handled);
         QFETCH(int, alipayCalls);
         QFETCH(int, wechatResults);
-        keepSheetOpen();
         QObject alipayScreen;
         AlipayOutcome alipayOutcome;
-        aliPay(&alipayScreen, alipayOutcome);
+        QVERIFY(aliPayToTheSheet(&alipayScreen, alipayOutcome));
         PayingScreen screen;
         manager->setDelegate(&screen);
 

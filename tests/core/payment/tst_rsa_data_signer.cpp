@@ -1,3 +1,4 @@
+#include "core/payment/MerchantKey.h"
 #include "core/payment/PaymentSettings.h"
 #include "core/payment/RSADataSigner.h"
 #include "platform/base/Paths.h"
@@ -126,25 +127,50 @@ private slots:
         QCOMPARE(RSADataSigner::urlEncodedString(text), expected);
     }
 
+    // The process's signer comes from the key file the settings name, relative to them, read
+    // and checked off the main thread; a file that is missing or holds no key gives none.
+    void merchantKeyComesFromTheSettingsFile_data()
+    {
+        QTest::addColumn<QString>("keyFile");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("PEM key") << u"keys/merchant.pem"_s << keys1024.privatePem << true;
+        QTest::newRow("file missing") << u"keys/nowhere.pem"_s << QByteArray() << false;
+        QTest::newRow("not a key") << u"keys/merchant.pem"_s << "not a key"_ba << false;
+        QTest::newRow("unset") << QString() << QByteArray() << false;
+    }
+
     void merchantKeyComesFromTheSettingsFile()
     {
+        QFETCH(QString, keyFile);
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, usable);
         QDir dir(TestSupport::dataDirectory());
         const QString settingsPath = dir.filePath(u"services.ini"_s);
+        QFile::remove(settingsPath);
         {
             QSettings settings(settingsPath, QSettings::IniFormat);
-            settings.setValue(u"alipay/privateKeyFile"_s, u"keys/merchant.pem"_s);
+            settings.setValue(u"alipay/privateKeyFile"_s, keyFile);
+        }
+        dir.mkpath(u"keys"_s);
+        QFile::remove(dir.filePath(u"keys/merchant.pem"_s));
+        if (!contents.isEmpty()) {
+            QFile file(dir.filePath(keyFile));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
         }
         ServiceSettings::setFilePath(settingsPath);
-        QCOMPARE(PaymentSettings::alipayPrivateKey(), QByteArray());
+        QCOMPARE(PaymentSettings::alipayPrivateKeyFile(), keyFile.isEmpty() ? QString() : dir.filePath(keyFile));
 
-        dir.mkpath(u"keys"_s);
-        QFile file(dir.filePath(u"keys/merchant.pem"_s));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(keys1024.privatePem);
-        file.close();
-        QCOMPARE(PaymentSettings::alipayPrivateKey(), keys1024.privatePem);
+        QObject context;
+        std::optional<MerchantKey::Signer> signer;
+        MerchantKey::shared().whenReady(&context, [&signer](const MerchantKey::Signer &ready) { signer = ready; });
+        QTRY_VERIFY(signer.has_value());
+        QCOMPARE(bool(*signer), usable);
+        if (usable)
+            QVERIFY(keys1024.verifies(orderText.toUtf8(), (*signer)->signString(orderText).value_or(QString())));
         ServiceSettings::setFilePath(QString());
-        QCOMPARE(PaymentSettings::alipayPrivateKey(), QByteArray());
+        QCOMPARE(PaymentSettings::alipayPrivateKeyFile(), QString());
     }
 };
 

@@ -1,8 +1,10 @@
 #include "platform/base/Application.h"
+#include "platform/base/PaymentNoticeSender.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/Window.h"
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
@@ -35,7 +37,7 @@ public:
 WeChatPayRequest request()
 {
     return {u"1230000109"_s, u"wx201410272009395522657a690389285100"_s, u"nonce"_s, 1414411784u, u"Sign=WXPay"_s,
-            u"sign"_s, QString()};
+            u"sign"_s, QString(), QString()};
 }
 
 } // namespace
@@ -47,6 +49,19 @@ class WeChatClientTest : public QObject
     Router router;
     WeChatClient &client = WeChatClient::shared();
     StandinFixture standin;
+    const QString laterPrepayId = u"wx20150312000000later"_s;
+
+    // The stand-in afresh, with two due orders of 25 yuan (WO1, WO2) and the prepay ids given.
+    PayableOrders &dueOrders(const QList<std::pair<QString, QString>> &prepayIds)
+    {
+        standin.reset();
+        PayableOrders &orders = standin->state().payableOrders();
+        orders.add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
+        orders.add({u"WO2"_s, u"13800138000"_s, 0, 2500, 0});
+        for (const auto &[orderNo, prepayId] : prepayIds)
+            orders.addPrepayId(prepayId, orderNo);
+        return orders;
+    }
 
 private slots:
     void initTestCase() { Application::sharedApplication()->setDelegate(&router); }
@@ -93,7 +108,8 @@ private slots:
     }
 
     // Playing WeChat's server, the stand-in tells the merchant's notify address of a paid prepay
-    // order; a sheet not paid, or no address in the settings, tells nobody.
+    // order, signed with the merchant's API key, and that settles the order there; a sheet not
+    // paid, or no address in the settings, tells nobody.
     void paymentsPaidAreNoticedToTheMerchant_data()
     {
         QTest::addColumn<PaymentOutcome>("outcome");
@@ -110,7 +126,7 @@ private slots:
         QFETCH(PaymentOutcome, outcome);
         QFETCH(bool, addressKnown);
         QFETCH(bool, noticed);
-        standin.reset();
+        PayableOrders &orders = dueOrders({{u"WO1"_s, request().prepayId}, {u"WO2"_s, laterPrepayId}});
         const QString notifyUrl = standin.baseUrl() + noticePath;
         PaymentTestSettings::setWeChatNotifyUrl(addressKnown ? notifyUrl : QString());
         client.setScriptedOutcome(outcome);
@@ -121,26 +137,52 @@ private slots:
         PaymentTestSettings::setWeChatNotifyUrl(notifyUrl);
         client.setScriptedOutcome(PaymentOutcome::Paid);
         WeChatPayRequest later = request();
-        later.prepayId = u"wx20150312000000later"_s;
+        later.prepayId = laterPrepayId;
         QVERIFY(client.sendReq(later));
-        const QString laterId = later.prepayId;
-        const auto noticedIds = [this] {
-            QStringList ids;
-            for (const StandinRequest &notice : standin->requests(noticePath))
-                ids.append(notice.form.queryItemValue(u"prepay_id"_s));
-            ids.sort();
-            return ids;
-        };
-        QStringList expected{laterId};
-        if (noticed)
-            expected.append(request().prepayId);
-        expected.sort();
-        QTRY_VERIFY(noticedIds().contains(laterId));
-        QTRY_COMPARE(noticedIds(), expected);
+        QTRY_COMPARE(orders.find(u"WO2"_s)->amountFen, 0);
+        QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
+        QCOMPARE(orders.find(u"WO1"_s)->amountFen, noticed ? 0 : 2500);
+        QCOMPARE(standin->requests(noticePath).size(), noticed ? 2 : 1);
         const StandinRequest notice = standin->requests(noticePath).first();
         QCOMPARE(notice.method, "POST"_ba);
         QCOMPARE(notice.form.queryItemValue(u"return_code"_s), u"SUCCESS"_s);
         QCOMPARE(notice.form.queryItemValue(u"result_code"_s), u"SUCCESS"_s);
+        QCOMPARE(notice.form.queryItemValue(u"sign_type"_s), u"HMAC-SHA256"_s);
+        QCOMPARE(notice.form.queryItemValue(u"sign"_s).size(), 64);
+        PaymentTestSettings::setWeChatNotifyUrl(QString());
+    }
+
+    // A notice the merchant's server does not take is sent again, later each time, so a server
+    // that was down for a while still settles the order; after the last try it is given up.
+    void refusedNoticesAreSentAgain_data()
+    {
+        QTest::addColumn<int>("takenAtTry");
+        QTest::newRow("taken at once") << 1;
+        QTest::newRow("taken at the third try") << 3;
+        QTest::newRow("taken at the last try") << PaymentNoticeSender::attempts();
+        QTest::newRow("never taken") << 0;
+    }
+
+    void refusedNoticesAreSentAgain()
+    {
+        QFETCH(int, takenAtTry);
+        // The server knows the prepay order only from the try before the one that is taken on.
+        PayableOrders &orders = dueOrders({});
+        int tries = 0;
+        QObject context;
+        connect(&standin.server(), &StandinServer::requestReceived, &context, [&](const QString &path) {
+            if (path == noticePath && ++tries == takenAtTry - 1)
+                orders.addPrepayId(request().prepayId, u"WO1"_s);
+        });
+        if (takenAtTry == 1)
+            orders.addPrepayId(request().prepayId, u"WO1"_s);
+        PaymentTestSettings::setWeChatNotifyUrl(standin.baseUrl() + noticePath);
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        QVERIFY(client.sendReq(request()));
+        QTRY_COMPARE(router.responses.size(), 1);
+        QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
+        QCOMPARE(tries, takenAtTry > 0 ? takenAtTry : PaymentNoticeSender::attempts());
+        QCOMPARE(orders.find(u"WO1"_s)->amountFen, takenAtTry > 0 ? 0 : 2500);
         PaymentTestSettings::setWeChatNotifyUrl(QString());
     }
 
@@ -189,11 +231,16 @@ private slots:
         window.makeKeyAndVisible();
         WeChatPayRequest payment = request();
         payment.amount = u"3000.00"_s;
+        payment.body = u"买车订金"_s;
         QVERIFY(client.sendReq(payment));
         auto *sheet = window.findChild<PaymentSheet *>();
         QVERIFY(sheet && sheet->isVisible());
         QCOMPARE(sheet->title(), u"微信支付"_s);
+        // What is paid for, never the prepay id; the amount; WeChat's green.
+        QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetSubject"_s)->text(), u"买车订金"_s);
         QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 3000.00"_s);
+        const QImage button = sheet->payButton()->grab().toImage();
+        QCOMPARE(button.pixelColor(button.width() / 2, 4), QColor(0x07, 0xc1, 0x60));
         (pays ? sheet->payButton() : sheet->cancelButton())->click();
         QTRY_COMPARE(router.responses.size(), 1);
         QCOMPARE(router.responses.first().errCode, errCode);

@@ -46,14 +46,16 @@ private slots:
     void prepayOrderForWhatIsDue_data()
     {
         QTest::addColumn<QJsonObject>("request");
-        QTest::newRow("two decimals") << params(u"WO1"_s, u"25.00"_s);
-        QTest::newRow("whole number") << params(u"WO1"_s, u"25"_s);
-        QTest::newRow("demo order") << params(u"DP20150312001"_s, u"3000"_s, 2, 0);
+        QTest::addColumn<QString>("body");
+        QTest::newRow("two decimals") << params(u"WO1"_s, u"25.00"_s) << u"洗车"_s;
+        QTest::newRow("whole number") << params(u"WO1"_s, u"25"_s) << u"洗车"_s;
+        QTest::newRow("demo order") << params(u"DP20150312001"_s, u"3000"_s, 2, 0) << u"买车订金"_s;
     }
 
     void prepayOrderForWhatIsDue()
     {
         QFETCH(QJsonObject, request);
+        QFETCH(QString, body);
         const QJsonObject reply = post(request);
         QCOMPARE(reply.value(u"status"_s).toString(), u"0"_s);
         QVERIFY(!reply.contains(u"data"_s));
@@ -62,6 +64,8 @@ private slots:
         QCOMPARE(object.value(u"nonceStr"_s).toString().size(), 32);
         QVERIFY(object.value(u"timeStamp"_s).toString().toLongLong() > 0);
         QCOMPARE(object.value(u"sign"_s).toString().size(), 32);
+        // What the order pays for, which WeChat's sheet shows.
+        QCOMPARE(object.value(u"body"_s).toString(), body);
     }
 
     void whatDisagreesWithTheOrderIsRefused_data()

@@ -1,0 +1,129 @@
+#include "standin/endpoints/NoticeSignatures.h"
+
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QSet>
+#include <QStringList>
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Fields = QList<std::pair<QString, QString>>;
+
+struct Free
+{
+    void operator()(BIO *bio) const { BIO_free(bio); }
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+    void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
+};
+
+// The form's fields, decoded; nothing when one is named twice.
+std::optional<Fields> fieldsOf(const QUrlQuery &form)
+{
+    Fields fields;
+    QSet<QString> names;
+    for (const auto &[name, value] : form.queryItems(QUrl::FullyDecoded)) {
+        if (names.contains(name))
+            return std::nullopt;
+        names.insert(name);
+        fields.append({name, value});
+    }
+    return fields;
+}
+
+QString valueOf(const Fields &fields, const QString &name)
+{
+    for (const auto &[key, value] : fields) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
+QByteArray sortedPairs(const Fields &fields, const QStringList &leftOut)
+{
+    Fields kept;
+    std::copy_if(fields.cbegin(), fields.cend(), std::back_inserter(kept),
+                 [&leftOut](const auto &field) { return !field.second.isEmpty() && !leftOut.contains(field.first); });
+    std::sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList pairs;
+    for (const auto &[name, value] : std::as_const(kept))
+        pairs.append(name + u'=' + value);
+    return pairs.join(u'&').toUtf8();
+}
+
+bool rsaVerifies(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKeyPem)
+{
+    std::unique_ptr<BIO, Free> bio(BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())));
+    std::unique_ptr<EVP_PKEY, Free> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
+    EVP_PKEY_CTX *keyContext = nullptr;
+    const bool valid = key && context && EVP_PKEY_is_a(key.get(), "RSA") == 1
+                       && EVP_DigestVerifyInit(context.get(), &keyContext, EVP_sha256(), nullptr, key.get()) == 1
+                       && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
+                       && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+                                           size_t(signature.size()),
+                                           reinterpret_cast<const unsigned char *>(message.constData()),
+                                           size_t(message.size()))
+                              == 1;
+    ERR_clear_error();
+    return valid;
+}
+
+// Compares in a time that does not depend on where the texts differ.
+bool sameText(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return difference == 0;
+}
+
+} // namespace
+
+namespace NoticeSignatures {
+
+bool alipayVerifies(const QUrlQuery &form, const QByteArray &alipayPublicKeyPem)
+{
+    const std::optional<Fields> fields = fieldsOf(form);
+    if (!fields || alipayPublicKeyPem.isEmpty())
+        return false;
+    const auto signature = QByteArray::fromBase64Encoding(valueOf(*fields, u"sign"_s).toLatin1(),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+    if (valueOf(*fields, u"sign_type"_s) != u"RSA2" || !signature || signature.decoded.isEmpty())
+        return false;
+    return rsaVerifies(sortedPairs(*fields, {u"sign"_s, u"sign_type"_s}), *signature, alipayPublicKeyPem);
+}
+
+bool weChatVerifies(const QUrlQuery &form, const QByteArray &apiKey)
+{
+    const std::optional<Fields> fields = fieldsOf(form);
+    const QByteArray sign = fields ? valueOf(*fields, u"sign"_s).toLatin1() : QByteArray();
+    if (!fields || apiKey.isEmpty() || sign.isEmpty())
+        return false;
+    const QByteArray text = sortedPairs(*fields, {u"sign"_s}) + "&key=" + apiKey;
+    const QString signType = valueOf(*fields, u"sign_type"_s);
+    QByteArray digest;
+    if (signType == u"HMAC-SHA256")
+        digest = QMessageAuthenticationCode::hash(text, apiKey, QCryptographicHash::Sha256);
+    else if (signType.isEmpty() || signType == u"MD5")
+        digest = QCryptographicHash::hash(text, QCryptographicHash::Md5);
+    else
+        return false;
+    return sameText(digest.toHex().toUpper(), sign);
+}
+
+} // namespace NoticeSignatures

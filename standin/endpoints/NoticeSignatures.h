@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QUrlQuery>
+
+// The merchant's checks of a payment service's notice, over its non-empty fields sorted by
+// name as "name=value&name=value". A notice that names a field twice is refused.
+namespace NoticeSignatures {
+
+// Alipay's: `sign` is the base64 RSA2 signature (RSA PKCS #1 v1.5 over SHA-256) of the pairs
+// but `sign` and `sign_type`, by Alipay's private key; `sign_type` must say RSA2.
+bool alipayVerifies(const QUrlQuery &form, const QByteArray &alipayPublicKeyPem);
+// WeChat Pay's: `sign` is the upper-case hex of the pairs but `sign`, followed by
+// "&key=<API key>": HMAC-SHA256 with the API key for `sign_type` HMAC-SHA256, MD5 without one.
+bool weChatVerifies(const QUrlQuery &form, const QByteArray &apiKey);
+
+} // namespace NoticeSignatures

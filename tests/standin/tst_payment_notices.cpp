@@ -1,0 +1,165 @@
+#include "platform/base/PaymentNoticeSigning.h"
+#include "standin/DemoState.h"
+#include "standin/StandinServer.h"
+#include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/PaymentTestSettings.h"
+#include "tests/support/StandinClient.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString alipayPath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+const QString weChatPath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
+using Fields = PaymentNoticeSender::Fields;
+
+const Fields alipayFields{{u"notify_type"_s, u"trade_status_sync"_s},
+                          {u"out_trade_no"_s, u"WO1"_s},
+                          {u"subject"_s, u"洗车"_s},
+                          {u"total_fee"_s, u"25.00"_s},
+                          {u"trade_status"_s, u"TRADE_SUCCESS"_s}};
+const Fields weChatFields{{u"return_code"_s, u"SUCCESS"_s},
+                          {u"result_code"_s, u"SUCCESS"_s},
+                          {u"nonce_str"_s, u"5K8264ILTKCH16CQ2502SI8ZNMTM67VS"_s},
+                          {u"prepay_id"_s, u"wx1"_s}};
+
+QByteArray replaced(QByteArray form, const QByteArray &from, const QByteArray &to)
+{
+    return form.replace(from, to);
+}
+
+QByteArray weChatSignedWith(const QByteArray &apiKey, const QString &signType)
+{
+    Fields fields = weChatFields;
+    fields.append({u"sign_type"_s, signType});
+    fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, apiKey, signType)});
+    return PaymentTestSettings::formOf(fields);
+}
+
+} // namespace
+
+// The business stand-in believes a payment service's notice only when its signature holds:
+// Alipay's by Alipay's own key, WeChat's by the merchant's API key.
+class PaymentNoticesTest : public QObject
+{
+    Q_OBJECT
+
+    StandinFixture standin;
+    StandinClient client{standin};
+
+private slots:
+    void init()
+    {
+        standin.reset();
+        const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
+        standin->setPaymentNoticeKeys({keys.alipayPublicPem, keys.weChatApiKey});
+        PayableOrders &orders = standin->state().payableOrders();
+        orders.add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
+        orders.addPrepayId(u"wx1"_s, u"WO1"_s);
+    }
+
+    void onlyNoticesWhoseSignatureHoldsPay_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<bool>("keysKnown");
+        QTest::addColumn<bool>("paid");
+        const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
+        const RsaTestKeys stranger = RsaTestKeys::generate(1024);
+
+        const QByteArray alipay = PaymentTestSettings::signedAlipayNotice(alipayFields);
+        QTest::newRow("Alipay: signed by Alipay") << alipayPath << alipay << true << true;
+        QTest::newRow("Alipay: no key to check with") << alipayPath << alipay << false << false;
+        QTest::newRow("Alipay: sign forged")
+            << alipayPath << PaymentTestSettings::formOf(alipayFields) + "&sign_type=RSA2&sign=forged" << true << false;
+        QTest::newRow("Alipay: unsigned") << alipayPath << PaymentTestSettings::formOf(alipayFields) << true << false;
+        Fields stranger2 = alipayFields;
+        stranger2.append({u"sign_type"_s, u"RSA2"_s});
+        stranger2.append({u"sign"_s, *PaymentNoticeSigning::alipaySignature(alipayFields, stranger.privatePem)});
+        QTest::newRow("Alipay: signed by another key") << alipayPath << PaymentTestSettings::formOf(stranger2) << true
+                                                       << false;
+        QTest::newRow("Alipay: amount changed after signing")
+            << alipayPath << replaced(alipay, "total_fee=25.00", "total_fee=0.01") << true << false;
+        QTest::newRow("Alipay: another sign type") << alipayPath << replaced(alipay, "sign_type=RSA2", "sign_type=MD5")
+                                                   << true << false;
+        QTest::newRow("Alipay: a field named twice") << alipayPath << alipay + "&out_trade_no=WO2" << true << false;
+
+        const QByteArray weChat = PaymentTestSettings::signedWeChatNotice(weChatFields);
+        QTest::newRow("WeChat: signed with the API key") << weChatPath << weChat << true << true;
+        QTest::newRow("WeChat: MD5 with the API key") << weChatPath << weChatSignedWith(keys.weChatApiKey, u"MD5"_s)
+                                                      << true << true;
+        QTest::newRow("WeChat: no key to check with") << weChatPath << weChat << false << false;
+        QTest::newRow("WeChat: success sent by anyone") << weChatPath << PaymentTestSettings::formOf(weChatFields)
+                                                        << true << false;
+        QTest::newRow("WeChat: sign forged")
+            << weChatPath << PaymentTestSettings::formOf(weChatFields) + "&sign=0123456789ABCDEF0123456789ABCDEF" << true
+            << false;
+        QTest::newRow("WeChat: another merchant's key")
+            << weChatPath << weChatSignedWith("0123456789abcdef0123456789abcdef", u"HMAC-SHA256"_s) << true << false;
+        QTest::newRow("WeChat: prepay id changed after signing")
+            << weChatPath << replaced(weChat, "prepay_id=wx1", "prepay_id=wx2") << true << false;
+        QTest::newRow("WeChat: unknown sign type")
+            << weChatPath << replaced(weChat, "sign_type=HMAC-SHA256", "sign_type=SHA1") << true << false;
+        QTest::newRow("WeChat: a field named twice") << weChatPath << weChat + "&result_code=FAIL" << true << false;
+    }
+
+    void onlyNoticesWhoseSignatureHoldsPay()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, form);
+        QFETCH(bool, keysKnown);
+        QFETCH(bool, paid);
+        if (!keysKnown)
+            standin->setPaymentNoticeKeys({});
+        const bool alipay = path == alipayPath;
+        const QByteArray taken = alipay ? "success"_ba : "SUCCESS"_ba;
+        const QByteArray refused = alipay ? "fail"_ba : "FAIL"_ba;
+        QCOMPARE(client.postForm(path, form), paid ? taken : refused);
+        QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->amountFen, paid ? 0 : 2500);
+    }
+
+    // The executable's keys come from the services settings, named relative to them.
+    void keysComeFromTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("alipayKnown");
+        QTest::addColumn<bool>("weChatKnown");
+        QTest::newRow("both named") << "[alipay]\nalipayPublicKeyFile=keys/alipay.pem\n[wechat]\napiKeyFile=keys/api-key\n"_ba
+                                    << true << true;
+        QTest::newRow("a file missing") << "[alipay]\nalipayPublicKeyFile=keys/nowhere.pem\n[wechat]\napiKeyFile=keys/api-key\n"_ba
+                                        << false << true;
+        QTest::newRow("none named") << "[alipay]\npublicKeyFile=keys/alipay.pem\n"_ba << false << false;
+        QTest::newRow("no settings file") << QByteArray() << false << false;
+    }
+
+    void keysComeFromTheSettingsFile()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, alipayKnown);
+        QFETCH(bool, weChatKnown);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(u"keys"_s));
+        const auto write = [&dir](const QString &name, const QByteArray &contents) {
+            QFile file(dir.filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+        };
+        QVERIFY(write(u"keys/alipay.pem"_s, PaymentTestSettings::noticeKeys().alipayPublicPem));
+        QVERIFY(write(u"keys/api-key"_s, "0123456789abcdef\n"));
+        if (!ini.isEmpty())
+            QVERIFY(write(u"services.ini"_s, ini));
+        QStringList problems;
+        const PaymentNoticeKeys keys = PaymentNoticeKeys::fromSettingsFile(dir.filePath(u"services.ini"_s), &problems);
+        QCOMPARE(keys.alipayPublicKeyPem,
+                 alipayKnown ? PaymentTestSettings::noticeKeys().alipayPublicPem : QByteArray());
+        QCOMPARE(keys.weChatApiKey, weChatKnown ? "0123456789abcdef"_ba : QByteArray());
+        QCOMPARE(problems.isEmpty(), alipayKnown && weChatKnown);
+    }
+};
+
+VELMORA_LOGIC_TEST_MAIN(PaymentNoticesTest)
+#include "tst_payment_notices.moc"
