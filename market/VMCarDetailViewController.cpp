@@ -266,6 +266,10 @@ void VMCarDetailViewController::carInfoArrived(const QJsonObject &data)
 
 void VMCarDetailViewController::buildRows()
 {
+    // The rows are the screen's: the table only borrows the ones it shows, so rows never
+    // scrolled into view go with the screen, and rows of an earlier reply go now.
+    for (const QList<QWidget *> &section : std::as_const(m_rows))
+        qDeleteAll(section);
     m_rows[SectionPhotos] = {CICarImagesCell::cellWithTableView(m_tableView, m_car.thumbImages, m_car.hdImages)};
 
     m_factValueLabels.clear();
@@ -288,6 +292,12 @@ void VMCarDetailViewController::buildRows()
     m_contentView->setPlainText(m_car.carContect);
     FrameConstraint::pinEdges(m_contentView, 8, 0, 8, 0);
     m_rows[SectionContent] = {content};
+    for (const QList<QWidget *> &section : std::as_const(m_rows)) {
+        for (QWidget *row : section) {
+            row->setParent(this);
+            row->hide();
+        }
+    }
 }
 
 QWidget *VMCarDetailViewController::factCell(int row)
