@@ -336,6 +336,9 @@ private slots:
         tapPart(VMSprayPartCode::leftMirror);
         addPhotos();
         chooseTypeAndStore(0);
+        // The payment rows lie in their rows, the coin row's off screen: none over the picker.
+        const QList<paymentChannelCell *> payments = spray->paymentArray();
+        QVERIFY(TestSupport::shownOnlyInTheirRows({payments.cbegin(), payments.cend()}, table()));
         tapPayment(PaymentChannelStyleAlipay);
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
         QTest::mouseClick(spray->payButton(), Qt::LeftButton);

@@ -291,6 +291,10 @@ private slots:
         QVERIFY(open());
         goToPayment({fineWash});
         QCOMPARE(table()->numberOfRowsInSection(2), 2);
+        // The coin row, short of coins, is nowhere: not over the chosen service either.
+        const QList<paymentChannelCell *> payments = wash->paymentChannelArray();
+        QVERIFY(TestSupport::shownOnlyInTheirRows({payments.cbegin(), payments.cend()}, table()));
+        QVERIFY(!payments.at(CoinRow)->isVisible());
         chooseChannel(AlipayRow);
         QTest::mouseClick(wash->payButton(), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<loginViewController *>(screen.nav()->topViewController()));

@@ -3,12 +3,25 @@
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/TableView.h"
 #include "platform/widgets/Window.h"
 #include "tests/support/TestSupport.h"
 
 void TestSupport::prepareScreens()
 {
     Animations::setEnabled(false);
+}
+
+bool TestSupport::shownOnlyInTheirRows(const QList<QWidget *> &cells, const TableView *table)
+{
+    for (const QWidget *cell : cells) {
+        if (!cell->isVisible())
+            continue;
+        const std::optional<IndexPath> row = table->indexPathForCell(cell);
+        if (!row || cell->parentWidget() != table->contentView() || cell->geometry() != table->rectForRowAtIndexPath(*row))
+            return false;
+    }
+    return true;
 }
 
 ScreenFixture::ScreenFixture(Server server)

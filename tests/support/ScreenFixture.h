@@ -9,8 +9,15 @@
 
 class NavigationController;
 class Screen;
+class QWidget;
 class StandinServer;
+class TableView;
 class Window;
+
+namespace TestSupport {
+// Whether each of `cells` that shows lies in `table`, exactly where the table shows its row.
+bool shownOnlyInTheirRows(const QList<QWidget *> &cells, const TableView *table);
+} // namespace TestSupport
 
 // What a screen test stands on: the in-process stand-in server (one per test object),
 // and for each case the shared state reset and a phone window with a navigation stack.
