@@ -22,6 +22,7 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RJPopViewContainer.h"
+#include "ui/RetryStateView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -260,15 +261,34 @@ private slots:
         QVERIFY(!wash->loadMoreFooter());
     }
 
-    void refusedServiceListShowsNothing()
+    void failedServiceListOffersARetry_data()
     {
-        screen->setReply(u"washServiceList"_s, StandinReply::failure(u"系统繁忙"_s));
+        QTest::addColumn<StandinReply>("reply");
+        QTest::newRow("refused") << StandinReply::failure(u"系统繁忙"_s);
+        QTest::newRow("server down") << StandinReply::raw("", "text/plain", 503);
+    }
+
+    // Without services there is nothing to choose: the empty screen says so and offers
+    // "点击重试", which brings the services, their confirm button and the stores.
+    void failedServiceListOffersARetry()
+    {
+        QFETCH(StandinReply, reply);
+        screen->setReply(u"washServiceList"_s, reply);
         wash = new washCarViewController;
         screen.nav()->pushViewController(wash, false);
         QTRY_VERIFY(messages().contains(u"请稍后再试"_s));
         QCOMPARE(table()->numberOfRowsInSection(0), 0);
         QVERIFY(!wash->confirmButton());
         QVERIFY(screen->requests(VMCarStoreList::washEndpoint()).isEmpty());
+        QVERIFY(wash->retryView()->isVisible());
+        QCOMPARE(wash->retryView()->messageLabel()->text(), u"请稍后再试"_s);
+
+        screen->reset();
+        QTest::mouseClick(wash->retryView()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(wash->confirmButton());
+        QVERIFY(!wash->retryView()->isVisible());
+        QCOMPARE(table()->numberOfRowsInSection(0), 7);
+        QTRY_COMPARE(screen->requests(VMCarStoreList::washEndpoint()).size(), 1);
     }
 
     void theHomeScreenOpensIt()
