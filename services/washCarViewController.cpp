@@ -395,8 +395,9 @@ unsigned washCarViewController::rowsAbove(int section)
 void washCarViewController::cascadeFrom(unsigned index, std::function<void()> done)
 {
     Dispatch::async(this, [this, index, done = std::move(done)] {
-        performAnimationFromIndex(m_tableView, index, [done](bool) {
-            if (done)
+        // The cascade reports even when the screen has gone meanwhile (the user went back).
+        performAnimationFromIndex(m_tableView, index, [self = QPointer<washCarViewController>(this), done](bool) {
+            if (self && done)
                 done();
         });
     });

@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,6 +47,9 @@ constexpr int fineWash = 1;
 constexpr int screenWash = 6;
 
 enum PaymentRowIndex { AlipayRow = 0, WeChatRow = 1, CoinRow = 2 };
+
+// What moves when the user goes back.
+enum class Moving { ServicesIn, ServicesOut, BackToServices, BackToStores, FilterIn, ChannelOut };
 
 } // namespace
 
@@ -359,6 +364,58 @@ private slots:
         QCOMPARE(filtered.value(u"areaId"_s), QJsonValue(u"0"_s));
         QCOMPARE(filtered.value(u"condition"_s), QJsonValue(0));
         QTRY_VERIFY(!screen.window()->findChild<VMFilterStoreView *>());
+    }
+
+    void leavingWhileAStepMoves_data()
+    {
+        QTest::addColumn<Moving>("moving");
+        QTest::newRow("services coming in") << Moving::ServicesIn;
+        QTest::newRow("unchosen services leaving") << Moving::ServicesOut;
+        QTest::newRow("back to the services") << Moving::BackToServices;
+        QTest::newRow("back to the stores") << Moving::BackToStores;
+        QTest::newRow("store filter rising") << Moving::FilterIn;
+        QTest::newRow("other channel leaving") << Moving::ChannelOut;
+    }
+
+    // Animations on: "返回" while rows slide in or out. The screen goes; nothing it started
+    // runs into it afterwards.
+    void leavingWhileAStepMoves()
+    {
+        QFETCH(Moving, moving);
+        std::optional<TestSupport::AnimationsOn> animations;
+        const auto leave = [this] { screen.nav()->popViewControllerAnimated(true); };
+        if (moving == Moving::ServicesIn) {
+            animations.emplace();
+            wash = new washCarViewController;
+            screen.nav()->pushViewController(wash, false);
+            // The services have arrived; their cascade is about to start.
+            connect(table(), &TableView::reloaded, wash, leave, Qt::SingleShotConnection);
+        } else {
+            QVERIFY(open());
+            if (moving == Moving::ServicesOut) {
+                tap(0, standardWash);
+                animations.emplace();
+                QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
+            } else if (moving == Moving::BackToServices || moving == Moving::FilterIn) {
+                tap(0, standardWash);
+                QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
+                QTRY_VERIFY(wash->filterButton());
+                QTRY_VERIFY(takesTouches());
+                animations.emplace();
+                if (moving == Moving::FilterIn)
+                    QTest::mouseClick(wash->filterButton(), Qt::LeftButton);
+                else
+                    tap(0, 0);
+            } else {
+                goToPayment({fineWash});
+                animations.emplace();
+                tap(moving == Moving::BackToStores ? 1 : 2, 0);
+            }
+            leave();
+        }
+        QTRY_VERIFY(!wash);
+        QVERIFY(TestSupport::waitUntilStill());
+        QCOMPARE(screen.nav()->viewControllers(), QList<Screen *>{screen.root()});
     }
 
     // The sheet lies over the window: a choice made after the screen went asks for nothing.
