@@ -868,6 +868,34 @@ private slots:
         QTRY_VERIFY(page->zoomScale() > minimum);
     }
 
+    // Animations on: the car detail goes while its photo browser fades in, and the window
+    // while the browser fades out. The browser lies over the window and needs nothing of
+    // the screen; nothing runs into what went.
+    void leavingWhileThePhotoBrowserFades()
+    {
+        QVERIFY(open(demoCarId));
+        auto *cell = qobject_cast<CICarImagesCell *>(detail->tableView()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        QTRY_VERIFY(!cell->carousel()->imageViewAt(0)->image().isNull());
+        TestSupport::AnimationsOn animations;
+        QTest::mouseClick(screen.window()->windowHandle(), Qt::LeftButton, {},
+                          cell->carousel()->mapTo(screen.window(), cell->carousel()->rect().center()));
+        QPointer<LYPhotoBrowser> browser = screen.window()->findChild<LYPhotoBrowser *>();
+        QVERIFY(browser);
+        // It fades in once its photo is there.
+        QVERIFY(browser->alpha() < 1.0);
+        nav()->popViewControllerAnimated(true);
+        QTRY_VERIFY(!detail);
+        QTRY_COMPARE(browser->alpha(), 1.0);
+
+        // A single tap closes it; the window goes while it fades.
+        QTest::mouseClick(screen.window()->windowHandle(), Qt::LeftButton, {}, QPoint(187, 333));
+        QTRY_VERIFY(!browser || browser->alpha() < 1.0);
+        screen.close();
+        QVERIFY(!browser);
+        QVERIFY(TestSupport::waitUntilStill());
+    }
+
     void callsTheDealer()
     {
         QVERIFY(open(demoCarId));
