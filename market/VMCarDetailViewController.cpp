@@ -17,6 +17,7 @@
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
+#include "ui/RetryStateView.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/UIView+disabledTap.h"
@@ -48,6 +49,7 @@ constexpr int DepositPaidAfterState = 29;
 
 const QString alipayTitle = u"支付宝支付"_s;
 const QString weChatTitle = u"微信支付"_s;
+const QString carInfoFailedText = u"未请求到数据，请稍候再试"_s;
 
 // The photo row: three quarters of the screen's width less its margins.
 double photoRowHeight()
@@ -120,6 +122,10 @@ void VMCarDetailViewController::viewDidLoad()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tableView);
+
+    // A car that failed to arrive says so over the empty table, with a way to ask again.
+    m_retryView = new RetryStateView(m_tableView->viewport());
+    connect(m_retryView, &RetryStateView::retryRequested, this, &VMCarDetailViewController::fetchCarInfo);
 
     addCards();
     auto *header = new QWidget;
@@ -232,6 +238,7 @@ void VMCarDetailViewController::explainDisabledFooterButton(const QPushButton *b
 
 void VMCarDetailViewController::fetchCarInfo()
 {
+    m_retryView->hide();
     const BusyGuard::Token busy = m_loadBusy.begin(view());
     const QJsonObject params{
         {u"id"_s, m_carId},
@@ -241,12 +248,17 @@ void VMCarDetailViewController::fetchCarInfo()
         ServerAddress::client(u"carInfo"_s), params,
         [this, busy](const QJsonObject &reply) {
             m_loadBusy.end();
-            if (ServerReply::succeeded(reply))
+            if (ServerReply::succeeded(reply)) {
                 carInfoArrived(ServerReply::dataObject(reply));
+                return;
+            }
+            const QString info = ServerReply::info(reply);
+            m_retryView->showMessage(info.isEmpty() ? carInfoFailedText : info, true);
         },
         [this, busy](const HttpError &) {
             m_loadBusy.end();
-            VMControlsFactory::textOnlyHUD(u"未请求到数据，请稍候再试"_s);
+            VMControlsFactory::textOnlyHUD(carInfoFailedText);
+            m_retryView->showMessage(carInfoFailedText, true);
         });
 }
 
@@ -266,6 +278,10 @@ void VMCarDetailViewController::carInfoArrived(const QJsonObject &data)
 
 void VMCarDetailViewController::buildRows()
 {
+    // The rows are the screen's: the table only borrows the ones it shows, so rows never
+    // scrolled into view go with the screen, and rows of an earlier reply go now.
+    for (const QList<QWidget *> &section : std::as_const(m_rows))
+        qDeleteAll(section);
     m_rows[SectionPhotos] = {CICarImagesCell::cellWithTableView(m_tableView, m_car.thumbImages, m_car.hdImages)};
 
     m_factValueLabels.clear();
@@ -288,6 +304,12 @@ void VMCarDetailViewController::buildRows()
     m_contentView->setPlainText(m_car.carContect);
     FrameConstraint::pinEdges(m_contentView, 8, 0, 8, 0);
     m_rows[SectionContent] = {content};
+    for (const QList<QWidget *> &section : std::as_const(m_rows)) {
+        for (QWidget *row : section) {
+            row->setParent(this);
+            row->hide();
+        }
+    }
 }
 
 QWidget *VMCarDetailViewController::factCell(int row)

@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QTextEdit;
 class RJBaseHttpRequestHelper;
+class RetryStateView;
 class VMCarListCell;
 
 // Which footer the car detail shows.
@@ -72,6 +73,8 @@ public:
     QTextEdit *contentView() const { return m_contentView; }
     // The footer's buttons: booking and deposit, or the one that chooses the car.
     QList<QPushButton *> footerButtons() const { return m_footerButtons; }
+    // Over the empty table after the car failed to arrive: why, and "点击重试".
+    RetryStateView *retryView() const { return m_retryView; }
 
     // The deposit's payment; made with the first payment.
     PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
@@ -129,6 +132,7 @@ private:
     VMCarDetailData m_car;
     RJBaseHttpRequestHelper *m_helper = nullptr;
     TableView *m_tableView = nullptr;
+    RetryStateView *m_retryView = nullptr;
     QList<QWidget *> m_cards;
     QAction *m_collectionButton = nullptr;
     int m_collectTag = CollectTagUnknown;

@@ -12,6 +12,7 @@
 #include "market/VMCarListCell.h"
 #include "market/VMExistCarDetailCellReoformer.h"
 #include "platform/widgets/RefreshControl.h"
+#include "ui/RetryStateView.h"
 #include "ui/VMControlsFactory.h"
 
 #include <array>
@@ -23,6 +24,7 @@ namespace {
 constexpr int pageSize = 20;
 constexpr double formRowHeight = 44;
 constexpr double channelRowHeight = 60;
+const QString stockFailedText = u"数据请求失败，请重试"_s;
 
 } // namespace
 
@@ -30,6 +32,9 @@ createNewCarOrderViewController::createNewCarOrderViewController(QWidget *parent
     : PurchaseOrderForm(PurchaseOrderParameters::customerDefaults(), parent)
 {
     ListRowCell::registerKind<ExistCarDetailCell>(tableView(), ExistCarDetailRow::kind());
+    // A brokerage form has nothing to show until the stock is known: a failure says so there.
+    m_retryView = new RetryStateView(tableView()->viewport());
+    connect(m_retryView, &RetryStateView::retryRequested, this, [this] { existCarOfSeriesId(norModelId()); });
 }
 
 createNewCarOrderViewController::~createNewCarOrderViewController() = default;
@@ -42,6 +47,7 @@ void createNewCarOrderViewController::startRequests()
 
 void createNewCarOrderViewController::existCarOfSeriesId(const QString &modelId)
 {
+    m_retryView->hide();
     const BusyGuard::Token busy = m_stockBusy.begin(view());
     const PageCursor::Request request = m_cursor.refresh();
     helper()->post(
@@ -50,7 +56,8 @@ void createNewCarOrderViewController::existCarOfSeriesId(const QString &modelId)
         [this, busy, request](const QJsonObject &reply) {
             m_stockBusy.end();
             if (!ServerReply::succeeded(reply)) {
-                VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
+                const QString info = ServerReply::info(reply);
+                stockFailed(info.isEmpty() ? stockFailedText : info);
                 return;
             }
             m_dataDic = ServerReply::dataObject(reply);
@@ -65,8 +72,16 @@ void createNewCarOrderViewController::existCarOfSeriesId(const QString &modelId)
         },
         [this, busy](const HttpError &) {
             m_stockBusy.end();
-            VMControlsFactory::textOnlyHUD(u"数据请求失败，请重试"_s);
+            stockFailed(stockFailedText);
         });
+}
+
+void createNewCarOrderViewController::stockFailed(const QString &message)
+{
+    VMControlsFactory::textOnlyHUD(message);
+    // An intention order's form is there already; a brokerage one has nothing else to offer.
+    if (!isPersonalOrder() && m_stock == Stock::Unanswered)
+        m_retryView->showMessage(message, true);
 }
 
 void createNewCarOrderViewController::refreshData()
@@ -92,7 +107,7 @@ void createNewCarOrderViewController::fetchObjectsOnPage(const PageCursor::Reque
         [this, request, ended](const QJsonObject &reply) {
             ended();
             if (!ServerReply::succeeded(reply)) {
-                VMControlsFactory::textOnlyHUD(u"数据请求失败，请重试"_s);
+                VMControlsFactory::textOnlyHUD(stockFailedText);
                 return;
             }
             // A page asked before the latest refresh, or after a car was chosen, belongs to no list shown.
@@ -106,7 +121,7 @@ void createNewCarOrderViewController::fetchObjectsOnPage(const PageCursor::Reque
         },
         [ended](const HttpError &) {
             ended();
-            VMControlsFactory::textOnlyHUD(u"数据请求失败，请重试"_s);
+            VMControlsFactory::textOnlyHUD(stockFailedText);
         });
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class RefreshControl;
+class RetryStateView;
 #include "market/VMCarListCell.h"
 
 // "新车意向订单" (the customer's own order for a model) or "新车经纪订单" (a broker's order):
@@ -37,6 +38,8 @@ public:
     qint64 currentPage() const { return m_cursor.nextPage(); }
     RefreshControl *refreshHeader() const { return m_refreshHeader; }
     RefreshControl *loadMoreFooter() const { return m_loadMoreFooter; }
+    // Over the empty brokerage form after its first stock request failed: why, and "点击重试".
+    RetryStateView *retryView() const { return m_retryView; }
 
     void refreshData();
     void loadMoreData();
@@ -60,6 +63,7 @@ protected:
 private:
     bool showsModelForm() const { return isPersonalOrder() || m_stock == Stock::None; }
     void existCarOfSeriesId(const QString &modelId);
+    void stockFailed(const QString &message);
     void fetchObjectsOnPage(const PageCursor::Request &request);
     void chooseStockCar(int row);
     void giveUpStockCar();
@@ -79,4 +83,5 @@ private:
     QPointer<VMCarListCell> m_modelRow;
     RefreshControl *m_refreshHeader = nullptr;
     RefreshControl *m_loadMoreFooter = nullptr;
+    RetryStateView *m_retryView = nullptr;
 };

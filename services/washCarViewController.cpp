@@ -24,6 +24,7 @@
 #include "services/VMCarStoreList.h"
 #include "services/VMWashListReformer.h"
 #include "services/washServiceListCell.h"
+#include "ui/RetryStateView.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UITableView+animation.h"
 #include "ui/VMControlsFactory.h"
@@ -114,9 +115,22 @@ void washCarViewController::viewDidLoad()
     m_stores = new VMCarStoreList(VMCarStoreList::washEndpoint(), location->locationLon(), location->locationLat(), this);
     m_storeStep = new VMCarStoreStep(m_stores, m_tableView, [this] { m_tableView->reloadData(); }, this);
 
+    // Without its services the screen has nothing to offer: it says so, with a way to ask again.
+    m_retryView = new RetryStateView(m_tableView->viewport());
+    connect(m_retryView, &RetryStateView::retryRequested, this, &washCarViewController::loadServices);
+    loadServices();
+    if (Config::getUserLoginState())
+        getUserGoldNumber();
+}
+
+void washCarViewController::loadServices()
+{
+    m_retryView->hide();
     fetchWashServiceListComplete([this](bool loaded) {
-        if (!loaded)
+        if (!loaded) {
+            m_retryView->showMessage(u"请稍后再试"_s, true);
             return;
+        }
         m_tableView->reloadData();
         cascadeFrom(0, [this] { m_tableView->setTableFooterView(confirmWashServiceView()); });
         // A page that arrives once the stores are on screen is shown at once.
@@ -125,8 +139,6 @@ void washCarViewController::viewDidLoad()
                 m_tableView->reloadData();
         });
     });
-    if (Config::getUserLoginState())
-        getUserGoldNumber();
 }
 
 void washCarViewController::fetchWashServiceListComplete(std::function<void(bool)> completion)
@@ -383,8 +395,9 @@ unsigned washCarViewController::rowsAbove(int section)
 void washCarViewController::cascadeFrom(unsigned index, std::function<void()> done)
 {
     Dispatch::async(this, [this, index, done = std::move(done)] {
-        performAnimationFromIndex(m_tableView, index, [done](bool) {
-            if (done)
+        // The cascade reports even when the screen has gone meanwhile (the user went back).
+        performAnimationFromIndex(m_tableView, index, [self = QPointer<washCarViewController>(this), done](bool) {
+            if (self && done)
                 done();
         });
     });

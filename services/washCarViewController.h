@@ -17,6 +17,7 @@
 
 class RJBaseHttpRequestHelper;
 class RefreshControl;
+class RetryStateView;
 class VMCarStoreList;
 class paymentChannelCell;
 
@@ -46,6 +47,8 @@ public:
     QAbstractButton *confirmButton() const { return m_confirmButton; }
     QPushButton *filterButton() const { return m_storeStep ? m_storeStep->filterButton() : nullptr; }
     PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
+    // Over the empty table after the services failed to arrive: why, and "点击重试".
+    RetryStateView *retryView() const { return m_retryView; }
 
     RJBaseHttpRequestHelper *netHelper();
     void fetchWashServiceListComplete(std::function<void(bool)> completion);
@@ -79,6 +82,8 @@ private:
         VMWashOrderTotal total;
     };
 
+    // The services, then the first store page; a failure offers to ask again.
+    void loadServices();
     QWidget *confirmWashServiceView();
     QWidget *payFooterView();
     void addPullToFetchMoreToTableView(TableView *tableView);
@@ -104,6 +109,7 @@ private:
 
     VMWashOrderForm m_form;
     TableView *m_tableView = nullptr;
+    RetryStateView *m_retryView = nullptr;
     RJBaseHttpRequestHelper *m_netHelper = nullptr;
     VMCarStoreList *m_stores = nullptr;
     QList<paymentChannelCell *> m_paymentChannelArray;

@@ -7,10 +7,9 @@
 #include "core/net/ServerReply.h"
 #include "platform/widgets/RefreshControl.h"
 #include "platform/widgets/ViewStyle.h"
+#include "ui/RetryStateView.h"
 #include "ui/VMControlsFactory.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -35,25 +34,8 @@ PagedListView::PagedListView(QWidget *parent)
     layout->addWidget(m_tableView);
 
     // Over the table's middle while there are no rows: what is wrong and a way to retry.
-    m_stateView = new QWidget(m_tableView->viewport());
-    m_stateView->setObjectName(u"listStateView"_s);
-    m_stateLabel = new QLabel(m_stateView);
-    m_stateLabel->setObjectName(u"listStateLabel"_s);
-    m_stateLabel->setAlignment(Qt::AlignCenter);
-    m_stateLabel->setWordWrap(true);
-    m_stateLabel->setFont(ViewStyle::systemFont(15));
-    ViewStyle::setTextColor(m_stateLabel, QColor(0x99, 0x99, 0x99));
-    m_retryButton = VMControlsFactory::confirmButtonWithTitle(u"点击重试"_s);
-    m_retryButton->setParent(m_stateView);
-    m_retryButton->setFixedSize(140, 40);
-    connect(m_retryButton, &QPushButton::clicked, this, &PagedListView::refresh);
-    auto *stateLayout = new QVBoxLayout(m_stateView);
-    stateLayout->setSpacing(16);
-    stateLayout->addStretch(1);
-    stateLayout->addWidget(m_stateLabel);
-    stateLayout->addWidget(m_retryButton, 0, Qt::AlignHCenter);
-    stateLayout->addStretch(2);
-    m_stateView->hide();
+    m_stateView = new RetryStateView(m_tableView->viewport());
+    connect(m_stateView, &RetryStateView::retryRequested, this, &PagedListView::refresh);
 }
 
 PagedListView::~PagedListView()
@@ -61,6 +43,16 @@ PagedListView::~PagedListView()
     // The table outlives this part of the object; it must not call back into it.
     m_tableView->setDataSource(nullptr);
     m_tableView->setDelegate(nullptr);
+}
+
+QLabel *PagedListView::stateLabel() const
+{
+    return m_stateView->messageLabel();
+}
+
+QPushButton *PagedListView::retryButton() const
+{
+    return m_stateView->retryButton();
 }
 
 void PagedListView::setRequest(const QString &url, Parameters parameters)
@@ -129,12 +121,6 @@ void PagedListView::showEvent(QShowEvent *event)
         refresh();
 }
 
-void PagedListView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_stateView->setGeometry(m_tableView->viewport()->rect());
-}
-
 void PagedListView::fetch(const PageCursor::Request &request)
 {
     if (request.refresh && m_rows.isEmpty())
@@ -192,11 +178,10 @@ void PagedListView::setState(State state)
 {
     const bool changed = state != m_state;
     m_state = state;
-    const bool message = state == State::Empty || state == State::Failed;
-    m_stateLabel->setText(state == State::Failed ? m_failureText : m_emptyText);
-    m_retryButton->setVisible(state == State::Failed);
-    m_stateView->setGeometry(m_tableView->viewport()->rect());
-    m_stateView->setVisible(message);
+    if (state == State::Empty || state == State::Failed)
+        m_stateView->showMessage(state == State::Failed ? m_failureText : m_emptyText, state == State::Failed);
+    else
+        m_stateView->hide();
     if (changed)
         emit stateChanged(state);
 }

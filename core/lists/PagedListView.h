@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class RJBaseHttpRequestHelper;
 class RefreshControl;
+class RetryStateView;
 class VMBaseReformer;
 
 // A list that pages through one endpoint: the table with its pull-to-refresh header and
@@ -52,8 +53,8 @@ public:
     const PageCursor &cursor() const { return m_cursor; }
     State state() const { return m_state; }
     // The message shown over an empty or failed list, and its retry button.
-    QLabel *stateLabel() const { return m_stateLabel; }
-    QPushButton *retryButton() const { return m_retryButton; }
+    QLabel *stateLabel() const;
+    QPushButton *retryButton() const;
 
     // Starts again from the first page, with the refresh header showing. Asked for while
     // a refresh runs, it runs once more after that one, so the rows end up matching
@@ -70,7 +71,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int numberOfRowsInSection(TableView *tableView, int section) override;
@@ -88,9 +88,7 @@ private:
     RefreshControl *m_refreshHeader = nullptr;
     RefreshControl *m_loadMoreFooter = nullptr;
     RJBaseHttpRequestHelper *m_helper = nullptr;
-    QWidget *m_stateView = nullptr;
-    QLabel *m_stateLabel = nullptr;
-    QPushButton *m_retryButton = nullptr;
+    RetryStateView *m_stateView = nullptr;
     QString m_url;
     Parameters m_parameters;
     std::unique_ptr<VMBaseReformer> m_reformer;

@@ -105,9 +105,8 @@ void paymentChannelCell::setDeductionGoldNumber(qint64 number)
     m_paymentChannelNameLabel->setText(
         (enough ? u"您还剩余 %1 个虚拟币"_s : u"您还剩余 %1 个虚拟币,不足支付"_s).arg(m_userRestGoldNumber));
     m_canSelect = enough;
-    // Nothing to spend, no coin row. A row outside any table is not made a window of its own.
+    // Nothing to spend, no coin row. Showing it again is its table's: only the table knows
+    // whether the row is on screen, and where.
     if (number == 0)
         hide();
-    else if (parentWidget())
-        show();
 }

@@ -38,6 +38,7 @@
 #include "ui/LYPhoto.h"
 #include "ui/LYPhotoBrowser.h"
 #include "ui/LYZoomingImageView.h"
+#include "ui/RetryStateView.h"
 #include "ui/VMTextField.h"
 
 #include <QAction>
@@ -327,17 +328,21 @@ private slots:
     {
         QTest::addColumn<StandinReply>("reply");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("refused") << StandinReply::failure(u"车辆不存在"_s) << QStringList();
-        QTest::newRow("server error") << StandinReply::raw("oops", "text/html", 500)
-                                      << QStringList{u"未请求到数据，请稍候再试"_s};
-        QTest::newRow("not JSON") << StandinReply::raw("{", "application/json")
-                                  << QStringList{u"未请求到数据，请稍候再试"_s};
+        QTest::addColumn<QString>("said"); // over the empty table, above "点击重试"
+        const QString failed = u"未请求到数据，请稍候再试"_s;
+        QTest::newRow("refused") << StandinReply::failure(u"车辆不存在"_s) << QStringList() << u"车辆不存在"_s;
+        QTest::newRow("refused without a reason")
+            << StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u""_s}}) << QStringList() << failed;
+        QTest::newRow("server error") << StandinReply::raw("oops", "text/html", 500) << QStringList{failed} << failed;
+        QTest::newRow("not JSON") << StandinReply::raw("{", "application/json") << QStringList{failed} << failed;
     }
 
+    // The empty table says why, and "点击重试" asks again: the car comes.
     void carInfoFailureLeavesTheTableEmpty()
     {
         QFETCH(StandinReply, reply);
         QFETCH(QStringList, shown);
+        QFETCH(QString, said);
         logIn();
         screen->setReply(u"carInfo"_s, reply);
         push(demoCarId);
@@ -349,6 +354,17 @@ private slots:
             QCOMPARE(detail->tableView()->numberOfRowsInSection(section), 0);
         QCOMPARE(detail->collectionButtonTag(), int(VMCarDetailViewController::CollectTagUnknown));
         QCOMPARE(detail->footerButtons().size(), 2);
+        QVERIFY(detail->retryView()->isVisible());
+        QCOMPARE(detail->retryView()->messageLabel()->text(), said);
+        QVERIFY(detail->retryView()->retryButton()->isVisible());
+
+        screen->setReply(u"carInfo"_s, StandinReply::success(fullUsedCar()));
+        QTest::mouseClick(detail->retryView()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(detail->dataDic().has_value());
+        QCOMPARE(screen->requests(u"carInfo"_s).size(), 2);
+        QVERIFY(!detail->retryView()->isVisible());
+        QCOMPARE(detail->tableView()->numberOfRowsInSection(1), int(VMCarDetailData::FactRowCount));
+        QVERIFY(detail->footerButtons().at(0)->isEnabled());
     }
 
     // Nothing can be booked or paid for a car not known yet: the deposit would be of 0.
@@ -852,6 +868,34 @@ private slots:
         QTRY_VERIFY(page->zoomScale() > minimum);
     }
 
+    // Animations on: the car detail goes while its photo browser fades in, and the window
+    // while the browser fades out. The browser lies over the window and needs nothing of
+    // the screen; nothing runs into what went.
+    void leavingWhileThePhotoBrowserFades()
+    {
+        QVERIFY(open(demoCarId));
+        auto *cell = qobject_cast<CICarImagesCell *>(detail->tableView()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(cell);
+        QTRY_VERIFY(!cell->carousel()->imageViewAt(0)->image().isNull());
+        TestSupport::AnimationsOn animations;
+        QTest::mouseClick(screen.window()->windowHandle(), Qt::LeftButton, {},
+                          cell->carousel()->mapTo(screen.window(), cell->carousel()->rect().center()));
+        QPointer<LYPhotoBrowser> browser = screen.window()->findChild<LYPhotoBrowser *>();
+        QVERIFY(browser);
+        // It fades in once its photo is there.
+        QVERIFY(browser->alpha() < 1.0);
+        nav()->popViewControllerAnimated(true);
+        QTRY_VERIFY(!detail);
+        QTRY_COMPARE(browser->alpha(), 1.0);
+
+        // A single tap closes it; the window goes while it fades.
+        QTest::mouseClick(screen.window()->windowHandle(), Qt::LeftButton, {}, QPoint(187, 333));
+        QTRY_VERIFY(!browser || browser->alpha() < 1.0);
+        screen.close();
+        QVERIFY(!browser);
+        QVERIFY(TestSupport::waitUntilStill());
+    }
+
     void callsTheDealer()
     {
         QVERIFY(open(demoCarId));
@@ -923,14 +967,17 @@ private slots:
         QTRY_VERIFY(!list->cellsArray().isEmpty());
         auto *row = qobject_cast<VMCarListCell *>(list->tableView()->cellForRowAtIndexPath({0, 1}));
         QVERIFY(row);
+        // The list's cells are its table's to reuse: what the row shows is read now.
+        const QString carId = row->carId();
+        const QString model = row->carModel()->text();
         QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(200, 40));
         detail = qobject_cast<VMCarDetailViewController *>(nav()->topViewController());
         QVERIFY(detail);
-        QCOMPARE(detail->carId(), row->carId());
+        QCOMPARE(detail->carId(), carId);
         QCOMPARE(detail->displayDetailType(), VMCarDetailDisplayTypeBooking);
         QVERIFY(!detail->carListCell());
         QTRY_VERIFY(detail->dataDic().has_value());
-        QCOMPARE(detail->factValueLabel(VMCarDetailData::FactModelYear)->text(), row->carModel()->text());
+        QCOMPARE(detail->factValueLabel(VMCarDetailData::FactModelYear)->text(), model);
 
         QVERIFY(HomeEntries::carDetail().open(nav()->topViewController(), {u"1"_s}));
         auto *advertised = qobject_cast<VMCarDetailViewController *>(nav()->topViewController());

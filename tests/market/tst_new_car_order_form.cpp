@@ -18,6 +18,7 @@
 #include "tests/core/refdata/PickerTestSupport.h"
 #include "tests/market/PurchaseOrderTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "ui/RetryStateView.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -341,6 +342,45 @@ private slots:
         form->confirmButton()->click();
         QTRY_VERIFY(qobject_cast<loginViewController *>(stack.top()));
         QCOMPARE(stack->requests(u"createPersonalNewBuyCarn"_s).size(), 1);
+    }
+
+    void aFailedFirstStockAnswerOffersARetry_data()
+    {
+        QTest::addColumn<StandinReply>("reply");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("refused") << StandinReply::failure(u"系统繁忙"_s) << u"系统繁忙"_s;
+        QTest::newRow("refused without a reason")
+            << StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u""_s}}) << u"数据请求失败，请重试"_s;
+        QTest::newRow("server down") << StandinReply::raw("", "text/plain", 503) << u"数据请求失败，请重试"_s;
+    }
+
+    // A brokerage form whose first stock answer failed has nothing to show but why, and
+    // "点击重试"; an intention order's form is there anyway.
+    void aFailedFirstStockAnswerOffersARetry()
+    {
+        QFETCH(StandinReply, reply);
+        QFETCH(QString, said);
+        stack->setReply(u"checkCarState"_s, reply);
+        QVERIFY(open(inStock, false));
+        QCOMPARE(stack.messages(), QStringList{said});
+        QCOMPARE(table()->numberOfSections(), 0);
+        QVERIFY(form->retryView()->isVisible());
+        QCOMPARE(form->retryView()->messageLabel()->text(), said);
+        QVERIFY(form->retryView()->retryButton()->isVisible());
+
+        stack->setReply(u"checkCarState"_s,
+                        StandinReply::success(QJsonObject{{u"guidPrice"_s, 34.44}, {u"series_level_id"_s, 3},
+                                                          {u"checkCarBeans"_s, stockPage(1, 2)}}));
+        QTest::mouseClick(form->retryView()->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(form->stock(), createNewCarOrderViewController::Stock::Listed);
+        QCOMPARE(stack->requests(u"checkCarState"_s).size(), 2);
+        QVERIFY(!form->retryView()->isVisible());
+        QCOMPARE(rowsPerSection(), (QList<int>{2}));
+
+        stack->setReply(u"checkCarState"_s, reply);
+        QVERIFY(open(noStock, true));
+        QVERIFY(!form->retryView()->isVisible());
+        QCOMPARE(rowsPerSection(), (QList<int>{1, 6}));
     }
 
     void theOrderManagementSceneOpensABrokerageForm()

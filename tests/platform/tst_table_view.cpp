@@ -15,6 +15,11 @@ namespace {
 class Rows : public TableViewDataSource, public TableViewDelegate
 {
 public:
+    // A row of the screen's: it stays the keeper's until the table shows it, and the rows
+    // never shown go with the keeper, whichever of the two goes first.
+    QLabel *row(const QString &text) { return new QLabel(text, &keeper); }
+
+    QWidget keeper;
     QList<QList<QLabel *>> sections;
     QStringList titles;
     QList<IndexPath> taps;
@@ -101,7 +106,7 @@ private slots:
     void layoutHeadersTapsAndReload()
     {
         Rows rows;
-        rows.sections = {{new QLabel(u"a0"_s), new QLabel(u"a1"_s)}, {new QLabel(u"b0"_s)}};
+        rows.sections = {{rows.row(u"a0"_s), rows.row(u"a1"_s)}, {rows.row(u"b0"_s)}};
         rows.titles = {u"A"_s, u"B"_s};
         TableView table;
         table.resize(375, 600);
@@ -139,7 +144,7 @@ private slots:
     {
         IndexedRows indexed;
         for (int s = 0; s < 6; ++s) {
-            indexed.sections.append({new QLabel(u"x"_s), new QLabel(u"y"_s), new QLabel(u"z"_s)});
+            indexed.sections.append({indexed.row(u"x"_s), indexed.row(u"y"_s), indexed.row(u"z"_s)});
             indexed.titles.append(QString(QChar(u'A' + s)));
         }
         TableView table;
@@ -219,9 +224,11 @@ private slots:
     // they are the same widgets with what was typed.
     void keptCellsAreHiddenNeverDeleted()
     {
+        // The form's fields: the table borrows those it shows, the rest stay the form's.
+        QWidget keeper;
         QList<QLineEdit *> fields;
         for (int i = 0; i < 30; ++i)
-            fields.append(new QLineEdit);
+            fields.append(new QLineEdit(&keeper));
         struct Form : TableViewDataSource
         {
             QList<QLineEdit *> *fields = nullptr;

@@ -244,8 +244,10 @@ private slots:
         const QJsonObject page = screen->requests(u"quoteList"_s).constFirst().json;
         QCOMPARE(page.value(u"id"_s).toString(), carOnSale);
         QCOMPARE(page.value(u"mobileNo"_s).toString(), demoUser);
+        // The list reloads after the choice: its rows are read now, not after.
         const auto *quote = listRowAs<QuoteRow>(quotes->cellsArray().constFirst());
         QVERIFY(quote);
+        const QString quoteId = quote->Id;
 
         quotes->tableView()->selectRowAtIndexPath({0, 0});
         const auto alert = [quotes] { return qobject_cast<AlertController *>(quotes->presentedViewController()); };
@@ -254,7 +256,7 @@ private slots:
         QTRY_COMPARE(screen.messages(), QStringList{u"选择报价成功！"_s});
         // The car's id goes under `carOrderId`, not the publication record the view was given.
         QCOMPARE(screen->requests(u"choiceQuote"_s).constFirst().json,
-                 (QJsonObject{{u"quoteId"_s, quote->Id}, {u"carOrderId"_s, carOnSale}, {u"mobileNo"_s, demoUser}}));
+                 (QJsonObject{{u"quoteId"_s, quoteId}, {u"carOrderId"_s, carOnSale}, {u"mobileNo"_s, demoUser}}));
     }
 };
 

@@ -33,6 +33,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -46,6 +48,9 @@ const QString langyi = u"65"_s;
 const QString bmw3 = u"12"_s;
 
 enum class Work { Paint, Both };
+
+// What moves when the customer goes back.
+enum class Moving { SeriesRefused, PartPages, CheckBox };
 
 } // namespace
 
@@ -336,6 +341,9 @@ private slots:
         tapPart(VMSprayPartCode::leftMirror);
         addPhotos();
         chooseTypeAndStore(0);
+        // The payment rows lie in their rows, the coin row's off screen: none over the picker.
+        const QList<paymentChannelCell *> payments = spray->paymentArray();
+        QVERIFY(TestSupport::shownOnlyInTheirRows({payments.cbegin(), payments.cend()}, table()));
         tapPayment(PaymentChannelStyleAlipay);
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
         QTest::mouseClick(spray->payButton(), Qt::LeftButton);
@@ -446,6 +454,47 @@ private slots:
         QVERIFY(messages().contains(u"您最多只能添加12项服务！"_s));
         QVERIFY(!skirt->isSelected());
         QCOMPARE(spray->selectedServiceAarray().size(), 12);
+    }
+
+    void leavingWhileItMoves_data()
+    {
+        QTest::addColumn<Moving>("moving");
+        QTest::newRow("series picker going, refused series") << Moving::SeriesRefused;
+        QTest::newRow("part pages sliding") << Moving::PartPages;
+        QTest::newRow("check box ticking") << Moving::CheckBox;
+    }
+
+    // Animations on: the screen goes while something of it still moves. Nothing it started
+    // runs into it afterwards.
+    void leavingWhileItMoves()
+    {
+        QFETCH(Moving, moving);
+        std::optional<TestSupport::AnimationsOn> animations;
+        if (moving == Moving::SeriesRefused) {
+            // The picker slides away while the refusal takes the screen away too.
+            screen->setReply(u"sparyContent"_s, StandinReply::failure(u"暂无该车系的价格"_s));
+            animations.emplace();
+            spray = new sprayCarViewController;
+            screen.nav()->pushViewController(spray, false);
+            QVERIFY(answerSeriesPicker(langyi));
+        } else {
+            logIn();
+            QVERIFY(open(langyi));
+            if (moving == Moving::CheckBox) {
+                tapPart(VMSprayPartCode::doorKnob);
+                chooseTypeAndStore(0);
+                tapPayment(PaymentChannelStyleAlipay);
+            }
+            animations.emplace();
+            if (moving == Moving::PartPages)
+                spray->pickCell()->scrollToPage(3, true);
+            else
+                QTest::mouseClick(spray->serviceAtNightCheckBox(), Qt::LeftButton);
+            screen.nav()->popViewControllerAnimated(true);
+        }
+        QTRY_VERIFY(!spray);
+        QVERIFY(TestSupport::waitUntilStill());
+        QCOMPARE(screen.nav()->viewControllers(), QList<Screen *>{screen.root()});
     }
 
     void aRefusedSeriesLeavesTheScreen()

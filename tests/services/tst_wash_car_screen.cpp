@@ -22,12 +22,15 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RJPopViewContainer.h"
+#include "ui/RetryStateView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +47,9 @@ constexpr int fineWash = 1;
 constexpr int screenWash = 6;
 
 enum PaymentRowIndex { AlipayRow = 0, WeChatRow = 1, CoinRow = 2 };
+
+// What moves when the user goes back.
+enum class Moving { ServicesIn, ServicesOut, BackToServices, BackToStores, FilterIn, ChannelOut };
 
 } // namespace
 
@@ -260,15 +266,34 @@ private slots:
         QVERIFY(!wash->loadMoreFooter());
     }
 
-    void refusedServiceListShowsNothing()
+    void failedServiceListOffersARetry_data()
     {
-        screen->setReply(u"washServiceList"_s, StandinReply::failure(u"系统繁忙"_s));
+        QTest::addColumn<StandinReply>("reply");
+        QTest::newRow("refused") << StandinReply::failure(u"系统繁忙"_s);
+        QTest::newRow("server down") << StandinReply::raw("", "text/plain", 503);
+    }
+
+    // Without services there is nothing to choose: the empty screen says so and offers
+    // "点击重试", which brings the services, their confirm button and the stores.
+    void failedServiceListOffersARetry()
+    {
+        QFETCH(StandinReply, reply);
+        screen->setReply(u"washServiceList"_s, reply);
         wash = new washCarViewController;
         screen.nav()->pushViewController(wash, false);
         QTRY_VERIFY(messages().contains(u"请稍后再试"_s));
         QCOMPARE(table()->numberOfRowsInSection(0), 0);
         QVERIFY(!wash->confirmButton());
         QVERIFY(screen->requests(VMCarStoreList::washEndpoint()).isEmpty());
+        QVERIFY(wash->retryView()->isVisible());
+        QCOMPARE(wash->retryView()->messageLabel()->text(), u"请稍后再试"_s);
+
+        screen->reset();
+        QTest::mouseClick(wash->retryView()->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(wash->confirmButton());
+        QVERIFY(!wash->retryView()->isVisible());
+        QCOMPARE(table()->numberOfRowsInSection(0), 7);
+        QTRY_COMPARE(screen->requests(VMCarStoreList::washEndpoint()).size(), 1);
     }
 
     void theHomeScreenOpensIt()
@@ -291,6 +316,10 @@ private slots:
         QVERIFY(open());
         goToPayment({fineWash});
         QCOMPARE(table()->numberOfRowsInSection(2), 2);
+        // The coin row, short of coins, is nowhere: not over the chosen service either.
+        const QList<paymentChannelCell *> payments = wash->paymentChannelArray();
+        QVERIFY(TestSupport::shownOnlyInTheirRows({payments.cbegin(), payments.cend()}, table()));
+        QVERIFY(!payments.at(CoinRow)->isVisible());
         chooseChannel(AlipayRow);
         QTest::mouseClick(wash->payButton(), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<loginViewController *>(screen.nav()->topViewController()));
@@ -335,6 +364,58 @@ private slots:
         QCOMPARE(filtered.value(u"areaId"_s), QJsonValue(u"0"_s));
         QCOMPARE(filtered.value(u"condition"_s), QJsonValue(0));
         QTRY_VERIFY(!screen.window()->findChild<VMFilterStoreView *>());
+    }
+
+    void leavingWhileAStepMoves_data()
+    {
+        QTest::addColumn<Moving>("moving");
+        QTest::newRow("services coming in") << Moving::ServicesIn;
+        QTest::newRow("unchosen services leaving") << Moving::ServicesOut;
+        QTest::newRow("back to the services") << Moving::BackToServices;
+        QTest::newRow("back to the stores") << Moving::BackToStores;
+        QTest::newRow("store filter rising") << Moving::FilterIn;
+        QTest::newRow("other channel leaving") << Moving::ChannelOut;
+    }
+
+    // Animations on: "返回" while rows slide in or out. The screen goes; nothing it started
+    // runs into it afterwards.
+    void leavingWhileAStepMoves()
+    {
+        QFETCH(Moving, moving);
+        std::optional<TestSupport::AnimationsOn> animations;
+        const auto leave = [this] { screen.nav()->popViewControllerAnimated(true); };
+        if (moving == Moving::ServicesIn) {
+            animations.emplace();
+            wash = new washCarViewController;
+            screen.nav()->pushViewController(wash, false);
+            // The services have arrived; their cascade is about to start.
+            connect(table(), &TableView::reloaded, wash, leave, Qt::SingleShotConnection);
+        } else {
+            QVERIFY(open());
+            if (moving == Moving::ServicesOut) {
+                tap(0, standardWash);
+                animations.emplace();
+                QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
+            } else if (moving == Moving::BackToServices || moving == Moving::FilterIn) {
+                tap(0, standardWash);
+                QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
+                QTRY_VERIFY(wash->filterButton());
+                QTRY_VERIFY(takesTouches());
+                animations.emplace();
+                if (moving == Moving::FilterIn)
+                    QTest::mouseClick(wash->filterButton(), Qt::LeftButton);
+                else
+                    tap(0, 0);
+            } else {
+                goToPayment({fineWash});
+                animations.emplace();
+                tap(moving == Moving::BackToStores ? 1 : 2, 0);
+            }
+            leave();
+        }
+        QTRY_VERIFY(!wash);
+        QVERIFY(TestSupport::waitUntilStill());
+        QCOMPARE(screen.nav()->viewControllers(), QList<Screen *>{screen.root()});
     }
 
     // The sheet lies over the window: a choice made after the screen went asks for nothing.

@@ -3,12 +3,61 @@
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/TableView.h"
 #include "platform/widgets/Window.h"
 #include "tests/support/TestSupport.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
 
 void TestSupport::prepareScreens()
 {
     Animations::setEnabled(false);
+}
+
+bool TestSupport::shownOnlyInTheirRows(const QList<QWidget *> &cells, const TableView *table)
+{
+    for (const QWidget *cell : cells) {
+        if (!cell->isVisible())
+            continue;
+        const std::optional<IndexPath> row = table->indexPathForCell(cell);
+        if (!row || cell->parentWidget() != table->contentView() || cell->geometry() != table->rectForRowAtIndexPath(*row))
+            return false;
+    }
+    return true;
+}
+
+TestSupport::AnimationsOn::AnimationsOn()
+{
+    Animations::setEnabled(true);
+}
+
+TestSupport::AnimationsOn::~AnimationsOn()
+{
+    Animations::setEnabled(false);
+}
+
+bool TestSupport::waitUntilStill()
+{
+    const auto moving = [] {
+        // The app's own animations live under a widget, or under the application object
+        // when they must outlive their widgets.
+        QObjectList roots{QCoreApplication::instance()};
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            roots.append(widget);
+        for (const QObject *root : std::as_const(roots)) {
+            for (const QAbstractAnimation *animation : root->findChildren<QAbstractAnimation *>()) {
+                if (animation->state() == QAbstractAnimation::Running)
+                    return true;
+            }
+        }
+        return false;
+    };
+    if (!QTest::qWaitFor([&] { return !moving(); }, 10000))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
 }
 
 ScreenFixture::ScreenFixture(Server server)

@@ -9,8 +9,28 @@
 
 class NavigationController;
 class Screen;
+class QWidget;
 class StandinServer;
+class TableView;
 class Window;
+
+namespace TestSupport {
+// Whether each of `cells` that shows lies in `table`, exactly where the table shows its row.
+bool shownOnlyInTheirRows(const QList<QWidget *> &cells, const TableView *table);
+
+// Animations on while it lives (screen tests run without them), off again after.
+struct AnimationsOn
+{
+    AnimationsOn();
+    ~AnimationsOn();
+    AnimationsOn(const AnimationsOn &) = delete;
+    AnimationsOn &operator=(const AnimationsOn &) = delete;
+};
+
+// Waits until no animation of the app runs any more, then delivers what their ends queued:
+// a case that left a screen while it moved ends only once everything it started has ended.
+bool waitUntilStill();
+} // namespace TestSupport
 
 // What a screen test stands on: the in-process stand-in server (one per test object),
 // and for each case the shared state reset and a phone window with a navigation stack.

@@ -1,5 +1,7 @@
 #include "platform/widgets/Animations.h"
+#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Window.h"
+#include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RJPopViewContainer.h"
 #include "ui/RJPopViewContainerDelegate.h"
@@ -7,6 +9,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -237,6 +240,38 @@ private slots:
         sheet->dismissPopViewContainerAnimated(false);
         QVERIFY(shownContainers().isEmpty());
         QTRY_VERIFY(!sheet);
+    }
+
+    // Animations on: the screen that showed the sheet goes while it rises, and the window
+    // while it goes down. The sheet needs nothing of the screen: its content's taps reach
+    // the screen only while it lives; it ends its moves, then goes with the window.
+    void theScreenAndTheWindowGoWhileItMoves()
+    {
+        auto *nav = new NavigationController(new Screen);
+        window->setRootViewController(nav);
+        QPointer<Screen> form = new Screen;
+        nav->pushViewController(form, false);
+        TestSupport::AnimationsOn animations;
+        auto *content = new QPushButton(u"确定"_s);
+        content->resize(375, 250);
+        int tapsHeard = 0;
+        connect(content, &QPushButton::clicked, form, [&tapsHeard] { ++tapsHeard; });
+        QPointer<RJPopViewContainer> sheet = new RJPopViewContainer;
+        sheet->presentPopViewContainerAnimated(true, content);
+        QVERIFY(!sheet->isShowing());
+
+        nav->popViewControllerAnimated(true);
+        QTRY_VERIFY(!form);
+        QTRY_VERIFY(sheet->isShowing());
+        QCOMPARE(sheet->contentBoardView()->geometry(), QRect(0, 417, 375, 250));
+        tap(content);
+        QCOMPARE(tapsHeard, 0);
+
+        tap(sheet->backgroundView(), QPoint(100, 100));
+        QVERIFY(sheet->isShowing());
+        window.reset();
+        QVERIFY(!sheet);
+        QVERIFY(TestSupport::waitUntilStill());
     }
 
     void liesOverTheScreenAndLeavesWithTheWindow()

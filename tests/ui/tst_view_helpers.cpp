@@ -1,8 +1,8 @@
-#include "platform/widgets/Animations.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Window.h"
+#include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RJTextImageButton.h"
 #include "ui/UINavigationController+popToSpecificController.h"
@@ -40,13 +40,6 @@ void showFiveRows(Rows &rows, TableView &table)
     table.show();
     table.reloadData();
 }
-
-// Animations on for one test, off again after it.
-struct AnimationsOn
-{
-    AnimationsOn() { Animations::setEnabled(true); }
-    ~AnimationsOn() { Animations::setEnabled(false); }
-};
 
 } // namespace
 
@@ -179,7 +172,7 @@ private slots:
 
     void cascadeSlidesTheRowsFromAnIndexOn()
     {
-        AnimationsOn animations;
+        TestSupport::AnimationsOn animations;
         Rows rows;
         TableView table;
         showFiveRows(rows, table);
@@ -212,7 +205,7 @@ private slots:
     void cascadeUnhidesTheRowsFromTheIndexOn()
     {
         QFETCH(bool, animated);
-        std::optional<AnimationsOn> animations;
+        std::optional<TestSupport::AnimationsOn> animations;
         if (animated)
             animations.emplace();
         Rows rows;
@@ -234,7 +227,7 @@ private slots:
 
     void cascadeReportsEvenWhenTheTableIsGone()
     {
-        AnimationsOn animations;
+        TestSupport::AnimationsOn animations;
         Rows rows;
         auto table = std::make_unique<TableView>();
         showFiveRows(rows, *table);

@@ -1,11 +1,26 @@
 #include "core/payment/paymentChannelCell.h"
 #include "platform/widgets/ImageView.h"
+#include "platform/widgets/TableView.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIColor+Velmora.h"
 
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Rows a screen keeps and hands to its table: the first far taller than the table, the
+// others 60 high.
+struct KeptRows : TableViewDataSource, TableViewDelegate
+{
+    QList<paymentChannelCell *> cells;
+    int numberOfRowsInSection(TableView *, int) override { return int(cells.size()); }
+    QWidget *cellForRowAtIndexPath(TableView *, const IndexPath &p) override { return cells.value(p.row); }
+    double heightForRowAtIndexPath(TableView *, const IndexPath &p) override { return p.row == 0 ? 1000 : 60; }
+};
+
+} // namespace
 
 class PaymentChannelCellTest : public QObject
 {
@@ -100,15 +115,47 @@ private slots:
         QCOMPARE(markColour(cell), UIColor::navigationbarColor());
     }
 
-    void hiddenRowComesBackWithCoinsToSpend()
+    // A paying screen makes its rows hidden and keeps them; the table shows each where its
+    // row is. A deduction never shows a row by itself: not one no table has placed (it would
+    // lie over the screen's top-left corner), nor one its table holds off screen. A row
+    // hidden for having nothing to spend comes back with the table's next reload.
+    void showsOnlyWhereItsTablePutsIt()
     {
-        QWidget table;
-        auto *cell = new paymentChannelCell(&table);
-        cell->setUserRestGoldNumber(5);
-        cell->setDeductionGoldNumber(0);
-        QVERIFY(cell->isHidden());
-        cell->setDeductionGoldNumber(3);
-        QVERIFY(!cell->isHidden());
+        KeptRows rows;
+        QWidget screen;
+        screen.resize(375, 667);
+        for (PaymentChannelStyle style : {PaymentChannelStyleAlipay, PaymentChannelStyleGold}) {
+            auto *cell = new paymentChannelCell(&screen);
+            cell->hide();
+            cell->setStyle(style);
+            rows.cells.append(cell);
+        }
+        paymentChannelCell *coins = rows.cells.at(1);
+        screen.show();
+        coins->setUserRestGoldNumber(0);
+        coins->setDeductionGoldNumber(8);
+        QVERIFY(coins->isHidden());
+
+        auto *table = new TableView(TableView::Style::Plain, &screen);
+        table->setGeometry(0, 0, 375, 300);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->show();
+        table->reloadData();
+        coins->setDeductionGoldNumber(10);
+        QVERIFY(!coins->isVisible());
+        QVERIFY(!table->indexPathForCell(coins));
+
+        table->scrollToRowAtIndexPath({0, 1});
+        QVERIFY(coins->isVisible());
+        QCOMPARE(coins->geometry(), table->rectForRowAtIndexPath({0, 1}));
+        coins->setDeductionGoldNumber(0);
+        QVERIFY(!coins->isVisible());
+        coins->setDeductionGoldNumber(3);
+        QVERIFY(!coins->isVisible());
+        table->reloadData();
+        QVERIFY(coins->isVisible());
+        QCOMPARE(coins->geometry(), table->rectForRowAtIndexPath({0, 1}));
     }
 };
 
