@@ -2,23 +2,62 @@
 
 namespace {
 const QString idKey = QStringLiteral("id");
+const QString memberKey = QStringLiteral("mobileNo");
+} // namespace
+
+void DemoRecords::index(Table &table, qint64 place, const QJsonObject &row)
+{
+    for (auto key = table.keys.begin(); key != table.keys.end(); ++key)
+        (*key)[row.value(key.key()).toString()].insert(place);
+}
+
+void DemoRecords::unindex(Table &table, qint64 place, const QJsonObject &row)
+{
+    for (auto key = table.keys.begin(); key != table.keys.end(); ++key) {
+        const auto value = key->find(row.value(key.key()).toString());
+        if (value == key->end())
+            continue;
+        value->erase(place);
+        if (value->empty())
+            key->erase(value);
+    }
 }
 
 QList<QJsonObject> DemoRecords::rows(const QString &kind) const
 {
-    return m_tables.value(kind).rows;
+    QList<QJsonObject> all;
+    const auto table = m_tables.constFind(kind);
+    if (table == m_tables.cend())
+        return all;
+    all.reserve(qsizetype(table->rows.size()));
+    for (const auto &[place, row] : table->rows)
+        all.append(row);
+    return all;
 }
 
 QList<QJsonObject> DemoRecords::rowsOf(const QString &kind, const QString &mobileNo) const
 {
+    return rowsWhere(kind, memberKey, mobileNo);
+}
+
+QList<QJsonObject> DemoRecords::rowsWhere(const QString &kind, const QString &key, const QString &value) const
+{
     QList<QJsonObject> found;
-    const auto table = m_tables.constFind(kind);
-    if (table == m_tables.cend())
+    const auto table = m_tables.find(kind);
+    if (table == m_tables.end())
         return found;
-    for (const QJsonObject &row : table->rows) {
-        if (row.value(QStringLiteral("mobileNo")).toString() == mobileNo)
-            found.append(row);
+    auto index = table->keys.find(key);
+    if (index == table->keys.end()) {
+        index = table->keys.insert(key, {});
+        for (const auto &[place, row] : table->rows)
+            (*index)[row.value(key).toString()].insert(place);
     }
+    const auto places = index->constFind(value);
+    if (places == index->cend())
+        return found;
+    found.reserve(qsizetype(places->size()));
+    for (const qint64 place : *places)
+        found.append(table->rows.at(place));
     return found;
 }
 
@@ -27,29 +66,36 @@ std::optional<QJsonObject> DemoRecords::find(const QString &kind, const QString 
     const auto table = m_tables.constFind(kind);
     if (table == m_tables.cend())
         return std::nullopt;
-    const auto position = table->index.constFind(id);
-    if (position == table->index.cend())
+    const auto place = table->places.constFind(id);
+    if (place == table->places.cend())
         return std::nullopt;
-    return table->rows.at(*position);
+    return table->rows.at(*place);
 }
 
 QString DemoRecords::add(const QString &kind, QJsonObject row)
 {
     Table &table = m_tables[kind];
+    if (table.keys.isEmpty())
+        table.keys.insert(memberKey, {});
     QString id = row.value(idKey).toString();
     if (id.isEmpty()) {
         // Seeded rows may carry numbers of their own: take the next one that is free.
         do
             id = QString::number(++table.counter);
-        while (table.index.contains(id));
+        while (table.places.contains(id));
         row.insert(idKey, id);
     }
-    if (const auto existing = table.index.constFind(id); existing != table.index.cend()) {
-        table.rows[*existing] = row;
+    if (const auto existing = table.places.constFind(id); existing != table.places.cend()) {
+        QJsonObject &stored = table.rows.at(*existing);
+        unindex(table, *existing, stored);
+        stored = row;
+        index(table, *existing, stored);
         return id;
     }
-    table.index.insert(id, table.rows.size());
-    table.rows.append(row);
+    const qint64 place = table.nextPlace++;
+    table.places.insert(id, place);
+    table.rows.emplace(place, row);
+    index(table, place, row);
     return id;
 }
 
@@ -66,12 +112,14 @@ bool DemoRecords::update(const QString &kind, const QString &id, const std::func
     const auto table = m_tables.find(kind);
     if (table == m_tables.end())
         return false;
-    const auto position = table->index.constFind(id);
-    if (position == table->index.cend())
+    const auto place = table->places.constFind(id);
+    if (place == table->places.cend())
         return false;
-    QJsonObject &row = table->rows[*position];
+    QJsonObject &row = table->rows.at(*place);
+    unindex(*table, *place, row);
     change(row);
     row.insert(idKey, id); // the id is the row's key: a change never moves it
+    index(*table, *place, row);
     return true;
 }
 
@@ -80,13 +128,13 @@ bool DemoRecords::remove(const QString &kind, const QString &id)
     const auto table = m_tables.find(kind);
     if (table == m_tables.end())
         return false;
-    const auto position = table->index.constFind(id);
-    if (position == table->index.cend())
+    const auto place = table->places.constFind(id);
+    if (place == table->places.cend())
         return false;
-    table->rows.removeAt(*position);
-    table->index.clear();
-    for (qsizetype i = 0; i < table->rows.size(); ++i)
-        table->index.insert(table->rows.at(i).value(idKey).toString(), i);
+    const qint64 at = *place;
+    unindex(*table, at, table->rows.at(at));
+    table->rows.erase(at);
+    table->places.remove(id);
     return true;
 }
 

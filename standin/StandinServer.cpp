@@ -1,6 +1,7 @@
 #include "standin/StandinServer.h"
 
 #include "standin/DemoState.h"
+#include "standin/StandinListener.h"
 #include "standin/endpoints/Endpoints.h"
 
 #include <QDir>
@@ -44,8 +45,35 @@ StandinServer::~StandinServer() = default;
 
 quint16 StandinServer::start(quint16 port)
 {
-    m_port = listen(QHostAddress::LocalHost, port);
+    auto *listener =
+        new StandinListener(m_limits, [this](const QString &path) { return bodyLimit(path); }, this);
+    if (!listener->listen(QHostAddress::LocalHost, port)) {
+        say(QStringLiteral("cannot listen: %1").arg(listener->errorString()));
+        delete listener;
+        return 0;
+    }
+    bind(listener);
+    m_listener = listener;
+    m_port = listener->serverPort();
     return m_port;
+}
+
+void StandinServer::setConnectionLimits(const ConnectionLimits &limits)
+{
+    m_limits = limits;
+    if (m_listener)
+        m_listener->setLimits(limits);
+}
+
+qint64 StandinServer::bodyLimit(const QString &path) const
+{
+    const auto route = m_routes.constFind(path);
+    return route != m_routes.cend() && route->accepts == Accepts::Multipart ? m_limits.uploadBody : m_limits.jsonBody;
+}
+
+int StandinServer::openConnections() const
+{
+    return m_listener ? m_listener->openConnections() : 0;
 }
 
 QString StandinServer::baseUrl() const
@@ -216,12 +244,15 @@ bool StandinServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSoc
     QHttpServerResponder responder = makeResponder(httpRequest, socket);
     if (reply.delayMs <= 0) {
         send(responder, reply);
+        replied(socket);
     } else {
         auto pending = std::make_shared<QHttpServerResponder>(std::move(responder));
         // Tied to the connection: a client that gave up takes the delayed reply with it.
         QTimer::singleShot(reply.delayMs, socket, [pending, reply, connection = QPointer<QTcpSocket>(socket)] {
-            if (connection && connection->state() == QAbstractSocket::ConnectedState)
+            if (connection && connection->state() == QAbstractSocket::ConnectedState) {
                 send(*pending, reply);
+                replied(connection);
+            }
         });
     }
     emit requestReceived(request.path);
@@ -231,4 +262,11 @@ bool StandinServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSoc
 void StandinServer::missingHandler(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
     makeResponder(httpRequest, socket).write(QHttpServerResponder::StatusCode::NotFound);
+    replied(socket);
+}
+
+void StandinServer::replied(QTcpSocket *socket)
+{
+    if (StandinConnection *connection = StandinConnection::of(socket))
+        connection->replied();
 }

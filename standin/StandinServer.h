@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/PaymentNoticeKeys.h"
+#include "standin/StandinConnection.h"
 #include "standin/StandinReply.h"
 #include "standin/StandinRequest.h"
 
@@ -17,11 +18,13 @@
 
 class DemoState;
 class QHttpServerResponder;
+class StandinListener;
 
 // The stand-in business server on loopback. Endpoint files (endpoints/) register their
 // handlers by path and keep what they remember in its demo state; demo data comes from JSON
-// files in the data folder; images it names are served under /images/. Tests run it
-// in-process and use the test interface below.
+// files in the data folder; images it names are served under /images/. Its connections are
+// bounded (ConnectionLimits): body and header sizes, a time for each request, their number.
+// Tests run it in-process and use the test interface below.
 class StandinServer : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -41,6 +44,12 @@ public:
 
     // Listens on 127.0.0.1 only; port 0 takes a free one. Returns the port, 0 on failure.
     quint16 start(quint16 port = 0);
+    // For connections opened from now on.
+    void setConnectionLimits(const ConnectionLimits &limits);
+    const ConnectionLimits &connectionLimits() const { return m_limits; }
+    // The most body bytes a request to `path` may carry: an upload's, or a JSON request's.
+    qint64 bodyLimit(const QString &path) const;
+    int openConnections() const;
     quint16 port() const { return m_port; }
     // http://127.0.0.1:<port>
     QString baseUrl() const;
@@ -96,6 +105,8 @@ protected:
 private:
     static QString pathOf(const QString &endpoint);
     static void send(QHttpServerResponder &responder, const StandinReply &reply);
+    // The reply to a request of `socket`'s went out: its connection may wait for the next.
+    static void replied(QTcpSocket *socket);
     StandinReply answer(const StandinRequest &request) const;
     StandinReply image(const QString &name) const;
 
@@ -113,6 +124,8 @@ private:
 
     QString m_dataDirectory;
     quint16 m_port = 0;
+    ConnectionLimits m_limits;
+    StandinListener *m_listener = nullptr;
     bool m_recording = false;
     std::unique_ptr<DemoState> m_state;
     QHash<QString, Route> m_routes;

@@ -333,7 +333,8 @@ void userProfileViewController::didPickAvatar(const QImage &image)
     m_userImage->setImage(QPixmap::fromImage(image));
     // Written whole or not at all: a crash mid-write never leaves half an avatar behind.
     QSaveFile file(avatarFilePath());
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "JPG") || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || !image.save(&file, "JPG") || !file.commit())
         qCInfo(lcProfile) << "avatar not kept on the device";
     uploadAvatar(image);
 }

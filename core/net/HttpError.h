@@ -7,10 +7,11 @@ struct HttpError
 {
     enum class Kind {
         Network,     // no connection, refused, reset: nothing usable came back
-        Timeout,     // nothing moved for the transfer time-out
+        Timeout,     // nothing moved for the transfer time-out, or the request's deadline passed
         HttpStatus,  // the server answered with a status outside 2xx
         ContentType, // the reply is not JSON by its content type
         BadReply,    // the body is not a JSON object
+        TooLarge,    // the reply is larger than any reply of the contract, and was not read
         BadRequest,  // the request could not be built (an image that does not encode)
     };
 

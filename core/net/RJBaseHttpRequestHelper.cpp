@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <utility>
@@ -43,6 +44,8 @@ const char *kindName(HttpError::Kind kind)
         return "content type";
     case HttpError::Kind::BadReply:
         return "bad reply";
+    case HttpError::Kind::TooLarge:
+        return "reply too large";
     case HttpError::Kind::BadRequest:
         return "bad request";
     }
@@ -58,6 +61,17 @@ void logFailure(const QByteArray &method, const QUrl &url, const HttpError &erro
                                          << (error.httpStatus ? QStringLiteral(" %1").arg(error.httpStatus) : QString());
 }
 
+// Why the helper itself ended a transfer, kept on the reply for judge().
+const char *const abortReason = "velmoraAbortReason";
+
+void abortFor(QNetworkReply *reply, HttpError::Kind kind)
+{
+    if (!reply->isRunning())
+        return;
+    reply->setProperty(abortReason, int(kind));
+    reply->abort();
+}
+
 Outcome judge(QNetworkReply *reply)
 {
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -67,9 +81,14 @@ Outcome judge(QNetworkReply *reply)
         return HttpError{HttpError::Kind::HttpStatus, status, QStringLiteral("HTTP status %1").arg(status)};
     // A transfer that broke off, even after a good status line, leaves no body to trust.
     if (reply->error() != QNetworkReply::NoError) {
-        // Our own aborts disconnect first, so a cancel seen here is the transfer time-out.
-        if (reply->error() == QNetworkReply::OperationCanceledError)
+        // Cancelling disconnects first, so a cancel seen here is a time-out or a reply too large.
+        if (reply->error() == QNetworkReply::OperationCanceledError) {
+            const QVariant reason = reply->property(abortReason);
+            if (reason.isValid() && HttpError::Kind(reason.toInt()) == HttpError::Kind::TooLarge)
+                return HttpError{HttpError::Kind::TooLarge, status,
+                                 QStringLiteral("reply larger than %1 bytes").arg(RJBaseHttpRequestHelper::maxReplyBytes)};
             return HttpError{HttpError::Kind::Timeout, status, QStringLiteral("request timed out")};
+        }
         return HttpError{HttpError::Kind::Network, status, reply->errorString()};
     }
     if (!statusOk)
@@ -102,8 +121,10 @@ RJBaseHttpRequestHelper::~RJBaseHttpRequestHelper()
 
 QNetworkAccessManager *RJBaseHttpRequestHelper::manager()
 {
-    if (!m_manager)
+    if (!m_manager) {
         m_manager = new QNetworkAccessManager(this);
+        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
     return m_manager;
 }
 
@@ -185,6 +206,19 @@ void RJBaseHttpRequestHelper::cancelAllOperation()
 void RJBaseHttpRequestHelper::track(QNetworkReply *reply, Success success, Failure failure)
 {
     m_pending.append(reply);
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] { abortFor(reply, HttpError::Kind::Timeout); });
+    deadline->start(m_deadline);
+    // Refused from its declared length, or as soon as more than the bound has arrived.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxReplyBytes)
+            abortFor(reply, HttpError::Kind::TooLarge);
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+        if (reply->bytesAvailable() > maxReplyBytes)
+            abortFor(reply, HttpError::Kind::TooLarge);
+    });
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, success = std::move(success), failure = std::move(failure)] {
                 m_pending.removeOne(reply);

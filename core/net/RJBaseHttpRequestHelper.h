@@ -20,6 +20,9 @@ class QUrl;
 // no callback runs into the owner. Otherwise exactly one of the two callbacks runs for
 // each request, on the main thread. The caller judges the reply with ServerReply; a failed
 // request writes one line under the "velmora.net" logging category.
+// It follows no redirect (the contract has none, and one could carry a POST body elsewhere or
+// turn it into a GET), reads no reply larger than maxReplyBytes, and gives each request a
+// deadline besides the transfer time-out.
 class RJBaseHttpRequestHelper : public QObject
 {
     Q_OBJECT
@@ -28,6 +31,10 @@ public:
     using Failure = std::function<void(const HttpError &error)>;
 
     static constexpr int defaultTransferTimeout = 60000;
+    // A server that sends a byte now and then never lets the transfer time-out pass.
+    static constexpr int defaultDeadline = 90000;
+    // The largest reply is a page of rows: a reply larger than this is refused unread.
+    static constexpr qint64 maxReplyBytes = 4 * 1024 * 1024;
 
     explicit RJBaseHttpRequestHelper(QObject *owner);
     ~RJBaseHttpRequestHelper() override;
@@ -46,6 +53,8 @@ public:
     int pendingCount() const { return int(m_pending.size()); }
     // Milliseconds without progress before a request fails; tests shorten it.
     void setTransferTimeout(int milliseconds) { m_transferTimeout = milliseconds; }
+    // Milliseconds from sending until a request fails, however it progresses; tests shorten it.
+    void setDeadline(int milliseconds) { m_deadline = milliseconds; }
 
 private:
     QNetworkAccessManager *manager();
@@ -55,4 +64,5 @@ private:
     QNetworkAccessManager *m_manager = nullptr;
     QList<QNetworkReply *> m_pending;
     int m_transferTimeout = defaultTransferTimeout;
+    int m_deadline = defaultDeadline;
 };

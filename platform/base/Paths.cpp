@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -15,6 +16,12 @@ QString &resourcesDir()
     static QString dir;
     return dir;
 }
+
+void makePrivateDirectory(const QString &dir)
+{
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
 } // namespace
 
 namespace Paths {
@@ -23,7 +30,7 @@ QString dataDirectory()
 {
     if (dataDir().isEmpty())
         dataDir() = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dataDir());
+    makePrivateDirectory(dataDir());
     return dataDir();
 }
 
@@ -52,8 +59,17 @@ QString resourcePath(const QString &relative)
 QString documentsDirectory()
 {
     const QString dir = QDir(dataDirectory()).filePath(QStringLiteral("Documents"));
-    QDir().mkpath(dir);
+    makePrivateDirectory(dir);
     return dir;
+}
+
+bool makePrivateFile(const QString &file)
+{
+    QFile handle(file);
+    if (!handle.exists() && !handle.open(QIODevice::WriteOnly))
+        return false;
+    handle.close();
+    return handle.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace Paths

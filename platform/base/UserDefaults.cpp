@@ -14,9 +14,11 @@ std::unique_ptr<UserDefaults> &sharedDefaults()
 } // namespace
 
 UserDefaults::UserDefaults()
-    : m_settings(std::make_unique<QSettings>(QDir(Paths::dataDirectory()).filePath(QStringLiteral("UserDefaults.ini")),
-                                             QSettings::IniFormat))
 {
+    // It holds the user's number: the user's alone before anything is written into it.
+    const QString file = QDir(Paths::dataDirectory()).filePath(QStringLiteral("UserDefaults.ini"));
+    Paths::makePrivateFile(file);
+    m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 UserDefaults &UserDefaults::standardUserDefaults()

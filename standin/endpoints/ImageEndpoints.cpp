@@ -3,6 +3,7 @@
 #include "standin/endpoints/Endpoints.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QJsonObject>
 
@@ -32,12 +33,14 @@ StandinReply upload(StandinServer &server, const StandinRequest &request)
         return StandinReply::failure(QStringLiteral("图片格式不正确"));
 
     // Uploads go to files: a long session of large photos leaves the memory as it was.
-    const qint64 number = server.state().records().nextNumber(QStringLiteral("upload"));
-    const QString imagePath = server.addFileImage(QStringLiteral("upload-%1.jpg").arg(number), part->body,
-                                                  QByteArrayLiteral("image/jpeg"));
+    // Named by their content: the app caches pictures by address, so a name must never come back
+    // with other bytes, not even after a restart of the stand-in.
+    const QString name = QStringLiteral("upload-")
+                         + QString::fromLatin1(QCryptographicHash::hash(part->body, QCryptographicHash::Sha256).toHex().left(32));
+    const QString imagePath = server.addFileImage(name + QStringLiteral(".jpg"), part->body, QByteArrayLiteral("image/jpeg"));
     const QImage thumbnail = image.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QString breviaryPath = server.addFileImage(QStringLiteral("upload-%1-small.jpg").arg(number),
-                                                     jpeg(thumbnail), QByteArrayLiteral("image/jpeg"));
+    const QString breviaryPath = server.addFileImage(name + QStringLiteral("-small.jpg"), jpeg(thumbnail),
+                                                     QByteArrayLiteral("image/jpeg"));
     if (imagePath.isEmpty() || breviaryPath.isEmpty())
         return StandinReply::failure(QStringLiteral("图片保存失败"));
     // Forms that send the paths back (a published car, damage photos, the avatar) are checked against these.

@@ -80,16 +80,6 @@ StandinReply orderList(StandinServer &server, const QString &kind, const Standin
     return Paging::reply(request, rows, [&server](const QJsonObject &row) { return PurchaseOrders::present(server, row); });
 }
 
-QList<QJsonObject> quotesOf(const DemoRecords &records, const QString &kind, const QString &key, const QString &value)
-{
-    QList<QJsonObject> quotes;
-    for (const QJsonObject &quote : records.rows(kind)) {
-        if (quote.value(key).toString() == value)
-            quotes.append(quote);
-    }
-    return quotes;
-}
-
 // The choice of a dealer's quote on one's purchase order without a car.
 StandinReply choiceNewQuote(DemoState &state, const StandinRequest &request)
 {
@@ -115,10 +105,11 @@ StandinReply choiceQuote(DemoState &state, const StandinRequest &request)
     const std::optional<QJsonObject> quote = state.records().find(OrderKinds::carQuote, request.text(u"quoteId"_s));
     if (!quote || quote->value(u"carId"_s).toString() != carId)
         return StandinReply::failure(u"报价不存在"_s);
-    if (const std::optional<QJsonObject> car = state.records().find(OrderKinds::publishedCar, carId);
-        car && car->value(u"mobileNo"_s).toString() != request.text(u"mobileNo"_s))
+    // Only the member who published the car chooses among its quotes.
+    const std::optional<QJsonObject> car = state.records().find(OrderKinds::publishedCar, carId);
+    if (!car || car->value(u"mobileNo"_s).toString() != request.text(u"mobileNo"_s))
         return StandinReply::failure(u"报价不存在"_s);
-    for (const QJsonObject &other : quotesOf(state.records(), OrderKinds::carQuote, u"carId"_s, carId)) {
+    for (const QJsonObject &other : state.records().rowsWhere(OrderKinds::carQuote, u"carId"_s, carId)) {
         if (other.value(u"state"_s).toInt() == 1)
             return StandinReply::failure(u"已选择过报价"_s);
     }
@@ -195,11 +186,12 @@ void registerOrderLists(StandinServer &server)
         if (!order || order->second.value(u"mobileNo"_s).toString() != request.text(u"mobileNo"_s))
             return StandinReply::failure(u"订单不存在"_s);
         const QString orderId = order->second.value(u"id"_s).toString();
-        return Paging::reply(request, quotesOf(server.state().records(), OrderKinds::orderQuote, u"orderId"_s, orderId),
+        return Paging::reply(request, server.state().records().rowsWhere(OrderKinds::orderQuote, u"orderId"_s, orderId),
                              present);
     });
 
-    // Every published car draws quotes from the demo stores, at about its asking price.
+    // Every published car draws quotes from the demo stores, at about its asking price, when its
+    // owner first asks; an id that is no car of the member's has none.
     server.addEndpoint(u"quoteList"_s, [&server, stores, present](const StandinRequest &request) {
         const QString carId = request.text(u"id"_s);
         const QString mobileNo = request.text(u"mobileNo"_s);
@@ -207,11 +199,14 @@ void registerOrderLists(StandinServer &server)
             return StandinReply::failure(u"参数错误"_s);
         DemoState &state = server.state();
         const std::optional<QJsonObject> car = state.records().find(OrderKinds::publishedCar, carId);
-        if (car && car->value(u"mobileNo"_s).toString() != mobileNo)
+        if (!car || car->value(u"mobileNo"_s).toString() != mobileNo)
             return StandinReply::failure(u"车辆不存在"_s);
-        if (quotesOf(state.records(), OrderKinds::carQuote, u"carId"_s, carId).isEmpty())
-            PurchaseOrders::addCarQuotes(state, carId, car ? car->value(u"price"_s).toVariant().toDouble() : 10.0, stores);
-        return Paging::reply(request, quotesOf(state.records(), OrderKinds::carQuote, u"carId"_s, carId), present);
+        QList<QJsonObject> quotes = state.records().rowsWhere(OrderKinds::carQuote, u"carId"_s, carId);
+        if (quotes.isEmpty()) {
+            PurchaseOrders::addCarQuotes(state, carId, car->value(u"price"_s).toVariant().toDouble(), stores);
+            quotes = state.records().rowsWhere(OrderKinds::carQuote, u"carId"_s, carId);
+        }
+        return Paging::reply(request, quotes, present);
     });
 
     server.addEndpoint(u"choiceNewQuote"_s, [&server](const StandinRequest &request) {

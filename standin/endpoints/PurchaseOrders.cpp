@@ -19,11 +19,17 @@ constexpr int payTypeCarDeposit = 2;
 
 const QStringList pictureKeys = {u"carPic"_s, u"carStoreImage"_s};
 
-// What each demo store says with its quote, by the quote's place.
-const QStringList memos = {
+// What each demo store says with its quote, by the quote's place: selling a car to the
+// member, or buying the car the member published.
+const QStringList sellingMemos = {
     u"现车充足，可当天提车，赠送全车贴膜和脚垫。"_s,
     u"需调车三至五天，价格含购置税，另送首次保养。"_s,
     u"本店最低价，支持分期付款，置换另有补贴。"_s,
+};
+const QStringList buyingMemos = {
+    u"车况与描述相符即可成交，可上门验车，当天付款。"_s,
+    u"本店收购价，过户手续由本店代办。"_s,
+    u"看车后价格可再商量，全款收车，不压款。"_s,
 };
 
 double roundTo2(double value)
@@ -31,7 +37,8 @@ double roundTo2(double value)
     return std::round(value * 100) / 100;
 }
 
-QJsonObject quoteFrom(const QJsonObject &store, qsizetype storeNumber, qsizetype place, double price)
+QJsonObject quoteFrom(const QJsonObject &store, qsizetype storeNumber, qsizetype place, double price,
+                      const QStringList &memos)
 {
     static const double factors[] = {0.97, 0.95, 0.96};
     // The second quote carries no commission, so both row layouts show.
@@ -60,7 +67,7 @@ void addOrderQuotes(DemoState &state, const QJsonObject &order, const QJsonArray
     const qsizetype first = order.value(u"id"_s).toString().size() % stores.size();
     for (qsizetype place = 0; place < qMin<qsizetype>(3, stores.size()); ++place) {
         const qsizetype number = (first + place) % stores.size();
-        QJsonObject flat = quoteFrom(stores.at(number).toObject(), number, place, price);
+        QJsonObject flat = quoteFrom(stores.at(number).toObject(), number, place, price, sellingMemos);
         QJsonObject store;
         for (const QString &key : {u"carStoreImage"_s, u"carStoreName"_s, u"carStoreAddress"_s, u"highPraiseRate"_s})
             store.insert(key, flat.take(key));
@@ -176,12 +183,9 @@ void add(DemoState &state, const QString &kind, const QJsonObject &order, const 
         addOrderQuotes(state, order, stores);
         // Past the quotes, the first one was chosen.
         const QString orderId = order.value(u"id"_s).toString();
-        for (const QJsonObject &quote : state.records().rows(OrderKinds::orderQuote)) {
-            if (orderState >= OrderState::unpaid && quote.value(u"orderId"_s).toString() == orderId) {
-                applyQuote(state, kind, orderId, quote.value(u"id"_s).toString());
-                break;
-            }
-        }
+        const QList<QJsonObject> quotes = state.records().rowsWhere(OrderKinds::orderQuote, u"orderId"_s, orderId);
+        if (orderState >= OrderState::unpaid && !quotes.isEmpty())
+            applyQuote(state, kind, orderId, quotes.first().value(u"id"_s).toString());
     }
     if (orderState == OrderState::unpaid)
         addDeposit(state, order);
@@ -218,7 +222,7 @@ void addCarQuotes(DemoState &state, const QString &carId, double price, const QJ
     const qsizetype first = carId.size() % qMax<qsizetype>(1, stores.size());
     for (qsizetype place = 0; place < qMin<qsizetype>(3, stores.size()); ++place) {
         const qsizetype number = (first + place) % stores.size();
-        QJsonObject quote = quoteFrom(stores.at(number).toObject(), number, place, price);
+        QJsonObject quote = quoteFrom(stores.at(number).toObject(), number, place, price, buyingMemos);
         quote.insert(u"carId"_s, carId);
         const QString id = state.records().add(OrderKinds::carQuote, quote);
         state.records().update(OrderKinds::carQuote, id, [&id](QJsonObject &row) { row.insert(u"quoteId"_s, id); });

@@ -86,12 +86,7 @@ void addNames(QJsonObject &car, const DemoState &state, const Cities &cities)
 
 QList<QJsonObject> quotesOf(const DemoRecords &records, const QJsonObject &car)
 {
-    QList<QJsonObject> quotes;
-    for (const QJsonObject &quote : records.rows(quoteKind)) {
-        if (quote.value(u"carId"_s).toString() == car.value(u"carid"_s).toString())
-            quotes.append(quote);
-    }
-    return quotes;
+    return records.rowsWhere(quoteKind, u"carId"_s, car.value(u"carid"_s).toString());
 }
 
 // The quote chosen for the car, which sold it; nothing while none is.

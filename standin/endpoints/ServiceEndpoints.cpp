@@ -273,8 +273,12 @@ StandinReply storeList(const StandinServer &server, const ServiceCatalog &catalo
         return byRating ? a.praiseRate.chopped(1).toInt() > b.praiseRate.chopped(1).toInt() : distance(a) < distance(b);
     });
     QList<QJsonObject> rows;
-    for (const ServiceCatalog::Store &store : std::as_const(stores))
-        rows.append(storeRow(server, store, longitude, latitude));
+    for (const ServiceCatalog::Store &store : std::as_const(stores)) {
+        QJsonObject row = storeRow(server, store, longitude, latitude);
+        // The store rows show the distance as it comes; the service-order rows add " 公里" themselves.
+        row.insert(u"distance"_s, row.value(u"distance"_s).toString() + u" 公里"_s);
+        rows.append(row);
+    }
     return Paging::reply(request, rows);
 }
 

@@ -329,6 +329,61 @@ private slots:
         QCOMPARE(client.post(u"choiceQuote"_s, other).value(u"info"_s).toString(), u"已选择过报价"_s);
     }
 
+    // Quotes exist only on a member's own published car: no id makes the stand-in invent
+    // them, and nobody but the car's owner sees or chooses them.
+    void quotesOnlyForTheMembersOwnCar_data()
+    {
+        QTest::addColumn<QString>("carId");
+        QTest::addColumn<QString>("mobileNo");
+        QTest::newRow("an id that is no car") << u"88888"_s << member;
+        QTest::newRow("an empty id") << QString() << member;
+        QTest::newRow("another member's car") << u"9001"_s << u"13900000000"_s;
+        QTest::newRow("no member") << u"9001"_s << QString();
+    }
+
+    void quotesOnlyForTheMembersOwnCar()
+    {
+        QFETCH(QString, carId);
+        QFETCH(QString, mobileNo);
+        DemoRecords &records = standin->state().records();
+        records.add(OrderKinds::publishedCar, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}, {u"price"_s, 8.0}});
+        const qsizetype quotesBefore = records.rows(OrderKinds::carQuote).size();
+        const QJsonObject reply =
+            client.post(u"quoteList"_s, {{u"id"_s, carId}, {u"mobileNo"_s, mobileNo}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
+        QCOMPARE(status(reply), u"1"_s);
+        QCOMPARE(records.rows(OrderKinds::carQuote).size(), quotesBefore);
+
+        // The owner's quotes exist now, and still only the owner chooses one.
+        const QJsonArray quotes = client.list(u"quoteList"_s, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}});
+        QCOMPARE(quotes.size(), 3);
+        const QJsonObject choice{{u"quoteId"_s, quotes.first().toObject().value(u"quoteId"_s)},
+                                 {u"carOrderId"_s, u"9001"_s}, {u"mobileNo"_s, u"13900000000"_s}};
+        QCOMPARE(client.post(u"choiceQuote"_s, choice).value(u"info"_s).toString(), u"报价不存在"_s);
+        QVERIFY(client.list(u"quoteList"_s, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}}).first().toObject()
+                    .value(u"state"_s) != QJsonValue(1));
+    }
+
+    // Dealers quoting on the member's own used car buy it: their words are a buyer's.
+    void dealersQuotingOnAUsedCarSpeakAsBuyers()
+    {
+        standin->state().records().add(OrderKinds::publishedCar, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}, {u"price"_s, 8.0}});
+        const QJsonArray buying = client.list(u"quoteList"_s, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}});
+        const QJsonObject quoted = firstRow(u"newCarBuyOrderList"_s, 20, false);
+        QVERIFY(!quoted.isEmpty());
+        const QJsonArray selling =
+            client.list(u"newCarOrderQuoteList"_s, {{u"id"_s, quoted.value(u"id"_s)}, {u"mobileNo"_s, member}});
+        QVERIFY(!buying.isEmpty());
+        QVERIFY(!selling.isEmpty());
+        QSet<QString> sellersWords;
+        for (const QJsonValue &quote : selling)
+            sellersWords.insert(quote.toObject().value(u"memo"_s).toString());
+        for (const QJsonValue &quote : buying) {
+            const QString memo = quote.toObject().value(u"memo"_s).toString();
+            QVERIFY(!memo.isEmpty());
+            QVERIFY2(!sellersWords.contains(memo) && !memo.contains(u"提车"_s), qPrintable(memo));
+        }
+    }
+
     void appraisals_data()
     {
         QTest::addColumn<QJsonObject>("params");

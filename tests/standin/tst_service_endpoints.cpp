@@ -116,7 +116,12 @@ private slots:
                                        u"highPraiseRate"_s, u"distance"_s})
                 QVERIFY2(!store.value(key).toString().isEmpty(), qPrintable(key));
             QVERIFY(store.value(u"carStoreAddress"_s).toString().startsWith(u"睢宁县"_s));
-            const double distance = store.value(u"distance"_s).toString().toDouble();
+            // The store rows show the distance as it comes: with its unit, as the order rows show theirs.
+            const QString text = store.value(u"distance"_s).toString();
+            QVERIFY2(text.endsWith(u" 公里"_s), qPrintable(text));
+            bool isNumber = false;
+            const double distance = text.chopped(3).toDouble(&isNumber);
+            QVERIFY(isNumber);
             QVERIFY(distance >= last); // nearest first
             last = distance;
         }
@@ -304,7 +309,10 @@ private slots:
         QCOMPARE(served.value(u"washOrderContentNum"_s), QJsonValue(2));
         QCOMPARE(served.value(u"washOrderMoney"_s).toString(), u"64.90"_s);
         QCOMPARE(served.value(u"carStoreName"_s).toString(), u"靓车汇汽车美容养护"_s);
-        QVERIFY(!served.value(u"distance"_s).toString().isEmpty());
+        // A bare number: the order row adds " 公里" itself.
+        bool isNumber = false;
+        served.value(u"distance"_s).toString().toDouble(&isNumber);
+        QVERIFY(isNumber);
         QCOMPARE(list(u"historyWashOrderList"_s, demoUser).size(), 1);
 
         standin->state().records().update(u"washOrder"_s, u"XC20240318002"_s,

@@ -1,4 +1,5 @@
 #include "standin/StandinServer.h"
+#include "tests/support/StandinClient.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -162,6 +163,33 @@ private slots:
         const QImage thumbnail = fetchImage(data.value(u"breviaryImagePath"_s).toString());
         QVERIFY(!thumbnail.isNull());
         QVERIFY(thumbnail.width() <= 200 && thumbnail.height() <= 200);
+    }
+
+    // The app caches pictures by address: an address the stand-in gave out never comes back
+    // with other bytes, not even from a stand-in started afresh.
+    void uploadNamesAreNeverReusedForOtherPictures()
+    {
+        StandinClient client(standin);
+        const QString red = client.uploadPhoto(Qt::red).value(u"data"_s).toObject().value(u"imagePath"_s).toString();
+        standin.reset(); // as a restart: the demo state starts over
+        const QJsonObject blue = client.uploadPhoto(Qt::blue).value(u"data"_s).toObject();
+        const QJsonObject redAgain = client.uploadPhoto(Qt::red).value(u"data"_s).toObject();
+        QVERIFY(!red.isEmpty());
+        QVERIFY(blue.value(u"imagePath"_s).toString() != red);
+        QVERIFY(blue.value(u"breviaryImagePath"_s).toString() != redAgain.value(u"breviaryImagePath"_s).toString());
+        QCOMPARE(redAgain.value(u"imagePath"_s).toString(), red);
+        QVERIFY(fetchImage(red).pixelColor(10, 10).red() > 200);
+    }
+
+    // The welcome advertisement promises what a new member gets.
+    void theAdvertisedWelcomeCoinsAreTheOnesGiven()
+    {
+        const QString memo = post(u"adInfoList"_s, {}).value(u"data"_s).toArray().first().toObject()
+                                 .value(u"memo"_s).toString();
+        const qint64 coins = post(u"memberInfo"_s, {{u"mobileNo"_s, u"13912345670"_s}})
+                                 .value(u"data"_s).toObject().value(u"goldNum"_s).toVariant().toLongLong();
+        QVERIFY(coins > 0);
+        QVERIFY2(memo.contains(u"<b>%1</b>个虚拟币"_s.arg(coins)), qPrintable(memo));
     }
 
     void uploadOfSomethingElseIsRefused()

@@ -270,6 +270,10 @@ private slots:
         profile->didPickAvatar(picked);
         QCOMPARE(profile->userImage()->image().toImage().pixelColor(10, 10), QColor(Qt::red));
         QVERIFY(QImage(userProfileViewController::avatarFilePath()).size() == picked.size());
+        // The user's picture is the user's alone.
+        QCOMPARE(QFile::permissions(userProfileViewController::avatarFilePath())
+                     & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
         QTRY_COMPARE(screen->requests(u"setImage"_s).size(), 1);
         const QJsonObject stored = screen->requests(u"setImage"_s).first().json;
         QCOMPARE(stored.value(u"mobileNo"_s).toString(), demoUser);

@@ -1,4 +1,5 @@
 #include "core/login/Config.h"
+#include "platform/base/Paths.h"
 #include "platform/base/SecretStore.h"
 #include "platform/base/UserDefaults.h"
 #include "tests/support/TestSupport.h"
@@ -106,6 +107,41 @@ private slots:
                                                 | QFileDevice::ReadOther | QFileDevice::WriteOther;
         QCOMPARE(QFile(SecretStore::filePath()).permissions() & others, QFileDevice::Permissions());
         QCOMPARE(Config::getUserPinCode(), u"222222"_s);
+    }
+
+    // The data folder and the settings in it (they hold the user's number) are the user's alone,
+    // also when an earlier version left them readable by others.
+    void theDataFolderAndSettingsAreTheUsersAlone_data()
+    {
+        QTest::addColumn<bool>("leftOpen");
+        QTest::newRow("fresh install") << false;
+        QTest::newRow("left open before") << true;
+    }
+
+    void theDataFolderAndSettingsAreTheUsersAlone()
+    {
+        QFETCH(bool, leftOpen);
+        const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                                | QFileDevice::ExeOther;
+        const QString folder = Paths::dataDirectory();
+        const QString settings = UserDefaults::standardUserDefaults().filePath();
+        if (leftOpen) {
+            Config::saveUserNo(u"13800000000"_s);
+            UserDefaults::resetStandardUserDefaults();
+            QVERIFY(QFile::setPermissions(settings, open));
+            QVERIFY(QFile::setPermissions(folder, open | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                      | QFileDevice::ExeOther));
+        }
+        Config::saveUserNo(u"13812345678"_s);
+        UserDefaults::resetStandardUserDefaults();
+        QCOMPARE(Config::getUserNo(), u"13812345678"_s);
+        QCOMPARE(QFile::permissions(Paths::dataDirectory()) & others, QFileDevice::Permissions());
+        QVERIFY(QFile::permissions(folder) & QFileDevice::ExeOwner);
+        QCOMPARE(QFile::permissions(settings) & others, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(Paths::documentsDirectory()) & others, QFileDevice::Permissions());
     }
 
     void brokenSecretsFileReadsAsNothing()

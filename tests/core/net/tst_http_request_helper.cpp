@@ -9,6 +9,10 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +51,69 @@ QByteArray json(const QJsonObject &object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// What a hostile server sends after the head of its answer.
+enum class Stream { Nothing, Plain, Chunked, Deflated, Trickle };
+
+// A server that answers every request with a script of its own, and records the request lines
+// it received.
+class HostileServer : public QTcpServer
+{
+public:
+    QByteArray head;
+    Stream stream = Stream::Nothing;
+    qint64 bytes = 0;
+    QList<QByteArray> requestLines;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(descriptor);
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
+            const bool answered = received->contains("\r\n\r\n");
+            *received += socket->readAll();
+            if (answered || !received->contains("\r\n\r\n"))
+                return;
+            requestLines.append(received->left(received->indexOf("\r\n")));
+            play(socket);
+        });
+    }
+
+private:
+    void play(QTcpSocket *socket)
+    {
+        socket->write(head);
+        switch (stream) {
+        case Stream::Nothing:
+            break;
+        case Stream::Plain:
+            socket->write(QByteArray(bytes, ' '));
+            break;
+        case Stream::Chunked:
+            for (qint64 sent = 0; sent < bytes; sent += 0x10000)
+                socket->write("10000\r\n" + QByteArray(0x10000, ' ') + "\r\n");
+            break;
+        case Stream::Deflated: {
+            // A zlib stream that is small on the wire and unpacks to `bytes`.
+            const QByteArray packed = qCompress(QByteArray(bytes, ' '), 9).mid(4);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: deflate\r\n"
+                          "Content-Length: " + QByteArray::number(packed.size()) + "\r\n\r\n" + packed);
+            break;
+        }
+        case Stream::Trickle: {
+            auto *timer = new QTimer(socket);
+            connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+            timer->start(100);
+            break;
+        }
+        }
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Stream)
 
 class HttpRequestHelperTest : public QObject
 {
@@ -315,6 +381,80 @@ private slots:
             [&calls](const HttpError &) { ++calls; });
         QTRY_VERIFY(watched.isNull());
         QCOMPARE(calls, 1);
+    }
+
+    // Whatever a server answers, the request fails cleanly: no redirect is followed (a POST body
+    // never goes elsewhere, nor turns into a GET), a reply over the bound is refused before it is
+    // all read, and a reply that trickles in ends at the request's deadline.
+    void hostileServers_data()
+    {
+        QTest::addColumn<QByteArray>("head"); // OTHER and SELF stand for the two servers' ports
+        QTest::addColumn<Stream>("stream");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<HttpError::Kind>("kind");
+        QTest::addColumn<int>("httpStatus");
+        const auto redirect = [](int status, const QByteArray &location) {
+            return "HTTP/1.1 " + QByteArray::number(status) + " Moved\r\nLocation: " + location
+                   + "\r\nContent-Length: 0\r\n\r\n";
+        };
+        const QByteArray elsewhere = "http://127.0.0.1:OTHER/Tarvoni/rs/client/login";
+        const QByteArray ownOrigin = "http://127.0.0.1:SELF/Tarvoni/rs/client/login";
+        const auto status = HttpError::Kind::HttpStatus;
+        QTest::newRow("302 to another port") << redirect(302, elsewhere) << Stream::Nothing << 0LL << status << 302;
+        QTest::newRow("307 to another port") << redirect(307, elsewhere) << Stream::Nothing << 0LL << status << 307;
+        QTest::newRow("308 to another host name")
+            << redirect(308, "http://localhost:OTHER/Tarvoni/rs/client/login") << Stream::Nothing << 0LL << status << 308;
+        QTest::newRow("301 within its origin") << redirect(301, ownOrigin) << Stream::Nothing << 0LL << status << 301;
+        QTest::newRow("303 within its origin") << redirect(303, ownOrigin) << Stream::Nothing << 0LL << status << 303;
+
+        const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        const auto tooLarge = HttpError::Kind::TooLarge;
+        const qint64 over = RJBaseHttpRequestHelper::maxReplyBytes + 512 * 1024;
+        QTest::newRow("100 MB declared, a little sent") << ok + "Content-Length: 104857600\r\n\r\n{\"status\":"
+                                                        << Stream::Nothing << 0LL << tooLarge << 200;
+        QTest::newRow("no length, more than the bound")
+            << ok + "Connection: close\r\n\r\n{\"a\":\"" << Stream::Plain << over << tooLarge << 200;
+        QTest::newRow("chunks past the bound")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n" << Stream::Chunked << over << tooLarge << 200;
+        QTest::newRow("small on the wire, large unpacked") << QByteArray() << Stream::Deflated << 2 * over << tooLarge
+                                                           << 200;
+        QTest::newRow("a byte now and then") << ok + "Content-Length: 100000\r\n\r\n" << Stream::Trickle << 0LL
+                                             << HttpError::Kind::Timeout << 200;
+    }
+
+    void hostileServers()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(Stream, stream);
+        QFETCH(qint64, bytes);
+        QFETCH(HttpError::Kind, kind);
+        QFETCH(int, httpStatus);
+        HostileServer hostile;
+        HostileServer other; // answers anything, and must hear nothing
+        other.head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+        QVERIFY(hostile.listen(QHostAddress::LocalHost));
+        QVERIFY(other.listen(QHostAddress::Any));
+        hostile.head = head.replace("OTHER", QByteArray::number(other.serverPort()))
+                           .replace("SELF", QByteArray::number(hostile.serverPort()));
+        hostile.stream = stream;
+        hostile.bytes = bytes;
+        if (stream == Stream::Trickle) {
+            // Each byte comes before the transfer time-out; only the deadline ends it.
+            helper->setTransferTimeout(300);
+            helper->setDeadline(800);
+        }
+
+        Outcome outcome;
+        helper->post(u"http://127.0.0.1:%1/Tarvoni/rs/client/login"_s.arg(hostile.serverPort()),
+                     {{u"mobileNo"_s, u"13812345678"_s}, {u"pw"_s, u"937215"_s}}, outcome.onSuccess(),
+                     outcome.onFailure());
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls(), 1, 20000);
+        QCOMPARE(outcome.failures, 1);
+        QCOMPARE(outcome.error.kind, kind);
+        QCOMPARE(outcome.error.httpStatus, httpStatus);
+        QCOMPARE(hostile.requestLines, QList<QByteArray>{"POST /Tarvoni/rs/client/login HTTP/1.1"});
+        QVERIFY(other.requestLines.isEmpty());
+        QCOMPARE(helper->pendingCount(), 0);
     }
 
     void stalledReplyTimesOut()

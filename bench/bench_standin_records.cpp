@@ -1,0 +1,190 @@
+// What one request to the stand-in server costs with few or many orders of other members in its
+// store: the demo member's order counts, first page of bookings, quotes on a published car and
+// service orders, and a new car-wash order. Each over HTTP on loopback, in this process, as the app
+// asks; the store is filled with copies of the demo member's own rows (every kind of order, a
+// published car with its dealers' quotes) for other members, 20 orders each.
+#include "standin/DemoState.h"
+#include "standin/StandinServer.h"
+#include "standin/endpoints/OrderKinds.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString demoMember = QStringLiteral("13800138000");
+constexpr qint64 ordersPerMember = 20;
+
+QString memberNumber(qint64 n)
+{
+    return QStringLiteral("139%1").arg(n, 8, 10, QLatin1Char('0'));
+}
+
+class Store
+{
+public:
+    explicit Store(qint64 orders)
+        : m_server(QStringLiteral(VELMORA_STANDIN_DATA))
+    {
+        m_server.start();
+        fill(orders);
+    }
+
+    QJsonObject post(const QString &endpoint, const QJsonObject &params)
+    {
+        QNetworkRequest request(QUrl(m_server.url(StandinServer::clientPath(endpoint))));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply *reply = m_network.post(request, QJsonDocument(params).toJson(QJsonDocument::Compact));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+
+private:
+    // Copies of the demo member's rows, round and round, each for one of the other members.
+    void fill(qint64 orders)
+    {
+        DemoRecords &records = m_server.state().records();
+        const QStringList kinds = {OrderKinds::washOrder,     OrderKinds::sprayOrder, OrderKinds::appointment,
+                                   OrderKinds::newCarBuy,     OrderKinds::oldCarBuy,  OrderKinds::publishedCar};
+        QList<QPair<QString, QJsonObject>> templates;
+        for (const QString &kind : kinds) {
+            for (const QJsonObject &row : records.rowsOf(kind, demoMember))
+                templates.append({kind, row});
+        }
+        QHash<QString, QList<QJsonObject>> quotesByCar;
+        for (const QJsonObject &quote : records.rows(OrderKinds::carQuote))
+            quotesByCar[quote.value(QStringLiteral("carId")).toString()].append(quote);
+        for (qint64 n = 0; n < orders; ++n) {
+            const auto &[kind, row] = templates.at(n % templates.size());
+            QJsonObject copy = row;
+            const QString id = QStringLiteral("B%1").arg(n);
+            copy.insert(QStringLiteral("id"), id);
+            copy.insert(QStringLiteral("mobileNo"), memberNumber(n / ordersPerMember));
+            if (kind == OrderKinds::publishedCar) {
+                copy.insert(QStringLiteral("carid"), id);
+                for (QJsonObject quote : quotesByCar.value(row.value(QStringLiteral("carid")).toString())) {
+                    quote.remove(QStringLiteral("id"));
+                    quote.insert(QStringLiteral("carId"), id);
+                    records.add(OrderKinds::carQuote, quote);
+                }
+            }
+            records.add(kind, copy);
+        }
+    }
+
+    StandinServer m_server;
+    QNetworkAccessManager m_network;
+};
+
+// One store per size, shared by the benchmarks; main() lets them go while the application lives.
+std::map<qint64, std::unique_ptr<Store>> &stores()
+{
+    static std::map<qint64, std::unique_ptr<Store>> made;
+    return made;
+}
+
+Store &storeWith(qint64 orders)
+{
+    auto &store = stores()[orders];
+    if (!store)
+        store = std::make_unique<Store>(orders);
+    return *store;
+}
+
+void run(benchmark::State &state, const QString &endpoint, const std::function<QJsonObject(qint64 round)> &params)
+{
+    Store &store = storeWith(state.range(0));
+    qint64 round = 0;
+    for (auto _ : state) {
+        const QJsonObject reply = store.post(endpoint, params(round++));
+        if (reply.value(QStringLiteral("status")).toString() != QStringLiteral("0")) {
+            state.SkipWithError(qPrintable(QStringLiteral("%1 failed: %2").arg(endpoint, reply.value(QStringLiteral("info")).toString())));
+            break;
+        }
+    }
+}
+
+void myOrderInfo(benchmark::State &state)
+{
+    run(state, QStringLiteral("myOrderInfo"), [](qint64) { return QJsonObject{{QStringLiteral("mobileNo"), demoMember}}; });
+}
+
+void appointmentOrderList(benchmark::State &state)
+{
+    run(state, QStringLiteral("appointmentOrderList"), [](qint64) {
+        return QJsonObject{{QStringLiteral("mobileNo"), demoMember}, {QStringLiteral("pageno"), 1},
+                           {QStringLiteral("pagesize"), 20}};
+    });
+}
+
+void quoteList(benchmark::State &state)
+{
+    run(state, QStringLiteral("quoteList"), [](qint64) {
+        return QJsonObject{{QStringLiteral("id"), QStringLiteral("5002")}, {QStringLiteral("mobileNo"), demoMember},
+                           {QStringLiteral("pageno"), 1}, {QStringLiteral("pagesize"), 20}};
+    });
+}
+
+void washOrderList(benchmark::State &state)
+{
+    run(state, QStringLiteral("washOrderList"), [](qint64) {
+        return QJsonObject{{QStringLiteral("mobileNo"), demoMember}, {QStringLiteral("pageno"), 1},
+                           {QStringLiteral("pagesize"), 20}};
+    });
+}
+
+// Each round a member of the store orders a wash (so no member's own orders pile up).
+void createWashCarOrder(benchmark::State &state)
+{
+    run(state, QStringLiteral("createWashCarOrder"), [](qint64 round) {
+        const QJsonArray beans{QJsonObject{{QStringLiteral("washOrderContentId"), QStringLiteral("WS01")},
+                                           {QStringLiteral("washOrderContentNum"), 1}}};
+        return QJsonObject{{QStringLiteral("mobileNo"), memberNumber(round % 1000)},
+                           {QStringLiteral("carStoreId"), QStringLiteral("101")},
+                           {QStringLiteral("longitude"), QStringLiteral("117.95")},
+                           {QStringLiteral("latitude"), QStringLiteral("33.91")},
+                           {QStringLiteral("washOrderContentBeans"), beans},
+                           {QStringLiteral("goldNum"), 0}};
+    });
+}
+
+void sizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->ArgName("orders")->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK(myOrderInfo)->Apply(sizes);
+BENCHMARK(appointmentOrderList)->Apply(sizes);
+BENCHMARK(quoteList)->Apply(sizes);
+BENCHMARK(washOrderList)->Apply(sizes);
+BENCHMARK(createWashCarOrder)->Apply(sizes);
+
+int main(int argc, char **argv)
+{
+    // The stand-in draws its demo pictures: a screenless GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    stores().clear();
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "standin/StandinConnection.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+
+namespace {
+
+void close(QTcpSocket *socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}
+
+} // namespace
+
+StandinConnection::StandinConnection(QTcpSocket *socket, const ConnectionLimits &limits,
+                                     const RequestFramer::BodyLimit &bodyLimit, std::function<void()> gone)
+    : QObject(socket)
+    , m_socket(socket)
+    , m_limits(limits)
+    , m_framer(limits.headerBlock, bodyLimit)
+    , m_gone(std::move(gone))
+{
+    // Made before the server connects its own reader, so this one sees every byte first.
+    m_reading = connect(socket, &QTcpSocket::readyRead, this, &StandinConnection::read);
+    m_clock.setSingleShot(true);
+    connect(&m_clock, &QTimer::timeout, this, &StandinConnection::timeUp);
+    m_clock.start(m_limits.requestTimeoutMs);
+}
+
+StandinConnection::~StandinConnection()
+{
+    if (m_gone)
+        m_gone();
+}
+
+StandinConnection *StandinConnection::of(QTcpSocket *socket)
+{
+    return socket ? socket->findChild<StandinConnection *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+qint64 StandinConnection::unanswered() const
+{
+    return qMax<qint64>(0, m_framer.completed() - m_answered);
+}
+
+void StandinConnection::replied()
+{
+    ++m_answered;
+    if (unanswered() == 0)
+        m_clock.start(m_limits.requestTimeoutMs);
+}
+
+void StandinConnection::read()
+{
+    // The server reads all there is each time, after this: what is there now is new.
+    const std::optional<RequestFramer::Refusal> refusal = m_framer.feed(m_socket->peek(m_socket->bytesAvailable()));
+    if (!refusal)
+        return;
+    m_clock.stop();
+    // Neither the server nor this guard reads on; what the server took in so far is dropped.
+    disconnect(m_socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    if (m_socket->isTransactionStarted())
+        m_socket->commitTransaction();
+    refuse(m_socket, *refusal, m_limits.lingerMs);
+}
+
+void StandinConnection::timeUp()
+{
+    // The server drops its own connections to a socket whose request it cannot parse; this
+    // guard's go with them, and nobody would close it.
+    const bool serverGaveUp = !m_reading;
+    if (!serverGaveUp && unanswered() > 0) {
+        m_clock.start(m_limits.requestTimeoutMs); // a reply is on its way
+        return;
+    }
+    close(m_socket);
+}
+
+void StandinConnection::refuse(QTcpSocket *socket, const RequestFramer::Refusal &refusal, int lingerMs)
+{
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("status"), QStringLiteral("1")},
+                                                      {QStringLiteral("info"), refusal.info}})
+                                .toJson(QJsonDocument::Compact);
+    socket->write("HTTP/1.1 " + QByteArray::number(refusal.httpStatus) + ' ' + refusal.reason
+                  + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
+                  + "\r\nConnection: close\r\n\r\n" + body);
+    // Closing with unread bytes would reset the connection and could lose the answer: what the
+    // client still sends is read and dropped until it has gone or the time is up.
+    socket->readAll();
+    connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(lingerMs, socket, [socket] { close(socket); });
+}
