@@ -1,18 +1,13 @@
 #include "selling/takeCarPhotoCell.h"
 
 #include "core/net/RJBaseHttpRequestHelper.h"
-#include "core/net/ServerAddress.h"
-#include "core/net/ServerReply.h"
 #include "platform/widgets/ImageView.h"
-#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "selling/VMCarPhotoSlot.h"
 #include "ui/PhotoSourceSheet.h"
-#include "ui/UIColor+Velmora.h"
+#include "ui/PhotoUploadMarks.h"
 
-#include <QJsonObject>
 #include <QMouseEvent>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +22,6 @@ constexpr int boardX = 8;
 
 takeCarPhotoCell::takeCarPhotoCell(QWidget *parent)
     : QWidget(parent)
-    , m_slots(VMCarPhotoSlot::Count)
 {
     awakeFromNib();
 }
@@ -58,30 +52,34 @@ void takeCarPhotoCell::awakeFromNib()
         photo->hide();
         m_imgViewArray.append(photo);
 
-        auto *retry = new QPushButton(u"重新上传"_s, m_contentView);
-        retry->setObjectName(u"retryUpload%1"_s.arg(slot.index + 1));
-        retry->setFocusPolicy(Qt::NoFocus);
-        retry->setFont(ViewStyle::systemFont(11));
-        retry->setStyleSheet(u"QPushButton { color: white; background: rgba(0, 0, 0, 150); border: none; }"_s);
-        retry->setGeometry(QRectF(frame.left(), frame.bottom() - 18, photoWidth, 18).toRect());
-        retry->hide();
+        auto *upload = new PhotoUpload(helper(), this);
+        m_uploads.append(upload);
+        m_retryButtons.append(PhotoUploadMarks::attach(upload, frame.toRect(), m_contentView));
         const int index = slot.index;
-        connect(retry, &QPushButton::clicked, this, [this, index] { retryUpload(index); });
-        m_retryButtons.append(retry);
+        connect(upload, &PhotoUpload::previewReady, photo, [photo](const QImage &preview) {
+            photo->setImage(QPixmap::fromImage(preview));
+            photo->show();
+        });
+        connect(upload, &PhotoUpload::stateChanged, this, [this, index](PhotoState state) {
+            if (state == PhotoState::Uploaded)
+                m_hasOnePicAtLeast = true;
+            emit photoStateChanged(index, state);
+        });
     }
 }
 
 QList<std::pair<QString, QString>> takeCarPhotoCell::imagesUrlsArray() const
 {
     QList<std::pair<QString, QString>> paths;
-    for (const Slot &slot : m_slots)
-        paths.append({slot.imagePath, slot.thumbImagePath});
+    for (const PhotoUpload *upload : m_uploads)
+        paths.append({upload->imagePath(), upload->thumbImagePath()});
     return paths;
 }
 
 takeCarPhotoCell::PhotoState takeCarPhotoCell::photoState(int slot) const
 {
-    return m_slots.value(slot).state;
+    const PhotoUpload *upload = m_uploads.value(slot);
+    return upload ? upload->state() : PhotoState::Empty;
 }
 
 QPushButton *takeCarPhotoCell::retryButton(int slot) const
@@ -124,70 +122,26 @@ void takeCarPhotoCell::takePhoto(const QPointF &position)
     m_currentIndex = *slot;
     if (!m_visibleViewController)
         return;
-    PhotoSourceSheet::ask(m_visibleViewController, this, [this](ImagePickerController *picker, const QImage &image) {
+    PhotoSourceSheet::ask(m_visibleViewController, this, [this](ImagePickerController *picker, const PickedPhoto &image) {
         didFinishPickingMediaWithInfo(picker, image);
     });
 }
 
-void takeCarPhotoCell::didFinishPickingMediaWithInfo(ImagePickerController *picker, const QImage &originalImage)
+void takeCarPhotoCell::didFinishPickingMediaWithInfo(ImagePickerController *picker, const PickedPhoto &originalImage)
 {
-    ImageView *photo = m_imgViewArray.at(m_currentIndex);
-    photo->setImage(QPixmap::fromImage(originalImage));
-    photo->show();
     if (picker)
         picker->dismissViewControllerAnimated(true);
     uploadImage(originalImage);
 }
 
-void takeCarPhotoCell::uploadImage(const QImage &image)
+void takeCarPhotoCell::uploadImage(const PickedPhoto &image)
 {
-    m_slots[m_currentIndex].photo = image;
-    upload(m_currentIndex);
+    const ImageView *photo = m_imgViewArray.at(m_currentIndex);
+    m_uploads.at(m_currentIndex)->start(image, (QSizeF(photo->size()) * photo->devicePixelRatioF()).toSize());
 }
 
 bool takeCarPhotoCell::retryUpload(int slot)
 {
-    if (photoState(slot) != PhotoState::Failed)
-        return false;
-    upload(slot);
-    return true;
-}
-
-void takeCarPhotoCell::upload(int slot)
-{
-    // The photo picked for a slot stays tied to it however many uploads are under way.
-    const quint64 number = ++m_slots[slot].upload;
-    setPhotoState(slot, PhotoState::Uploading);
-    helper()->uploadImage(
-        m_slots.at(slot).photo, ServerAddress::client(u"uploadImage"_s), {},
-        [this, slot, number](const QJsonObject &reply) { uploadFinished(slot, number, &reply); },
-        [this, slot, number](const HttpError &) { uploadFinished(slot, number, nullptr); });
-}
-
-void takeCarPhotoCell::uploadFinished(int slot, quint64 upload, const QJsonObject *reply)
-{
-    Slot &state = m_slots[slot];
-    if (upload != state.upload)
-        return;
-    // Both paths or none: the slot's pair always names the photo shown, or an earlier one.
-    const std::optional<ServerReply::UploadedImage> uploaded =
-        reply ? ServerReply::uploadedImage(*reply) : std::nullopt;
-    if (!uploaded) {
-        setPhotoState(slot, PhotoState::Failed);
-        return;
-    }
-    state.imagePath = uploaded->imagePath;
-    state.thumbImagePath = uploaded->thumbPath;
-    m_hasOnePicAtLeast = true;
-    setPhotoState(slot, PhotoState::Uploaded);
-}
-
-void takeCarPhotoCell::setPhotoState(int slot, PhotoState state)
-{
-    m_slots[slot].state = state;
-    QPushButton *retry = m_retryButtons.at(slot);
-    retry->setVisible(state == PhotoState::Failed);
-    if (state == PhotoState::Failed)
-        retry->raise();
-    emit photoStateChanged(slot, state);
+    PhotoUpload *upload = m_uploads.value(slot);
+    return upload && upload->retry();
 }

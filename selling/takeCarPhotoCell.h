@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/net/PhotoUpload.h"
 #include "platform/widgets/ImagePickerController.h"
 
-#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -16,14 +16,15 @@ class Screen;
 
 // The sell form's first row: six photo slots on a 3 × 2 board, one for each view of the
 // car, over the card whose guide images show until a slot has a photo. A tap on a slot
-// offers the album or the camera; the photo picked is shown at once and uploaded at once,
-// and the slot keeps the server's paths of its image and thumbnail. Only the reply for a
-// slot's newest photo counts; a failed upload keeps the photo and offers to send it again.
+// offers the album or the camera; the photo picked is made ready off the main thread,
+// shown at the slot's size and uploaded at once, and the slot keeps the server's paths of
+// its image and thumbnail (PhotoUpload). Only a slot's newest photo counts; a failed
+// upload keeps the photo and offers to send it again.
 class takeCarPhotoCell : public QWidget
 {
     Q_OBJECT
 public:
-    enum class PhotoState { Empty, Uploading, Uploaded, Failed };
+    using PhotoState = PhotoUpload::State;
     static constexpr int cellHeight = 154;
 
     explicit takeCarPhotoCell(QWidget *parent = nullptr);
@@ -47,13 +48,15 @@ public:
     void setVisibleViewController(Screen *screen) { m_visibleViewController = screen; }
     // Made on first use; the cell's own server client.
     RJBaseHttpRequestHelper *helper();
+    // The upload of a slot, 0 to 5.
+    PhotoUpload *upload(int slot) const { return m_uploads.value(slot); }
 
     // A tap at `position` on the board: a slot becomes current and the sheet opens.
     void takePhoto(const QPointF &position);
-    // A photo picked for the current slot: shown at once, the picker dismissed, uploaded.
-    void didFinishPickingMediaWithInfo(ImagePickerController *picker, const QImage &originalImage);
-    // Uploads `image` as the current slot's newest photo.
-    void uploadImage(const QImage &image);
+    // A photo picked for the current slot: the picker dismissed, the photo shown and uploaded once ready.
+    void didFinishPickingMediaWithInfo(ImagePickerController *picker, const PickedPhoto &originalImage);
+    // Shows and uploads `image` as the current slot's newest photo.
+    void uploadImage(const PickedPhoto &image);
     // Sends a slot's photo again after a failed upload; false when there is none to send.
     bool retryUpload(int slot);
 
@@ -64,26 +67,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Slot
-    {
-        QImage photo;
-        QString imagePath;
-        QString thumbImagePath;
-        PhotoState state = PhotoState::Empty;
-        // Counts the slot's uploads: a reply whose number is not the newest is dropped.
-        quint64 upload = 0;
-    };
-
     void awakeFromNib();
-    void upload(int slot);
-    void uploadFinished(int slot, quint64 upload, const QJsonObject *reply);
-    void setPhotoState(int slot, PhotoState state);
 
     QWidget *m_contentView = nullptr;
     QWidget *m_contentBoardView = nullptr;
     QList<ImageView *> m_imgViewArray;
     QList<QPushButton *> m_retryButtons;
-    QList<Slot> m_slots;
+    QList<PhotoUpload *> m_uploads;
     int m_currentIndex = 0;
     bool m_hasOnePicAtLeast = false;
     bool m_pressed = false;

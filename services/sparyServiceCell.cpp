@@ -1,19 +1,17 @@
 #include "services/sparyServiceCell.h"
 
 #include "core/net/RJBaseHttpRequestHelper.h"
-#include "core/net/ServerAddress.h"
-#include "core/net/ServerReply.h"
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/ViewStyle.h"
 #include "ui/CellLabel.h"
 #include "ui/PhotoSourceSheet.h"
+#include "ui/PhotoUploadMarks.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
 
-#include <QJsonObject>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +49,14 @@ void sparyServiceCell::awakeFromNib()
     m_addPicButton->imageView()->setContentMode(ImageView::ContentMode::AspectFit);
     m_addPicButton->setBackgroundImage(Images::imageNamed(u"addDamagePhoto"_s));
     connect(m_addPicButton, &ImageButton::clicked, this, &sparyServiceCell::addPicture);
+
+    m_upload = new PhotoUpload(helper(), this);
+    m_retryButton = PhotoUploadMarks::attach(m_upload, m_addPicButton->geometry(), this);
+    connect(m_upload, &PhotoUpload::previewReady, this, [this](const QImage &preview) {
+        m_addPicButton->imageView()->setContentMode(ImageView::ContentMode::AspectFill);
+        m_addPicButton->setBackgroundImage(QPixmap::fromImage(preview));
+    });
+    connect(m_upload, &PhotoUpload::stateChanged, this, &sparyServiceCell::photoStateChanged);
 }
 
 RJBaseHttpRequestHelper *sparyServiceCell::helper()
@@ -64,51 +70,25 @@ void sparyServiceCell::addPicture()
 {
     if (!m_visibleViewController)
         return;
-    PhotoSourceSheet::ask(m_visibleViewController, this, [this](ImagePickerController *picker, const QImage &image) {
+    PhotoSourceSheet::ask(m_visibleViewController, this, [this](ImagePickerController *picker, const PickedPhoto &image) {
         didFinishPickingMediaWithInfo(picker, image);
     });
 }
 
-void sparyServiceCell::didFinishPickingMediaWithInfo(ImagePickerController *picker, const QImage &originalImage)
+void sparyServiceCell::didFinishPickingMediaWithInfo(ImagePickerController *picker, const PickedPhoto &originalImage)
 {
-    m_addPicButton->imageView()->setContentMode(ImageView::ContentMode::AspectFill);
-    m_addPicButton->setBackgroundImage(QPixmap::fromImage(originalImage));
     if (picker)
         picker->dismissViewControllerAnimated(true);
     uploadImage(originalImage);
 }
 
-void sparyServiceCell::uploadImage(const QImage &image)
+void sparyServiceCell::uploadImage(const PickedPhoto &image)
 {
-    m_photo = image;
-    // The reply of an earlier photo must not name the paths of the one now shown.
-    helper()->cancelAllOperation();
-    setPhotoState(PhotoState::Uploading);
-    helper()->uploadImage(
-        image, ServerAddress::client(u"uploadImage"_s), {},
-        [this](const QJsonObject &reply) {
-            const std::optional<ServerReply::UploadedImage> uploaded = ServerReply::uploadedImage(reply);
-            if (!uploaded) {
-                setPhotoState(PhotoState::Failed);
-                return;
-            }
-            m_imagePath = uploaded->imagePath;
-            m_thumbImagePath = uploaded->thumbPath;
-            setPhotoState(PhotoState::Uploaded);
-        },
-        [this](const HttpError &) { setPhotoState(PhotoState::Failed); });
+    // The button's image view fills it, and takes its size only once shown.
+    m_upload->start(image, (QSizeF(m_addPicButton->size()) * m_addPicButton->devicePixelRatioF()).toSize());
 }
 
 bool sparyServiceCell::retryUpload()
 {
-    if (m_photoState != PhotoState::Failed)
-        return false;
-    uploadImage(m_photo);
-    return true;
-}
-
-void sparyServiceCell::setPhotoState(PhotoState state)
-{
-    m_photoState = state;
-    emit photoStateChanged(state);
+    return m_upload->retry();
 }

@@ -1,26 +1,28 @@
 #pragma once
 
+#include "core/net/PhotoUpload.h"
 #include "platform/widgets/ImagePickerController.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 class ImageButton;
 class ImageView;
 class QLabel;
+class QPushButton;
 class RJBaseHttpRequestHelper;
 class Screen;
 
-// One chosen part service of a body-repair order with its damage photo: the photo is
-// shown as soon as it is picked and uploaded at once; the row keeps the server's paths
-// of the uploaded photo. Only the upload of the newest photo counts: picking again
-// drops the reply of the earlier one.
+// One chosen part service of a body-repair order with its damage photo, uploaded as the
+// sell form's slots do (PhotoUpload): the photo picked is made ready off the main thread,
+// shown on the photo button and uploaded at once; the row keeps the server's paths of
+// the uploaded photo. Only the newest photo counts; a failed upload is marked on the
+// photo with "重新上传".
 class sparyServiceCell : public QWidget
 {
     Q_OBJECT
 public:
-    enum class PhotoState { None, Uploading, Uploaded, Failed };
+    using PhotoState = PhotoUpload::State;
 
     explicit sparyServiceCell(QWidget *parent = nullptr);
 
@@ -35,11 +37,13 @@ public:
     void setServicePrice(const QString &servicePrice) { m_servicePrice = servicePrice; }
 
     // The server's paths of the last photo whose upload succeeded; "" until then.
-    QString imagePath() const { return m_imagePath; }
-    QString thumbImagePath() const { return m_thumbImagePath; }
-    PhotoState photoState() const { return m_photoState; }
-    // The newest photo picked, shown on the photo button.
-    QImage photo() const { return m_photo; }
+    QString imagePath() const { return m_upload->imagePath(); }
+    QString thumbImagePath() const { return m_upload->thumbImagePath(); }
+    PhotoState photoState() const { return m_upload->state(); }
+    // The newest photo picked, as large as the photo button shows it.
+    QImage photo() const { return m_upload->preview(); }
+    // Shown over the photo while its upload has failed.
+    QPushButton *retryButton() const { return m_retryButton; }
 
     // Made on first use; the row's own server client.
     RJBaseHttpRequestHelper *helper();
@@ -49,9 +53,9 @@ public:
 
     // The photo button's action: the sheet with the album and the camera.
     void addPicture();
-    // A photo picked: shown at once, the picker dismissed, the photo uploaded.
-    void didFinishPickingMediaWithInfo(ImagePickerController *picker, const QImage &originalImage);
-    void uploadImage(const QImage &image);
+    // A photo picked: the picker dismissed, the photo shown and uploaded once ready.
+    void didFinishPickingMediaWithInfo(ImagePickerController *picker, const PickedPhoto &originalImage);
+    void uploadImage(const PickedPhoto &image);
     // Sends the newest photo again when its upload failed; false when there is none to send.
     bool retryUpload();
 
@@ -60,17 +64,14 @@ signals:
 
 private:
     void awakeFromNib();
-    void setPhotoState(PhotoState state);
 
     QLabel *m_serviceName = nullptr;
     ImageButton *m_addPicButton = nullptr;
     ImageView *m_bgImg = nullptr;
     QString m_serviceId;
     QString m_servicePrice;
-    QString m_imagePath;
-    QString m_thumbImagePath;
-    QImage m_photo;
-    PhotoState m_photoState = PhotoState::None;
     RJBaseHttpRequestHelper *m_helper = nullptr;
+    PhotoUpload *m_upload = nullptr;
+    QPushButton *m_retryButton = nullptr;
     QPointer<Screen> m_visibleViewController;
 };

@@ -3,6 +3,7 @@
 #include "core/app/ServiceKeys.h"
 #include "core/lists/ReplyValue.h"
 #include "core/login/Config.h"
+#include "core/net/PhotoPreparation.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -18,6 +19,7 @@
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Storyboard.h"
 #include "platform/widgets/ViewStyle.h"
+#include "ui/PhotoUploadMarks.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "usercentre/UserOrderListConfiguration.h"
@@ -317,7 +319,7 @@ void userProfileViewController::presentPicker(int sourceType)
     ViewStyle::setBackgroundColor(picker, UIColor::backgroundColor());
     picker->setDelegate(
         this,
-        [this](ImagePickerController *p, const QImage &image) {
+        [this](ImagePickerController *p, const PickedPhoto &image) {
             if (p)
                 p->dismissViewControllerAnimated(true);
             didPickAvatar(image);
@@ -326,23 +328,33 @@ void userProfileViewController::presentPicker(int sourceType)
     presentViewController(picker, true);
 }
 
-void userProfileViewController::didPickAvatar(const QImage &image)
+void userProfileViewController::didPickAvatar(const PickedPhoto &image)
 {
     if (image.isNull())
         return;
-    m_userImage->setImage(QPixmap::fromImage(image));
-    // Written whole or not at all: a crash mid-write never leaves half an avatar behind.
-    QSaveFile file(avatarFilePath());
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || !image.save(&file, "JPG") || !file.commit())
-        qCInfo(lcProfile) << "avatar not kept on the device";
-    uploadAvatar(image);
+    // Only the avatar picked last is shown and sent.
+    delete m_avatarPreparation.data();
+    const QSize shown = (QSizeF(m_userImage->size()) * m_userImage->devicePixelRatioF()).toSize();
+    m_avatarPreparation = PhotoPreparation::prepare(image, shown, this, [this](const PreparedPhoto &prepared) {
+        if (prepared.isNull()) {
+            VMControlsFactory::textOnlyHUD(PhotoUploadMarks::unreadableMessage());
+            return;
+        }
+        m_userImage->setImage(QPixmap::fromImage(prepared.preview));
+        // Written whole or not at all: a crash mid-write never leaves half an avatar behind.
+        QSaveFile file(avatarFilePath());
+        if (!file.open(QIODevice::WriteOnly)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || file.write(prepared.jpeg) != prepared.jpeg.size() || !file.commit())
+            qCInfo(lcProfile) << "avatar not kept on the device";
+        uploadAvatar(prepared.jpeg);
+    });
 }
 
-void userProfileViewController::uploadAvatar(const QImage &image)
+void userProfileViewController::uploadAvatar(const QByteArray &jpeg)
 {
     helper()->uploadImage(
-        image, ServerAddress::client(u"uploadImage"_s), {},
+        jpeg, ServerAddress::client(u"uploadImage"_s), {},
         [this](const QJsonObject &reply) {
             if (!ServerReply::succeeded(reply))
                 return;

@@ -6,9 +6,11 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 
 class ImageView;
 class ImagePickerController;
+class PickedPhoto;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -59,8 +61,8 @@ public:
     void showShareBoard();
     void signOut();
     void openCoinPage();
-    // The user picked `image` as his avatar.
-    void didPickAvatar(const QImage &image);
+    // The user picked `image` as his avatar: shown, kept and uploaded once made ready off the main thread.
+    void didPickAvatar(const PickedPhoto &image);
     // The sharing service ended a share with `responseCode`.
     void shareCallBack(int responseCode);
 
@@ -78,7 +80,7 @@ private:
     QWidget *footerView();
     void buildMenu();
     void presentPicker(int sourceType);
-    void uploadAvatar(const QImage &image);
+    void uploadAvatar(const QByteArray &jpeg);
 
     RJBaseHttpRequestHelper *m_helper = nullptr;
     QLabel *m_userNo = nullptr;
@@ -95,4 +97,5 @@ private:
     QString m_downUrl;
     QImage m_shareImage;
     BusyGuard m_countsBusy;
+    QPointer<QObject> m_avatarPreparation;
 };

@@ -1,8 +1,9 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 
 #include "core/app/AppLogging.h"
+#include "core/net/UploadJpeg.h"
+#include "platform/base/Dispatch.h"
 
-#include <QBuffer>
 #include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonDocument>
@@ -158,10 +159,19 @@ void RJBaseHttpRequestHelper::get(const QString &url, const QJsonObject &params,
 void RJBaseHttpRequestHelper::uploadImage(const QImage &image, const QString &url, const QJsonObject &params,
                                           Success success, Failure failure)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "JPEG", 10)) {
+    const quint64 cancelled = m_cancelled;
+    Dispatch::background<QByteArray>(
+        this, [image] { return UploadJpeg::encode(image); },
+        [this, cancelled, url, params, success = std::move(success), failure = std::move(failure)](QByteArray jpeg) {
+            if (cancelled == m_cancelled)
+                uploadImage(jpeg, url, params, success, failure);
+        });
+}
+
+void RJBaseHttpRequestHelper::uploadImage(const QByteArray &jpeg, const QString &url, const QJsonObject &params,
+                                          Success success, Failure failure)
+{
+    if (jpeg.isEmpty()) {
         // Still asynchronous, like every other outcome, and dropped with the helper.
         QMetaObject::invokeMethod(
             this,
@@ -194,6 +204,7 @@ void RJBaseHttpRequestHelper::uploadImage(const QImage &image, const QString &ur
 
 void RJBaseHttpRequestHelper::cancelAllOperation()
 {
+    ++m_cancelled;
     const QList<QNetworkReply *> pending = std::exchange(m_pending, {});
     for (QNetworkReply *reply : pending) {
         // Disconnect first: abort() finishes the reply at once, and that must not reach a callback.

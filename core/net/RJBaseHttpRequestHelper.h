@@ -45,7 +45,11 @@ public:
     void get(const QString &url, const QJsonObject &params, Success success, Failure failure);
     // Multipart POST: `params` as form fields, then the image as JPEG at the lowest
     // quality in one part named "uploadImage", with no file name and no type of its own.
+    // The image is encoded on a worker (UploadJpeg); the request goes once it is back.
     void uploadImage(const QImage &image, const QString &url, const QJsonObject &params, Success success,
+                     Failure failure);
+    // The same with the JPEG already encoded (UploadJpeg::encode, PhotoPreparation).
+    void uploadImage(const QByteArray &jpeg, const QString &url, const QJsonObject &params, Success success,
                      Failure failure);
     // Drops every pending request; their callbacks do not run, as when the owner goes.
     void cancelAllOperation();
@@ -63,6 +67,8 @@ private:
 
     QNetworkAccessManager *m_manager = nullptr;
     QList<QNetworkReply *> m_pending;
+    // Counts cancelAllOperation(): an image encoded for an upload before it is not sent.
+    quint64 m_cancelled = 0;
     int m_transferTimeout = defaultTransferTimeout;
     int m_deadline = defaultDeadline;
 };

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QString albumDirectory()
@@ -80,8 +82,11 @@ void ImagePickerController::viewDidLoad()
     m_fileDialog->setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
     m_fileDialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
     layout->addWidget(m_fileDialog, 1);
-    connect(m_fileDialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
-        if (!pickFile(path))
+    connect(m_fileDialog, &QFileDialog::fileSelected, this, [this](const QString &path) { m_refused = !pickFile(path); });
+    // The dialog hides itself once a file is chosen, after fileSelected: a refused file
+    // brings it back, under the message, for another pick or a cancel.
+    connect(m_fileDialog, &QDialog::accepted, this, [this] {
+        if (std::exchange(m_refused, false))
             m_fileDialog->show();
     });
     connect(m_fileDialog, &QFileDialog::rejected, this, &ImagePickerController::cancel);
@@ -89,22 +94,26 @@ void ImagePickerController::viewDidLoad()
 
 bool ImagePickerController::pickFile(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    switch (PickedPhoto::check(path)) {
+    case PickedPhoto::Verdict::Readable:
+        m_messageLabel->hide();
+        finish(PickedPhoto::fromFile(path));
+        return true;
+    case PickedPhoto::Verdict::NotAnImage:
         m_messageLabel->setText(QStringLiteral("无法打开这张图片，请换一张"));
-        m_messageLabel->show();
-        return false;
+        break;
+    case PickedPhoto::Verdict::TooLarge:
+        m_messageLabel->setText(QStringLiteral("这张图片太大，请换一张"));
+        break;
     }
-    finish(image);
-    return true;
+    m_messageLabel->show();
+    return false;
 }
 
-void ImagePickerController::finish(const QImage &image)
+void ImagePickerController::finish(const PickedPhoto &photo)
 {
     if (m_context && m_finished)
-        m_finished(this, image);
+        m_finished(this, photo);
     else
         dismissViewControllerAnimated(true);
 }

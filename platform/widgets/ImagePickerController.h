@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/base/PickedPhoto.h"
 #include "platform/widgets/Screen.h"
 
-#include <QImage>
 #include <QPointer>
 
 #include <functional>
@@ -13,13 +13,14 @@ class QLabel;
 // The phone's image picker, presented over the window. The photo album is a file
 // dialog over the app's pictures; a desktop has no camera, and the picker says so.
 // What the user picks goes to the handlers set with setDelegate(), which dismiss the
-// picker; without handlers it dismisses itself.
+// picker; without handlers it dismisses itself. The photo is handed over undecoded:
+// a file that is no picture, or too large a one, keeps the album open with the reason.
 class ImagePickerController : public Screen
 {
     Q_OBJECT
 public:
     enum class SourceType { PhotoLibrary, SavedPhotosAlbum, Camera };
-    using FinishHandler = std::function<void(ImagePickerController *picker, const QImage &originalImage)>;
+    using FinishHandler = std::function<void(ImagePickerController *picker, const PickedPhoto &originalImage)>;
     using CancelHandler = std::function<void(ImagePickerController *picker)>;
 
     explicit ImagePickerController(QWidget *parent = nullptr);
@@ -36,7 +37,8 @@ public:
     QFileDialog *fileDialog() const { return m_fileDialog; }
     // The line that tells why nothing can be picked, or that a file is no image.
     QLabel *messageLabel() const { return m_messageLabel; }
-    // Chooses the file at `path` as a tap in the album would; false when it is no image.
+    // Chooses the file at `path` as a tap in the album would; false when it is refused,
+    // and then the message says why.
     bool pickFile(const QString &path);
     void cancel();
 
@@ -44,7 +46,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void finish(const QImage &image);
+    void finish(const PickedPhoto &photo);
 
     SourceType m_sourceType = SourceType::PhotoLibrary;
     QPointer<QObject> m_context;
@@ -52,4 +54,5 @@ private:
     CancelHandler m_cancelled;
     QFileDialog *m_fileDialog = nullptr;
     QLabel *m_messageLabel = nullptr;
+    bool m_refused = false;
 };

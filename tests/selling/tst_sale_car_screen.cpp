@@ -5,7 +5,9 @@
 #include "core/net/ServerAddress.h"
 #include "core/refdata/ReferencePickerScreen.h"
 #include "market/carConfigretionSpotCell.h"
+#include "platform/widgets/AlertController.h"
 #include "platform/widgets/DatePicker.h"
+#include "platform/widgets/ImagePickerController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/SegmentedControl.h"
@@ -19,6 +21,7 @@
 #include "selling/takeCarPhotoCell.h"
 #include "standin/StandinServer.h"
 #include "tests/core/refdata/PickerTestSupport.h"
+#include "tests/support/TestPhotos.h"
 #include "tests/support/TestSupport.h"
 #include "ui/DateSheetView.h"
 #include "ui/RJPopViewContainer.h"
@@ -26,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QLabel>
@@ -421,6 +425,50 @@ private slots:
         QTRY_VERIFY(stack.top() && !qobject_cast<publishUsedCarOrderViewController *>(stack.top()));
         QCOMPARE(carsOf(u"myUploadCarList"_s).size(), 1);
         QCOMPARE(carsOf(u"myReleaseCarList"_s).size(), 1);
+    }
+
+    void refusedPhotoKeepsThePickerAndTheForm_data()
+    {
+        QTest::addColumn<bool>("notAnImage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not an image") << true << u"无法打开这张图片，请换一张"_s;
+        QTest::newRow("too large") << false << u"这张图片太大，请换一张"_s;
+    }
+
+    // A refused file keeps the album open under the reason; leaving it returns to the
+    // form as it was typed.
+    void refusedPhotoKeepsThePickerAndTheForm()
+    {
+        QFETCH(bool, notAnImage);
+        QFETCH(QString, message);
+        const QString path = TestSupport::dataDirectory() + u"/refused.jpg"_s;
+        QVERIFY(notAnImage ? TestPhotos::writeNotAnImage(path) : TestPhotos::writeJpegClaiming(path, QSize(20000, 20000)));
+        type(screen->vinCodeField(), u"lsvau2180n2183294"_s);
+        type(screen->carMileageField(), u"12"_s);
+
+        screen->tableView()->scrollToRowAtIndexPath({0, 0});
+        takeCarPhotoCell *cell = screen->takePhotoCell();
+        tap(cell->contentBoardView(), QPoint(40, 30));
+        auto *sheet = qobject_cast<AlertController *>(screen->presentedViewController());
+        QVERIFY(sheet);
+        QVERIFY(sheet->tapButton(u"从相册选择"_s));
+        QPointer<ImagePickerController> picker = qobject_cast<ImagePickerController *>(screen->presentedViewController());
+        QVERIFY(picker);
+        // The album's file name field takes the focus, and a focused field keeps its text on selectFile().
+        QApplication::focusWidget()->clearFocus();
+        picker->fileDialog()->selectFile(path);
+        QVERIFY(QMetaObject::invokeMethod(picker->fileDialog(), "accept"));
+        QCOMPARE(screen->presentedViewController(), picker.data());
+        QVERIFY(picker->fileDialog()->isVisible());
+        QVERIFY(picker->messageLabel()->isVisible());
+        QCOMPARE(picker->messageLabel()->text(), message);
+
+        QTest::keyClick(picker->fileDialog(), Qt::Key_Escape);
+        QTRY_VERIFY(!picker);
+        QCOMPARE(stack.top(), screen.data());
+        QCOMPARE(cell->photoState(0), takeCarPhotoCell::PhotoState::Empty);
+        QCOMPARE(screen->vinCodeField()->text(), u"LSVAU2180N2183294"_s);
+        QCOMPARE(screen->carMileageField()->text(), u"12"_s);
     }
 
     void leavingWhileTypingRunsNothingIntoTheGoneForm()

@@ -1,12 +1,17 @@
+#include "core/net/PhotoPreparation.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/UploadJpeg.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/ImageView.h"
 #include "selling/takeCarPhotoCell.h"
 #include "standin/StandinServer.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/TestPhotos.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -139,7 +144,8 @@ private slots:
     {
         screen->setReply(u"uploadImage"_s, uploaded(u"side"_s, 300));
         pick(2, photo(Qt::red));
-        QVERIFY(cell->imgViewArray().at(2)->isVisible());
+        QCOMPARE(cell->photoState(2), State::Uploading);
+        QTRY_VERIFY(cell->imgViewArray().at(2)->isVisible());
         QCOMPARE(shownColour(cell->imgViewArray().at(2)), QColor(Qt::red));
         QCOMPARE(cell->photoState(2), State::Uploading);
         QCOMPARE(cell->imagesUrlsArray().at(2), Paths(u""_s, u""_s));
@@ -244,6 +250,69 @@ private slots:
         QVERIFY(waitForState(4, State::Failed));
         QCOMPARE(shownColour(cell->imgViewArray().at(4)), QColor(Qt::green));
         QCOMPARE(cell->imagesUrlsArray().at(4), pathsOf(u"first"_s));
+    }
+
+    // A 100-megapixel photo through the album: it opens, the slot keeps a picture of the
+    // size it draws, and the server gets it at a phone camera's 4032 pixels at most.
+    void hundredMegapixelPhotoOpens()
+    {
+        const QString path = TestSupport::dataDirectory() + u"/large.jpg"_s;
+        QVERIFY(TestPhotos::writeGreyJpeg(path, QSize(12000, 8400)));
+        screen->setReply(u"uploadImage"_s, uploaded(u"large"_s));
+        cell->takePhoto(slotCentre(0));
+        QVERIFY(qobject_cast<AlertController *>(screen.root()->presentedViewController())->tapButton(u"从相册选择"_s));
+        auto *picker = qobject_cast<ImagePickerController *>(screen.root()->presentedViewController());
+        QVERIFY(picker);
+        picker->fileDialog()->selectFile(path);
+        QVERIFY(QMetaObject::invokeMethod(picker->fileDialog(), "accept"));
+        QVERIFY(!screen.root()->presentedViewController());
+
+        QVERIFY(waitForState(0, State::Uploaded));
+        QCOMPARE(cell->imagesUrlsArray().at(0), pathsOf(u"large"_s));
+        ImageView *shown = cell->imgViewArray().at(0);
+        QVERIFY(shown->isVisible());
+        const QSize drawn = shown->size() * shown->devicePixelRatio();
+        QVERIFY(shown->image().width() >= drawn.width() && shown->image().height() >= drawn.height());
+        QVERIFY2(shown->image().width() <= drawn.width() * 2, "the slot keeps a picture of the size it draws");
+        const QImage sent = QImage::fromData(screen->requests(u"uploadImage"_s).value(0).parts.value(0).body, "JPEG");
+        QVERIFY(!sent.isNull());
+        QCOMPARE(sent.size(), QSize(UploadJpeg::longestSide, 2822));
+    }
+
+    // A photo gone from the album between the pick and its reading: the form says so and
+    // the slot stays as it was.
+    void photoThatDoesNotOpenChangesNothing()
+    {
+        screen->setReply(u"uploadImage"_s, uploaded(u"first"_s));
+        pick(1, photo(Qt::red));
+        QVERIFY(waitForState(1, State::Uploaded));
+        const QString path = TestSupport::dataDirectory() + u"/gone.jpg"_s;
+        QVERIFY(TestPhotos::writeJpeg(path, QSize(40, 30), Qt::green));
+        QCOMPARE(PickedPhoto::check(path), PickedPhoto::Verdict::Readable);
+        QVERIFY(QFile::remove(path));
+        cell->takePhoto(slotCentre(1));
+        screen.root()->dismissViewControllerAnimated(false);
+        cell->didFinishPickingMediaWithInfo(nullptr, PickedPhoto::fromFile(path));
+        QTRY_VERIFY(screen.messages().contains(u"无法打开这张图片，请换一张"_s));
+        QCOMPARE(cell->photoState(1), State::Uploaded);
+        QCOMPARE(cell->imagesUrlsArray().at(1), pathsOf(u"first"_s));
+        QCOMPARE(shownColour(cell->imgViewArray().at(1)), QColor(Qt::red));
+        QCOMPARE(screen->requests(u"uploadImage"_s).size(), 1);
+    }
+
+    // The form going while its photos are being made ready and sent runs nothing into it.
+    void cellGoingAwayWhilePhotosAreMadeReady()
+    {
+        screen->setReply(u"uploadImage"_s, uploaded(u"late"_s, 300));
+        for (int slot = 0; slot < 6; ++slot)
+            pick(slot, photo(Qt::blue));
+        delete cell;
+        cell = nullptr;
+        // The worker takes one photo at a time: once this one is back, those before it were done.
+        QObject probe;
+        bool ready = false;
+        PhotoPreparation::prepare(photo(Qt::red), QSize(8, 8), &probe, [&ready](const PreparedPhoto &) { ready = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(ready, 10000);
     }
 };
 

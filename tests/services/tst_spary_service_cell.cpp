@@ -80,8 +80,8 @@ private slots:
         QCOMPARE(cell->thumbImagePath(), QString(u""_s));
 
         cell->didFinishPickingMediaWithInfo(nullptr, photo(Qt::red));
-        QCOMPARE(cell->addPicButton()->backgroundImage().toImage().pixelColor(10, 10), QColor(Qt::red));
         QCOMPARE(cell->photoState(), State::Uploading);
+        QTRY_COMPARE(cell->addPicButton()->backgroundImage().toImage().pixelColor(10, 10), QColor(Qt::red));
         QVERIFY(waitForState(State::Uploaded));
         QVERIFY(cell->imagePath().startsWith(standin.baseUrl() + u"/images/"_s));
         QVERIFY(cell->thumbImagePath().startsWith(standin.baseUrl() + u"/images/"_s));
@@ -115,14 +115,21 @@ private slots:
         QFETCH(StandinReply, reply);
         standin->setReply(u"uploadImage"_s, reply);
         QVERIFY(!cell->retryUpload());
+        cell->show();
         cell->didFinishPickingMediaWithInfo(nullptr, photo(Qt::blue));
         QVERIFY(waitForState(State::Failed));
         QCOMPARE(cell->imagePath(), QString(u""_s));
         QCOMPARE(cell->thumbImagePath(), QString(u""_s));
         QCOMPARE(cell->addPicButton()->backgroundImage().toImage().pixelColor(10, 10), QColor(Qt::blue));
+        // Marked on the photo, as the sell form's slots are.
+        QVERIFY(cell->retryButton()->isVisible());
+        QCOMPARE(cell->retryButton()->text(), u"重新上传"_s);
+        QVERIFY(cell->addPicButton()->geometry().contains(cell->retryButton()->geometry()));
+        QCOMPARE(cell->childAt(cell->retryButton()->geometry().center()), cell->retryButton());
 
         standin.reset();
-        QVERIFY(cell->retryUpload());
+        cell->retryButton()->click();
+        QVERIFY(cell->retryButton()->isHidden());
         QVERIFY(waitForState(State::Uploaded));
         QVERIFY(!cell->imagePath().isEmpty());
         QCOMPARE(standin->requests(u"uploadImage"_s).size(), 1);
@@ -149,12 +156,13 @@ private slots:
         QVERIFY(received.wait(10000));
         standin->setReply(u"uploadImage"_s, uploaded(u"new"_s));
         cell->didFinishPickingMediaWithInfo(nullptr, photo(Qt::green));
-        // Only the newest upload is still waited for, so the old reply can no longer land.
-        QCOMPARE(cell->helper()->pendingCount(), 1);
         QVERIFY(waitForState(State::Uploaded));
         QCOMPARE(cell->imagePath(), u"/images/new.jpg"_s);
+        // The old photo's reply arrives after the new one's: it must not take the row back.
+        QTRY_COMPARE_WITH_TIMEOUT(cell->helper()->pendingCount(), 0, 10000);
+        QCOMPARE(cell->imagePath(), u"/images/new.jpg"_s);
         QCOMPARE(cell->thumbImagePath(), u"/images/new-small.jpg"_s);
-        QCOMPARE(cell->helper()->pendingCount(), 0);
+        QCOMPARE(cell->photoState(), State::Uploaded);
         QCOMPARE(cell->addPicButton()->backgroundImage().toImage().pixelColor(10, 10), QColor(Qt::green));
     }
 
@@ -193,7 +201,7 @@ private slots:
 
         QVERIFY(sheet->tapButton(u"取消"_s));
         QVERIFY(!root->presentedViewController());
-        QCOMPARE(cell->photoState(), State::None);
+        QCOMPARE(cell->photoState(), State::Empty);
     }
 
     void cameraIsNotThereAndSaysSo()
@@ -207,7 +215,7 @@ private slots:
         QVERIFY(picker->messageLabel()->text().contains(u"相机"_s));
         picker->cancel();
         QVERIFY(!root->presentedViewController());
-        QCOMPARE(cell->photoState(), State::None);
+        QCOMPARE(cell->photoState(), State::Empty);
     }
 
     void albumPicksAFile()
@@ -231,16 +239,19 @@ private slots:
         QCOMPARE(picker->fileDialog()->labelText(QFileDialog::Reject), u"取消"_s);
         QCOMPARE(picker->fileDialog()->labelText(QFileDialog::FileName), u"文件名："_s);
 
-        // A file that is no picture leaves the album open and says why.
-        QVERIFY(!picker->pickFile(notAnImage));
-        QVERIFY(picker->messageLabel()->isVisible());
+        // A file that is no picture leaves the album open, under the reason.
+        picker->fileDialog()->selectFile(notAnImage);
+        QVERIFY(QMetaObject::invokeMethod(picker->fileDialog(), "accept"));
         QCOMPARE(root->presentedViewController(), picker.data());
+        QVERIFY(picker->fileDialog()->isVisible());
+        QVERIFY(picker->messageLabel()->isVisible());
+        QCOMPARE(cell->photoState(), State::Empty);
 
         picker->fileDialog()->selectFile(path);
         QVERIFY(QMetaObject::invokeMethod(picker->fileDialog(), "accept"));
         QVERIFY(!root->presentedViewController());
-        QCOMPARE(cell->addPicButton()->backgroundImage().toImage().pixelColor(10, 10), QColor(Qt::yellow));
         QVERIFY(waitForState(State::Uploaded));
+        QCOMPARE(cell->addPicButton()->backgroundImage().toImage().pixelColor(10, 10), QColor(Qt::yellow));
     }
 };
 

@@ -424,6 +424,37 @@ private slots:
         QVERIFY(orders().isEmpty());
     }
 
+    // The server down while a damage photo goes: the photo is marked, "重新上传" sends it
+    // again once the server is back, and the order goes with its paths.
+    void aFailedDamagePhotoIsMarkedAndSentAgain()
+    {
+        logIn();
+        QVERIFY(open(langyi));
+        tapPart(VMSprayPartCode::i);
+        screen->setReply(u"uploadImage"_s, StandinReply::raw({}, "text/plain", 503));
+        sparyServiceCell *row = spray->selectedServiceAarray().constFirst();
+        QImage photo(40, 30, QImage::Format_RGB32);
+        photo.fill(Qt::darkRed);
+        row->didFinishPickingMediaWithInfo(nullptr, photo);
+        table()->scrollToRowAtIndexPath({sprayCarViewController::sectionPhotos, 0});
+        QTRY_VERIFY(row->retryButton()->isVisible());
+        QCOMPARE(row->retryButton()->text(), u"重新上传"_s);
+        QCOMPARE(row->photo().pixelColor(5, 5), QColor(Qt::darkRed));
+
+        screen->reset();
+        QTest::mouseClick(row->retryButton(), Qt::LeftButton);
+        QTRY_VERIFY(!row->thumbImagePath().isEmpty());
+        QVERIFY(row->retryButton()->isHidden());
+        chooseTypeAndStore(0);
+        tapPayment(PaymentChannelStyleWechat);
+        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QTest::mouseClick(spray->payButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(orders().size(), 1, 10000);
+        const QJsonArray lines = orders().constFirst().json.value(u"spiderContentList"_s).toArray();
+        QCOMPARE(lines.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, 10000);
+    }
+
     // Parts before a series, the thirteenth part, and the cancelled alert are taken back.
     void refusedParts()
     {

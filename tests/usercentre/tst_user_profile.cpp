@@ -6,6 +6,7 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "platform/base/Application.h"
+#include "platform/base/PickedPhoto.h"
 #include "platform/base/SocialShareService.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/NavigationController.h"
@@ -268,7 +269,7 @@ private slots:
         picked.fill(Qt::red);
         QFile::remove(userProfileViewController::avatarFilePath());
         profile->didPickAvatar(picked);
-        QCOMPARE(profile->userImage()->image().toImage().pixelColor(10, 10), QColor(Qt::red));
+        QTRY_COMPARE(profile->userImage()->image().toImage().pixelColor(10, 10), QColor(Qt::red));
         QVERIFY(QImage(userProfileViewController::avatarFilePath()).size() == picked.size());
         // The user's picture is the user's alone.
         QCOMPARE(QFile::permissions(userProfileViewController::avatarFilePath())
@@ -292,7 +293,7 @@ private slots:
         picked.fill(Qt::blue);
         profile->didPickAvatar(picked);
         QTRY_COMPARE(screen->requests(u"uploadImage"_s).size(), 1);
-        QCOMPARE(profile->userImage()->image().toImage().pixelColor(5, 5), QColor(Qt::blue));
+        QTRY_COMPARE(profile->userImage()->image().toImage().pixelColor(5, 5), QColor(Qt::blue));
         QVERIFY(screen->requests(u"setImage"_s).isEmpty());
         QVERIFY(screen.messages().isEmpty());
     }

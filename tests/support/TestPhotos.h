@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QImageIOHandler>
+#include <QSize>
+#include <QString>
+
+// Photo files made at run time for the tests of picking and uploading photos.
+namespace TestPhotos {
+
+// A JPEG of `size` in one colour, with `transformation` as its EXIF orientation.
+bool writeJpeg(const QString &path, const QSize &size, const QColor &colour,
+               QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone);
+// A grey JPEG of `size`: one byte a pixel while it is made, for photos of 100 megapixels.
+bool writeGreyJpeg(const QString &path, const QSize &size);
+// A small JPEG whose header claims `claimed`, as a photo too large to open would.
+bool writeJpegClaiming(const QString &path, const QSize &claimed);
+// A PNG header claiming `claimed` at 8 bits per RGBA channel, and no picture after it.
+bool writePngClaiming(const QString &path, const QSize &claimed);
+// A file named like a picture that holds text.
+bool writeNotAnImage(const QString &path);
+
+} // namespace TestPhotos
