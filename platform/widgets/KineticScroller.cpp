@@ -1,6 +1,7 @@
 #include "platform/widgets/KineticScroller.h"
 
 #include "platform/widgets/Animations.h"
+#include "platform/widgets/DragPress.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -13,8 +14,6 @@
 
 namespace {
 
-// Movement a press may make and still be a tap.
-constexpr int dragThreshold = 8;
 constexpr int frameMilliseconds = 16;
 // Speed kept per second of gliding.
 constexpr double glideDecayPerSecond = 0.05;
@@ -65,8 +64,8 @@ bool KineticScroller::mouse(QWidget *receiver, QMouseEvent *event)
     const QPoint global = event->globalPosition().toPoint();
     if (event->type() == QEvent::MouseButtonPress) {
         // Presses travel up from the child to its parents; only the first one counts.
-        const bool passedUp = m_state == State::Pressed && global == m_pressGlobal && m_pressedWidget
-                              && receiver->isAncestorOf(m_pressedWidget);
+        const bool passedUp =
+            m_state == State::Pressed && DragPress::isPassedUp(receiver, global, m_pressGlobal, m_pressedWidget);
         const bool inside = receiver == m_area->viewport() || m_area->viewport()->isAncestorOf(receiver);
         if (event->button() != Qt::LeftButton || passedUp || !inside)
             return false;
@@ -88,7 +87,7 @@ bool KineticScroller::mouse(QWidget *receiver, QMouseEvent *event)
             return false;
         if (m_state == State::Pressed) {
             const QPoint moved = global - m_pressGlobal;
-            if (qMax(qAbs(moved.x()), qAbs(moved.y())) < dragThreshold)
+            if (qMax(qAbs(moved.x()), qAbs(moved.y())) < DragPress::threshold)
                 return false;
             if (qAbs(moved.x()) > qAbs(moved.y())) {
                 m_state = State::Ignored;
@@ -119,16 +118,10 @@ void KineticScroller::startDragging()
     m_remainder = 0;
     m_velocity = 0;
     m_sinceMove.start();
-    // The press becomes a drag: the row or the control under it sees a release far
-    // outside itself, which neither taps nor clicks.
-    if (m_pressedWidget) {
-        const QPointF outside(-100000, -100000);
-        QMouseEvent cancel(QEvent::MouseButtonRelease, outside, m_pressedWidget->mapToGlobal(outside), Qt::LeftButton,
-                           Qt::NoButton, Qt::NoModifier);
-        m_cancelling = true;
-        QCoreApplication::sendEvent(m_pressedWidget, &cancel);
-        m_cancelling = false;
-    }
+    // The press becomes a drag: neither the row nor the control under it is tapped.
+    m_cancelling = true;
+    DragPress::cancel(m_pressedWidget);
+    m_cancelling = false;
     m_lastGlobal = m_pressGlobal;
 }
 
