@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -104,7 +103,11 @@ bool KineticScroller::mouse(QWidget *receiver, QMouseEvent *event)
     m_pressedWidget = nullptr;
     if (!dragged)
         return false;
-    if (m_sinceMove.elapsed() < flickWindowMilliseconds && qAbs(m_velocity) >= minimumGlideSpeed
+    const bool pulled = m_overscroll != 0;
+    m_overscroll = 0;
+    emit dragEnded();
+    // A pull lets go where it is; a flick glides on.
+    if (!pulled && m_sinceMove.elapsed() < flickWindowMilliseconds && qAbs(m_velocity) >= minimumGlideSpeed
         && Animations::enabled()) {
         m_sinceFrame.start();
         m_glide->start();
@@ -116,6 +119,7 @@ void KineticScroller::startDragging()
 {
     m_state = State::Dragging;
     m_remainder = 0;
+    m_overscroll = 0;
     m_velocity = 0;
     m_sinceMove.start();
     // The press becomes a drag: neither the row nor the control under it is tapped.
@@ -143,21 +147,28 @@ void KineticScroller::scrollBy(double points)
 {
     QScrollBar *bar = m_area->verticalScrollBar();
     m_remainder += points;
-    const int whole = int(m_remainder);
+    int whole = int(m_remainder);
     m_remainder -= whole;
     if (whole == 0)
         return;
+    const bool dragging = m_state == State::Dragging;
+    if (dragging && m_overscroll != 0 && (whole > 0) != (m_overscroll > 0)) {
+        // Moving back: the pull gives way first.
+        const int back = whole > 0 ? qMin(whole, -m_overscroll) : qMax(whole, -m_overscroll);
+        m_overscroll += back;
+        whole -= back;
+        emit overscrolled(m_overscroll);
+        if (whole == 0)
+            return;
+    }
     const int target = bar->value() + whole;
     const int clamped = qBound(bar->minimum(), target, bar->maximum());
     bar->setValue(clamped);
     const int beyond = target - clamped;
-    if (beyond == 0 || m_state != State::Dragging)
+    if (beyond == 0 || !dragging)
         return;
-    // Past the edge: a pull, told as a touchpad would (positive y pulls the top down).
-    const QPoint local = m_area->viewport()->mapFromGlobal(m_lastGlobal);
-    QWheelEvent pull(local, m_lastGlobal, QPoint(0, -beyond), QPoint(0, -beyond * 4), Qt::LeftButton, Qt::NoModifier,
-                     Qt::ScrollUpdate, false);
-    QCoreApplication::sendEvent(m_area->viewport(), &pull);
+    m_overscroll += beyond;
+    emit overscrolled(m_overscroll);
 }
 
 void KineticScroller::glide()
