@@ -14,6 +14,8 @@ namespace {
 
 constexpr int inset = 8;
 constexpr int sectionWidth = Window::Width - 2 * inset;
+constexpr int wrappingValueLeft = 80;
+constexpr int wrappingValueRightInset = 23;
 
 } // namespace
 
@@ -56,6 +58,12 @@ void OrderDetailSectionViews::show(const QList<OrderDetailSection> &sections)
             view->serviceNameLabel()->setText(detail.name);
             view->countLabel()->setText(detail.value);
             view->countLabel()->setWordWrap(detail.wraps);
+            // A wrapping value (the address) takes the row from 80 points in to 23 before the
+            // cell's right edge, so a usual address fits on one or two lines.
+            if (detail.wraps)
+                view->setCountSpan(wrappingValueLeft - inset, wrappingValueRightInset - inset);
+            else
+                view->setCountSpan(-1);
             const bool last = i == section.lines.size() - 1;
             view->setShowLineView(!last || detail.showLine);
             view->show();

@@ -206,6 +206,13 @@ VMCarListCell *VMCarListCell::copy() const
     cell->m_carPrice->setText(m_carPrice->text());
     cell->m_carCardDate->setText(m_carCardDate->text());
     cell->m_carTypeLabel->setText(m_carTypeLabel->text());
+    // The second price goes with its caption, or neither shows: a wanted model has no
+    // price at all, and a used car's is its registration price, never a guide price.
+    for (auto [from, to] : {std::pair{m_priviousPriceLabel, cell->m_priviousPriceLabel},
+                            {m_priviousPrice, cell->m_priviousPrice}}) {
+        to->setText(from->text());
+        to->setHidden(from->isHidden());
+    }
     cell->m_commissionPrice = m_commissionPrice;
     cell->m_commissionLabel->setText(ReplyValue::format(u"佣金￥%1"_s, m_commissionPrice));
     cell->m_commissionLabel->show();

@@ -9,6 +9,7 @@
 #include "ui/UIColor+Velmora.h"
 #include "ui/singelServiceDetail.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QTextEdit>
 #include <QUrl>
@@ -80,8 +81,28 @@ VMQuotePriceCell::VMQuotePriceCell(QWidget *parent)
     m_memoView->setFont(ViewStyle::systemFont(15));
     ViewStyle::setTextColor(m_memoView, text);
     m_memoView->setGeometry(inset, lineHeight, cardWidth - 2 * inset, memoHeight - lineHeight);
+    // The text only shows the explanation: a tap on it is a tap on the row, while the
+    // wheel still scrolls a long one.
+    m_memoView->viewport()->installEventFilter(this);
     m_contactRow = lineRow(this, u"联系人"_s);
     m_contactNoRow = lineRow(this, u"联系人号码"_s);
+}
+
+bool VMQuotePriceCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_memoView->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // Ignored and kept from the text box, the press travels on up to the row.
+            event->ignore();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VMQuotePriceCell::showRow(const ListRow &row)

@@ -32,6 +32,9 @@ public:
     singelServiceDetail *contactRow() const { return m_contactRow; }
     singelServiceDetail *contactNoRow() const { return m_contactNoRow; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showQuote(const VMQuotePriceRow &row);
 

@@ -4,6 +4,7 @@
 #include "market/PurchaseOrderParameters.h"
 #include "market/VMCarListCell.h"
 #include "platform/widgets/SegmentedControl.h"
+#include "platform/widgets/TextField.h"
 
 #include <array>
 
@@ -22,6 +23,10 @@ createUsedCarOrderViewController::createUsedCarOrderViewController(QWidget *pare
     , m_milesRanegSeg(segment(FormRow::MilesRange))
     , m_priceRangeSeg(segment(FormRow::PriceRange))
 {
+    // This form's own prompts, shorter than the new-car form's.
+    customerNameField()->setPlaceholderText(u"客户姓名"_s);
+    customerNumerField()->setPlaceholderText(u"客户电话号码"_s);
+    finnalPriceField()->setPlaceholderText(u"期望价格"_s);
 }
 
 createUsedCarOrderViewController::~createUsedCarOrderViewController() = default;

@@ -6,6 +6,7 @@
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
+#include "ui/ListRowCard.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -51,6 +52,7 @@ void SparyServiceTypeCell::awakeFromNib()
     QWidget *card = VMControlsFactory::backGroundViewWithHeight(cardHeight);
     card->setParent(this);
     changeOriginY(card, 5);
+    ListRowCard::keepInsideScreen(card);
     card->lower();
 
     m_serviceTypeName = cellLabel(this, u"serviceTypeName"_s, {24, 5, 240, cardHeight}, 15, UIColor::textColor());

@@ -7,6 +7,7 @@
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
+#include "ui/ListRowCard.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -103,6 +104,7 @@ void VMCarStoreCell::placeCard(int height)
     m_card = VMControlsFactory::backGroundViewWithHeight(height);
     m_card->setParent(this);
     changeOriginY(m_card, 5);
+    ListRowCard::keepInsideScreen(m_card);
     m_card->show();
     m_card->lower();
 }

@@ -11,6 +11,7 @@
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
+#include "ui/ListRowCard.h"
 
 #include <QLabel>
 
@@ -40,6 +41,7 @@ void sparyServiceCell::awakeFromNib()
     QWidget *card = VMControlsFactory::backGroundViewWithHeight(cardHeight);
     card->setParent(this);
     changeOriginY(card, 5);
+    ListRowCard::keepInsideScreen(card);
     card->lower();
 
     m_serviceName = cellLabel(this, u"serviceName"_s, {24, 5, 200, cardHeight}, 15, UIColor::textColor());

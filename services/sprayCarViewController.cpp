@@ -26,6 +26,7 @@
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "ui/VMTouchTableView.h"
+#include "ui/ListRowCard.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -133,6 +134,7 @@ void sprayCarViewController::buildContactRows()
     const QList<std::pair<QString, TextField *>> rows{{u"姓名"_s, m_nameField}, {u"电话"_s, m_phoneNumberField}};
     for (const auto &[title, field] : rows) {
         QWidget *row = VMControlsFactory::cellWithTitle(title, contactRowHeight);
+        ListRowCard::keepCardsInsideScreen(row);
         row->setParent(this);
         row->hide();
         row->resize(Window::Width, int(contactRowHeight));
@@ -414,6 +416,7 @@ void sprayCarViewController::buildPaymentRows()
 {
     const auto make = [this](PaymentChannelStyle style) {
         auto *cell = new paymentChannelCell(this);
+        ListRowCard::keepCardsInsideScreen(cell);
         cell->hide();
         cell->setStyle(style);
         return cell;

@@ -28,6 +28,7 @@
 #include "ui/UIColor+Velmora.h"
 #include "ui/UITableView+animation.h"
 #include "ui/VMControlsFactory.h"
+#include "ui/ListRowCard.h"
 
 #include <algorithm>
 
@@ -358,6 +359,7 @@ void washCarViewController::makePaymentChannelArray()
         return;
     for (PaymentChannelStyle style : {PaymentChannelStyleAlipay, PaymentChannelStyleWechat, PaymentChannelStyleGold}) {
         auto *cell = new paymentChannelCell(this);
+        ListRowCard::keepCardsInsideScreen(cell);
         cell->hide();
         cell->setStyle(style);
         m_paymentChannelArray.append(cell);

@@ -1,12 +1,14 @@
 #include "services/washServiceListCell.h"
 
 #include "platform/widgets/ImageView.h"
+#include "platform/widgets/TruncatingLabel.h"
 #include "platform/widgets/ViewStyle.h"
 #include "services/VMWashServiceRow.h"
 #include "ui/CellLabel.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
+#include "ui/ListRowCard.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -17,6 +19,8 @@ namespace {
 
 constexpr int rowWidth = 375;
 constexpr int cardHeight = 50;
+constexpr int descriptionLeft = 52;
+constexpr int descriptionGap = 4;
 
 } // namespace
 
@@ -36,6 +40,7 @@ void washServiceListCell::awakeFromNib()
     QWidget *card = VMControlsFactory::backGroundViewWithHeight(cardHeight);
     card->setParent(this);
     changeOriginY(card, 5);
+    ListRowCard::keepInsideScreen(card);
     card->lower();
 
     // A ring around the mark shows where the choice goes while the service is not chosen.
@@ -50,7 +55,8 @@ void washServiceListCell::awakeFromNib()
 
     const QColor text = UIColor::textColor();
     m_serviceName = cellLabel(this, u"serviceName"_s, {52, 9, 150, 20}, 15, text);
-    m_serviceDescrition = cellLabel(this, u"serviceDescrition"_s, {52, 31, 150, 18}, 11, UIColor::secondaryTextColor());
+    m_serviceDescrition = truncatingCellLabel(this, u"serviceDescrition"_s, {descriptionLeft, 31, 148, 18}, 11,
+                                              UIColor::secondaryTextColor());
     m_goldToMoneyLabel = cellLabel(this, u"goldToMoneyLabel"_s, {204, 31, 100, 18}, 11, UIColor::themeColor());
     m_servicePrice = cellLabel(this, u"servicePrice"_s, {280, 9, 78, 20}, 16, UIColor::priceColor());
     m_servicePrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -75,6 +81,9 @@ void washServiceListCell::showRow(const ListRow &listRow)
     m_serviceOriginalPrice->setText(row->serviceOriginalPrice);
     m_goldToMoneyLabel->setText(row->goldToMoneyText);
     m_goldToMoneyLabel->setHidden(row->goldToMoneyHidden);
+    // The description ends, cut with "…" when too long, before the coin text or the list price.
+    const int end = (row->goldToMoneyHidden ? m_serviceOriginalPrice->x() : m_goldToMoneyLabel->x()) - descriptionGap;
+    m_serviceDescrition->resize(end - descriptionLeft, m_serviceDescrition->height());
     setServiceSelected(row->serviceSelected);
 }
 

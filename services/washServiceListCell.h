@@ -7,6 +7,7 @@
 
 class ImageView;
 class QLabel;
+class TruncatingLabel;
 struct VMWashServiceRow;
 
 // The row of one wash service: name, description, current price, list price struck
@@ -24,7 +25,7 @@ public:
     ImageView *bgImgView() const { return m_bgImgView; }
     QWidget *selectedMarkView() const { return m_selectedMarkView; }
     QLabel *serviceName() const { return m_serviceName; }
-    QLabel *serviceDescrition() const { return m_serviceDescrition; }
+    TruncatingLabel *serviceDescrition() const { return m_serviceDescrition; }
     QLabel *servicePrice() const { return m_servicePrice; }
     QLabel *serviceOriginalPrice() const { return m_serviceOriginalPrice; }
     QLabel *goldToMoneyLabel() const { return m_goldToMoneyLabel; }
@@ -41,7 +42,7 @@ private:
     ImageView *m_bgImgView = nullptr;
     QWidget *m_selectedMarkView = nullptr;
     QLabel *m_serviceName = nullptr;
-    QLabel *m_serviceDescrition = nullptr;
+    TruncatingLabel *m_serviceDescrition = nullptr;
     QLabel *m_servicePrice = nullptr;
     QLabel *m_serviceOriginalPrice = nullptr;
     QLabel *m_goldToMoneyLabel = nullptr;

@@ -24,13 +24,28 @@ QWidget *addCard(QWidget *cell, double rowHeight)
 
 void fitCard(QWidget *card, double rowHeight)
 {
-    const QSizeF size(Window::Width - 16, rowHeight - 10);
+    card->resize(card->width(), qRound(rowHeight - 10));
+    keepInsideScreen(card);
+}
+
+void keepInsideScreen(QWidget *card)
+{
+    const QSizeF size(Window::Width - 16, card->height());
     card->resize(size.toSize());
     if (auto *shadow = qobject_cast<LayerShadow *>(card->graphicsEffect())) {
         QPainterPath path;
         path.addRect(QRectF(QPointF(0, 0), size));
         shadow->setShadowPath(path);
     }
+    // Separators keep 16 points from either edge of the card.
+    for (QWidget *separator : card->findChildren<QWidget *>(QStringLiteral("cardSeparator"), Qt::FindDirectChildrenOnly))
+        separator->resize(card->width() - 2 * separator->x(), separator->height());
+}
+
+void keepCardsInsideScreen(QWidget *view)
+{
+    for (QWidget *card : view->findChildren<QWidget *>(QStringLiteral("card"), Qt::FindDirectChildrenOnly))
+        keepInsideScreen(card);
 }
 
 QLabel *addLabel(QWidget *parent, const QString &name, const QRect &frame, int pixelSize, Qt::Alignment alignment)

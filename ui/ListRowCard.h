@@ -16,6 +16,11 @@ QWidget *addCard(QWidget *cell, double rowHeight);
 // Sizes the card, and its shadow, to a row of `rowHeight`: the screen's width less 16,
 // the row's height less 10.
 void fitCard(QWidget *card, double rowHeight);
+// Narrows a screen-wide card from the control factory, placed at x 8, so that it keeps
+// 8 points from the right edge of the screen too; its shadow and separators follow.
+void keepInsideScreen(QWidget *card);
+// The same for every card lying directly on `view`.
+void keepCardsInsideScreen(QWidget *view);
 // A label of the theme's text colour in the system font.
 QLabel *addLabel(QWidget *parent, const QString &name, const QRect &frame, int pixelSize,
                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);

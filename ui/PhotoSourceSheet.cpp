@@ -38,6 +38,7 @@ void presentPicker(Screen *presenter, QObject *receiver, ImagePickerController::
     auto *picker = new ImagePickerController;
     picker->setSourceType(source);
     ViewStyle::setBackgroundColor(picker, UIColor::backgroundColor());
+    picker->setTintColor(UIColor::confirmButtonColor());
     picker->setDelegate(receiver, std::move(picked),
                         [](ImagePickerController *shown) { shown->dismissViewControllerAnimated(true); });
     presenter->presentViewController(picker, true);

@@ -9,6 +9,7 @@
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
+#include "ui/MessagePlacement.h"
 #include "ui/UIColor+Velmora.h"
 
 #include <QApplication>
@@ -179,6 +180,8 @@ QPushButton *VMControlsFactory::confirmButtonWithTitle(const QString &title)
                               .arg(UIColor::css(UIColor::confirmButtonColor()), UIColor::css(UIColor::cardBackgroundColor()),
                                    UIColor::css(UIColor::colorWithHex(0xC4C4C4))));
     addShadow(button);
+    // The forms' buttons stay readable under the messages they cause.
+    MessagePlacement::keepClearOf(button);
     return button;
 }
 
@@ -259,6 +262,7 @@ void VMControlsFactory::textOnlyHUD(const QString &text)
     overlay->setMode(ProgressOverlay::Mode::Text);
     overlay->setLabelText(text);
     overlay->setMargin(10);
+    overlay->setOffset(MessagePlacement::offsetFor(host, overlay));
     overlay->setRemoveFromSuperViewOnHide(true);
     overlay->showAnimated(true);
     overlay->hideAnimated(true, messageMilliseconds);

@@ -43,7 +43,9 @@ public:
     static QWidget *backGroundViewWithRowHeight(double rowHeight, unsigned rows, const QList<int> &arrowRows);
     static QWidget *saleCarPickPotoBackGroundView();
 
-    // Shows `text` over the window for two seconds; messages are not queued.
+    // Shows `text` over the window for two seconds; messages are not queued. A message
+    // that comes while others show is drawn clear of them, and none covers a confirm
+    // button (MessagePlacement).
     static void textOnlyHUD(const QString &text);
     static void loadingHud();
 };

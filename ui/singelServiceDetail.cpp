@@ -31,8 +31,9 @@ singelServiceDetail::singelServiceDetail(QWidget *parent)
     FrameConstraint::keep(m_serviceNameLabel, [](const QSize &parent, const QSize &) {
         return QRect(16, 0, parent.width() / 2 - 16, parent.height() - 1);
     });
-    FrameConstraint::keep(m_countLabel, [](const QSize &parent, const QSize &) {
-        return QRect(parent.width() / 2, 0, parent.width() / 2 - 16, parent.height() - 1);
+    m_countFrame = FrameConstraint::keep(m_countLabel, [this](const QSize &parent, const QSize &) {
+        const int left = m_countLeft < 0 ? parent.width() / 2 : m_countLeft;
+        return QRect(left, 0, parent.width() - m_countRightInset - left, parent.height() - 1);
     });
     FrameConstraint::keep(m_lineView, [](const QSize &parent, const QSize &) {
         return QRect(16, parent.height() - 1, parent.width() - 32, 1);
@@ -43,6 +44,13 @@ singelServiceDetail::singelServiceDetail(QWidget *parent)
 void singelServiceDetail::awakeFromNib()
 {
     Images::fillWithPattern(m_lineView, Images::imageNamed(QStringLiteral("Line.png")));
+}
+
+void singelServiceDetail::setCountSpan(int left, int rightInset)
+{
+    m_countLeft = left;
+    m_countRightInset = rightInset;
+    m_countFrame->apply();
 }
 
 void singelServiceDetail::setShowLineView(bool show)

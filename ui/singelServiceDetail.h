@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class FrameConstraint;
 class QLabel;
 
 // A row of a name and a value with a separator under it, which list rows stack
@@ -18,13 +19,20 @@ public:
     bool showLineView() const { return m_showLineView; }
     // The line shows until this is first called; callers hide it on a group's last row.
     void setShowLineView(bool show);
+    // Where the value runs: from `left` to `rightInset` before the right edge; a negative
+    // `left` gives the standard right half.
+    void setCountSpan(int left, int rightInset = standardCountInset);
 
     static constexpr int rowHeight = 30;
+    static constexpr int standardCountInset = 16;
 
 private:
     void awakeFromNib();
     QLabel *m_serviceNameLabel = nullptr;
     QLabel *m_countLabel = nullptr;
     QWidget *m_lineView = nullptr;
+    FrameConstraint *m_countFrame = nullptr;
+    int m_countLeft = -1;
+    int m_countRightInset = standardCountInset;
     bool m_showLineView = false;
 };

@@ -17,7 +17,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int boardLeft = 50;
-constexpr int boardTop = 22;
+// The board lies under the title: the bubble above the line starts where the title ends.
+constexpr int boardTop = 16;
+constexpr int boardHeight = 46;
+// At the end of a full line the bubble reaches this far past the board's right edge; the
+// board keeps it that much, and 8 points more, inside the row's card.
+constexpr int bubbleOverhang = 17;
+constexpr int cardInset = 8;
 constexpr double lineY = 40;
 constexpr double lineInset = 37; // the line ends this far from the board's right edge
 constexpr int growMilliseconds = 500;
@@ -36,7 +42,7 @@ VMVirtualCoinIncreaseCell::VMVirtualCoinIncreaseCell(QWidget *parent)
     m_typeName->setGeometry(16, 4, width - 32, 20);
     m_typeName->setStyleSheet(u"font-size: 14px; color: %1;"_s.arg(UIColor::css(UIColor::textColor())));
     m_layerBoard = new QWidget(this);
-    m_layerBoard->setGeometry(boardLeft, boardTop - 14, width - boardLeft - 16, 56);
+    m_layerBoard->setGeometry(boardLeft, boardTop, width - boardLeft - bubbleOverhang - 2 * cardInset, boardHeight);
     m_layerBoard->installEventFilter(this);
     // The bubble rides along the board's line but is the cell's own: it reaches beyond the
     // board's ends, and a child would be cut off there.

@@ -7,6 +7,7 @@
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
 #include "platform/base/Dispatch.h"
+#include "platform/widgets/PageSwiper.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "usercentre/VMVirtualCoinComsumeptionRecordCell.h"
@@ -113,9 +114,13 @@ void VMVirtualCoinViewController::viewDidLoad()
     ListRowCell::registerKind<VMVirtualCoinComsumeptionRecordCell>(m_consumeTableView, VMVirtualCoinConsumeRow::kind());
     m_contentScrollView->setWidget(pages);
     layout->addWidget(m_contentScrollView, 1);
+    // A sideways drag or wheel turns the pages; where they come to rest picks the tab.
+    m_swiper = PageSwiper::attach(m_contentScrollView);
+    connect(m_swiper, &PageSwiper::settled, this, [this](int page) {
+        m_page = page;
+        scrollViewDidEndDecelerating();
+    });
     m_contentScrollView->viewport()->installEventFilter(this);
-    connect(m_contentScrollView->horizontalScrollBar(), &QScrollBar::sliderReleased, this,
-            &VMVirtualCoinViewController::snapToPage);
     showPage(0);
 
     getUserData();
@@ -150,14 +155,17 @@ void VMVirtualCoinViewController::getUserConsumeDataWithPage(qint64 page, bool i
     netHelper()->post(
         ServerAddress::client(u"goldConsumptionLog"_s), params,
         [this, busy, isRefresh](const QJsonObject &reply) {
-            m_recordsBusy.end();
-            if (!ServerReply::succeeded(reply))
+            if (!ServerReply::succeeded(reply)) {
+                m_recordsBusy.end();
                 return;
+            }
             // The rows are plain values: they are made off the main thread, the table
-            // takes them on it.
+            // takes them on it. The request stays busy until then, so that no later one
+            // can overtake it and have its rows replaced by these.
             Dispatch::background<ListRows>(
                 this, [reply] { return VMVirtualCoinConsumeCellReformer().reformData(reply); },
-                [this, isRefresh](ListRows rows) {
+                [this, busy, isRefresh](ListRows rows) {
+                    m_recordsBusy.end();
                     if (isRefresh)
                         m_consumeRows = std::move(rows);
                     else
@@ -198,17 +206,6 @@ void VMVirtualCoinViewController::scrollViewDidEndDecelerating()
     }
 }
 
-void VMVirtualCoinViewController::snapToPage()
-{
-    // A drag of the area ends on the page it mostly shows.
-    const int pageWidth = m_contentScrollView->viewport()->width();
-    if (pageWidth <= 0)
-        return;
-    const int value = m_contentScrollView->horizontalScrollBar()->value();
-    showPage((value + pageWidth / 2) / pageWidth);
-    scrollViewDidEndDecelerating();
-}
-
 bool VMVirtualCoinViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_contentScrollView && watched == m_contentScrollView->viewport() && event->type() == QEvent::Resize)
@@ -219,6 +216,7 @@ bool VMVirtualCoinViewController::eventFilter(QObject *watched, QEvent *event)
 void VMVirtualCoinViewController::showPage(int page)
 {
     m_page = qBound(0, page, 1);
+    m_swiper->stop();
     QWidget *pages = m_contentScrollView->widget();
     const QSize pageSize = m_contentScrollView->viewport()->size();
     pages->resize(pageSize.width() * 2, pageSize.height());

@@ -5,6 +5,7 @@
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
 
+class PageSwiper;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -51,7 +52,6 @@ private:
     const ListRows &rowsOf(TableView *tableView) const;
     void showPage(int page);
     void markTab(QPushButton *active);
-    void snapToPage();
 
     RJBaseHttpRequestHelper *m_netHelper = nullptr;
     QLabel *m_userNoLabel = nullptr;
@@ -59,6 +59,7 @@ private:
     QPushButton *m_increaseButton = nullptr;
     QPushButton *m_consumeButton = nullptr;
     QScrollArea *m_contentScrollView = nullptr;
+    PageSwiper *m_swiper = nullptr;
     TableView *m_increaseTableView = nullptr;
     TableView *m_consumeTableView = nullptr;
     ListRows m_increaseRows;

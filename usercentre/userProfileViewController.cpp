@@ -17,6 +17,7 @@
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/NavigationController.h"
+#include "platform/widgets/Switch.h"
 #include "platform/widgets/Storyboard.h"
 #include "platform/widgets/ViewStyle.h"
 #include "ui/PhotoUploadMarks.h"
@@ -27,7 +28,6 @@
 #include "usercentre/UsercentreScenes.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QJsonObject>
@@ -57,7 +57,9 @@ void addAccessory(QWidget *cell, QWidget *accessory)
 {
     accessory->setParent(cell);
     FrameConstraint::keep(accessory, [accessory](const QSize &parent, const QSize &) {
-        const QSize size = accessory->sizeHint().expandedTo(QSize(60, 20));
+        // A control of a fixed size (the switch) keeps it; labels take at least 60 x 20.
+        const bool fixed = accessory->minimumSize() == accessory->maximumSize();
+        const QSize size = fixed ? accessory->maximumSize() : accessory->sizeHint().expandedTo(QSize(60, 20));
         return QRect(QPoint(parent.width() - accessoryRightInset - size.width(), (parent.height() - size.height()) / 2),
                      size);
     });
@@ -172,7 +174,9 @@ void userProfileViewController::buildMenu()
         m_countLabels.append(count);
     }
     m_myCodeLabel = VMControlsFactory::detailLableOfTableViewCell();
-    m_pushSwitch = new QCheckBox;
+    m_pushSwitch = new Switch;
+    m_pushSwitch->setObjectName(u"pushSwitch"_s);
+    m_pushSwitch->setOnTintColor(UIColor::navigationbarColor());
     m_pushSwitch->setChecked(true);
     m_verLabel = VMControlsFactory::detailLableOfTableViewCell();
     m_verLabel->setText(versionText());

@@ -11,10 +11,10 @@
 class ImageView;
 class ImagePickerController;
 class PickedPhoto;
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class RJBaseHttpRequestHelper;
+class Switch;
 
 // The logged-in user's own area: avatar and number over a menu of his order lists,
 // with his order counts, the recommendation to share, the rating link, the push switch,
@@ -47,7 +47,7 @@ public:
     // The counters of menu rows 0 to 4.
     QList<QLabel *> countLabels() const { return m_countLabels; }
     QLabel *myCodeLabel() const { return m_myCodeLabel; }
-    QCheckBox *pushSwitch() const { return m_pushSwitch; }
+    Switch *pushSwitch() const { return m_pushSwitch; }
     QLabel *verLabel() const { return m_verLabel; }
     QString memo() const { return m_memo; }
     QString shareTitle() const { return m_shareTitle; }
@@ -90,7 +90,7 @@ private:
     QList<QWidget *> m_menuCells;
     QList<QLabel *> m_countLabels;
     QLabel *m_myCodeLabel = nullptr;
-    QCheckBox *m_pushSwitch = nullptr;
+    Switch *m_pushSwitch = nullptr;
     QLabel *m_verLabel = nullptr;
     QString m_memo;
     QString m_shareTitle;

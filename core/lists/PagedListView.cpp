@@ -103,6 +103,25 @@ void PagedListView::refresh()
         m_refreshHeader->beginRefreshing();
 }
 
+void PagedListView::refreshInPlace()
+{
+    m_refreshWhenShown = false;
+    // A refresh under way shows the header already; it runs once more instead.
+    if (m_refreshHeader->isRefreshing() || m_refreshHeader->isWaiting()) {
+        m_refreshAgain = true;
+        return;
+    }
+    fetch(m_cursor.refresh(), true);
+}
+
+void PagedListView::refreshWhenShown()
+{
+    if (isVisible())
+        refreshInPlace();
+    else
+        m_refreshWhenShown = true;
+}
+
 void PagedListView::loadMore()
 {
     m_loadMoreFooter->triggerLoadMore();
@@ -119,27 +138,29 @@ void PagedListView::showEvent(QShowEvent *event)
     // Back on screen after a failure: try again, as the user would by pulling.
     if (m_state == State::Failed)
         refresh();
+    else if (m_refreshWhenShown)
+        refreshInPlace();
 }
 
-void PagedListView::fetch(const PageCursor::Request &request)
+void PagedListView::fetch(const PageCursor::Request &request, bool quiet)
 {
     if (request.refresh && m_rows.isEmpty())
         setState(State::Loading);
     const QJsonObject body = m_parameters ? m_parameters(request.page) : QJsonObject();
     m_helper->post(
         m_url, body,
-        [this, request](const QJsonObject &reply) {
+        [this, request, quiet](const QJsonObject &reply) {
             if (!ServerReply::succeeded(reply))
-                pageFailed(request);
+                pageFailed(request, quiet);
             else if (!m_cursor.isCurrent(request))
-                endRefreshing(request.refresh);
+                endRefreshing(request.refresh, quiet);
             else
-                pageArrived(request, reply);
+                pageArrived(request, reply, quiet);
         },
-        [this, request](const HttpError &) { pageFailed(request); });
+        [this, request, quiet](const HttpError &) { pageFailed(request, quiet); });
 }
 
-void PagedListView::pageArrived(const PageCursor::Request &request, const QJsonObject &reply)
+void PagedListView::pageArrived(const PageCursor::Request &request, const QJsonObject &reply, bool quiet)
 {
     m_cursor.pageArrived(request);
     ListRows rows = m_reformer ? m_reformer->reformData(reply) : ListRows();
@@ -147,26 +168,29 @@ void PagedListView::pageArrived(const PageCursor::Request &request, const QJsonO
         m_rows = std::move(rows);
     else
         m_rows.append(rows);
-    endRefreshing(request.refresh);
+    endRefreshing(request.refresh, quiet);
     m_tableView->reloadData();
     setState(m_rows.isEmpty() ? State::Empty : State::Rows);
 }
 
-void PagedListView::pageFailed(const PageCursor::Request &request)
+void PagedListView::pageFailed(const PageCursor::Request &request, bool quiet)
 {
-    endRefreshing(request.refresh);
+    endRefreshing(request.refresh, quiet);
     if (m_rows.isEmpty())
         setState(State::Failed);
     else
         VMControlsFactory::textOnlyHUD(m_failureText);
 }
 
-void PagedListView::endRefreshing(bool refresh)
+void PagedListView::endRefreshing(bool refresh, bool quiet)
 {
     if (!refresh) {
         m_loadMoreFooter->endRefreshing();
         return;
     }
+    // The header, if it shows, waits for its own request.
+    if (quiet)
+        return;
     m_refreshHeader->endRefreshing();
     if (m_refreshAgain) {
         m_refreshAgain = false;

@@ -60,6 +60,11 @@ public:
     // a refresh runs, it runs once more after that one, so the rows end up matching
     // whatever changed in between.
     void refresh();
+    // Asks for the first page again without the header and without moving the list:
+    // what the user looks at is brought up to date where it is.
+    void refreshInPlace();
+    // Refreshes in place now when on screen, else the next time it comes on screen.
+    void refreshWhenShown();
     void loadMore();
     // Shows `reply` as a refresh's first page that has just arrived (a reply kept from
     // before, say); a load-more still on its way is dropped.
@@ -78,10 +83,11 @@ private:
     double heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
-    void fetch(const PageCursor::Request &request);
-    void pageArrived(const PageCursor::Request &request, const QJsonObject &reply);
-    void pageFailed(const PageCursor::Request &request);
-    void endRefreshing(bool refresh);
+    // A quiet request is one of refreshInPlace(): it leaves the header alone.
+    void fetch(const PageCursor::Request &request, bool quiet = false);
+    void pageArrived(const PageCursor::Request &request, const QJsonObject &reply, bool quiet = false);
+    void pageFailed(const PageCursor::Request &request, bool quiet);
+    void endRefreshing(bool refresh, bool quiet = false);
     void setState(State state);
 
     TableView *m_tableView = nullptr;
@@ -100,4 +106,5 @@ private:
     PageCursor m_cursor;
     State m_state = State::Loading;
     bool m_refreshAgain = false;
+    bool m_refreshWhenShown = false;
 };

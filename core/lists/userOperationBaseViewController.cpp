@@ -247,7 +247,9 @@ void userOperationBaseViewController::choosePersonalPrice(const QJsonObject &par
                                       return;
                                   }
                                   VMControlsFactory::textOnlyHUD(u"选择报价成功！"_s);
-                                  refreshData();
+                                  // The chosen quote stays in view, marked as chosen.
+                                  currentList()->refreshInPlace();
+                                  listsBeneathChanged();
                               },
                               // Not reached: the choice was not made, so say so.
                               [this, busy](const HttpError &) {
@@ -256,6 +258,21 @@ void userOperationBaseViewController::choosePersonalPrice(const QJsonObject &par
                               });
                       }});
     presentViewController(alert, true);
+}
+
+void userOperationBaseViewController::listsBeneathChanged()
+{
+    // The order whose quote was chosen changed state in the lists this one was opened
+    // from; each brings its rows up to date when the user comes back to it. Other tabs
+    // ask afresh anyway when they are switched to.
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    for (Screen *screen : navigation->viewControllers()) {
+        auto *list = qobject_cast<userOperationBaseViewController *>(screen);
+        if (list && list != this)
+            list->currentList()->refreshWhenShown();
+    }
 }
 
 bool userOperationBaseViewController::showsRow(const Notification &notification)

@@ -89,8 +89,8 @@ public:
     // Pushes the same lists over the history endpoints, titled "历史订单".
     void showHistory();
 
-    // Asks to confirm, then posts `params` to `url`; the list reloads once the dealer's
-    // quote is chosen.
+    // Asks to confirm, then posts `params` to `url`; once the dealer's quote is chosen the
+    // list reloads where it is, and the lists beneath it reload when they come back.
     void choosePersonalPrice(const QJsonObject &params, const QString &url);
     // Posts the appraisal of a service order, when the appraised row is one of this list's.
     void appraiseOrder(const Notification &notification);
@@ -104,6 +104,7 @@ private:
     PagedListView *makeList(int index);
     QJsonObject pageParameters(qint64 page);
     bool showsRow(const Notification &notification);
+    void listsBeneathChanged();
 
     QString m_titleString;
     QStringList m_subTitlesArray;

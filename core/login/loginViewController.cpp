@@ -8,6 +8,7 @@
 #include "core/net/ServerReply.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Window.h"
+#include "ui/ListRowCard.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "ui/VMTextField.h"
@@ -63,8 +64,8 @@ void loginViewController::setupLayout()
     QWidget *card = VMControlsFactory::backGroundViewWithRowHeight(rowHeight, 3, {});
     card->setParent(this);
     card->move(8, cardTop);
-    // The card runs past the right edge of the screen; its rows end at the screen's edge.
-    const int visibleWidth = Window::Width - 8;
+    ListRowCard::keepInsideScreen(card);
+    const int visibleWidth = card->width();
     const QFont fieldFont = [] {
         QFont font = QApplication::font();
         font.setPixelSize(15);

@@ -13,8 +13,11 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -67,6 +70,18 @@ private:
     bool m_done = false;
 };
 
+// Qt's own dialogs and controls speak the app's language: the album's file dialog, the
+// menus of text fields, standard buttons. Texts the app sets itself stay as they are.
+void installQtTranslations()
+{
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 } // namespace
 
 void setUpApplication()
@@ -80,6 +95,7 @@ void setUpApplication()
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(14);
     QApplication::setFont(font);
+    installQtTranslations();
 }
 
 int applicationMain(int argc, char *argv[], const std::function<WindowApplicationDelegate *()> &makeDelegate,

@@ -21,7 +21,8 @@ private:
 };
 
 // What a process showing the app's screens sets up once its QApplication exists: the
-// app's font, and freed image memory going back to the system.
+// app's font, Qt's own texts in Chinese (qtbase_zh_CN from the system's Qt translations),
+// and freed image memory going back to the system.
 void setUpApplication();
 
 // Runs the app: makes the Qt application, the delegate, the window with the main

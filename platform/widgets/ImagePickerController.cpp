@@ -1,11 +1,13 @@
 #include "platform/widgets/ImagePickerController.h"
 
 #include "platform/base/PhotoAlbum.h"
+#include "platform/widgets/ViewStyle.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -21,6 +23,21 @@ QString albumDirectory()
         return album;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+// A camera drawn in outline, 72 x 56 points.
+QPixmap cameraGlyph(const QColor &color, qreal pixelRatio)
+{
+    QPixmap glyph(QSize(72, 56) * pixelRatio);
+    glyph.setDevicePixelRatio(pixelRatio);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawRoundedRect(QRectF(4, 14, 64, 38), 6, 6);
+    painter.drawPolyline(QPolygonF({QPointF(24, 14), QPointF(29, 5), QPointF(43, 5), QPointF(48, 14)}));
+    painter.drawEllipse(QPointF(36, 33), 11, 11);
+    return glyph;
 }
 
 QString imageFilter()
@@ -60,12 +77,7 @@ void ImagePickerController::viewDidLoad()
     layout->addWidget(m_messageLabel);
 
     if (!isSourceTypeAvailable(m_sourceType)) {
-        m_messageLabel->setText(QStringLiteral("无法使用相机：这台设备没有相机"));
-        auto *close = new QPushButton(QStringLiteral("取消"), this);
-        connect(close, &QPushButton::clicked, this, &ImagePickerController::cancel);
-        layout->addStretch();
-        layout->addWidget(close);
-        layout->addStretch();
+        showNoCamera(layout);
         return;
     }
     m_messageLabel->hide();
@@ -124,4 +136,33 @@ void ImagePickerController::cancel()
         m_cancelled(this);
     else
         dismissViewControllerAnimated(true);
+}
+
+void ImagePickerController::showNoCamera(QVBoxLayout *layout)
+{
+    // A page like the app's own: a camera in outline, why it cannot be used, and a button
+    // back in the tint colour.
+    layout->setContentsMargins(20, 0, 20, 0);
+    layout->setSpacing(0);
+    layout->insertStretch(0, 2);
+    auto *glyph = new QLabel(this);
+    glyph->setObjectName(QStringLiteral("cameraGlyph"));
+    glyph->setAlignment(Qt::AlignCenter);
+    glyph->setPixmap(cameraGlyph(QColor(0xBF, 0xBF, 0xBF), devicePixelRatioF()));
+    layout->insertWidget(1, glyph);
+    layout->insertSpacing(2, 16);
+    m_messageLabel->setText(QStringLiteral("无法使用相机：这台设备没有相机"));
+    m_messageLabel->setFont(ViewStyle::systemFont(15));
+    ViewStyle::setTextColor(m_messageLabel, QColor(0x66, 0x66, 0x66));
+    auto *close = new QPushButton(QStringLiteral("取消"), this);
+    close->setObjectName(QStringLiteral("cancelButton"));
+    close->setFixedHeight(44);
+    close->setFont(ViewStyle::systemFont(17));
+    close->setCursor(Qt::PointingHandCursor);
+    close->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }")
+                             .arg(m_tintColor.name()));
+    connect(close, &QPushButton::clicked, this, &ImagePickerController::cancel);
+    layout->addSpacing(32);
+    layout->addWidget(close);
+    layout->addStretch(3);
 }

@@ -3,12 +3,14 @@
 #include "platform/base/PickedPhoto.h"
 #include "platform/widgets/Screen.h"
 
+#include <QColor>
 #include <QPointer>
 
 #include <functional>
 
 class QFileDialog;
 class QLabel;
+class QVBoxLayout;
 
 // The phone's image picker, presented over the window. The photo album is a file
 // dialog over the app's pictures; a desktop has no camera, and the picker says so.
@@ -30,6 +32,10 @@ public:
     SourceType sourceType() const { return m_sourceType; }
     // Set before the picker is presented.
     void setSourceType(SourceType type) { m_sourceType = type; }
+    // The colour of the picker's own controls (the camera page's button), set before it
+    // is presented so that they look like the app's.
+    QColor tintColor() const { return m_tintColor; }
+    void setTintColor(const QColor &color) { m_tintColor = color; }
     // The handlers run only while `context` exists.
     void setDelegate(QObject *context, FinishHandler finished, CancelHandler cancelled = {});
 
@@ -47,8 +53,10 @@ protected:
 
 private:
     void finish(const PickedPhoto &photo);
+    void showNoCamera(QVBoxLayout *layout);
 
     SourceType m_sourceType = SourceType::PhotoLibrary;
+    QColor m_tintColor = QColor(0x00, 0x7A, 0xFF);
     QPointer<QObject> m_context;
     FinishHandler m_finished;
     CancelHandler m_cancelled;

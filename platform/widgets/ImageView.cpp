@@ -17,6 +17,15 @@ ImageView::ImageView(const QPixmap &image, QWidget *parent)
 
 void ImageView::setImage(const QPixmap &image)
 {
+    // A picture given now ends any load still on its way: a reused row must not show
+    // the previous row's picture when that download ends.
+    ++m_loadGeneration;
+    m_url.clear();
+    showImage(image);
+}
+
+void ImageView::showImage(const QPixmap &image)
+{
     m_image = image;
     update();
 }
@@ -74,7 +83,7 @@ void ImageView::setImageWithURL(const QUrl &url, const QPixmap &placeholder, Pro
 {
     m_url = url;
     const quint64 generation = ++m_loadGeneration;
-    setImage(placeholder);
+    showImage(placeholder);
     ImageDownloader::shared().downloadImage(
         url, this,
         [this, generation, progress](qint64 received, qint64 total) {
@@ -85,7 +94,7 @@ void ImageView::setImageWithURL(const QUrl &url, const QPixmap &placeholder, Pro
             if (generation != m_loadGeneration)
                 return;
             if (!image.isNull())
-                setImage(QPixmap::fromImage(image));
+                showImage(QPixmap::fromImage(image));
             if (completed)
                 completed(!image.isNull());
         },

@@ -17,6 +17,7 @@ public:
     explicit ImageView(const QPixmap &image, QWidget *parent = nullptr);
 
     QPixmap image() const { return m_image; }
+    // Shows `image` and ends any load from a URL still on its way.
     void setImage(const QPixmap &image);
     ContentMode contentMode() const { return m_mode; }
     void setContentMode(ContentMode mode);
@@ -25,7 +26,8 @@ public:
 
     // Shows `placeholder` at once and the image at `url` once it is there (http and
     // https only, cached in memory and on disk). A view that has been given its size gets
-    // the image decoded no larger than it shows it. A later call supersedes an earlier one.
+    // the image decoded no larger than it shows it. A later call, or setImage(), supersedes
+    // an earlier one.
     using Progress = std::function<void(qint64 received, qint64 total)>;
     using Completed = std::function<void(bool loaded)>;
     void setImageWithURL(const QUrl &url, const QPixmap &placeholder = {}, Progress progress = {},
@@ -36,6 +38,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showImage(const QPixmap &image);
     QSize shownPixelSize() const;
 
     QPixmap m_image;

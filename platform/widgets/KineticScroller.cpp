@@ -1,20 +1,18 @@
 #include "platform/widgets/KineticScroller.h"
 
 #include "platform/widgets/Animations.h"
+#include "platform/widgets/DragPress.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include <cmath>
 
 namespace {
 
-// Movement a press may make and still be a tap.
-constexpr int dragThreshold = 8;
 constexpr int frameMilliseconds = 16;
 // Speed kept per second of gliding.
 constexpr double glideDecayPerSecond = 0.05;
@@ -65,8 +63,8 @@ bool KineticScroller::mouse(QWidget *receiver, QMouseEvent *event)
     const QPoint global = event->globalPosition().toPoint();
     if (event->type() == QEvent::MouseButtonPress) {
         // Presses travel up from the child to its parents; only the first one counts.
-        const bool passedUp = m_state == State::Pressed && global == m_pressGlobal && m_pressedWidget
-                              && receiver->isAncestorOf(m_pressedWidget);
+        const bool passedUp =
+            m_state == State::Pressed && DragPress::isPassedUp(receiver, global, m_pressGlobal, m_pressedWidget);
         const bool inside = receiver == m_area->viewport() || m_area->viewport()->isAncestorOf(receiver);
         if (event->button() != Qt::LeftButton || passedUp || !inside)
             return false;
@@ -88,7 +86,7 @@ bool KineticScroller::mouse(QWidget *receiver, QMouseEvent *event)
             return false;
         if (m_state == State::Pressed) {
             const QPoint moved = global - m_pressGlobal;
-            if (qMax(qAbs(moved.x()), qAbs(moved.y())) < dragThreshold)
+            if (qMax(qAbs(moved.x()), qAbs(moved.y())) < DragPress::threshold)
                 return false;
             if (qAbs(moved.x()) > qAbs(moved.y())) {
                 m_state = State::Ignored;
@@ -105,7 +103,11 @@ bool KineticScroller::mouse(QWidget *receiver, QMouseEvent *event)
     m_pressedWidget = nullptr;
     if (!dragged)
         return false;
-    if (m_sinceMove.elapsed() < flickWindowMilliseconds && qAbs(m_velocity) >= minimumGlideSpeed
+    const bool pulled = m_overscroll != 0;
+    m_overscroll = 0;
+    emit dragEnded();
+    // A pull lets go where it is; a flick glides on.
+    if (!pulled && m_sinceMove.elapsed() < flickWindowMilliseconds && qAbs(m_velocity) >= minimumGlideSpeed
         && Animations::enabled()) {
         m_sinceFrame.start();
         m_glide->start();
@@ -117,18 +119,13 @@ void KineticScroller::startDragging()
 {
     m_state = State::Dragging;
     m_remainder = 0;
+    m_overscroll = 0;
     m_velocity = 0;
     m_sinceMove.start();
-    // The press becomes a drag: the row or the control under it sees a release far
-    // outside itself, which neither taps nor clicks.
-    if (m_pressedWidget) {
-        const QPointF outside(-100000, -100000);
-        QMouseEvent cancel(QEvent::MouseButtonRelease, outside, m_pressedWidget->mapToGlobal(outside), Qt::LeftButton,
-                           Qt::NoButton, Qt::NoModifier);
-        m_cancelling = true;
-        QCoreApplication::sendEvent(m_pressedWidget, &cancel);
-        m_cancelling = false;
-    }
+    // The press becomes a drag: neither the row nor the control under it is tapped.
+    m_cancelling = true;
+    DragPress::cancel(m_pressedWidget);
+    m_cancelling = false;
     m_lastGlobal = m_pressGlobal;
 }
 
@@ -150,21 +147,28 @@ void KineticScroller::scrollBy(double points)
 {
     QScrollBar *bar = m_area->verticalScrollBar();
     m_remainder += points;
-    const int whole = int(m_remainder);
+    int whole = int(m_remainder);
     m_remainder -= whole;
     if (whole == 0)
         return;
+    const bool dragging = m_state == State::Dragging;
+    if (dragging && m_overscroll != 0 && (whole > 0) != (m_overscroll > 0)) {
+        // Moving back: the pull gives way first.
+        const int back = whole > 0 ? qMin(whole, -m_overscroll) : qMax(whole, -m_overscroll);
+        m_overscroll += back;
+        whole -= back;
+        emit overscrolled(m_overscroll);
+        if (whole == 0)
+            return;
+    }
     const int target = bar->value() + whole;
     const int clamped = qBound(bar->minimum(), target, bar->maximum());
     bar->setValue(clamped);
     const int beyond = target - clamped;
-    if (beyond == 0 || m_state != State::Dragging)
+    if (beyond == 0 || !dragging)
         return;
-    // Past the edge: a pull, told as a touchpad would (positive y pulls the top down).
-    const QPoint local = m_area->viewport()->mapFromGlobal(m_lastGlobal);
-    QWheelEvent pull(local, m_lastGlobal, QPoint(0, -beyond), QPoint(0, -beyond * 4), Qt::LeftButton, Qt::NoModifier,
-                     Qt::ScrollUpdate, false);
-    QCoreApplication::sendEvent(m_area->viewport(), &pull);
+    m_overscroll += beyond;
+    emit overscrolled(m_overscroll);
 }
 
 void KineticScroller::glide()

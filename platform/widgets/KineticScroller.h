@@ -13,9 +13,10 @@ class QWidget;
 // Scrolls an area by dragging it with the mouse, as a finger would, and lets it glide
 // on after a quick release, slowing down. A vertical drag that begins on a row or a
 // control cancels that press: the row is not tapped and the button not clicked. A
-// sideways drag is left to the widget under it (a photo strip swipes). Pulled past its
-// top or bottom, the area reports the pull as touchpad scrolling, which is what a
-// pull-to-refresh control listens for.
+// sideways drag is left to the widget under it (a photo strip swipes). Dragged past its
+// top or bottom, the content stays at its edge and the scroller reports how far the
+// finger has pulled beyond it, then when the finger lets go: what a pull-to-refresh
+// control follows. Moving back, the pull gives way before the content scrolls.
 class KineticScroller : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,14 @@ public:
     bool isGliding() const;
     // Points per second the glide starts with after a release at this speed or more.
     static constexpr double minimumGlideSpeed = 200;
+    // How far the drag now pulls past the edge: negative past the top, positive past the end.
+    int overscroll() const { return m_overscroll; }
+
+signals:
+    // The pull past an edge changed (0: the content is back within its edges).
+    void overscrolled(int points);
+    // The finger let go of a drag, pulled past an edge or not.
+    void dragEnded();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,6 +60,7 @@ private:
     QPoint m_lastGlobal;
     bool m_cancelling = false;
     double m_remainder = 0;
+    int m_overscroll = 0;
     double m_velocity = 0; // points per second, positive towards the content's end
     QElapsedTimer m_sinceMove;
     QElapsedTimer m_sinceFrame;

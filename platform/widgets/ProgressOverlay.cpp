@@ -66,6 +66,12 @@ void ProgressOverlay::setMargin(int margin)
     layoutBezel();
 }
 
+void ProgressOverlay::setOffset(const QPoint &offset)
+{
+    m_offset = offset;
+    layoutBezel();
+}
+
 QRect ProgressOverlay::bezelRect() const
 {
     QSize content(0, 0);
@@ -77,7 +83,7 @@ QRect ProgressOverlay::bezelRect() const
                         content.height() + label.height() + (m_mode == Mode::Spinner ? 4 : 0));
     }
     const QSize box = content + QSize(2 * m_margin, 2 * m_margin);
-    return QRect(QPoint((width() - box.width()) / 2, (height() - box.height()) / 2), box);
+    return QRect(QPoint((width() - box.width()) / 2, (height() - box.height()) / 2) + m_offset, box);
 }
 
 void ProgressOverlay::layoutBezel()

@@ -26,6 +26,9 @@ public:
     void setLabelText(const QString &text);
     int margin() const { return m_margin; }
     void setMargin(int margin);
+    // Where the box lies, from the middle of the view.
+    QPoint offset() const { return m_offset; }
+    void setOffset(const QPoint &offset);
     // Delete the overlay once it has hidden.
     bool removeFromSuperViewOnHide() const { return m_removeOnHide; }
     void setRemoveFromSuperViewOnHide(bool remove) { m_removeOnHide = remove; }
@@ -64,6 +67,7 @@ private:
 
     Mode m_mode = Mode::Spinner;
     int m_margin = 20;
+    QPoint m_offset;
     bool m_removeOnHide = false;
     bool m_shown = false;
     bool m_hideAnimated = true;

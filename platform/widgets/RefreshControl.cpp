@@ -1,5 +1,6 @@
 #include "platform/widgets/RefreshControl.h"
 
+#include "platform/widgets/KineticScroller.h"
 #include "platform/widgets/TableView.h"
 #include "platform/widgets/ViewStyle.h"
 
@@ -52,6 +53,10 @@ RefreshControl::RefreshControl(TableView *tableView, Edge edge, std::function<vo
     m_rest->setSingleShot(true);
     m_rest->setInterval(settleMilliseconds);
     connect(m_rest, &QTimer::timeout, this, [this] { m_wheelSpent = false; });
+    if (KineticScroller *scroller = tableView->kineticScroller()) {
+        connect(scroller, &KineticScroller::overscrolled, this, &RefreshControl::fingerPulled);
+        connect(scroller, &KineticScroller::dragEnded, this, &RefreshControl::fingerLifted);
+    }
     m_table = tableView;
     m_viewport = tableView->viewport();
     m_content = tableView->contentView();
@@ -123,7 +128,10 @@ void RefreshControl::setState(State state)
         hide();
         break;
     case State::Pulling:
-        m_label->setText(m_edge == Edge::Top ? u"下拉可以刷新"_s : u"上拉可以加载更多"_s);
+        if (pulledFarEnough())
+            m_label->setText(m_edge == Edge::Top ? u"松开立即刷新"_s : u"松开立即加载更多"_s);
+        else
+            m_label->setText(m_edge == Edge::Top ? u"下拉可以刷新"_s : u"上拉可以加载更多"_s);
         m_alpha->setOpacity(m_automaticallyChangeAlpha ? qMin(1.0, m_pull / controlHeight()) : 1.0);
         setRoom(int(m_pull));
         show();
@@ -193,6 +201,30 @@ void RefreshControl::pullTo(double distance)
     setState(m_pull > 0 ? State::Pulling : State::Idle);
     revealEdge();
     m_settle->start();
+}
+
+void RefreshControl::fingerPulled(int overscroll)
+{
+    // A finger put down begins a pull of its own, whatever the wheel did before.
+    if (m_state == State::Refreshing || m_state == State::Waiting)
+        return;
+    const double outward = m_edge == Edge::Top ? -overscroll : overscroll;
+    if (m_state == State::Idle && outward <= 0)
+        return;
+    m_settle->stop();
+    m_pull = qMax(0.0, outward);
+    setState(m_pull > 0 ? State::Pulling : State::Idle);
+    revealEdge();
+}
+
+void RefreshControl::fingerLifted()
+{
+    if (m_state != State::Pulling)
+        return;
+    if (pulledFarEnough())
+        beginRefreshing();
+    else
+        setState(State::Idle);
 }
 
 bool RefreshControl::wheel(double points, Qt::ScrollPhase phase)

@@ -11,8 +11,11 @@ class QTimer;
 class TableView;
 
 // The pull-to-refresh header (top edge) or the load-more footer (bottom edge) of a
-// table. Pulling the list past that edge far enough, with the wheel or the touchpad,
-// shows the control and runs its action; the control stays until endRefreshing().
+// table. Pulling the list past that edge far enough with the wheel or the touchpad
+// shows the control and runs its action. Dragged past it as by a finger (the table's
+// drag scrolling), the list follows the finger and the control shows how far it is
+// pulled; let go far enough, it runs its action, else springs back. The control stays
+// until endRefreshing().
 // One run at a time: a start asked for while one runs is dropped, and one asked for
 // while the table is not on screen waits until it is.
 class RefreshControl : public QWidget
@@ -54,6 +57,10 @@ private:
     bool atEdge() const;
     bool wheel(double points, Qt::ScrollPhase phase);
     void pullTo(double distance);
+    // The table's drag now pulls `overscroll` points past an edge (negative: the top).
+    void fingerPulled(int overscroll);
+    void fingerLifted();
+    bool pulledFarEnough() const { return m_pull >= controlHeight(); }
     void start();
     void setState(State state);
     void setRoom(int points);

@@ -214,7 +214,7 @@ TableView::TableView(Style style, QWidget *parent)
     m_sectionIndexBar = new SectionIndexBar(this, [this](int index) { scrollToSectionIndexTitle(index); });
     m_sectionIndexBar->hide();
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateShownCells(); });
-    KineticScroller::attach(this);
+    m_scroller = KineticScroller::attach(this);
     ScrollIndicator::attach(this);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class KineticScroller;
 class TableView;
 class TableContentView;
 
@@ -122,6 +123,8 @@ public:
     void setSeparatorsVisible(bool visible);
     // The scrolled content: cells, headers and the table's own views lie on it.
     QWidget *contentView() const;
+    // What scrolls the table by drags.
+    KineticScroller *kineticScroller() const { return m_scroller; }
 
 signals:
     void reloaded();
@@ -188,4 +191,5 @@ private:
     QMargins m_contentInset;
     QStringList m_sectionIndexTitles;
     QWidget *m_sectionIndexBar = nullptr;
+    KineticScroller *m_scroller = nullptr;
 };

@@ -92,9 +92,11 @@ private slots:
         QCOMPARE(copy->commissionPrice(), QJsonValue(5000));
         QCOMPARE(shown(copy->commissionLabel()), u"佣金￥5000"_s);
         QCOMPARE(copy->cellHeight(), 0.0);
-        // The layout's own marks, not the row's, and a card behind everything at (8, 5).
+        // The layout's own marks, not the row's, but the row's second price with its
+        // caption; a card behind everything at (8, 5).
         QCOMPARE(shown(copy->specialLabel()), QString());
-        QCOMPARE(shown(copy->priviousPriceLabel()), u"指导价"_s);
+        QCOMPARE(shown(copy->priviousPriceLabel()), u"上牌价"_s);
+        QCOMPARE(shown(copy->priviousPrice()), u"32.5万"_s);
         QWidget *card = copy->findChild<QWidget *>(u"card"_s);
         QVERIFY(card);
         QCOMPARE(card->geometry(), QRect(8, 5, 375, 80));
@@ -102,6 +104,15 @@ private slots:
         // Independent of its original.
         cell.reset();
         QCOMPARE(copy->carBrand()->text(), u"宝马 3系"_s);
+    }
+
+    // A wanted model has no price: its copy shows no caption without one either.
+    void copyOfAWantedModelHasNoPriceCaption()
+    {
+        std::unique_ptr<VMCarListCell> wanted(VMCarListCell::cellWithBrandName(u"宝马"_s, u"宝马3系"_s, u"320Li"_s));
+        std::unique_ptr<VMCarListCell> copy(wanted->copy());
+        QCOMPARE(shown(copy->priviousPriceLabel()), u"<hidden>"_s);
+        QCOMPARE(shown(copy->priviousPrice()), u"<hidden>"_s);
     }
 
     void orderRows()

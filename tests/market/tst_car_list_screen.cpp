@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using PickerTestSupport::tapRow;
@@ -430,6 +431,49 @@ private slots:
         QCOMPARE(list->cellsArray().size(), 20);
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 20);
         QCOMPARE(list->currentPage(), 2);
+    }
+
+    // As a finger would, right after the list has loaded: a drag that starts on a car
+    // pulls the list down past its top, the header showing as it follows the finger, and
+    // refreshes it when let go; one past the end of the rows loads the next page.
+    void pullsByFinger()
+    {
+        stack->setReply(u"carList"_s, StandinReply::success(fullPage()));
+        openList();
+        QTRY_VERIFY(shownCell(0));
+        QWindow *window = list->window()->windowHandle();
+        const auto press = [&](QWidget *on) {
+            const QPoint start = on->mapTo(list->window(), on->rect().center());
+            QTest::mousePress(window, Qt::LeftButton, {}, start);
+            return start;
+        };
+        const auto move = [&](QPoint start, int by) {
+            for (int i = 1; i <= 40; ++i)
+                QTest::mouseMove(window, start + QPoint(0, by * i / 40));
+        };
+        TableView *table = list->tableView();
+
+        QPoint start = press(shownCell(0)->carModel());
+        move(start, 200);
+        QVERIFY(list->refreshHeader()->isVisible());
+        QCOMPARE(list->refreshHeader()->text(), u"松开立即刷新"_s);
+        QVERIFY(table->rectForRowAtIndexPath({0, 0}).top() > 100); // the rows follow the finger
+        QCOMPARE(sent().size(), 1);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, 200));
+        QTRY_COMPARE(sent().size(), 2);
+        QCOMPARE(sent().last().value(u"pageno"_s), QJsonValue(1));
+        waitUntilIdle();
+
+        table->scrollToRowAtIndexPath({0, 19});
+        start = press(shownCell(19)->carModel());
+        move(start, -200);
+        QCOMPARE(list->loadMoreFooter()->text(), u"松开立即加载更多"_s);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(0, -200));
+        QTRY_COMPARE(sent().size(), 3);
+        QCOMPARE(sent().last().value(u"pageno"_s), QJsonValue(2));
+        waitUntilIdle();
+        QCOMPARE(list->cellsArray().size(), 40);
+        QCOMPARE(stack.nav()->topViewController(), list.data()); // no car was opened
     }
 
     void repliesWithoutRowsAndBrokenRows()

@@ -144,7 +144,7 @@ private slots:
     // A cell shows the rows that scroll by: a shorter row leaves nothing of a longer one.
     void cellShowsRowAfterRow()
     {
-        const QJsonObject store{{u"carStoreName"_s, u"一号店"_s}, {u"carStoreAddress"_s, u"长街 1 号"_s}};
+        const QJsonObject store{{u"carStoreName"_s, u"一号店"_s}, {u"carStoreAddress"_s, u"睢宁县睢邳路东方汽车城B区12号"_s}};
         const QJsonObject longOrder{{u"id"_s, u"1"_s}, {u"carType"_s, 1}, {u"type"_s, 1}, {u"orderState"_s, 20},
                                     {u"maxCarAge"_s, 999}, {u"carStoreBean"_s, store}, {u"commission"_s, 5}};
         const QJsonObject shortOrder{{u"id"_s, u"2"_s}, {u"carType"_s, 0}, {u"type"_s, 0}, {u"orderState"_s, 30},
@@ -159,12 +159,33 @@ private slots:
             }
             return names;
         };
+        // Where a line's value runs in the cell, left and right edge.
+        const auto valueSpan = [&cell](const QString &name) {
+            for (const singelServiceDetail *line : cell.findChildren<singelServiceDetail *>()) {
+                if (line->isVisibleTo(&cell) && line->serviceNameLabel()->text() == name) {
+                    const QRect value = line->countLabel()->geometry().translated(line->pos());
+                    return std::pair{value.left(), value.right() + 1};
+                }
+            }
+            return std::pair{-1, -1};
+        };
+        cell.show();
         cell.showRow(*rows.at(0));
         QCOMPARE(shownLines().size(), 9);
+        // The address runs from 80 points in to 23 before the right edge: a usual one on one line.
+        QCOMPARE(valueSpan(u"地址"_s), std::pair(80, 352));
+        QCOMPARE(valueSpan(u"店铺名称"_s), std::pair(8 + 359 / 2, 8 + 359 - 16));
+        for (const singelServiceDetail *line : cell.findChildren<singelServiceDetail *>()) {
+            if (line->serviceNameLabel()->text() == u"地址"_s) {
+                const QLabel *address = line->countLabel();
+                QVERIFY(address->heightForWidth(address->width()) < 2 * address->fontMetrics().lineSpacing());
+            }
+        }
         QCOMPARE(cell.height(), 552);
         QCOMPARE(cell.commissionLabel()->text(), u"佣金 -元"_s);
         cell.showRow(*rows.at(1));
         QCOMPARE(shownLines(), QStringList({u"购车人"_s, u"购车人电话"_s}));
+        QCOMPARE(valueSpan(u"购车人"_s), std::pair(8 + 359 / 2, 8 + 359 - 16));
         QCOMPARE(cell.height(), 226);
         QCOMPARE(cell.commissionLabel()->text(), u"佣金 800元"_s);
         QVERIFY(cell.milesLabel()->isHidden());

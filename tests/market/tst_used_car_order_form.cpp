@@ -46,6 +46,8 @@ std::unique_ptr<VMCarListCell> carRow()
     row.carId = carId;
     row.carBrand = u"宝马 3系"_s;
     row.carModel = u"2023款 330Li xDrive M运动曜夜套装"_s;
+    row.priviousPriceCaption = u"上牌价"_s;
+    row.priviousPrice = u"32.5万"_s;
     return std::unique_ptr<VMCarListCell>(VMCarListCell::cellWithRow(row));
 }
 
@@ -144,25 +146,29 @@ private slots:
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QJsonObject>("extra");
         QTest::addColumn<QList<int>>("rows");
+        // The car's second price and its caption as the form shows them.
+        QTest::addColumn<QString>("secondPrice");
         const QJsonObject withCar = [] {
             QJsonObject keys = textRanges;
             keys.insert(u"carId"_s, carId);
             return keys;
         }();
         QTest::newRow("a car, ranges as texts whatever the segments")
-            << Road::Car << false << QList<int>{2, 2, 2} << u"createOldBuyCary"_s << withCar << QList<int>{1, 4, 2};
+            << Road::Car << false << QList<int>{2, 2, 2} << u"createOldBuyCary"_s << withCar << QList<int>{1, 4, 2}
+            << u"上牌价 32.5万"_s;
         QTest::newRow("a car, setters in reverse")
-            << Road::Car << true << QList<int>{0, 0, 0} << u"createOldBuyCary"_s << withCar << QList<int>{1, 4, 2};
+            << Road::Car << true << QList<int>{0, 0, 0} << u"createOldBuyCary"_s << withCar << QList<int>{1, 4, 2}
+            << u"上牌价 32.5万"_s;
         QTest::newRow("car list's model, untouched segments")
             << Road::CarListModel << false << QList<int>{0, 0, 0} << u"createOldBuyCarn"_s
             << QJsonObject{{u"minCarAge"_s, 0}, {u"maxCarAge"_s, 2}, {u"minMiles"_s, 0},
                            {u"maxMiles"_s, 5},  {u"minPrice"_s, 0},  {u"maxPrice"_s, 10}}
-            << QList<int>{1, 9};
+            << QList<int>{1, 9} << QString();
         QTest::newRow("intention, ranges by segment, setters in reverse")
             << Road::Intention << true << QList<int>{1, 2, 1} << u"createPersonalOldBuyCarn"_s
             << QJsonObject{{u"minCarAge"_s, 2}, {u"maxCarAge"_s, 5},  {u"minMiles"_s, 10},
                            {u"maxMiles"_s, 999}, {u"minPrice"_s, 10}, {u"maxPrice"_s, 20}}
-            << QList<int>{1, 9};
+            << QList<int>{1, 9} << QString();
     }
 
     void roadsAndTheirRequests()
@@ -173,8 +179,19 @@ private slots:
         QFETCH(QString, endpoint);
         QFETCH(QJsonObject, extra);
         QFETCH(QList<int>, rows);
+        QFETCH(QString, secondPrice);
         open(road, reversed);
         QCOMPARE(form->title(), u"二手车订单"_s);
+        QCOMPARE(form->customerNameField()->placeholderText(), u"客户姓名"_s);
+        QCOMPARE(form->customerNumerField()->placeholderText(), u"客户电话号码"_s);
+        QCOMPARE(form->finnalPriceField()->placeholderText(), u"期望价格"_s);
+        const VMCarListCell *car = form->intentCarCell();
+        QStringList shownPrice;
+        for (const QLabel *label : {car->priviousPriceLabel(), car->priviousPrice()}) {
+            if (!label->isHidden())
+                shownPrice.append(label->text());
+        }
+        QCOMPARE(shownPrice.join(u' '), secondPrice);
         QCOMPARE(stack->requests(u"carColorList"_s).first().json, (QJsonObject{{u"modelId"_s, u"27"_s}}));
         QList<int> shown;
         for (int section = 0; section < table()->numberOfSections(); ++section)

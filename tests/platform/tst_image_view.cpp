@@ -132,6 +132,34 @@ private slots:
         QTRY_VERIFY(!ImageDownloader::shared().cachedImage(url(u"red.png"_s)).isNull());
     }
 
+    // A reused row given its own picture, or none, while the previous row's picture is
+    // still on its way keeps what it was given when that download ends.
+    void aPictureGivenWhileLoadingWins_data()
+    {
+        QTest::addColumn<QPixmap>("given");
+        QTest::newRow("default picture") << solid(Qt::gray);
+        QTest::newRow("no picture") << QPixmap();
+    }
+
+    void aPictureGivenWhileLoadingWins()
+    {
+        QFETCH(QPixmap, given);
+        ImageView view;
+        bool called = false;
+        view.setImageWithURL(url(u"red.png"_s), {}, {}, [&](bool) { called = true; });
+        view.setImage(given);
+        QVERIFY(view.imageURL().isEmpty());
+        // Another view waits for the same download: once it has the picture, so would the first.
+        ImageView other;
+        bool otherLoaded = false;
+        other.setImageWithURL(url(u"red.png"_s), {}, {}, [&](bool loaded) { otherLoaded = loaded; });
+        QTRY_VERIFY(otherLoaded);
+        QVERIFY(!called);
+        QCOMPARE(view.image().isNull(), given.isNull());
+        if (!given.isNull())
+            QCOMPARE(colorOf(view), QColor(Qt::gray));
+    }
+
     // A view given its size gets the image only as large as it covers the view; the
     // whole image stays at hand for whoever asks for it.
     void aSizedViewGetsItsSize()

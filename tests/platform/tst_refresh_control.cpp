@@ -176,6 +176,47 @@ private slots:
         QVERIFY(footer->isRefreshing());
     }
 
+    // A drag pulled past the top and let go: what the header shows while held and what
+    // the release does. The finger moves `pulls` points in turn (down positive), starting
+    // on a row at the top of the list.
+    void fingerPullIsJudgedWhenLetGo_data()
+    {
+        QTest::addColumn<QList<int>>("pulls");
+        QTest::addColumn<QString>("heldText");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("far enough") << QList<int>{100} << u"松开立即刷新"_s << 1;
+        QTest::newRow("short of the header") << QList<int>{40} << u"下拉可以刷新"_s << 0;
+        QTest::newRow("pulled, then pushed back") << QList<int>{100, -90} << u"下拉可以刷新"_s << 0;
+        QTest::newRow("back and past the top again") << QList<int>{100, -150, 150} << u"松开立即刷新"_s << 1;
+    }
+
+    void fingerPullIsJudgedWhenLetGo()
+    {
+        QFETCH(QList<int>, pulls);
+        QFETCH(QString, heldText);
+        QFETCH(int, refreshes);
+        table->show();
+        QWindow *window = table->windowHandle();
+        const QPoint start = table->viewport()->mapTo(table.get(), QPoint(100, 60));
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QPoint at = start;
+        for (int pull : pulls) {
+            for (int i = 1; i <= 10; ++i)
+                QTest::mouseMove(window, at + QPoint(0, pull * i / 10));
+            at += QPoint(0, pull);
+        }
+        // Held: nothing runs yet; the rows sit below the room the pull made.
+        QCOMPARE(this->refreshes, 0);
+        QVERIFY(header->isVisible());
+        QCOMPARE(header->text(), heldText);
+        QCOMPARE(table->rectForRowAtIndexPath({0, 0}).top(), table->contentInset().top());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QCOMPARE(this->refreshes, refreshes);
+        QCOMPARE(header->isRefreshing(), refreshes == 1);
+        QCOMPARE(header->isVisible(), refreshes == 1);
+        QCOMPARE(loads, 0);
+    }
+
     void shortListPullsBothWays()
     {
         rows.count = 2;

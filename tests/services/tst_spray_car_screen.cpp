@@ -270,6 +270,9 @@ private slots:
         tapPayment(PaymentChannelStyleWechat);
         QCOMPARE(spray->paymentArray().size(), 2);
         QVERIFY(spray->payButton());
+        // Every card on screen keeps 8 points from both edges.
+        QVERIFY(screen.shownCardCount() > 2);
+        QCOMPARE(screen.cardsOffInset(), QList<QRect>());
         QTest::mouseClick(spray->serviceAtNightCheckBox(), Qt::LeftButton);
         QVERIFY(spray->serviceAtNightCheckBox()->on());
         // 2 x 80 + 900 less 20 coins.

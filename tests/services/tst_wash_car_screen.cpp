@@ -11,6 +11,7 @@
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/RefreshControl.h"
+#include "platform/widgets/TruncatingLabel.h"
 #include "services/ServicesRegistration.h"
 #include "services/VMCarStoreList.h"
 #include "services/VMFilterStoreView.h"
@@ -145,6 +146,9 @@ private slots:
         QCOMPARE(screen.nav()->navigationBar()->title(), u"卓洗车"_s);
         QCOMPARE(table()->numberOfRowsInSection(0), 7);
         goToPayment({standardWash, fineWash});
+        // Two services, a store and three channels, each card 8 points in from both edges.
+        QCOMPARE(screen.shownCardCount(), 6);
+        QCOMPARE(screen.cardsOffInset(), QList<QRect>());
         QCOMPARE(table()->numberOfRowsInSection(0), 2);
         QCOMPARE(table()->numberOfRowsInSection(1), 1);
         QCOMPARE(table()->numberOfRowsInSection(2), 3);
@@ -180,6 +184,31 @@ private slots:
         QCOMPARE(prepay.value(u"payMoney"_s).toString(), u"60.00"_s);
         QCOMPARE(prepay.value(u"goldNum"_s).toInt(), 10);
         QCOMPARE(prepay.value(u"payType"_s).toInt(), 0);
+    }
+
+    // A description too long for its row ends with "…" before the coin text, or before
+    // the list price when the service takes no coins; a short one shows whole.
+    void serviceDescriptionsEndBeforeTheCoins()
+    {
+        QVERIFY(open());
+        int cut = 0;
+        for (int row = 0; row < table()->numberOfRowsInSection(0); ++row) {
+            table()->scrollToRowAtIndexPath({0, row});
+            const auto *cell = qobject_cast<washServiceListCell *>(table()->cellForRowAtIndexPath({0, row}));
+            QVERIFY(cell);
+            const TruncatingLabel *description = cell->serviceDescrition();
+            const QLabel *next = cell->goldToMoneyLabel()->isHidden() ? cell->serviceOriginalPrice()
+                                                                      : cell->goldToMoneyLabel();
+            QVERIFY(description->geometry().right() < next->x());
+            const QString shown = description->shownText();
+            if (shown != description->text()) {
+                ++cut;
+                QVERIFY(shown.endsWith(u'…'));
+                QVERIFY(description->text().startsWith(shown.chopped(1)));
+            }
+        }
+        QVERIFY(cut > 0); // the demo has long descriptions
+        QCOMPARE(screen.cardsOffInset(), QList<QRect>());
     }
 
     // A cancelled payment leaves the screen ready; paying again pays the same order.

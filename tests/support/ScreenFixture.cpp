@@ -123,3 +123,33 @@ QStringList ScreenFixture::messages() const
 {
     return ProgressOverlay::shownTexts(m_window.get());
 }
+
+namespace {
+
+// The cards of the control factory that show in `window`, in its coordinates.
+QList<QRect> shownCards(const Window *window)
+{
+    QList<QRect> cards;
+    for (const QWidget *card : window->findChildren<QWidget *>(QStringLiteral("card"))) {
+        if (card->isVisible())
+            cards.append(QRect(card->mapTo(window, QPoint(0, 0)), card->size()));
+    }
+    return cards;
+}
+
+} // namespace
+
+QList<QRect> ScreenFixture::cardsOffInset(int inset) const
+{
+    QList<QRect> off;
+    for (const QRect &card : shownCards(m_window.get())) {
+        if (card.left() != inset || card.right() + 1 != m_window->width() - inset)
+            off.append(card);
+    }
+    return off;
+}
+
+int ScreenFixture::shownCardCount() const
+{
+    return int(shownCards(m_window.get()).size());
+}

@@ -2,6 +2,8 @@
 
 #include "tests/support/StandinFixture.h"
 
+#include <QList>
+#include <QRect>
 #include <QStringList>
 
 #include <memory>
@@ -70,6 +72,11 @@ public:
     Screen *top() const;
     // The transient texts shown over the window, oldest first.
     QStringList messages() const;
+    // The white cards shown in the window whose sides do not keep `inset` points from
+    // the window's edges, in window coordinates; empty when all of them do.
+    QList<QRect> cardsOffInset(int inset = 8) const;
+    // How many cards the window shows.
+    int shownCardCount() const;
 
 private:
     std::optional<StandinFixture> m_standin;

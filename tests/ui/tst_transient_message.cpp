@@ -1,3 +1,4 @@
+#include "platform/widgets/Animations.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/Window.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -61,16 +63,55 @@ private slots:
         QVERIFY(ProgressOverlay::shownTexts(window.get()).isEmpty());
     }
 
-    void messagesAreNotQueued()
+    // Not queued and not replacing one another: a message that comes while others show
+    // is drawn at once, clear of them; once they are gone, the next takes the middle again.
+    void messagesAreNotQueuedNorDrawnOverEachOther()
     {
         VMControlsFactory::textOnlyHUD(u"第一条"_s);
         VMControlsFactory::textOnlyHUD(u"第二条"_s);
-        QCOMPARE(ProgressOverlay::shownTexts(window.get()), QStringList({u"第一条"_s, u"第二条"_s}));
+        VMControlsFactory::textOnlyHUD(u"第三条"_s);
+        QCOMPARE(ProgressOverlay::shownTexts(window.get()), QStringList({u"第一条"_s, u"第二条"_s, u"第三条"_s}));
         const QList<ProgressOverlay *> overlays = ProgressOverlay::overlaysIn(window.get());
-        // The second lies over the first, in the same place.
-        QCOMPARE(overlays.at(0)->bezelRect().center(), overlays.at(1)->bezelRect().center());
-        QVERIFY(window->children().indexOf(overlays.at(1)) > window->children().indexOf(overlays.at(0)));
-        QTRY_VERIFY_WITH_TIMEOUT(ProgressOverlay::overlaysIn(window.get()).isEmpty(), 5000);
+        QVERIFY((overlays.at(0)->bezelRect().center() - window->rect().center()).manhattanLength() <= 2);
+        for (int i = 0; i < overlays.size(); ++i) {
+            QVERIFY(window->rect().contains(overlays.at(i)->bezelRect()));
+            QCOMPARE(overlays.at(i)->hideDelay(), VMControlsFactory::messageMilliseconds);
+            for (int j = 0; j < i; ++j)
+                QVERIFY(!overlays.at(i)->bezelRect().intersects(overlays.at(j)->bezelRect()));
+        }
+        // One still fading keeps its place.
+        Animations::setEnabled(true);
+        QPointer<ProgressOverlay> fading = overlays.at(0);
+        fading->hideAnimated(true);
+        VMControlsFactory::textOnlyHUD(u"第四条"_s);
+        const ProgressOverlay *fourth = ProgressOverlay::overlaysIn(window.get()).constLast();
+        QVERIFY(fading);
+        QVERIFY(!fourth->bezelRect().intersects(fading->bezelRect()));
+        Animations::setEnabled(false);
+        for (ProgressOverlay *overlay : ProgressOverlay::overlaysIn(window.get()))
+            overlay->hideAnimated(false);
+        QTRY_VERIFY(fading.isNull());
+        VMControlsFactory::textOnlyHUD(u"第五条"_s);
+        const QPoint fifth = ProgressOverlay::overlaysIn(window.get()).constLast()->bezelRect().center();
+        QVERIFY((fifth - window->rect().center()).manhattanLength() <= 2);
+    }
+
+    // A confirm button in the middle of the screen stays readable under a message.
+    void messagesKeepClearOfConfirmButtons()
+    {
+        QPushButton *button = VMControlsFactory::confirmButtonWithTitle(u"快速估价"_s);
+        button->setParent(window->rootViewController());
+        button->setGeometry(8, window->height() / 2 - 24, window->width() - 16, 48);
+        button->show();
+        VMControlsFactory::textOnlyHUD(u"请选择车型"_s);
+        const QRect shown(button->mapTo(window.get(), QPoint()), button->size());
+        const QRect box = ProgressOverlay::overlaysIn(window.get()).constLast()->bezelRect();
+        QVERIFY(window->rect().contains(box));
+        QVERIFY(!box.intersects(shown));
+        // A button the user cannot see keeps nothing clear.
+        button->hide();
+        VMControlsFactory::textOnlyHUD(u"请输入行驶里程"_s);
+        QVERIFY(ProgressOverlay::overlaysIn(window.get()).constLast()->bezelRect().intersects(shown));
     }
 
     void messageOutlivesTheScreenThatPoppedItself()

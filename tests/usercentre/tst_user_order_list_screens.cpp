@@ -6,12 +6,16 @@
 #include "core/net/ServerAddress.h"
 #include "market/MarketRegistration.h"
 #include "market/VMCarDetailViewController.h"
+#include "market/VMQuotePriceCell.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/NavigationController.h"
+#include "platform/widgets/RefreshControl.h"
+#include "platform/widgets/TableView.h"
+#include "platform/widgets/Window.h"
 #include "selling/SellingRegistration.h"
 #include "services/ServicesRegistration.h"
 #include "standin/DemoState.h"
@@ -28,6 +32,9 @@
 #include "usercentre/userProfileViewController.h"
 
 #include <QJsonArray>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +75,17 @@ private:
             }
         }
         return false;
+    }
+
+    // The quote list of the first order whose quotes are in, opened by its row; null when none.
+    userOperationBaseViewController *openQuotes(userOperationBaseViewController *list, QString &orderId)
+    {
+        const bool tapped = tapRow(list, [&orderId](const UserOrderRowFacts &row) {
+            orderId = row.id;
+            return row.carId.isEmpty() && row.orderState == 20;
+        });
+        auto *quotes = qobject_cast<userOperationBaseViewController *>(nav()->topViewController());
+        return tapped && quotes != list ? quotes : nullptr;
     }
 
     AlertController *alertOver(Screen *shown) const { return qobject_cast<AlertController *>(shown->presentedViewController()); }
@@ -136,12 +154,8 @@ private slots:
         nav()->popViewControllerAnimated(false);
         // Quotes are in: the quote list of the order, a tap asking to confirm the choice.
         QString orderId;
-        QVERIFY(tapRow(list, [&orderId](const Facts &row) {
-            orderId = row.id;
-            return row.carId.isEmpty() && row.orderState == 20;
-        }));
-        auto *quotes = qobject_cast<userOperationBaseViewController *>(nav()->topViewController());
-        QVERIFY(quotes && quotes != list);
+        userOperationBaseViewController *quotes = openQuotes(list, orderId);
+        QVERIFY(quotes);
         QCOMPARE(quotes->titleString(), u"报价列表"_s);
         QTRY_COMPARE(quotes->currentList()->state(), PagedListView::State::Rows);
         QCOMPARE(screen->requests(u"newCarOrderQuoteList"_s).first().json.value(u"id"_s).toString(), orderId);
@@ -155,6 +169,52 @@ private slots:
         QCOMPARE(chosen.value(u"mobileNo"_s).toString(), demoUser);
         QVERIFY(!chosen.value(u"id"_s).toString().isEmpty());
         QTRY_COMPARE(screen.messages(), QStringList{u"选择报价成功！"_s});
+    }
+
+    // A tap anywhere on a quote, its explanation too, chooses it; the list stays where it is
+    // and shows the choice, and the order list beneath is up to date when the user is back.
+    void choosingAQuoteKeepsItsPlaceAndUpdatesTheOrders()
+    {
+        userOperationBaseViewController *list = openMenuList(1);
+        QVERIFY(list);
+        QString orderId;
+        userOperationBaseViewController *quotes = openQuotes(list, orderId);
+        QVERIFY(quotes);
+        QTRY_COMPARE(quotes->currentList()->state(), PagedListView::State::Rows);
+        const int last = int(quotes->cellsArray().size()) - 1;
+        QVERIFY(last > 0);
+        TableView *table = quotes->tableView();
+        table->scrollToRowAtIndexPath({0, last});
+        const int scrolled = table->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        const auto lastCell = [table, last] { return qobject_cast<VMQuotePriceCell *>(table->cellForRowAtIndexPath({0, last})); };
+        QVERIFY(lastCell());
+        QCOMPARE(lastCell()->payStateLabel()->text(), u"未选中"_s);
+        QWidget *memo = lastCell()->memoView()->viewport();
+        QTest::mouseClick(screen.window()->windowHandle(), Qt::LeftButton, {},
+                          memo->mapTo(screen.window(), memo->rect().center()));
+        AlertController *confirm = alertOver(quotes);
+        QVERIFY(confirm);
+        const qsizetype asked = screen->requests(u"appointmentOrderList"_s).size();
+        QVERIFY(confirm->tapButton(u"确认"_s));
+        QTRY_COMPARE(screen.messages(), QStringList{u"选择报价成功！"_s});
+        QTRY_COMPARE(screen->requests(u"newCarOrderQuoteList"_s).size(), 2);
+        QTRY_COMPARE(lastCell() ? lastCell()->payStateLabel()->text() : QString(), u"选中"_s);
+        QCOMPARE(table->verticalScrollBar()->value(), scrolled);
+        QVERIFY(!quotes->currentList()->refreshHeader()->isVisible());
+        QCOMPARE(screen->requests(u"appointmentOrderList"_s).size(), asked);
+
+        nav()->popViewControllerAnimated(false);
+        QTRY_COMPARE(screen->requests(u"appointmentOrderList"_s).size(), asked + 1);
+        const auto stateOf = [list, &orderId] {
+            for (const auto &row : list->cellsArray()) {
+                const UserOrderRowFacts facts = UserOrderRowFacts::fromRow(*row);
+                if (facts.id == orderId)
+                    return facts.orderState;
+            }
+            return qint64(-1);
+        };
+        QTRY_COMPARE(stateOf(), qint64(25));
     }
 
     // The app says the deposit is paid and goes home; the payment service's own notice, never

@@ -11,6 +11,7 @@
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Storyboard.h"
+#include "platform/widgets/Switch.h"
 #include "standin/StandinServer.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
@@ -21,7 +22,6 @@
 #include "usercentre/userProfileViewController.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -105,7 +105,16 @@ private slots:
         QTRY_COMPARE(counts(), (QStringList{u"0"_s, u"12"_s, u"1234"_s, u"3"_s, u"7"_s}));
         QCOMPARE(profile->myCodeLabel()->text(), u"我的推荐码 VM8888"_s);
         QCOMPARE(profile->verLabel()->text(), u"2.0.1"_s);
-        QVERIFY(profile->pushSwitch()->isChecked());
+        // "消息推送" is a switch, on, 23 points in from the row's right edge; a tap flips it.
+        Switch *push = profile->pushSwitch();
+        QVERIFY(push->isChecked());
+        QWidget *row = push->parentWidget();
+        QCOMPARE(row->width() - push->geometry().right() - 1, 23);
+        QCOMPARE(push->size(), QSize(Switch::switchWidth, Switch::switchHeight));
+        profile->tableView()->scrollToRowAtIndexPath({0, userProfileViewController::PushRow});
+        QTest::mouseClick(push, Qt::LeftButton);
+        QVERIFY(!push->isChecked());
+        QCOMPARE(push->knobPosition(), 0.0);
         // Nine rows, each 58 high, with the menu's titles; every request names the user.
         QCOMPARE(profile->tableView()->numberOfRowsInSection(0), 9);
         QCOMPARE(profile->tableView()->rectForRowAtIndexPath({0, 8}).height(), 58);

@@ -1,6 +1,8 @@
 #include "core/login/Config.h"
+#include "platform/widgets/Animations.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/TableView.h"
+#include "platform/widgets/Window.h"
 #include "standin/StandinServer.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
@@ -10,11 +12,14 @@
 #include "usercentre/VMVirtualCoinIncreaseRow.h"
 #include "usercentre/VMVirtualCoinViewController.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +98,35 @@ private slots:
         QVERIFY(screen->requests(u"goldConsumptionLog"_s).isEmpty());
     }
 
+    // Wherever the line ends, the whole bubble shows inside the row's card and clear of
+    // the row's title.
+    void bubbleClearOfTitleAndEdges_data()
+    {
+        QTest::addColumn<qint64>("coins");
+        QTest::newRow("no coins") << qint64(0);
+        QTest::newRow("some") << qint64(30);
+        QTest::newRow("the most") << qint64(100);
+    }
+
+    void bubbleClearOfTitleAndEdges()
+    {
+        QFETCH(qint64, coins);
+        VMVirtualCoinIncreaseRow row;
+        row.name = u"推荐好友"_s;
+        row.increaseTimes = 9;
+        row.increaseCount = coins;
+        row.topValue = 100;
+        VMVirtualCoinIncreaseCell cell;
+        cell.showRow(row);
+        const QRect bubble = cell.detailView()->geometry();
+        const QLabel *title = cell.insreaseTypeName();
+        const QRect titleText(title->pos(), QSize(title->fontMetrics().horizontalAdvance(title->text()), title->height()));
+        QVERIFY(!bubble.intersects(titleText));
+        QVERIFY(bubble.left() >= 8);
+        QVERIFY(bubble.right() < cell.width() - 8);
+        QVERIFY(bubble.bottom() < cell.layerBoard()->y() + 40); // above the line
+    }
+
     void theRealMemberHasHisBalance()
     {
         openPage();
@@ -149,6 +183,99 @@ private slots:
         QTRY_COMPARE(page->consumeRows().size(), 2);
         page->scrollViewDidEndDecelerating();
         QCOMPARE(screen->requests(u"goldConsumptionLog"_s).size(), 2);
+    }
+
+    // A sideways drag that starts on a row turns the page once it has gone a fifth of
+    // the way, and springs back short of that; the tabs follow and the records load. An
+    // up-and-down drag turns nothing. The desktop's scroll bar is not shown.
+    void aSidewaysDragTurnsThePage()
+    {
+        screen->setReply(u"goldConsumptionLog"_s, records(2));
+        openPage();
+        QTRY_VERIFY(page->increaseTableView()->numberOfRowsInSection(0) > 0);
+        QScrollBar *bar = page->contentScrollView()->horizontalScrollBar();
+        QVERIFY(!bar->isVisible());
+        const int width = page->contentScrollView()->viewport()->width();
+        QVERIFY(width > 0);
+        QCOMPARE(bar->value(), 0);
+        const auto firstRow = [](TableView *table) {
+            table->scrollToRowAtIndexPath({0, 0});
+            return table->cellForRowAtIndexPath({0, 0});
+        };
+        const auto drag = [this](QWidget *from, QPoint by) {
+            QWindow *window = screen.window()->windowHandle();
+            const QPoint start = from->mapTo(screen.window(), from->rect().center());
+            QTest::mousePress(window, Qt::LeftButton, {}, start);
+            for (int i = 1; i <= 10; ++i)
+                QTest::mouseMove(window, start + by * i / 10);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, start + by);
+        };
+
+        drag(firstRow(page->increaseTableView()), {-width / 8, 0});
+        QCOMPARE(bar->value(), 0);
+        drag(firstRow(page->increaseTableView()), {0, -60});
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(isActive(page->increaseButton()));
+        QVERIFY(screen->requests(u"goldConsumptionLog"_s).isEmpty());
+
+        drag(firstRow(page->increaseTableView()), {-width / 3, 0});
+        QCOMPARE(bar->value(), width);
+        QVERIFY(isActive(page->consumeButton()));
+        QVERIFY(!isActive(page->increaseButton()));
+        QTRY_COMPARE(page->consumeRows().size(), 2);
+
+        drag(firstRow(page->consumeTableView()), {width / 3, 0});
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(isActive(page->increaseButton()));
+        QCOMPARE(screen->requests(u"goldConsumptionLog"_s).size(), 1);
+    }
+
+    // A sideways wheel turns a page a notch; a touchpad moves the pages and they settle
+    // on the nearest once it lets go.
+    void aSidewaysWheelTurnsThePage()
+    {
+        screen->setReply(u"goldConsumptionLog"_s, records(1));
+        openPage();
+        QScrollBar *bar = page->contentScrollView()->horizontalScrollBar();
+        const int width = page->contentScrollView()->viewport()->width();
+        QWidget *over = page->increaseTableView()->viewport();
+        const auto turn = [over](QPoint pixels, QPoint angle, Qt::ScrollPhase phase) {
+            const QPointF at(over->width() / 2.0, over->height() / 2.0);
+            QWheelEvent event(at, over->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false);
+            QApplication::sendEvent(over, &event);
+        };
+        turn({}, {-120, 0}, Qt::NoScrollPhase);
+        QCOMPARE(bar->value(), width);
+        QVERIFY(isActive(page->consumeButton()));
+        QTRY_COMPARE(page->consumeRows().size(), 1);
+        turn({}, {120, 0}, Qt::NoScrollPhase);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(isActive(page->increaseButton()));
+
+        turn({-width / 2 - 10, 0}, {-(width / 2 + 10) * 4, 0}, Qt::ScrollUpdate);
+        QCOMPARE(bar->value(), width / 2 + 10);
+        turn({}, {}, Qt::ScrollEnd);
+        QCOMPARE(bar->value(), width);
+        QVERIFY(isActive(page->consumeButton()));
+    }
+
+    // With animations on, the page may go while its pages still slide.
+    void leavingWhileThePagesSlide()
+    {
+        Animations::setEnabled(true);
+        openPage();
+        const int width = page->contentScrollView()->viewport()->width();
+        QWidget *over = page->increaseTableView()->viewport();
+        const QPointF at(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent event(at, over->mapToGlobal(at), {}, {-120, 0}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(over, &event);
+        QScrollBar *bar = page->contentScrollView()->horizontalScrollBar();
+        QTRY_VERIFY(bar->value() > 0);
+        QVERIFY(bar->value() < width);
+        nav()->popViewControllerAnimated(false);
+        QTRY_VERIFY(!page);
+        Animations::setEnabled(false);
     }
 
     void failuresSayNetworkTroubleOnlyForTransport()

@@ -64,6 +64,11 @@ private slots:
                                                                login->recommendUserTextField(),
                                                                login->getValidateCodeButton(), login->loginButton()})
             QVERIFY(shown->isVisible());
+        // The card keeps 8 points from both edges; the code button lies on it.
+        QCOMPARE(screen.shownCardCount(), 1);
+        QCOMPARE(screen.cardsOffInset(), QList<QRect>());
+        const QWidget *button = login->getValidateCodeButton();
+        QVERIFY(button->parentWidget()->rect().contains(button->geometry()));
         QVERIFY(login->mobileNoTextField()->text().isEmpty());
         QCOMPARE(codeTitle(), u"获取验证码"_s);
         // A user who signed out finds the last number filled in.
