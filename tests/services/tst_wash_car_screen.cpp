@@ -11,6 +11,7 @@
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/RefreshControl.h"
+#include "platform/widgets/TruncatingLabel.h"
 #include "services/ServicesRegistration.h"
 #include "services/VMCarStoreList.h"
 #include "services/VMFilterStoreView.h"
@@ -294,6 +295,22 @@ private slots:
         QVERIFY(!wash->retryView()->isVisible());
         QCOMPARE(table()->numberOfRowsInSection(0), 7);
         QTRY_COMPARE(screen->requests(VMCarStoreList::washEndpoint()).size(), 1);
+    }
+
+    // A description longer than its place ends in "…" before the coin note beside it,
+    // instead of being cut in the middle of a character; the row keeps the whole text.
+    void longDescriptionEndsInAnEllipsis()
+    {
+        QVERIFY(open());
+        table()->scrollToRowAtIndexPath({0, fineWash});
+        QWidget *cell = table()->cellForRowAtIndexPath({0, fineWash});
+        QVERIFY(cell);
+        const auto *description = cell->findChild<TruncatingLabel *>(u"serviceDescrition"_s);
+        QVERIFY(description);
+        QCOMPARE(description->text(), u"标准洗车加仪表台护理、玻璃除油膜"_s);
+        QVERIFY(description->shownText().endsWith(u'…'));
+        QVERIFY(description->fontMetrics().horizontalAdvance(description->shownText())
+                <= description->contentsRect().width());
     }
 
     void theHomeScreenOpensIt()
