@@ -6,10 +6,8 @@
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
 #include "core/refdata/TNProvinceCityDataManager.h"
-#include "market/CICarImagesCell.h"
 #include "market/CarDetailEntries.h"
 #include "market/VMCarListCell.h"
-#include "market/carConfigretionSpotCell.h"
 #include "platform/base/Application.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/FrameConstraint.h"
@@ -17,11 +15,13 @@
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
+#include "ui/CICarImagesCell.h"
 #include "ui/RetryStateView.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/UIView+disabledTap.h"
 #include "ui/VMControlsFactory.h"
+#include "ui/carConfigretionSpotCell.h"
 
 #include <QAction>
 #include <QLabel>

@@ -7,8 +7,6 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
-#include "market/CICarImagesCell.h"
-#include "market/carConfigretionSpotCell.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/TextField.h"
@@ -16,9 +14,11 @@
 #include "platform/widgets/Window.h"
 #include "selling/PublishedCarInfo.h"
 #include "selling/SellCarFormRows.h"
+#include "ui/CICarImagesCell.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "ui/VMTouchTableView.h"
+#include "ui/carConfigretionSpotCell.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
