@@ -1,7 +1,7 @@
 #include "market/VMCarDetailViewController.h"
 
 #include "core/login/Config.h"
-#include "core/login/loginViewController.h"
+#include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -12,7 +12,6 @@
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/Images.h"
-#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/CICarImagesCell.h"
@@ -410,11 +409,7 @@ void VMCarDetailViewController::setCollectTag(int tag)
 
 bool VMCarDetailViewController::loginFirst()
 {
-    if (Config::getUserLoginState())
-        return false;
-    if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(new loginViewController, true);
-    return true;
+    return !LoginGate::loggedInOrLogIn(this);
 }
 
 void VMCarDetailViewController::collectCarAction()

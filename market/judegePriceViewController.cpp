@@ -11,7 +11,6 @@
 #include "market/UsedCarPriceReply.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/FrameConstraint.h"
-#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/ViewStyle.h"
@@ -260,9 +259,6 @@ void judegePriceViewController::backHere()
 
 void judegePriceViewController::chooseModel()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     auto *picker = new TNCarBrandSelectOfBrandViewController;
     picker->setSourceType(TNSourceTypeEvaluation);
     picker->setCompleteBlock([self = QPointer<judegePriceViewController>(this)](
@@ -276,14 +272,11 @@ void judegePriceViewController::chooseModel()
         }
         self->backHere();
     });
-    navigation->pushViewController(picker, true);
+    pushOrDiscard(picker);
 }
 
 void judegePriceViewController::chooseCity()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     auto *picker = new TNCitySelectOfProvinceViewController;
     picker->setSourceType(TNSourceTypeEvaluation);
     picker->setCompleteBlock([self = QPointer<judegePriceViewController>(this)](
@@ -297,7 +290,7 @@ void judegePriceViewController::chooseCity()
         }
         self->backHere();
     });
-    navigation->pushViewController(picker, true);
+    pushOrDiscard(picker);
 }
 
 void judegePriceViewController::chooseDate()

@@ -3,7 +3,7 @@
 #include "core/login/Config.h"
 #include "core/lists/QuoteRow.h"
 #include "core/lists/userOperationBaseViewController.h"
-#include "core/login/loginViewController.h"
+#include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -158,7 +158,7 @@ void VMUploadCarController::deleteCar()
     const QString pinCode = Config::getUserPinCode();
     // Without the login's number and code the server cannot check who asks: log in first.
     if (userNo.isEmpty() || pinCode.isEmpty()) {
-        pushOrDiscard(new loginViewController);
+        LoginGate::logIn(this);
         return;
     }
     const BusyGuard::Token busy = m_downBusy.begin(view(), {m_downButton});

@@ -151,7 +151,7 @@ void sparyServicePickCell::scrollToPage(int page, bool animated)
 
 void sparyServicePickCell::chooseCarModel()
 {
-    if (!m_nav)
+    if (!m_tabVc)
         return;
     auto *picker = new TNCarBrandSelectOfBrandViewController;
     picker->setSourceType(TNSourceTypeNormal);
@@ -168,7 +168,7 @@ void sparyServicePickCell::chooseCarModel()
         if (self && self->m_nav && self->m_tabVc)
             popToSpecificController(self->m_nav, self->m_tabVc);
     });
-    m_nav->pushViewController(picker, true);
+    m_tabVc->pushOrDiscard(picker);
 }
 
 void sparyServicePickCell::undoTap(VMSprayPartCode code)

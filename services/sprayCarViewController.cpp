@@ -4,7 +4,7 @@
 #include "core/lists/ListRowCell.h"
 #include "core/lists/ReplyValue.h"
 #include "core/login/Config.h"
-#include "core/login/loginViewController.h"
+#include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -701,15 +701,8 @@ std::optional<VMSprayOrderRequest> sprayCarViewController::dealWithParaDic()
 
 void sprayCarViewController::pay()
 {
-    if (!Config::getUserLoginState()) {
-        auto *login = new loginViewController;
-        login->setLoginSuccessBlock([self = QPointer<sprayCarViewController>(this)] {
-            if (self)
-                self->getUserGoldNumber();
-        });
-        pushOrDiscard(login);
+    if (!LoginGate::loggedInOrLogIn(this, [this] { getUserGoldNumber(); }))
         return;
-    }
     if (!m_chosenChannel || !m_chosenStore || !m_chosenType || m_payBusy.isBusy())
         return;
     const std::optional<VMSprayOrderRequest> request = dealWithParaDic();

@@ -4,7 +4,7 @@
 #include "core/lists/ListRowCell.h"
 #include "core/lists/ReplyValue.h"
 #include "core/login/Config.h"
-#include "core/login/loginViewController.h"
+#include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -15,7 +15,6 @@
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
-#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/RefreshControl.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
@@ -553,15 +552,8 @@ void washCarViewController::tapPayment(int row)
 
 void washCarViewController::pay()
 {
-    if (!Config::getUserLoginState()) {
-        auto *login = new loginViewController;
-        login->setLoginSuccessBlock([self = QPointer<washCarViewController>(this)] {
-            if (self)
-                self->getUserGoldNumber();
-        });
-        pushOrDiscard(login);
+    if (!LoginGate::loggedInOrLogIn(this, [this] { getUserGoldNumber(); }))
         return;
-    }
     const std::optional<PaymentRow> channel = m_form.chosenChannel();
     if (!channel || !m_form.chosenStore() || m_payBusy.isBusy())
         return;

@@ -5,8 +5,7 @@
 #include "core/app/HomeRoute.h"
 #include "core/app/NJHtmlViewController.h"
 #include "core/app/VMWebAdViewController.h"
-#include "core/login/Config.h"
-#include "core/login/loginViewController.h"
+#include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -129,10 +128,8 @@ void ViewController::locationAlarm()
 
 void ViewController::pushUserProfilePage()
 {
-    if (Config::getUserLoginState())
+    if (LoginGate::loggedInOrLogIn(this))
         openRoute({HomeRoute::Kind::UserProfile, {}, {}});
-    else
-        pushOrDiscard(new loginViewController);
 }
 
 void ViewController::onServiceButtonClick()

@@ -1,7 +1,6 @@
 #include "core/refdata/ReferencePickerScreen.h"
 
 #include "platform/base/Dispatch.h"
-#include "platform/widgets/NavigationController.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,14 +79,6 @@ void ReferencePickerScreen::answerLater(std::function<void()> answer)
         // Last: the answer may pop and so delete this screen.
         answer();
     });
-}
-
-void ReferencePickerScreen::pushNext(Screen *next)
-{
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(next, true);
-    else
-        delete next;
 }
 
 QWidget *ReferencePickerScreen::makeCell(const QString &text, const QPixmap &image)
