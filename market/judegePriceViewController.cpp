@@ -11,7 +11,6 @@
 #include "market/UsedCarPriceReply.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/FrameConstraint.h"
-#include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
@@ -328,28 +327,22 @@ RJBaseHttpRequestHelper *judegePriceViewController::helper()
 void judegePriceViewController::judgePrice()
 {
     // One valuation at a time.
-    if (helper()->pendingCount() > 0)
+    if (m_judgeBusy.isBusy())
         return;
     // Ending the editing writes the mileage, whether or not Return was pressed.
     if (m_carMileageField)
         m_carMileageField->clearFocus();
     writeMileage();
-    ProgressOverlay::showSpinnerAddedTo(view(), true);
-    m_judgeButton->setEnabled(false);
+    const BusyGuard::Token busy = m_judgeBusy.begin(view(), {m_judgeButton});
+    // The helper logs a failure itself, without the address's query and its token.
     helper()->get(
         judgeUrl().toString(QUrl::FullyEncoded), {},
-        [this](const QJsonObject &reply) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
-            m_judgeButton->setEnabled(true);
+        [this, busy](const QJsonObject &reply) {
+            m_judgeBusy.end();
             valuationArrived(reply);
         },
-        [this](const HttpError &error) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
-            m_judgeButton->setEnabled(true);
-            // The address carries the access token: the log gets neither.
-            QString description = error.description;
-            description.replace(paraDic().value(u"token"_s).toString(), u"…"_s);
-            qWarning().noquote() << "used-car valuation failed:" << int(error.kind) << error.httpStatus << description;
+        [this, busy](const HttpError &) {
+            m_judgeBusy.end();
             valuationFailed();
         });
 }

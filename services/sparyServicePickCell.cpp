@@ -6,6 +6,7 @@
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
 #include "services/Fen.h"
 #include "services/SprayBodySideView.h"
 #include "services/carBackSideView.h"
@@ -32,7 +33,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int screenWidth = 375;
+constexpr int screenWidth = Window::Width;
 constexpr int scrollTop = 50;
 constexpr int dragThreshold = 10;
 constexpr int slideMilliseconds = 250;

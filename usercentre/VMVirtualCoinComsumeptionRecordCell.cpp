@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 #include "usercentre/VMVirtualCoinConsumeRow.h"
 
@@ -12,7 +13,7 @@ using namespace Qt::StringLiterals;
 VMVirtualCoinComsumeptionRecordCell::VMVirtualCoinComsumeptionRecordCell(QWidget *parent)
     : QWidget(parent)
 {
-    const int width = 375;
+    const int width = Window::Width;
     resize(width, int(VMVirtualCoinConsumeRow::rowHeight));
     m_bgImg = new ImageView(Images::imageNamed(u"virtualCoinConsumeCellBg-%1.png"_s.arg(width)), this);
     m_bgImg->setContentMode(ImageView::ContentMode::ScaleToFill);

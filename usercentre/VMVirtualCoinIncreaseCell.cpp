@@ -3,6 +3,7 @@
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 
 #include <QEvent>
@@ -33,7 +34,7 @@ constexpr int growMilliseconds = 500;
 VMVirtualCoinIncreaseCell::VMVirtualCoinIncreaseCell(QWidget *parent)
     : QWidget(parent)
 {
-    const int width = 375;
+    const int width = Window::Width;
     resize(width, int(VMVirtualCoinIncreaseRow::rowHeight));
     m_bgImg = new ImageView(Images::imageNamed(u"virtualCoinIncreaseCellBg-%1.png"_s.arg(width)), this);
     m_bgImg->setContentMode(ImageView::ContentMode::ScaleToFill);
