@@ -27,7 +27,8 @@ void ServiceCheckout::fetchCoinBalance()
         [this](const QJsonObject &reply) {
             if (!ServerReply::succeeded(reply))
                 return;
-            const std::optional<qint64> balance = ReplyValue::integer(ServerReply::dataObject(reply).value(u"goldNum"_s));
+            const std::optional<qint64> balance =
+                ReplyValue::integer(ServerReply::dataObject(reply).value(u"goldNum"_s));
             if (balance && m_balanceArrived)
                 m_balanceArrived(*balance);
         },

@@ -26,8 +26,8 @@ public:
     // What differs between the services.
     struct Kind
     {
-        QString endpoint;       // makes the order: "createWashCarOrder"
-        QString orderIdKey;     // the order's id in the reply's data: "washCarOrderId"
+        QString endpoint;   // makes the order: "createWashCarOrder"
+        QString orderIdKey; // the order's id in the reply's data: "washCarOrderId"
         RJPayType payType = RJPayTypeWash;
         QString productName;    // Alipay's subject: "洗车"
         QString notCreated;     // the order could not be made

@@ -128,8 +128,8 @@ VMSprayOrderRequest VMSprayOrderForm::orderRequest(const QString &mobileNo, cons
     const QList<SprayOrderAmount::Service> services = m_amount.services();
     for (int i = 0; i < services.size(); ++i) {
         const Photo photo = m_photos.value(i);
-        request.services.append(
-            {sprayPartTable::part(services.at(i).code).name, services.at(i).serviceKey, photo.imagePath, photo.thumbImagePath});
+        request.services.append({sprayPartTable::part(services.at(i).code).name, services.at(i).serviceKey,
+                                 photo.imagePath, photo.thumbImagePath});
     }
     request.carStoreId = m_store ? m_store->storeID : QString();
     request.seriesLevelId = m_amount.priceTable().seriesLevelId();

@@ -144,7 +144,8 @@ void sprayCarViewController::buildContactRows()
     m_phoneNumberField->setObjectName(u"phoneNumberField"_s);
     m_phoneNumberField->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(m_nameField, &TextField::textChanged, this, [this](const QString &name) { m_form.setName(name); });
-    connect(m_phoneNumberField, &TextField::textChanged, this, [this](const QString &phoneNo) { m_form.setPhoneNo(phoneNo); });
+    connect(m_phoneNumberField, &TextField::textChanged, this,
+            [this](const QString &phoneNo) { m_form.setPhoneNo(phoneNo); });
     const QList<std::pair<QString, TextField *>> rows{{u"姓名"_s, m_nameField}, {u"电话"_s, m_phoneNumberField}};
     for (const auto &[title, field] : rows) {
         QWidget *row = VMControlsFactory::cellWithTitle(title, contactRowHeight);
@@ -182,8 +183,10 @@ void sprayCarViewController::buildCheckBoxes()
     };
     make(u"serviceAtNightCheckBox"_s, u"夜间服务"_s, &m_serviceAtNightCheckBox, &m_nightLabel);
     make(u"serviceAtHomeCheckBox"_s, u"上门取车"_s, &m_serviceAtHomeCheckBox, &m_homeLabel);
-    connect(m_serviceAtNightCheckBox, &AnimatedCheckBox::didTapCheckBox, this, [this](bool on) { m_form.setNightService(on); });
-    connect(m_serviceAtHomeCheckBox, &AnimatedCheckBox::didTapCheckBox, this, [this](bool on) { m_form.setDoorService(on); });
+    connect(m_serviceAtNightCheckBox, &AnimatedCheckBox::didTapCheckBox, this,
+            [this](bool on) { m_form.setNightService(on); });
+    connect(m_serviceAtHomeCheckBox, &AnimatedCheckBox::didTapCheckBox, this,
+            [this](bool on) { m_form.setDoorService(on); });
 }
 
 // Prices

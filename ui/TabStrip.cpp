@@ -37,5 +37,6 @@ void TabStrip::setCurrentIndex(int index)
         return;
     m_currentIndex = index;
     for (int i = 0; i < m_buttons.size(); ++i)
-        ViewStyle::setTextColor(m_buttons.at(i), i == index ? UIColor::navigationbarColor() : UIColor::colorWithHex(0x808080));
+        ViewStyle::setTextColor(m_buttons.at(i),
+                                i == index ? UIColor::navigationbarColor() : UIColor::colorWithHex(0x808080));
 }
