@@ -1,5 +1,6 @@
 #include "services/sparyServiceCell.h"
 
+#include "core/net/PhotoUploadMarks.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/ImageView.h"
@@ -8,7 +9,6 @@
 #include "platform/widgets/Window.h"
 #include "ui/CellLabel.h"
 #include "ui/PhotoSourceSheet.h"
-#include "ui/PhotoUploadMarks.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"

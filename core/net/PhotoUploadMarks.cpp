@@ -1,4 +1,4 @@
-#include "ui/PhotoUploadMarks.h"
+#include "core/net/PhotoUploadMarks.h"
 
 #include "core/net/PhotoUpload.h"
 #include "platform/widgets/ViewStyle.h"
