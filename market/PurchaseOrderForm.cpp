@@ -144,7 +144,7 @@ void PurchaseOrderForm::setIsPersonalOrder(bool isPersonalOrder)
 
 void PurchaseOrderForm::viewDidLoad()
 {
-    setStyleSheet(u"PurchaseOrderForm { background: %1; }"_s.arg(UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
     m_tableView->setSeparatorsVisible(false);
     m_tableView->setTableHeaderView(blankView(sectionHeaderHeight));
     connect(m_customerNameField, &TextField::editingFinished, this,

@@ -320,7 +320,7 @@ QWidget *VMCarDetailViewController::factCell(int row)
         m_phoneButton->setObjectName(u"phoneButton"_s);
         m_phoneButton->setFlat(true);
         m_phoneButton->setFont(ViewStyle::systemFont(13));
-        m_phoneButton->setStyleSheet(u"QPushButton { border: none; color: %1; }"_s.arg(UIColor::css(UIColor::textColor())));
+        ViewStyle::setFlatLook(m_phoneButton, {Qt::transparent, UIColor::textColor()});
         placeLikeAValue(m_phoneButton);
         connect(m_phoneButton, &QPushButton::clicked, this, &VMCarDetailViewController::callMerchantAction);
         m_factValueLabels.append(nullptr);

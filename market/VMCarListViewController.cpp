@@ -38,7 +38,7 @@ constexpr int footerInset = 30;
 VMCarListViewController::VMCarListViewController(QWidget *parent)
     : PagedListScreen(parent)
 {
-    setStyleSheet(u"VMCarListViewController { background: %1; }"_s.arg(UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
 
     // The scene: the bar on top, the list, and the dreamed-model button under it.
     m_dropDownMenu = new RJDropDownMenu(this);

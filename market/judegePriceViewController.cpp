@@ -70,7 +70,7 @@ judegePriceViewController::judegePriceViewController(QWidget *parent)
     : Screen(parent)
 {
     setTitle(u"快速估价"_s);
-    setStyleSheet(u"judegePriceViewController { background: %1; }"_s.arg(UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
     m_tableView = new VMTouchTableView(TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

@@ -54,9 +54,9 @@ void sparyServicePickCell::awakeFromNib()
     m_selectCarModelButton->setGeometry(16, 8, screenWidth - 32, 34);
     m_selectCarModelButton->setFont(ViewStyle::systemFont(15));
     m_selectCarModelButton->setCursor(Qt::PointingHandCursor);
-    m_selectCarModelButton->setStyleSheet(
-        u"QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 6px; }"_s.arg(
-            UIColor::css(UIColor::textColor()), UIColor::css(UIColor::navigationbarColor())));
+    ViewStyle::FlatLook seriesLook{Qt::white, UIColor::textColor(), UIColor::navigationbarColor()};
+    seriesLook.cornerRadius = 6;
+    ViewStyle::setFlatLook(m_selectCarModelButton, seriesLook);
     connect(m_selectCarModelButton, &QPushButton::clicked, this, &sparyServicePickCell::chooseCarModel);
 
     m_pickServiceScrollView = new QScrollArea(this);

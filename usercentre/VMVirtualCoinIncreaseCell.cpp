@@ -3,6 +3,7 @@
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 
@@ -41,7 +42,8 @@ VMVirtualCoinIncreaseCell::VMVirtualCoinIncreaseCell(QWidget *parent)
     m_bgImg->setGeometry(rect());
     m_typeName = new QLabel(this);
     m_typeName->setGeometry(16, 4, width - 32, 20);
-    m_typeName->setStyleSheet(u"font-size: 14px; color: %1;"_s.arg(UIColor::css(UIColor::textColor())));
+    m_typeName->setFont(ViewStyle::systemFont(14));
+    ViewStyle::setTextColor(m_typeName, UIColor::textColor());
     m_layerBoard = new QWidget(this);
     m_layerBoard->setGeometry(boardLeft, boardTop, width - boardLeft - bubbleOverhang - 2 * cardInset, boardHeight);
     m_layerBoard->installEventFilter(this);
@@ -57,7 +59,7 @@ VMVirtualCoinIncreaseCell::VMVirtualCoinIncreaseCell(QWidget *parent)
     m_detailLabel->setGeometry(0, 2, int(VMVirtualCoinIncreaseRow::bubbleWidth), 18);
     m_detailLabel->setAlignment(Qt::AlignCenter);
     m_detailLabel->setTextFormat(Qt::RichText);
-    m_detailLabel->setStyleSheet(u"font-size: 12px;"_s);
+    m_detailLabel->setFont(ViewStyle::systemFont(12));
 }
 
 void VMVirtualCoinIncreaseCell::showRow(const ListRow &row)

@@ -8,6 +8,7 @@
 #include "core/net/ServerReply.h"
 #include "platform/base/Dispatch.h"
 #include "platform/widgets/PageSwiper.h"
+#include "platform/widgets/ViewStyle.h"
 #include "ui/TabStrip.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
@@ -68,17 +69,20 @@ void VMVirtualCoinViewController::viewDidLoad()
 
     auto *header = new QWidget(root);
     header->setFixedHeight(headerHeight);
-    header->setStyleSheet(u"background: %1;"_s.arg(UIColor::css(UIColor::navigationbarColor())));
+    ViewStyle::setBackgroundColor(header, UIColor::navigationbarColor());
     auto *headerLayout = new QVBoxLayout(header);
     m_userNoLabel = new QLabel(header);
     m_userNoLabel->setAlignment(Qt::AlignCenter);
-    m_userNoLabel->setStyleSheet(u"color: white; font-size: 15px;"_s);
+    m_userNoLabel->setFont(ViewStyle::systemFont(15));
+    ViewStyle::setTextColor(m_userNoLabel, Qt::white);
     auto *caption = new QLabel(u"虚拟币余额"_s, header);
     caption->setAlignment(Qt::AlignCenter);
-    caption->setStyleSheet(u"color: white; font-size: 13px;"_s);
+    caption->setFont(ViewStyle::systemFont(13));
+    ViewStyle::setTextColor(caption, Qt::white);
     m_userVirtualCoinCountLabel = new QLabel(u"0"_s, header);
     m_userVirtualCoinCountLabel->setAlignment(Qt::AlignCenter);
-    m_userVirtualCoinCountLabel->setStyleSheet(u"color: white; font-size: 36px; font-weight: bold;"_s);
+    m_userVirtualCoinCountLabel->setFont(ViewStyle::boldSystemFont(36));
+    ViewStyle::setTextColor(m_userVirtualCoinCountLabel, Qt::white);
     headerLayout->addWidget(m_userNoLabel);
     headerLayout->addWidget(caption);
     headerLayout->addWidget(m_userVirtualCoinCountLabel);
@@ -98,7 +102,6 @@ void VMVirtualCoinViewController::viewDidLoad()
     m_consumeTableView = new TableView(TableView::Style::Plain, pages);
     for (TableView *table : {m_increaseTableView, m_consumeTableView}) {
         table->setSeparatorsVisible(false);
-        table->setStyleSheet(u"background: transparent;"_s);
         table->setDataSource(this);
         table->setDelegate(this);
     }
