@@ -3,7 +3,6 @@
 // with its photos and its photo browser opened and closed again. Prints the resident
 // set after each stage, and how much it grows per car once ten cars have been seen.
 #include "core/app/AppDelegate.h"
-#include "market/CICarImagesCell.h"
 #include "market/VMCarDetailViewController.h"
 #include "market/VMCarListViewController.h"
 #include "platform/base/Application.h"
@@ -16,6 +15,7 @@
 #include "platform/widgets/TableView.h"
 #include "platform/widgets/Window.h"
 #include "standin/StandinServer.h"
+#include "ui/CICarImagesCell.h"
 #include "ui/LYPhotoBrowser.h"
 #include "ui/LYZoomingImageView.h"
 

@@ -7,7 +7,6 @@
 #include "market/VMCarListCell.h"
 #include "market/createNewCarOrderViewController.h"
 #include "market/createUsedCarOrderViewController.h"
-#include "platform/widgets/NavigationController.h"
 
 #include <memory>
 
@@ -46,10 +45,9 @@ void chooseModelThenOpen(Screen *entry, Form form)
     Pickers::BrandOptions options;
     options.popBack = false;
     Pickers::pickBrand(entry, options, [entry, form](const Pickers::BrandChoice &choice) {
-        NavigationController *navigation = entry->navigationController();
-        if (!navigation || !choice.brand || !choice.series || !choice.model)
+        if (!choice.brand || !choice.series || !choice.model)
             return;
-        navigation->pushViewController(makeForm(form, choice), true);
+        entry->pushOrDiscard(makeForm(form, choice));
     });
 }
 

@@ -1,7 +1,7 @@
 #include "market/PurchaseOrderForm.h"
 
 #include "core/login/Config.h"
-#include "core/login/loginViewController.h"
+#include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -10,7 +10,6 @@
 #include "core/refdata/TNCarColorModel.h"
 #include "market/PurchaseOrderParameters.h"
 #include "platform/widgets/FrameConstraint.h"
-#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/ViewStyle.h"
@@ -145,7 +144,7 @@ void PurchaseOrderForm::setIsPersonalOrder(bool isPersonalOrder)
 
 void PurchaseOrderForm::viewDidLoad()
 {
-    setStyleSheet(u"PurchaseOrderForm { background: %1; }"_s.arg(UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
     m_tableView->setSeparatorsVisible(false);
     m_tableView->setTableHeaderView(blankView(sectionHeaderHeight));
     connect(m_customerNameField, &TextField::editingFinished, this,
@@ -387,11 +386,8 @@ void PurchaseOrderForm::createOrder()
     endEditing();
     if (m_orderBusy.isBusy())
         return;
-    if (!Config::getUserLoginState()) {
-        if (NavigationController *navigation = navigationController())
-            navigation->pushViewController(new loginViewController, true);
+    if (!LoginGate::loggedInOrLogIn(this))
         return;
-    }
     // An order already made for this car is paid again, never made twice.
     if (!m_unpaidOrderId.isEmpty() && offersDeposit() && chosenChannel()) {
         payDeposit();

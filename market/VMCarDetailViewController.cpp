@@ -1,27 +1,26 @@
 #include "market/VMCarDetailViewController.h"
 
 #include "core/login/Config.h"
-#include "core/login/loginViewController.h"
+#include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
 #include "core/refdata/TNProvinceCityDataManager.h"
-#include "market/CICarImagesCell.h"
 #include "market/CarDetailEntries.h"
 #include "market/VMCarListCell.h"
-#include "market/carConfigretionSpotCell.h"
 #include "platform/base/Application.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/Images.h"
-#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
+#include "ui/CICarImagesCell.h"
 #include "ui/RetryStateView.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/UIView+disabledTap.h"
 #include "ui/VMControlsFactory.h"
+#include "ui/carConfigretionSpotCell.h"
 
 #include <QAction>
 #include <QLabel>
@@ -321,7 +320,7 @@ QWidget *VMCarDetailViewController::factCell(int row)
         m_phoneButton->setObjectName(u"phoneButton"_s);
         m_phoneButton->setFlat(true);
         m_phoneButton->setFont(ViewStyle::systemFont(13));
-        m_phoneButton->setStyleSheet(u"QPushButton { border: none; color: %1; }"_s.arg(UIColor::css(UIColor::textColor())));
+        ViewStyle::setFlatLook(m_phoneButton, {Qt::transparent, UIColor::textColor()});
         placeLikeAValue(m_phoneButton);
         connect(m_phoneButton, &QPushButton::clicked, this, &VMCarDetailViewController::callMerchantAction);
         m_factValueLabels.append(nullptr);
@@ -410,11 +409,7 @@ void VMCarDetailViewController::setCollectTag(int tag)
 
 bool VMCarDetailViewController::loginFirst()
 {
-    if (Config::getUserLoginState())
-        return false;
-    if (NavigationController *navigation = navigationController())
-        navigation->pushViewController(new loginViewController, true);
-    return true;
+    return !LoginGate::loggedInOrLogIn(this);
 }
 
 void VMCarDetailViewController::collectCarAction()

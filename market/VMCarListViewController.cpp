@@ -12,7 +12,6 @@
 #include "market/VMCarListReformer.h"
 #include "market/VMCarListRow.h"
 #include "market/carListAdvancedScreeningViewController.h"
-#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/RefreshControl.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
@@ -39,7 +38,7 @@ constexpr int footerInset = 30;
 VMCarListViewController::VMCarListViewController(QWidget *parent)
     : PagedListScreen(parent)
 {
-    setStyleSheet(u"VMCarListViewController { background: %1; }"_s.arg(UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
 
     // The scene: the bar on top, the list, and the dreamed-model button under it.
     m_dropDownMenu = new RJDropDownMenu(this);
@@ -159,9 +158,6 @@ void VMCarListViewController::chooseBrand()
 
 void VMCarListViewController::openAdvancedFilter()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     auto *filter = new carListAdvancedScreeningViewController;
     filter->setFilterResultBlock([self = QPointer<VMCarListViewController>(this)](const QJsonObject &rules) {
         if (!self)
@@ -170,7 +166,7 @@ void VMCarListViewController::openAdvancedFilter()
         // The filter is still on top: the refresh starts once the list shows again.
         self->refreshData();
     });
-    navigation->pushViewController(filter, true);
+    pushOrDiscard(filter);
 }
 
 void VMCarListViewController::chooseCarModel()
@@ -191,13 +187,12 @@ void VMCarListViewController::chooseModelForUsedCarOrder()
     // The form goes over the pickers, which stay beneath it.
     options.popBack = false;
     Pickers::pickBrand(this, options, [this](const Pickers::BrandChoice &choice) {
-        NavigationController *navigation = navigationController();
-        if (!navigation || !choice.brand || !choice.series || !choice.model)
+        if (!choice.brand || !choice.series || !choice.model)
             return;
         const std::unique_ptr<VMCarListCell> intention(
             VMCarListCell::cellWithBrandName(choice.brand->name, choice.series->name, choice.model->name));
         if (Screen *form = CarListEntries::usedCarOrder().make(
                 {intention.get(), choice.brand->code, choice.series->code, choice.model->code, false}))
-            navigation->pushViewController(form, true);
+            pushOrDiscard(form);
     });
 }

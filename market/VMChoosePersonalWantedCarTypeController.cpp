@@ -1,6 +1,7 @@
 #include "market/VMChoosePersonalWantedCarTypeController.h"
 
 #include "market/PurchaseOrderEntry.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
@@ -12,8 +13,7 @@ using namespace Qt::StringLiterals;
 VMChoosePersonalWantedCarTypeController::VMChoosePersonalWantedCarTypeController(QWidget *parent)
     : Screen(parent)
 {
-    setStyleSheet(u"VMChoosePersonalWantedCarTypeController { background: %1; }"_s.arg(
-        UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
     m_newCarButton = VMControlsFactory::confirmButtonWithTitle(u"新车意向订单"_s);
     m_oldCarButton = VMControlsFactory::confirmButtonWithTitle(u"二手车意向订单"_s);
     int y = 40;

@@ -3,6 +3,7 @@
 #include "market/PurchaseOrderEntry.h"
 #include "market/VMCarListViewController.h"
 #include "platform/widgets/Storyboard.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
@@ -16,7 +17,7 @@ VMManagerTypeController::VMManagerTypeController(QWidget *parent)
 {
     // The scene's own title.
     setTitle(u"订单管理"_s);
-    setStyleSheet(u"VMManagerTypeController { background: %1; }"_s.arg(UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
     m_newCarOrderButton = VMControlsFactory::confirmButtonWithTitle(u"创建新车经纪订单"_s);
     m_newCarOrderButton->setParent(this);
     m_newCarOrderButton->setGeometry(8, 40, Window::Width - 16, 48);

@@ -7,6 +7,7 @@
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/SegmentedControl.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
@@ -44,8 +45,7 @@ QWidget *blankView(int height)
 carListAdvancedScreeningViewController::carListAdvancedScreeningViewController(QWidget *parent)
     : Screen(parent)
 {
-    setStyleSheet(u"carListAdvancedScreeningViewController { background: %1; }"_s.arg(
-        UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

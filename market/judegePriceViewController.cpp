@@ -11,8 +11,6 @@
 #include "market/UsedCarPriceReply.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/FrameConstraint.h"
-#include "platform/widgets/NavigationController.h"
-#include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
@@ -72,7 +70,7 @@ judegePriceViewController::judegePriceViewController(QWidget *parent)
     : Screen(parent)
 {
     setTitle(u"快速估价"_s);
-    setStyleSheet(u"judegePriceViewController { background: %1; }"_s.arg(UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
     m_tableView = new VMTouchTableView(TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -260,9 +258,6 @@ void judegePriceViewController::backHere()
 
 void judegePriceViewController::chooseModel()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     auto *picker = new TNCarBrandSelectOfBrandViewController;
     picker->setSourceType(TNSourceTypeEvaluation);
     picker->setCompleteBlock([self = QPointer<judegePriceViewController>(this)](
@@ -276,14 +271,11 @@ void judegePriceViewController::chooseModel()
         }
         self->backHere();
     });
-    navigation->pushViewController(picker, true);
+    pushOrDiscard(picker);
 }
 
 void judegePriceViewController::chooseCity()
 {
-    NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
     auto *picker = new TNCitySelectOfProvinceViewController;
     picker->setSourceType(TNSourceTypeEvaluation);
     picker->setCompleteBlock([self = QPointer<judegePriceViewController>(this)](
@@ -297,7 +289,7 @@ void judegePriceViewController::chooseCity()
         }
         self->backHere();
     });
-    navigation->pushViewController(picker, true);
+    pushOrDiscard(picker);
 }
 
 void judegePriceViewController::chooseDate()
@@ -335,28 +327,22 @@ RJBaseHttpRequestHelper *judegePriceViewController::helper()
 void judegePriceViewController::judgePrice()
 {
     // One valuation at a time.
-    if (helper()->pendingCount() > 0)
+    if (m_judgeBusy.isBusy())
         return;
     // Ending the editing writes the mileage, whether or not Return was pressed.
     if (m_carMileageField)
         m_carMileageField->clearFocus();
     writeMileage();
-    ProgressOverlay::showSpinnerAddedTo(view(), true);
-    m_judgeButton->setEnabled(false);
+    const BusyGuard::Token busy = m_judgeBusy.begin(view(), {m_judgeButton});
+    // The helper logs a failure itself, without the address's query and its token.
     helper()->get(
         judgeUrl().toString(QUrl::FullyEncoded), {},
-        [this](const QJsonObject &reply) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
-            m_judgeButton->setEnabled(true);
+        [this, busy](const QJsonObject &reply) {
+            m_judgeBusy.end();
             valuationArrived(reply);
         },
-        [this](const HttpError &error) {
-            ProgressOverlay::hideSpinnerForView(view(), true);
-            m_judgeButton->setEnabled(true);
-            // The address carries the access token: the log gets neither.
-            QString description = error.description;
-            description.replace(paraDic().value(u"token"_s).toString(), u"…"_s);
-            qWarning().noquote() << "used-car valuation failed:" << int(error.kind) << error.httpStatus << description;
+        [this, busy](const HttpError &) {
+            m_judgeBusy.end();
             valuationFailed();
         });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
 
@@ -77,6 +78,7 @@ private:
     TextField *m_carMileageField = nullptr;
     QPushButton *m_judgeButton = nullptr;
     RJBaseHttpRequestHelper *m_helper = nullptr;
+    BusyGuard m_judgeBusy;
     QJsonObject m_paraDic;
     QList<QWidget *> m_cells;
 };

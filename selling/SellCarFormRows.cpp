@@ -1,6 +1,5 @@
 #include "selling/SellCarFormRows.h"
 
-#include "market/carConfigretionSpotCell.h"
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/TableView.h"
@@ -11,6 +10,7 @@
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
+#include "ui/carConfigretionSpotCell.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

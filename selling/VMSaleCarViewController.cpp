@@ -1,7 +1,7 @@
 #include "selling/VMSaleCarViewController.h"
 
 #include "core/login/Config.h"
-#include "core/login/loginViewController.h"
+#include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -335,8 +335,7 @@ bool VMSaleCarViewController::isDataValid()
     const SellCarForm::Validation result = SellCarForm::validate(entries, mutableParaDic());
     switch (result.verdict) {
     case SellCarForm::Validation::Verdict::NeedsLogin:
-        if (NavigationController *navigation = navigationController())
-            navigation->pushViewController(new loginViewController, true);
+        LoginGate::logIn(this);
         return false;
     case SellCarForm::Validation::Verdict::Refused:
         VMControlsFactory::textOnlyHUD(result.message);

@@ -3,12 +3,10 @@
 #include "core/login/Config.h"
 #include "core/lists/QuoteRow.h"
 #include "core/lists/userOperationBaseViewController.h"
-#include "core/login/loginViewController.h"
+#include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
-#include "market/CICarImagesCell.h"
-#include "market/carConfigretionSpotCell.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/SegmentedControl.h"
 #include "platform/widgets/TextField.h"
@@ -16,9 +14,11 @@
 #include "platform/widgets/Window.h"
 #include "selling/PublishedCarInfo.h"
 #include "selling/SellCarFormRows.h"
+#include "ui/CICarImagesCell.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "ui/VMTouchTableView.h"
+#include "ui/carConfigretionSpotCell.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -83,8 +83,8 @@ QWidget *VMUploadCarController::footerView()
 {
     auto *footer = new QWidget;
     footer->resize(Window::Width, footerHeight);
-    const int width = (Window::Width - 100) / 2;
-    const auto button = [footer, width](const QString &name, const QString &title, int x) {
+    constexpr int width = (Window::Width - 100) / 2;
+    const auto button = [footer](const QString &name, const QString &title, int x) {
         QPushButton *made = VMControlsFactory::confirmButtonWithTitle(title);
         made->setObjectName(name);
         made->setFocusPolicy(Qt::NoFocus);
@@ -158,7 +158,7 @@ void VMUploadCarController::deleteCar()
     const QString pinCode = Config::getUserPinCode();
     // Without the login's number and code the server cannot check who asks: log in first.
     if (userNo.isEmpty() || pinCode.isEmpty()) {
-        pushOrDiscard(new loginViewController);
+        LoginGate::logIn(this);
         return;
     }
     const BusyGuard::Token busy = m_downBusy.begin(view(), {m_downButton});

@@ -1,11 +1,11 @@
 #include "selling/takeCarPhotoCell.h"
 
+#include "core/net/PhotoUploadMarks.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Window.h"
 #include "selling/VMCarPhotoSlot.h"
 #include "ui/PhotoSourceSheet.h"
-#include "ui/PhotoUploadMarks.h"
 
 #include <QMouseEvent>
 

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
 #include "ui/CellLabel.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
@@ -15,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int rowWidth = 375;
+constexpr int rowWidth = Window::Width;
 constexpr int rowHeight = 60;
 constexpr int cardHeight = 50;
 

@@ -3,6 +3,7 @@
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/Window.h"
 
 #include <QHash>
 
@@ -39,7 +40,7 @@ SprayBodySideView::SprayBodySideView(VMSprayPartPage page, const QString &drawin
     setPalette(white);
 
     m_drawing = new ImageView(Images::imageNamed(drawing), this);
-    m_drawing->setGeometry(0, 0, 375, pageHeight);
+    m_drawing->setGeometry(0, 0, Window::Width, pageHeight);
     m_codes = sprayPartTable::partsOfPage(page);
     for (const VMSprayPartCode code : std::as_const(m_codes)) {
         auto *button = new ImageButton(this);

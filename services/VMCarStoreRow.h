@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lists/ListRow.h"
+#include "platform/base/PhoneScreen.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -12,8 +13,8 @@
 // lays itself out from the same measures.
 struct VMCarStoreRow : ListRow
 {
-    // The cell's measures, in points of the 375-wide row.
-    static constexpr int rowWidth = 375;
+    // The cell's measures, in points of a row as wide as the screen.
+    static constexpr int rowWidth = PhoneScreen::width;
     static constexpr int textLeft = 108;
     static constexpr int addressTop = 34;
     // The address ends 2 points inside the row's right edge.

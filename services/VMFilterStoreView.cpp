@@ -81,9 +81,7 @@ void VMFilterStoreView::awakeFromNib()
         button->setFont(ViewStyle::systemFont(15));
     }
     ViewStyle::setTextColor(m_cancelButton, UIColor::textColor());
-    // A flat button paints no palette background: the colours go in a style sheet of its own.
-    m_confirmButton->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; }"_s.arg(
-        UIColor::css(UIColor::confirmButtonColor()), UIColor::css(UIColor::cardBackgroundColor())));
+    ViewStyle::setFlatLook(m_confirmButton, {UIColor::confirmButtonColor(), UIColor::cardBackgroundColor()});
     connect(m_cancelButton, &QPushButton::clicked, this, &VMFilterStoreView::cancelAction);
     connect(m_confirmButton, &QPushButton::clicked, this, &VMFilterStoreView::confirmAction);
 }

@@ -72,8 +72,7 @@ VMServiceOrderCell::VMServiceOrderCell(VMServiceOrderRow::Kind kind, QWidget *pa
 
     m_normalButton = new QPushButton(u"一般"_s);
     m_normalButton->setFont(ViewStyle::systemFont(20));
-    m_normalButton->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; }"_s.arg(
-        UIColor::css(UIColor::colorWithHex(0xDCDCDC)), UIColor::css(UIColor::textColor())));
+    ViewStyle::setFlatLook(m_normalButton, {UIColor::colorWithHex(0xDCDCDC), UIColor::textColor()});
     placeButton(m_normalButton, this, u"normalButton"_s);
     connect(m_normalButton, &QPushButton::clicked, this, &VMServiceOrderCell::appraiseNormal);
     m_goodButton = VMControlsFactory::confirmButtonWithTitle(u"赞"_s);

@@ -34,17 +34,20 @@ QPushButton *otherSparyAreaView::addArea(const QString &title, int column, int r
     button->setGeometry(x, y, areaWidth, areaHeight);
     button->setFont(ViewStyle::systemFont(15));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(u"QPushButton { background: white; color: %1; border: 2px solid %1; border-radius: 8px; }"
-                          "QPushButton:pressed { background: %2; }"_s.arg(UIColor::css(UIColor::textColor()),
-                                                                           UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::FlatLook areaLook{Qt::white, UIColor::textColor(), UIColor::textColor()};
+    areaLook.borderWidth = 2;
+    areaLook.cornerRadius = 8;
+    areaLook.pressedBackground = UIColor::backgroundColor();
+    ViewStyle::setFlatLook(button, areaLook);
     connect(button, &QPushButton::clicked, this, [this, button] { servicePressed(button); });
 
     auto *label = new QLabel(u"0"_s, this);
     label->setGeometry(x + areaWidth - countSize / 2 - 4, y - countSize / 2 + 4, countSize, countSize);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(ViewStyle::systemFont(13));
-    label->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: %2px; }"_s.arg(
-        UIColor::css(UIColor::confirmButtonColor()), QString::number(countSize / 2)));
+    ViewStyle::FlatLook countLook{UIColor::confirmButtonColor(), Qt::white};
+    countLook.cornerRadius = countSize / 2;
+    ViewStyle::setFlatLook(label, countLook);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     *countLabel = label;
     return button;

@@ -1,13 +1,14 @@
 #include "services/sparyServiceCell.h"
 
+#include "core/net/PhotoUploadMarks.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
 #include "ui/CellLabel.h"
 #include "ui/PhotoSourceSheet.h"
-#include "ui/PhotoUploadMarks.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int rowWidth = 375;
+constexpr int rowWidth = Window::Width;
 constexpr int rowHeight = 60;
 constexpr int cardHeight = 50;
 

@@ -6,6 +6,7 @@
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PageControl.h"
 #include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
 #include "services/Fen.h"
 #include "services/SprayBodySideView.h"
 #include "services/carBackSideView.h"
@@ -32,7 +33,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int screenWidth = 375;
+constexpr int screenWidth = Window::Width;
 constexpr int scrollTop = 50;
 constexpr int dragThreshold = 10;
 constexpr int slideMilliseconds = 250;
@@ -53,9 +54,9 @@ void sparyServicePickCell::awakeFromNib()
     m_selectCarModelButton->setGeometry(16, 8, screenWidth - 32, 34);
     m_selectCarModelButton->setFont(ViewStyle::systemFont(15));
     m_selectCarModelButton->setCursor(Qt::PointingHandCursor);
-    m_selectCarModelButton->setStyleSheet(
-        u"QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 6px; }"_s.arg(
-            UIColor::css(UIColor::textColor()), UIColor::css(UIColor::navigationbarColor())));
+    ViewStyle::FlatLook seriesLook{Qt::white, UIColor::textColor(), UIColor::navigationbarColor()};
+    seriesLook.cornerRadius = 6;
+    ViewStyle::setFlatLook(m_selectCarModelButton, seriesLook);
     connect(m_selectCarModelButton, &QPushButton::clicked, this, &sparyServicePickCell::chooseCarModel);
 
     m_pickServiceScrollView = new QScrollArea(this);
@@ -151,7 +152,7 @@ void sparyServicePickCell::scrollToPage(int page, bool animated)
 
 void sparyServicePickCell::chooseCarModel()
 {
-    if (!m_nav)
+    if (!m_tabVc)
         return;
     auto *picker = new TNCarBrandSelectOfBrandViewController;
     picker->setSourceType(TNSourceTypeNormal);
@@ -168,7 +169,7 @@ void sparyServicePickCell::chooseCarModel()
         if (self && self->m_nav && self->m_tabVc)
             popToSpecificController(self->m_nav, self->m_tabVc);
     });
-    m_nav->pushViewController(picker, true);
+    m_tabVc->pushOrDiscard(picker);
 }
 
 void sparyServicePickCell::undoTap(VMSprayPartCode code)

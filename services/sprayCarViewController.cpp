@@ -2,9 +2,7 @@
 
 #include "core/app/VMLocationHelper.h"
 #include "core/lists/ListRowCell.h"
-#include "core/lists/ReplyValue.h"
 #include "core/login/Config.h"
-#include "core/login/loginViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -42,15 +40,25 @@ constexpr double contactRowHeight = 54;
 constexpr int footerHeight = 120;
 constexpr int checkBoxSize = 20;
 
-PaymentFlow::Channel flowChannel(PaymentChannelStyle style)
+using PaymentRow = VMSprayOrderForm::PaymentRow;
+using Channel = VMSprayOrderForm::Channel;
+
+ServiceCheckout::Kind sprayCheckout()
 {
-    return style == PaymentChannelStyleWechat ? PaymentFlow::Channel::WeChat : PaymentFlow::Channel::Alipay;
+    return {u"createSprayOrder"_s,
+            u"orderId"_s,
+            RJPayTypeSpray,
+            u"钣喷"_s,
+            u"创建订单失败，请稍后再试"_s,
+            {u"创建订单成功"_s, u"创建订单失败，请重试"_s},
+            {u"创建订单成功！"_s, u"支付未成功，请重试！"_s}};
 }
 
 } // namespace
 
 sprayCarViewController::sprayCarViewController(QWidget *parent)
     : Screen(parent)
+    , m_checkout(new ServiceCheckout(this, sprayCheckout()))
 {
 }
 
@@ -110,8 +118,12 @@ void sprayCarViewController::viewDidLoad()
     m_stores = new VMCarStoreList(VMCarStoreList::sprayEndpoint(), location->locationLon(), location->locationLat(), this);
     m_storeStep = new VMCarStoreStep(m_stores, m_tableView, [this] { reload(); }, this);
     fetchCarStoreList(true);
+    m_checkout->setBalanceArrived([this](qint64 balance) {
+        m_form.setUserGoldNumber(balance);
+        refreshTotals();
+    });
     if (Config::getUserLoginState())
-        getUserGoldNumber();
+        m_checkout->fetchCoinBalance();
 
     // What is there before a series is chosen, also when the user leaves the picker without one.
     reload();
@@ -131,6 +143,9 @@ void sprayCarViewController::buildContactRows()
     m_phoneNumberField = VMControlsFactory::fieldWithBlankRightViewOfPlaceHoldText(u"请输入您的联系电话"_s);
     m_phoneNumberField->setObjectName(u"phoneNumberField"_s);
     m_phoneNumberField->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(m_nameField, &TextField::textChanged, this, [this](const QString &name) { m_form.setName(name); });
+    connect(m_phoneNumberField, &TextField::textChanged, this,
+            [this](const QString &phoneNo) { m_form.setPhoneNo(phoneNo); });
     const QList<std::pair<QString, TextField *>> rows{{u"姓名"_s, m_nameField}, {u"电话"_s, m_phoneNumberField}};
     for (const auto &[title, field] : rows) {
         QWidget *row = VMControlsFactory::cellWithTitle(title, contactRowHeight);
@@ -168,14 +183,17 @@ void sprayCarViewController::buildCheckBoxes()
     };
     make(u"serviceAtNightCheckBox"_s, u"夜间服务"_s, &m_serviceAtNightCheckBox, &m_nightLabel);
     make(u"serviceAtHomeCheckBox"_s, u"上门取车"_s, &m_serviceAtHomeCheckBox, &m_homeLabel);
+    connect(m_serviceAtNightCheckBox, &AnimatedCheckBox::didTapCheckBox, this,
+            [this](bool on) { m_form.setNightService(on); });
+    connect(m_serviceAtHomeCheckBox, &AnimatedCheckBox::didTapCheckBox, this,
+            [this](bool on) { m_form.setDoorService(on); });
 }
 
 // Prices
 
 void sprayCarViewController::getPriceDetailWithSeriesId(const QString &seriesId)
 {
-    m_seriesId = seriesId;
-    m_isGetComponentPrice = false;
+    m_form.setSeries(seriesId);
     const BusyGuard::Token busy = m_priceBusy.begin(view());
     helper()->post(
         ServerAddress::client(u"sparyContent"_s), {{u"seriesId"_s, seriesId}},
@@ -187,8 +205,7 @@ void sprayCarViewController::getPriceDetailWithSeriesId(const QString &seriesId)
                 return;
             }
             // Every part already chosen takes its price from the new series.
-            m_amount.setPriceTable(VMSprayPriceTable::fromData(ServerReply::data(reply)));
-            m_isGetComponentPrice = true;
+            m_form.setPriceTable(VMSprayPriceTable::fromData(ServerReply::data(reply)));
             refreshTotals();
             reload();
         },
@@ -210,22 +227,6 @@ void sprayCarViewController::leaveScreen()
         navigation->popToViewController(stack.at(index - 1), true);
 }
 
-void sprayCarViewController::getUserGoldNumber()
-{
-    helper()->post(
-        ServerAddress::client(u"memberInfo"_s), {{u"mobileNo"_s, Config::getUserNo()}},
-        [this](const QJsonObject &reply) {
-            if (!ServerReply::succeeded(reply))
-                return;
-            const std::optional<qint64> balance = ReplyValue::integer(ServerReply::dataObject(reply).value(u"goldNum"_s));
-            if (!balance)
-                return;
-            m_amount.setUserGoldNumber(*balance);
-            refreshTotals();
-        },
-        [](const HttpError &) {});
-}
-
 // Parts
 
 void sprayCarViewController::selectService(VMSprayPartCode code, bool chosen)
@@ -234,12 +235,12 @@ void sprayCarViewController::selectService(VMSprayPartCode code, bool chosen)
         removeServices(code);
         return;
     }
-    if (!m_isGetComponentPrice) {
+    if (!m_form.hasPrices()) {
         VMControlsFactory::textOnlyHUD(u"请您选择一个车型..."_s);
         m_sparyServicePickCell->undoTap(code);
         return;
     }
-    if (m_selectedServiceAarray.size() >= SprayOrderAmount::maximumServices) {
+    if (m_form.isFull()) {
         VMControlsFactory::textOnlyHUD(u"您最多只能添加12项服务！"_s);
         m_sparyServicePickCell->undoTap(code);
         return;
@@ -250,7 +251,7 @@ void sprayCarViewController::selectService(VMSprayPartCode code, bool chosen)
 void sprayCarViewController::askForWork(VMSprayPartCode code)
 {
     const VMSprayPart &part = sprayPartTable::part(code);
-    const VMSprayPriceTable &prices = m_amount.priceTable();
+    const VMSprayPriceTable &prices = m_form.priceTable();
     AlertController *alert = AlertController::alertControllerWithTitle(part.name, u"请选择服务类型"_s);
     const QPointer<sprayCarViewController> self(this);
     alert->addAction({u"喷漆(￥%1)"_s.arg(Fen::yuanText(prices.priceFen(code, VMSprayWork::Paint))),
@@ -275,16 +276,17 @@ void sprayCarViewController::askForWork(VMSprayPartCode code)
 void sprayCarViewController::addService(VMSprayPartCode code, VMSprayWork work)
 {
     // A series lookup may have started while the alert was open, or the last slot gone.
-    if (!m_isGetComponentPrice || !m_amount.addService(code, work)) {
+    if (!m_form.addService(code, work)) {
         m_sparyServicePickCell->undoTap(code);
         return;
     }
-    const SprayOrderAmount::Service &service = m_amount.services().constLast();
+    const SprayOrderAmount::Service service = m_form.services().constLast();
     auto *cell = new sparyServiceCell(this);
     cell->hide();
     cell->setVisibleViewController(this);
     cell->serviceName()->setText(sprayPartTable::part(code).name);
     cell->setServiceId(service.serviceKey);
+    connect(cell, &sparyServiceCell::photoStateChanged, this, [this, cell] { photoChanged(cell); });
     m_selectedServiceAarray.append(cell);
     if (!m_selfPaidCell) {
         m_selfPaidCell = SparyServiceTypeCell::cellWithServiceType(VMSprayServiceTypeSelfPaid);
@@ -300,21 +302,16 @@ void sprayCarViewController::addService(VMSprayPartCode code, VMSprayWork work)
 
 void sprayCarViewController::removeServices(VMSprayPartCode code)
 {
-    m_amount.removeServices(code);
-    const QString name = sprayPartTable::part(code).name;
-    for (qsizetype i = m_selectedServiceAarray.size() - 1; i >= 0; --i) {
-        sparyServiceCell *cell = m_selectedServiceAarray.at(i);
-        if (cell->serviceName()->text() == name) {
-            m_selectedServiceAarray.removeAt(i);
-            cell->hide();
-            cell->deleteLater();
-        }
+    const QList<int> removed = m_form.removeServices(code);
+    for (qsizetype i = removed.size() - 1; i >= 0; --i) {
+        sparyServiceCell *cell = m_selectedServiceAarray.takeAt(removed.at(i));
+        cell->hide();
+        cell->deleteLater();
     }
     if (m_selectedServiceAarray.isEmpty()) {
         delete m_selfPaidCell;
         delete m_insuranceCell;
         m_selfPaidCell = m_insuranceCell = nullptr;
-        m_chosenType.reset();
         dropStore();
         removePullToFetchMoreToTableView();
     }
@@ -322,43 +319,39 @@ void sprayCarViewController::removeServices(VMSprayPartCode code)
     reload();
 }
 
+void sprayCarViewController::photoChanged(sparyServiceCell *cell)
+{
+    m_form.setPhoto(int(m_selectedServiceAarray.indexOf(cell)), cell->imagePath(), cell->thumbImagePath());
+}
+
 void sprayCarViewController::refreshTotals()
 {
-    const QList<SprayOrderAmount::Service> services = m_amount.services();
+    const QList<SprayOrderAmount::Service> services = m_form.services();
     for (qsizetype i = 0; i < services.size() && i < m_selectedServiceAarray.size(); ++i)
         m_selectedServiceAarray.at(i)->setServicePrice(Fen::yuanText(services.at(i).priceFen));
-    m_sparyServicePickCell->setTotalSelectedPrice(m_amount.servicesTotalFen());
+    m_sparyServicePickCell->setTotalSelectedPrice(m_form.servicesTotalFen());
     if (m_goldCell) {
-        const CoinOffer offer = m_amount.coinOffer();
-        m_goldCell->setUserRestGoldNumber(m_amount.userGoldNumber());
+        const CoinOffer offer = m_form.coinOffer();
+        m_goldCell->setUserRestGoldNumber(m_form.userGoldNumber());
         m_goldCell->setDeductionGoldNumber(offer.deductionGoldNumber);
         m_goldCell->setCanSelect(true);
-        m_goldCell->setPaymentSelected(m_amount.coinsChosen());
+        m_goldCell->setPaymentSelected(m_form.coinsChosen());
         m_goldCell->setCanSelect(offer.canSelect);
     }
     if (m_totalPriceLabel)
-        m_totalPriceLabel->setText(u"总价：%1 元"_s.arg(Fen::yuanText(totalPriceFen())));
-}
-
-qint64 sprayCarViewController::goldNum() const
-{
-    return m_coinRowShown ? m_amount.goldNum() : 0;
-}
-
-qint64 sprayCarViewController::totalPriceFen() const
-{
-    return m_amount.servicesTotalFen() - goldNum() * 100;
+        m_totalPriceLabel->setText(u"总价：%1 元"_s.arg(Fen::yuanText(m_form.totalPriceFen())));
 }
 
 // Types, stores, payment
 
 QList<SparyServiceTypeCell *> sprayCarViewController::serviceTypeArray() const
 {
+    QList<SparyServiceTypeCell *> cells;
     if (!m_selfPaidCell)
-        return {};
-    if (!m_chosenType)
-        return {m_selfPaidCell, m_insuranceCell};
-    return {*m_chosenType == VMSprayServiceTypeSelfPaid ? m_selfPaidCell : m_insuranceCell};
+        return cells;
+    for (VMSprayServiceType type : m_form.typeRows())
+        cells.append(type == VMSprayServiceTypeSelfPaid ? m_selfPaidCell : m_insuranceCell);
+    return cells;
 }
 
 void sprayCarViewController::tapServiceType(int row)
@@ -366,9 +359,9 @@ void sprayCarViewController::tapServiceType(int row)
     const QList<SparyServiceTypeCell *> types = serviceTypeArray();
     if (row < 0 || row >= types.size())
         return;
-    if (m_chosenType) {
+    if (m_form.chosenType()) {
         // The chosen type: the choice opens again, and the later steps go.
-        m_chosenType.reset();
+        m_form.reopenType();
         m_selfPaidCell->setServiceTypeSelected(false);
         m_insuranceCell->setServiceTypeSelected(false);
         dropStore();
@@ -377,7 +370,7 @@ void sprayCarViewController::tapServiceType(int row)
         SparyServiceTypeCell *chosen = types.at(row);
         chosen->setServiceTypeSelected(true);
         (chosen == m_selfPaidCell ? m_insuranceCell : m_selfPaidCell)->hide();
-        m_chosenType = chosen == m_selfPaidCell ? VMSprayServiceTypeSelfPaid : VMSprayServiceTypeInsurance;
+        m_form.chooseType(chosen == m_selfPaidCell ? VMSprayServiceTypeSelfPaid : VMSprayServiceTypeInsurance);
         addPullToFetchMoreToTableView();
     }
     reload();
@@ -385,7 +378,7 @@ void sprayCarViewController::tapServiceType(int row)
 
 void sprayCarViewController::tapStore(int row)
 {
-    if (m_chosenStore) {
+    if (m_form.chosenStore()) {
         dropStore();
         addPullToFetchMoreToTableView();
         reload();
@@ -393,8 +386,7 @@ void sprayCarViewController::tapStore(int row)
     }
     if (row < 0 || row >= m_stores->rows().size())
         return;
-    m_chosenStore = m_stores->row(row);
-    m_chosenStore->storeSelected = true;
+    m_form.chooseStore(m_stores->row(row));
     buildPaymentRows();
     removePullToFetchMoreToTableView();
     reload();
@@ -402,13 +394,10 @@ void sprayCarViewController::tapStore(int row)
 
 void sprayCarViewController::dropStore()
 {
-    m_chosenStore.reset();
+    m_form.dropStore();
     for (paymentChannelCell *cell : {m_alipayCell, m_wechatCell, m_goldCell})
         delete cell;
     m_alipayCell = m_wechatCell = m_goldCell = nullptr;
-    m_coinRowShown = false;
-    m_chosenChannel.reset();
-    m_amount.setCoinsChosen(false);
     removeTableFooter();
 }
 
@@ -423,25 +412,30 @@ void sprayCarViewController::buildPaymentRows()
     };
     m_alipayCell = make(PaymentChannelStyleAlipay);
     m_wechatCell = make(PaymentChannelStyleWechat);
-    m_coinRowShown = m_amount.coinOffer().shown;
-    if (m_coinRowShown)
+    if (m_form.coinRowShown())
         m_goldCell = make(PaymentChannelStyleGold);
-    m_amount.setCoinsChosen(false);
     refreshTotals();
 }
 
 QList<paymentChannelCell *> sprayCarViewController::paymentArray() const
 {
+    QList<paymentChannelCell *> cells;
     if (!m_alipayCell)
-        return {};
-    QList<paymentChannelCell *> rows;
-    if (m_chosenChannel)
-        rows.append(*m_chosenChannel == PaymentChannelStyleAlipay ? m_alipayCell : m_wechatCell);
-    else
-        rows = {m_alipayCell, m_wechatCell};
-    if (m_goldCell)
-        rows.append(m_goldCell);
-    return rows;
+        return cells;
+    for (PaymentRow row : m_form.paymentRows()) {
+        switch (row) {
+        case PaymentRow::Alipay:
+            cells.append(m_alipayCell);
+            break;
+        case PaymentRow::WeChat:
+            cells.append(m_wechatCell);
+            break;
+        case PaymentRow::Coins:
+            cells.append(m_goldCell);
+            break;
+        }
+    }
+    return cells;
 }
 
 void sprayCarViewController::tapPayment(int row)
@@ -451,22 +445,20 @@ void sprayCarViewController::tapPayment(int row)
         return;
     paymentChannelCell *tapped = rows.at(row);
     if (tapped == m_goldCell) {
-        if (!m_goldCell->canSelect())
-            return;
-        m_amount.setCoinsChosen(!m_amount.coinsChosen());
-        refreshTotals();
+        if (m_form.toggleCoins())
+            refreshTotals();
         return;
     }
-    if (m_chosenChannel) {
+    if (m_form.chosenChannel()) {
         // The chosen channel: both channels again, the coins as they are.
-        m_chosenChannel.reset();
+        m_form.reopenChannel();
         m_alipayCell->setPaymentSelected(false);
         m_wechatCell->setPaymentSelected(false);
         removeTableFooter();
     } else {
         tapped->setPaymentSelected(true);
         (tapped == m_alipayCell ? m_wechatCell : m_alipayCell)->hide();
-        m_chosenChannel = tapped->style();
+        m_form.chooseChannel(tapped == m_alipayCell ? Channel::Alipay : Channel::WeChat);
         m_tableView->setTableFooterView(tableFooterView());
     }
     reload();
@@ -561,14 +553,7 @@ void sprayCarViewController::reload()
 
 int sprayCarViewController::numberOfSectionsInTableView(TableView *)
 {
-    if (!paymentArray().isEmpty())
-        return 6;
-    const qsizetype types = serviceTypeArray().size();
-    if (types == 1)
-        return 4;
-    if (types == 2)
-        return 3;
-    return m_selectedServiceAarray.isEmpty() ? 1 : 2;
+    return m_form.sectionCount();
 }
 
 int sprayCarViewController::numberOfRowsInSection(TableView *, int section)
@@ -581,7 +566,7 @@ int sprayCarViewController::numberOfRowsInSection(TableView *, int section)
     case sectionTypes:
         return int(serviceTypeArray().size());
     case sectionStores:
-        return m_chosenStore ? 1 : int(m_stores->rows().size());
+        return m_form.chosenStore() ? 1 : int(m_stores->rows().size());
     case sectionContact:
         return int(m_contactRows.size());
     case sectionPayment:
@@ -602,8 +587,8 @@ QWidget *sprayCarViewController::cellForRowAtIndexPath(TableView *tableView, con
     case sectionTypes:
         return serviceTypeArray().value(row);
     case sectionStores:
-        if (m_chosenStore)
-            return ListRowCell::cellForRow(tableView, *m_chosenStore);
+        if (const std::optional<VMCarStoreRow> &store = m_form.chosenStore())
+            return ListRowCell::cellForRow(tableView, *store);
         return row < m_stores->rows().size() ? ListRowCell::cellForRow(tableView, m_stores->row(row)) : nullptr;
     case sectionContact:
         return m_contactRows.value(row);
@@ -620,8 +605,8 @@ double sprayCarViewController::heightForRowAtIndexPath(TableView *, const IndexP
     case sectionPicker:
         return sparyServicePickCell::cellHeight;
     case sectionStores:
-        if (m_chosenStore)
-            return m_chosenStore->cellHeight();
+        if (const std::optional<VMCarStoreRow> &store = m_form.chosenStore())
+            return store->cellHeight();
         return indexPath.row < m_stores->rows().size() ? m_stores->row(indexPath.row).cellHeight() : 0;
     case sectionContact:
         return contactRowHeight;
@@ -674,13 +659,8 @@ void sprayCarViewController::didSelectRowAtIndexPath(TableView *, const IndexPat
 std::optional<VMSprayOrderRequest> sprayCarViewController::dealWithParaDic()
 {
     VMLocationHelper *location = VMLocationHelper::sharedHelper();
-    VMSprayOrderRequest request;
-    request.seriesId = m_seriesId;
-    request.mobileNo = Config::getUserNo();
-    request.longitude = location->locationLon();
-    request.latitude = location->locationLat();
-    for (const sparyServiceCell *cell : std::as_const(m_selectedServiceAarray))
-        request.services.append({cell->serviceName()->text(), cell->serviceId(), cell->imagePath(), cell->thumbImagePath()});
+    const VMSprayOrderRequest request =
+        m_form.orderRequest(Config::getUserNo(), location->locationLon(), location->locationLat());
     if (const std::optional<QString> missing = request.firstServiceWithoutPhoto()) {
         AlertController *alert =
             AlertController::alertControllerWithTitle(u"提示"_s, u"请上传\" %1 \"的受损照片"_s.arg(*missing));
@@ -688,87 +668,20 @@ std::optional<VMSprayOrderRequest> sprayCarViewController::dealWithParaDic()
         presentViewController(alert, true);
         return std::nullopt;
     }
-    request.carStoreId = m_chosenStore ? m_chosenStore->storeID : QString();
-    request.seriesLevelId = m_amount.priceTable().seriesLevelId();
-    request.phoneNo = m_phoneNumberField->text();
-    request.doorState = m_serviceAtHomeCheckBox->on();
-    request.nightState = m_serviceAtNightCheckBox->on();
-    request.serviceType = m_chosenType.value_or(VMSprayServiceTypeSelfPaid);
-    request.name = m_nameField->text();
-    request.goldNum = goldNum();
     return request;
 }
 
 void sprayCarViewController::pay()
 {
-    if (!Config::getUserLoginState()) {
-        auto *login = new loginViewController;
-        login->setLoginSuccessBlock([self = QPointer<sprayCarViewController>(this)] {
-            if (self)
-                self->getUserGoldNumber();
-        });
-        pushOrDiscard(login);
+    if (!m_checkout->loggedInOrLogIn())
         return;
-    }
-    if (!m_chosenChannel || !m_chosenStore || !m_chosenType || m_payBusy.isBusy())
+    const std::optional<Channel> channel = m_form.chosenChannel();
+    if (!channel || !m_form.chosenStore() || !m_form.chosenType() || m_checkout->isBusy())
         return;
     const std::optional<VMSprayOrderRequest> request = dealWithParaDic();
     if (!request)
         return;
-    const QJsonObject body = request->body();
-    const PaymentFlow::Channel channel = flowChannel(*m_chosenChannel);
-    // Paying again with the same choices pays the order already made.
-    if (m_createdOrder && m_createdOrder->body == body) {
-        payOrder(*m_createdOrder, channel);
-        return;
-    }
-    createOrder(body, channel);
-}
-
-void sprayCarViewController::createOrder(const QJsonObject &body, PaymentFlow::Channel channel)
-{
-    const BusyGuard::Token busy = m_payBusy.begin(view(), {m_payButton.data()});
-    const qint64 amountFen = totalPriceFen();
-    const qint64 coins = goldNum();
-    helper()->post(
-        ServerAddress::client(u"createSprayOrder"_s), body,
-        [this, busy, body, amountFen, coins, channel](const QJsonObject &reply) {
-            m_payBusy.end();
-            const QString orderId = ReplyValue::text(ServerReply::dataObject(reply).value(u"orderId"_s));
-            if (!ServerReply::succeeded(reply) || orderId.isEmpty()) {
-                VMControlsFactory::textOnlyHUD(u"创建订单失败，请稍后再试"_s);
-                return;
-            }
-            m_createdOrder = CreatedOrder{body, orderId, amountFen, coins};
-            payOrder(*m_createdOrder, channel);
-        },
-        [this, busy](const HttpError &) {
-            m_payBusy.end();
-            VMControlsFactory::textOnlyHUD(u"创建订单失败，请稍后再试"_s);
-        });
-}
-
-void sprayCarViewController::payOrder(const CreatedOrder &created, PaymentFlow::Channel channel)
-{
-    // Only parts the series leaves unpriced make nothing to pay; the coins never do.
-    if (created.amountFen <= 0) {
-        VMControlsFactory::textOnlyHUD(u"创建订单成功"_s);
-        popToRoot(this);
-        return;
-    }
-    PaymentOrder order;
-    order.payType = RJPayTypeSpray;
-    order.orderId = created.orderId;
-    order.amount = Fen::yuanText(created.amountFen);
-    order.coins = int(created.goldNum);
-    order.productName = u"钣喷"_s;
-    order.productDescription = u"%1|%2"_s.arg(int(RJPayTypeSpray)).arg(created.goldNum);
-    order.mobileNo = Config::getUserNo();
-    if (!m_payment)
-        m_payment = new CheckoutPayment(this);
-    // The same order again after a failed or cancelled payment, by whichever channel is chosen now.
-    m_payment->pay(order, channel,
-                   channel == PaymentFlow::Channel::Alipay
-                       ? PaymentMessages{u"创建订单成功"_s, u"创建订单失败，请重试"_s}
-                       : PaymentMessages{u"创建订单成功！"_s, u"支付未成功，请重试！"_s});
+    m_checkout->checkout(request->body(), {m_form.totalPriceFen(), m_form.goldNum()},
+                         channel == Channel::WeChat ? PaymentFlow::Channel::WeChat : PaymentFlow::Channel::Alipay,
+                         m_payButton);
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "core/payment/CheckoutPayment.h"
-#include "services/VMCarStoreStep.h"
 #include "core/payment/paymentChannelCell.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
-#include "services/SprayOrderAmount.h"
-#include "services/VMCarStoreRow.h"
-#include "services/VMSprayOrderRequest.h"
+#include "services/ServiceCheckout.h"
+#include "services/VMCarStoreStep.h"
+#include "services/VMSprayOrderForm.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 
@@ -33,8 +30,9 @@ class sparyServicePickCell;
 // damage photo, chooses self-paid repair or an insurance claim, then a partner store,
 // his name and phone, maybe coins, night service and pick-up, and a way to pay. Each
 // section comes in once the step before it is taken; undoing an earlier choice takes
-// the later steps away again but keeps what was typed and ticked. Amounts are in fen,
-// worked out afresh from the choices at the current series' prices.
+// the later steps away again but keeps what was typed and ticked. The choices, the
+// amounts and the order live in the form (VMSprayOrderForm); the screen shows them and
+// hands the user's taps to it.
 class sprayCarViewController : public Screen, protected TableViewDataSource, protected TableViewDelegate
 {
     Q_OBJECT
@@ -51,13 +49,13 @@ public:
 
     TableView *tableView() const { return m_tableView; }
     sparyServicePickCell *pickCell() const { return m_sparyServicePickCell; }
-    bool isGetComponentPrice() const { return m_isGetComponentPrice; }
-    const SprayOrderAmount &amount() const { return m_amount; }
+    const VMSprayOrderForm &form() const { return m_form; }
+    bool isGetComponentPrice() const { return m_form.hasPrices(); }
     const QList<sparyServiceCell *> &selectedServiceAarray() const { return m_selectedServiceAarray; }
     // Both type rows while none is chosen, else the chosen one; none before a part is chosen.
     QList<SparyServiceTypeCell *> serviceTypeArray() const;
     VMCarStoreList *storeList() const { return m_stores; }
-    const std::optional<VMCarStoreRow> &chosenStore() const { return m_chosenStore; }
+    const std::optional<VMCarStoreRow> &chosenStore() const { return m_form.chosenStore(); }
     // The payment rows shown: both channels or the chosen one, then the coin row if offered.
     QList<paymentChannelCell *> paymentArray() const;
     TextField *nameField() const { return m_nameField; }
@@ -69,14 +67,12 @@ public:
     QPushButton *payButton() const { return m_payButton; }
     QPushButton *filterButton() const { return m_storeStep ? m_storeStep->filterButton() : nullptr; }
     RefreshControl *loadMoreFooter() const { return m_storeStep ? m_storeStep->loadMoreFooter() : nullptr; }
-    PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
+    PaymentFlow *paymentFlow() const { return m_checkout->flow(); }
     // The coins this order spends: those of the coin row while it is offered and chosen.
-    qint64 goldNum() const;
-    qint64 totalPriceFen() const;
+    qint64 goldNum() const { return m_form.goldNum(); }
 
     RJBaseHttpRequestHelper *helper();
     void getPriceDetailWithSeriesId(const QString &seriesId);
-    void getUserGoldNumber();
     void fetchCarStoreList(bool refresh, std::function<void(bool)> completion = {});
     void loadMoreData();
     void filterStore();
@@ -96,21 +92,14 @@ protected:
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
 private:
-    // An order made on the server, so that paying again with the same choices pays it.
-    struct CreatedOrder
-    {
-        QJsonObject body;
-        QString orderId;
-        qint64 amountFen = 0;
-        qint64 goldNum = 0;
-    };
-
     void buildContactRows();
     void buildCheckBoxes();
     void selectService(VMSprayPartCode code, bool chosen);
     void askForWork(VMSprayPartCode code);
     void addService(VMSprayPartCode code, VMSprayWork work);
     void removeServices(VMSprayPartCode code);
+    // The cell's uploaded photo, or none, into the form.
+    void photoChanged(sparyServiceCell *cell);
     void tapServiceType(int row);
     void tapStore(int row);
     void tapPayment(int row);
@@ -125,26 +114,19 @@ private:
     void reload();
     void leaveScreen();
 
-    void createOrder(const QJsonObject &body, PaymentFlow::Channel channel);
-    void payOrder(const CreatedOrder &order, PaymentFlow::Channel channel);
-
+    VMSprayOrderForm m_form;
+    ServiceCheckout *m_checkout;
     TableView *m_tableView = nullptr;
     RJBaseHttpRequestHelper *m_helper = nullptr;
     sparyServicePickCell *m_sparyServicePickCell = nullptr;
-    bool m_isGetComponentPrice = false;
-    QString m_seriesId;
-    SprayOrderAmount m_amount;
+    // The rows of the form's services, index for index.
     QList<sparyServiceCell *> m_selectedServiceAarray;
     SparyServiceTypeCell *m_selfPaidCell = nullptr;
     SparyServiceTypeCell *m_insuranceCell = nullptr;
-    std::optional<VMSprayServiceType> m_chosenType;
     VMCarStoreList *m_stores = nullptr;
-    std::optional<VMCarStoreRow> m_chosenStore;
     paymentChannelCell *m_alipayCell = nullptr;
     paymentChannelCell *m_wechatCell = nullptr;
     paymentChannelCell *m_goldCell = nullptr;
-    bool m_coinRowShown = false;
-    std::optional<PaymentChannelStyle> m_chosenChannel;
     QList<QWidget *> m_contactRows;
     TextField *m_nameField = nullptr;
     TextField *m_phoneNumberField = nullptr;
@@ -156,7 +138,4 @@ private:
     QPointer<QPushButton> m_payButton;
     VMCarStoreStep *m_storeStep = nullptr;
     BusyGuard m_priceBusy;
-    BusyGuard m_payBusy;
-    CheckoutPayment *m_payment = nullptr;
-    std::optional<CreatedOrder> m_createdOrder;
 };

@@ -2,9 +2,7 @@
 
 #include "core/app/VMLocationHelper.h"
 #include "core/lists/ListRowCell.h"
-#include "core/lists/ReplyValue.h"
 #include "core/login/Config.h"
-#include "core/login/loginViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -15,7 +13,6 @@
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
-#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/RefreshControl.h"
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
@@ -72,10 +69,22 @@ PaymentFlow::Channel flowChannel(PaymentRow row)
     return row == PaymentRow::WeChat ? PaymentFlow::Channel::WeChat : PaymentFlow::Channel::Alipay;
 }
 
+ServiceCheckout::Kind washCheckout()
+{
+    return {u"createWashCarOrder"_s,
+            u"washCarOrderId"_s,
+            RJPayTypeWash,
+            u"洗车"_s,
+            u"创建订单失败，请重试"_s,
+            {u"创建订单成功"_s, u"创建订单失败，请重试"_s},
+            {u"洗车订单创建成功！"_s, u"支付未成功，请重试！"_s}};
+}
+
 } // namespace
 
 washCarViewController::washCarViewController(QWidget *parent)
     : Screen(parent)
+    , m_checkout(new ServiceCheckout(this, washCheckout()))
 {
 }
 
@@ -120,8 +129,9 @@ void washCarViewController::viewDidLoad()
     m_retryView = new RetryStateView(m_tableView->viewport());
     connect(m_retryView, &RetryStateView::retryRequested, this, &washCarViewController::loadServices);
     loadServices();
+    m_checkout->setBalanceArrived([this](qint64 balance) { showBalance(balance); });
     if (Config::getUserLoginState())
-        getUserGoldNumber();
+        m_checkout->fetchCoinBalance();
 }
 
 void washCarViewController::loadServices()
@@ -170,25 +180,15 @@ void washCarViewController::fetchCarSotreList(bool refresh, std::function<void(b
     m_stores->fetch(refresh, std::move(completion));
 }
 
-void washCarViewController::getUserGoldNumber()
+void washCarViewController::showBalance(qint64 balance)
 {
-    netHelper()->post(
-        ServerAddress::client(u"memberInfo"_s), {{u"mobileNo"_s, Config::getUserNo()}},
-        [this](const QJsonObject &reply) {
-            if (!ServerReply::succeeded(reply))
-                return;
-            const std::optional<qint64> balance = ReplyValue::integer(ServerReply::dataObject(reply).value(u"goldNum"_s));
-            if (!balance)
-                return;
-            m_form.setUserGoldNumber(*balance);
-            if (m_paymentChannelArray.isEmpty())
-                return;
-            showPaymentChoices();
-            // A coin choice the new balance cannot pay has gone from the rows and the total.
-            if (m_form.step() >= VMWashStepPayment)
-                m_tableView->reloadData();
-        },
-        [](const HttpError &) {});
+    m_form.setUserGoldNumber(balance);
+    if (m_paymentChannelArray.isEmpty())
+        return;
+    showPaymentChoices();
+    // A coin choice the new balance cannot pay has gone from the rows and the total.
+    if (m_form.step() >= VMWashStepPayment)
+        m_tableView->reloadData();
 }
 
 int washCarViewController::numberOfSectionsInTableView(TableView *)
@@ -553,17 +553,10 @@ void washCarViewController::tapPayment(int row)
 
 void washCarViewController::pay()
 {
-    if (!Config::getUserLoginState()) {
-        auto *login = new loginViewController;
-        login->setLoginSuccessBlock([self = QPointer<washCarViewController>(this)] {
-            if (self)
-                self->getUserGoldNumber();
-        });
-        pushOrDiscard(login);
+    if (!m_checkout->loggedInOrLogIn())
         return;
-    }
     const std::optional<PaymentRow> channel = m_form.chosenChannel();
-    if (!channel || !m_form.chosenStore() || m_payBusy.isBusy())
+    if (!channel || !m_form.chosenStore() || m_checkout->isBusy())
         return;
     if (channel == PaymentRow::WeChat && !RJPaymentManager::sharedManager()->isWechatInstalled()) {
         AlertController *alert = AlertController::alertControllerWithTitle(u"提示"_s, u"您还没有安装微信！"_s);
@@ -575,57 +568,6 @@ void washCarViewController::pay()
     VMLocationHelper *location = VMLocationHelper::sharedHelper();
     const VMWashOrderRequest request =
         m_form.orderRequest(Config::getUserNo(), location->locationLon(), location->locationLat());
-    const QJsonObject body = request.body();
     const VMWashOrderTotal total = m_form.total();
-    if (m_createdOrder && m_createdOrder->body == body) {
-        payOrder(*m_createdOrder, flowChannel(*channel));
-        return;
-    }
-    createOrder(body, total, flowChannel(*channel));
-}
-
-void washCarViewController::createOrder(const QJsonObject &body, const VMWashOrderTotal &total,
-                                        PaymentFlow::Channel channel)
-{
-    const BusyGuard::Token busy = m_payBusy.begin(view(), {m_payButton.data()});
-    netHelper()->post(
-        ServerAddress::client(u"createWashCarOrder"_s), body,
-        [this, busy, body, total, channel](const QJsonObject &reply) {
-            m_payBusy.end();
-            const QString orderId = ReplyValue::text(ServerReply::dataObject(reply).value(u"washCarOrderId"_s));
-            if (!ServerReply::succeeded(reply) || orderId.isEmpty()) {
-                VMControlsFactory::textOnlyHUD(u"创建订单失败，请重试"_s);
-                return;
-            }
-            m_createdOrder = CreatedOrder{body, orderId, total};
-            payOrder(*m_createdOrder, channel);
-        },
-        [this, busy](const HttpError &) {
-            m_payBusy.end();
-            VMControlsFactory::textOnlyHUD(u"创建订单失败，请重试"_s);
-        });
-}
-
-void washCarViewController::payOrder(const CreatedOrder &created, PaymentFlow::Channel channel)
-{
-    if (!created.total.needsPayment()) {
-        VMControlsFactory::textOnlyHUD(u"创建订单成功"_s);
-        popToRoot(this);
-        return;
-    }
-    PaymentOrder order;
-    order.payType = RJPayTypeWash;
-    order.orderId = created.orderId;
-    order.amount = Fen::yuanText(created.total.amountFen);
-    order.coins = int(created.total.goldNum);
-    order.productName = u"洗车"_s;
-    order.productDescription = u"%1|%2"_s.arg(int(RJPayTypeWash)).arg(created.total.goldNum);
-    order.mobileNo = Config::getUserNo();
-    if (!m_payment)
-        m_payment = new CheckoutPayment(this);
-    // The same order again after a failed or cancelled payment, by whichever channel is chosen now.
-    m_payment->pay(order, channel,
-                   channel == PaymentFlow::Channel::Alipay
-                       ? PaymentMessages{u"创建订单成功"_s, u"创建订单失败，请重试"_s}
-                       : PaymentMessages{u"洗车订单创建成功！"_s, u"支付未成功，请重试！"_s});
+    m_checkout->checkout(request.body(), {total.amountFen, total.goldNum}, flowChannel(*channel), m_payButton);
 }

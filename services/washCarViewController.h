@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/payment/CheckoutPayment.h"
-#include "services/VMCarStoreStep.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
+#include "services/ServiceCheckout.h"
+#include "services/VMCarStoreStep.h"
 #include "services/VMWashOrderForm.h"
 
 #include <QAbstractButton>
@@ -46,14 +46,13 @@ public:
     // The step-0 footer's button, or null when it is not shown.
     QAbstractButton *confirmButton() const { return m_confirmButton; }
     QPushButton *filterButton() const { return m_storeStep ? m_storeStep->filterButton() : nullptr; }
-    PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
+    PaymentFlow *paymentFlow() const { return m_checkout->flow(); }
     // Over the empty table after the services failed to arrive: why, and "点击重试".
     RetryStateView *retryView() const { return m_retryView; }
 
     RJBaseHttpRequestHelper *netHelper();
     void fetchWashServiceListComplete(std::function<void(bool)> completion);
     void fetchCarSotreList(bool refresh, std::function<void(bool)> completion = {});
-    void getUserGoldNumber();
 
     // The user's actions.
     void confirmSelectedWashService();
@@ -73,15 +72,6 @@ protected:
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
 private:
-    // What an order made on the server was made of, so that a retry with the same
-    // choices pays it again instead of making another.
-    struct CreatedOrder
-    {
-        QJsonObject body;
-        QString orderId;
-        VMWashOrderTotal total;
-    };
-
     // The services, then the first store page; a failure offers to ask again.
     void loadServices();
     QWidget *confirmWashServiceView();
@@ -103,11 +93,11 @@ private:
     // Marks and totals from the form's choices.
     void showPaymentChoices();
     void showTotal();
-
-    void createOrder(const QJsonObject &body, const VMWashOrderTotal &total, PaymentFlow::Channel channel);
-    void payOrder(const CreatedOrder &order, PaymentFlow::Channel channel);
+    // The coin balance has arrived: the coin row and the total follow it.
+    void showBalance(qint64 balance);
 
     VMWashOrderForm m_form;
+    ServiceCheckout *m_checkout;
     TableView *m_tableView = nullptr;
     RetryStateView *m_retryView = nullptr;
     RJBaseHttpRequestHelper *m_netHelper = nullptr;
@@ -118,7 +108,4 @@ private:
     QPointer<QPushButton> m_payButton;
     QPointer<QAbstractButton> m_confirmButton;
     BusyGuard m_servicesBusy;
-    BusyGuard m_payBusy;
-    CheckoutPayment *m_payment = nullptr;
-    std::optional<CreatedOrder> m_createdOrder;
 };

@@ -3,6 +3,7 @@
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/TruncatingLabel.h"
 #include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
 #include "services/VMWashServiceRow.h"
 #include "ui/CellLabel.h"
 #include "ui/UIColor+Velmora.h"
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int rowWidth = 375;
+constexpr int rowWidth = Window::Width;
 constexpr int cardHeight = 50;
 constexpr int descriptionLeft = 52;
 constexpr int descriptionGap = 4;

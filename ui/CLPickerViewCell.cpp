@@ -41,9 +41,10 @@ void CLPickerViewCell::setIsSelected(bool selected)
 {
     m_isSelected = selected;
     const QColor mark = selected ? UIColor::themeColor() : QColor(Qt::white);
-    m_textLabel->setStyleSheet(u"color: %1;"_s.arg(mark.name()));
-    m_countLabel->setStyleSheet(u"color: %1; background: %2; border-radius: 8px;"_s.arg(
-        UIColor::navigationbarColor().name(), mark.name()));
+    ViewStyle::setTextColor(m_textLabel, mark);
+    ViewStyle::FlatLook badge{mark, UIColor::navigationbarColor()};
+    badge.cornerRadius = 8;
+    ViewStyle::setFlatLook(m_countLabel, badge);
 }
 
 QSize CLPickerViewCell::intrinsicContentSize() const

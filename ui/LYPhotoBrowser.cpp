@@ -103,20 +103,23 @@ void LYPhotoBrowser::setup(QWidget *window)
     m_countLabel = new QLabel(this);
     m_countLabel->setFont(ViewStyle::systemFont(16));
     m_countLabel->setAlignment(Qt::AlignCenter);
-    m_countLabel->setStyleSheet(u"color: white; background: transparent;"_s);
+    ViewStyle::setTextColor(m_countLabel, Qt::white);
     m_countLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_saveButton = new QPushButton(u"保存"_s, this);
     m_saveButton->setFont(ViewStyle::systemFont(14));
-    m_saveButton->setStyleSheet(u"QPushButton { color: white; background: rgba(68, 68, 68, 0.6);"
-                                " border: 1px solid lightgray; border-radius: 4px; }"
-                                " QPushButton:pressed { color: orange; }"_s);
+    ViewStyle::FlatLook saveLook{QColor(68, 68, 68, 153), Qt::white, QColor(Qt::lightGray)};
+    saveLook.cornerRadius = 4;
+    saveLook.pressedText = QColor(0xFF, 0xA5, 0x00); // orange
+    ViewStyle::setFlatLook(m_saveButton, saveLook);
     connect(m_saveButton, &QPushButton::clicked, this, &LYPhotoBrowser::saveCurrentImage);
 
     m_maskViewLabel = new QLabel(this);
     m_maskViewLabel->setFont(ViewStyle::systemFont(16));
     m_maskViewLabel->setAlignment(Qt::AlignCenter);
-    m_maskViewLabel->setStyleSheet(u"color: white; background: rgba(0, 0, 0, 0.6); border-radius: 4px;"_s);
+    ViewStyle::FlatLook maskLook{QColor(0, 0, 0, 153), Qt::white};
+    maskLook.cornerRadius = 4;
+    ViewStyle::setFlatLook(m_maskViewLabel, maskLook);
     m_maskViewLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_maskOpacity = new QGraphicsOpacityEffect(m_maskViewLabel);
     m_maskOpacity->setOpacity(0.0);

@@ -1,6 +1,7 @@
 #include "ui/RJTextImageButton.h"
 
 #include "platform/widgets/ImageView.h"
+#include "platform/widgets/ViewStyle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -34,8 +35,8 @@ void RJTextImageButton::setTitle(const QString &title)
 
 void RJTextImageButton::setTitleColor(const QColor &color)
 {
-    // A style sheet, so that one set on a container (a navigation bar's) does not win.
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    // A look of its own, so that a container's (a navigation bar's) does not win.
+    ViewStyle::setFlatLook(m_titleLabel, {Qt::transparent, color});
 }
 
 void RJTextImageButton::setImage(const QPixmap &image)

@@ -173,12 +173,10 @@ QPushButton *VMControlsFactory::confirmButtonWithTitle(const QString &title)
 {
     auto *button = new QPushButton(title);
     button->setFont(systemFont(20));
-    // A style sheet of its own: the screens' style sheets would otherwise draw it as a plain button.
     // A disabled one is greyed out, so that it never looks as if a tap would do something.
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; }"
-                                         " QPushButton:disabled { background: %3; color: %2; }")
-                              .arg(UIColor::css(UIColor::confirmButtonColor()), UIColor::css(UIColor::cardBackgroundColor()),
-                                   UIColor::css(UIColor::colorWithHex(0xC4C4C4))));
+    ViewStyle::FlatLook look{UIColor::confirmButtonColor(), UIColor::cardBackgroundColor()};
+    look.disabledBackground = UIColor::colorWithHex(0xC4C4C4);
+    ViewStyle::setFlatLook(button, look);
     addShadow(button);
     // The forms' buttons stay readable under the messages they cause.
     MessagePlacement::keepClearOf(button);

@@ -60,7 +60,7 @@ QPushButton *checkBoxView::btn()
         m_btn = new QPushButton(this);
         m_btn->setObjectName(QStringLiteral("btn"));
         m_btn->setFlat(true);
-        m_btn->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+        ViewStyle::setFlatLook(m_btn, {});
         connect(m_btn, &QPushButton::clicked, this, &checkBoxView::changeCheckState);
     }
     return m_btn;

@@ -3,6 +3,8 @@
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 
 #include <QEvent>
@@ -33,14 +35,15 @@ constexpr int growMilliseconds = 500;
 VMVirtualCoinIncreaseCell::VMVirtualCoinIncreaseCell(QWidget *parent)
     : QWidget(parent)
 {
-    const int width = 375;
+    const int width = Window::Width;
     resize(width, int(VMVirtualCoinIncreaseRow::rowHeight));
     m_bgImg = new ImageView(Images::imageNamed(u"virtualCoinIncreaseCellBg-%1.png"_s.arg(width)), this);
     m_bgImg->setContentMode(ImageView::ContentMode::ScaleToFill);
     m_bgImg->setGeometry(rect());
     m_typeName = new QLabel(this);
     m_typeName->setGeometry(16, 4, width - 32, 20);
-    m_typeName->setStyleSheet(u"font-size: 14px; color: %1;"_s.arg(UIColor::css(UIColor::textColor())));
+    m_typeName->setFont(ViewStyle::systemFont(14));
+    ViewStyle::setTextColor(m_typeName, UIColor::textColor());
     m_layerBoard = new QWidget(this);
     m_layerBoard->setGeometry(boardLeft, boardTop, width - boardLeft - bubbleOverhang - 2 * cardInset, boardHeight);
     m_layerBoard->installEventFilter(this);
@@ -56,7 +59,7 @@ VMVirtualCoinIncreaseCell::VMVirtualCoinIncreaseCell(QWidget *parent)
     m_detailLabel->setGeometry(0, 2, int(VMVirtualCoinIncreaseRow::bubbleWidth), 18);
     m_detailLabel->setAlignment(Qt::AlignCenter);
     m_detailLabel->setTextFormat(Qt::RichText);
-    m_detailLabel->setStyleSheet(u"font-size: 12px;"_s);
+    m_detailLabel->setFont(ViewStyle::systemFont(12));
 }
 
 void VMVirtualCoinIncreaseCell::showRow(const ListRow &row)

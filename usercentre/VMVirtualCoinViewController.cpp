@@ -8,6 +8,8 @@
 #include "core/net/ServerReply.h"
 #include "platform/base/Dispatch.h"
 #include "platform/widgets/PageSwiper.h"
+#include "platform/widgets/ViewStyle.h"
+#include "ui/TabStrip.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "usercentre/VMVirtualCoinComsumeptionRecordCell.h"
@@ -18,7 +20,6 @@
 #include "usercentre/VMVirtualCoinIncreaseRow.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,14 +31,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int headerHeight = 150;
-constexpr int tabHeight = 36;
 const QString networkFailure = u"网络异常，请重试"_s;
-
-void setTitleColour(QPushButton *button, const QColor &colour)
-{
-    button->setStyleSheet(u"QPushButton { border: none; background: #E6E6E6; font-size: 15px; color: %1; }"_s.arg(
-        UIColor::css(colour)));
-}
 
 } // namespace
 
@@ -48,6 +42,16 @@ VMVirtualCoinViewController::VMVirtualCoinViewController(QWidget *parent)
 }
 
 VMVirtualCoinViewController::~VMVirtualCoinViewController() = default;
+
+QPushButton *VMVirtualCoinViewController::increaseButton() const
+{
+    return m_tabs ? m_tabs->buttons().at(0) : nullptr;
+}
+
+QPushButton *VMVirtualCoinViewController::consumeButton() const
+{
+    return m_tabs ? m_tabs->buttons().at(1) : nullptr;
+}
 
 RJBaseHttpRequestHelper *VMVirtualCoinViewController::netHelper()
 {
@@ -65,36 +69,28 @@ void VMVirtualCoinViewController::viewDidLoad()
 
     auto *header = new QWidget(root);
     header->setFixedHeight(headerHeight);
-    header->setStyleSheet(u"background: %1;"_s.arg(UIColor::css(UIColor::navigationbarColor())));
+    ViewStyle::setBackgroundColor(header, UIColor::navigationbarColor());
     auto *headerLayout = new QVBoxLayout(header);
     m_userNoLabel = new QLabel(header);
     m_userNoLabel->setAlignment(Qt::AlignCenter);
-    m_userNoLabel->setStyleSheet(u"color: white; font-size: 15px;"_s);
+    m_userNoLabel->setFont(ViewStyle::systemFont(15));
+    ViewStyle::setTextColor(m_userNoLabel, Qt::white);
     auto *caption = new QLabel(u"虚拟币余额"_s, header);
     caption->setAlignment(Qt::AlignCenter);
-    caption->setStyleSheet(u"color: white; font-size: 13px;"_s);
+    caption->setFont(ViewStyle::systemFont(13));
+    ViewStyle::setTextColor(caption, Qt::white);
     m_userVirtualCoinCountLabel = new QLabel(u"0"_s, header);
     m_userVirtualCoinCountLabel->setAlignment(Qt::AlignCenter);
-    m_userVirtualCoinCountLabel->setStyleSheet(u"color: white; font-size: 36px; font-weight: bold;"_s);
+    m_userVirtualCoinCountLabel->setFont(ViewStyle::boldSystemFont(36));
+    ViewStyle::setTextColor(m_userVirtualCoinCountLabel, Qt::white);
     headerLayout->addWidget(m_userNoLabel);
     headerLayout->addWidget(caption);
     headerLayout->addWidget(m_userVirtualCoinCountLabel);
     layout->addWidget(header);
 
-    auto *tabs = new QWidget(root);
-    tabs->setFixedHeight(tabHeight);
-    auto *tabLayout = new QHBoxLayout(tabs);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->setSpacing(0);
-    m_increaseButton = new QPushButton(u"赚取记录"_s, tabs);
-    m_consumeButton = new QPushButton(u"消费记录"_s, tabs);
-    for (QPushButton *button : {m_increaseButton, m_consumeButton}) {
-        button->setFixedHeight(tabHeight);
-        tabLayout->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, button] { buttonPressed(button); });
-    }
-    markTab(m_increaseButton);
-    layout->addWidget(tabs);
+    m_tabs = new TabStrip({u"赚取记录"_s, u"消费记录"_s}, root);
+    connect(m_tabs, &TabStrip::tabTapped, this, [this](int index) { buttonPressed(m_tabs->buttons().at(index)); });
+    layout->addWidget(m_tabs);
 
     // Two pages side by side, each a whole width; the area rests on one of them.
     m_contentScrollView = new QScrollArea(root);
@@ -106,7 +102,6 @@ void VMVirtualCoinViewController::viewDidLoad()
     m_consumeTableView = new TableView(TableView::Style::Plain, pages);
     for (TableView *table : {m_increaseTableView, m_consumeTableView}) {
         table->setSeparatorsVisible(false);
-        table->setStyleSheet(u"background: transparent;"_s);
         table->setDataSource(this);
         table->setDelegate(this);
     }
@@ -181,12 +176,12 @@ void VMVirtualCoinViewController::getUserConsumeDataWithPage(qint64 page, bool i
 
 void VMVirtualCoinViewController::buttonPressed(QPushButton *button)
 {
-    if (button == m_increaseButton) {
-        markTab(m_increaseButton);
+    if (button == increaseButton()) {
+        m_tabs->setCurrentIndex(0);
         showPage(0);
         return;
     }
-    markTab(m_consumeButton);
+    m_tabs->setCurrentIndex(1);
     showPage(1);
     getUserConsumeDataWithPage(1, true);
 }
@@ -198,11 +193,11 @@ void VMVirtualCoinViewController::scrollViewDidEndDecelerating()
         return;
     const int page = m_contentScrollView->horizontalScrollBar()->value() / pageWidth;
     if (page == 1) {
-        markTab(m_consumeButton);
+        m_tabs->setCurrentIndex(1);
         if (m_consumeRows.isEmpty())
             getUserConsumeDataWithPage(1, true);
     } else if (page == 0) {
-        markTab(m_increaseButton);
+        m_tabs->setCurrentIndex(0);
     }
 }
 
@@ -223,12 +218,6 @@ void VMVirtualCoinViewController::showPage(int page)
     m_increaseTableView->setGeometry(0, 0, pageSize.width(), pageSize.height());
     m_consumeTableView->setGeometry(pageSize.width(), 0, pageSize.width(), pageSize.height());
     m_contentScrollView->horizontalScrollBar()->setValue(m_page * pageSize.width());
-}
-
-void VMVirtualCoinViewController::markTab(QPushButton *active)
-{
-    for (QPushButton *button : {m_increaseButton, m_consumeButton})
-        setTitleColour(button, button == active ? UIColor::navigationbarColor() : UIColor::colorWithHex(0x808080));
 }
 
 const ListRows &VMVirtualCoinViewController::rowsOf(TableView *tableView) const

@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class RJBaseHttpRequestHelper;
+class TabStrip;
 
 // The user's coins: his number and balance over two tables side by side in a paged
 // area, the ways he earned coins and what he spent them on. The tabs above the area, or
@@ -25,8 +26,8 @@ public:
 
     QLabel *userNoLabel() const { return m_userNoLabel; }
     QLabel *userVirtualCoinCountLabel() const { return m_userVirtualCoinCountLabel; }
-    QPushButton *increaseButton() const { return m_increaseButton; }
-    QPushButton *consumeButton() const { return m_consumeButton; }
+    QPushButton *increaseButton() const;
+    QPushButton *consumeButton() const;
     QScrollArea *contentScrollView() const { return m_contentScrollView; }
     TableView *increaseTableView() const { return m_increaseTableView; }
     TableView *consumeTableView() const { return m_consumeTableView; }
@@ -51,13 +52,11 @@ private:
     RJBaseHttpRequestHelper *netHelper();
     const ListRows &rowsOf(TableView *tableView) const;
     void showPage(int page);
-    void markTab(QPushButton *active);
 
     RJBaseHttpRequestHelper *m_netHelper = nullptr;
     QLabel *m_userNoLabel = nullptr;
     QLabel *m_userVirtualCoinCountLabel = nullptr;
-    QPushButton *m_increaseButton = nullptr;
-    QPushButton *m_consumeButton = nullptr;
+    TabStrip *m_tabs = nullptr;
     QScrollArea *m_contentScrollView = nullptr;
     PageSwiper *m_swiper = nullptr;
     TableView *m_increaseTableView = nullptr;

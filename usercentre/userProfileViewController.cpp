@@ -4,6 +4,7 @@
 #include "core/lists/ReplyValue.h"
 #include "core/login/Config.h"
 #include "core/net/PhotoPreparation.h"
+#include "core/net/PhotoUploadMarks.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -20,7 +21,6 @@
 #include "platform/widgets/Switch.h"
 #include "platform/widgets/Storyboard.h"
 #include "platform/widgets/ViewStyle.h"
-#include "ui/PhotoUploadMarks.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "usercentre/UserOrderListConfiguration.h"
@@ -128,7 +128,8 @@ void userProfileViewController::viewDidLoad()
     m_userImage->installEventFilter(this);
     m_userNo = new QLabel(header);
     m_userNo->setAlignment(Qt::AlignCenter);
-    m_userNo->setStyleSheet(u"color: white; font-size: 15px;"_s);
+    m_userNo->setFont(ViewStyle::systemFont(15));
+    ViewStyle::setTextColor(m_userNo, Qt::white);
     headerLayout->addWidget(m_userImage, 0, Qt::AlignHCenter);
     headerLayout->addWidget(m_userNo);
     layout->addWidget(header);
@@ -170,7 +171,7 @@ void userProfileViewController::buildMenu()
     // Each accessory exists once, in its row's cell, and changes its text in place.
     for (int row = 0; row < orderListRowCount; ++row) {
         QLabel *count = VMControlsFactory::detailLableOfTableViewCell();
-        count->setStyleSheet(u"color: %1;"_s.arg(UIColor::css(UIColor::colorWithHex(0xFBB32B))));
+        ViewStyle::setTextColor(count, UIColor::colorWithHex(0xFBB32B));
         m_countLabels.append(count);
     }
     m_myCodeLabel = VMControlsFactory::detailLableOfTableViewCell();

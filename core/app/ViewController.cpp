@@ -5,8 +5,7 @@
 #include "core/app/HomeRoute.h"
 #include "core/app/NJHtmlViewController.h"
 #include "core/app/VMWebAdViewController.h"
-#include "core/login/Config.h"
-#include "core/login/loginViewController.h"
+#include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
@@ -15,6 +14,7 @@
 #include "platform/widgets/Images.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Storyboard.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/RJTextImageButton.h"
 #include "ui/UIColor+Velmora.h"
@@ -36,9 +36,10 @@ QPushButton *entryButton(const QString &title, const QString &image, QWidget *pa
     button->setIconSize(QSize(40, 40));
     button->setMinimumHeight(96);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; color: %1; font-size: 15px;"
-                                         " text-align: center; } QPushButton:pressed { background: %2; }")
-                              .arg(UIColor::css(UIColor::textColor()), UIColor::css(UIColor::backgroundColor())));
+    button->setFont(ViewStyle::systemFont(15));
+    ViewStyle::FlatLook look{Qt::white, UIColor::textColor()};
+    look.pressedBackground = UIColor::backgroundColor();
+    ViewStyle::setFlatLook(button, look);
     return button;
 }
 
@@ -68,7 +69,7 @@ void ViewController::viewDidLoad()
 
 void ViewController::setupScene()
 {
-    setStyleSheet(QStringLiteral("ViewController { background: %1; }").arg(UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -112,7 +113,7 @@ void ViewController::initRightBarButtonItem()
     user->setFixedSize(28, 28);
     user->setFlat(true);
     user->setCursor(Qt::PointingHandCursor);
-    user->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    ViewStyle::setFlatLook(user, {});
     user->setIcon(QIcon(Images::imageNamed(QStringLiteral("user"))));
     user->setIconSize(QSize(28, 28));
     connect(user, &QPushButton::clicked, this, &ViewController::pushUserProfilePage);
@@ -129,10 +130,8 @@ void ViewController::locationAlarm()
 
 void ViewController::pushUserProfilePage()
 {
-    if (Config::getUserLoginState())
+    if (LoginGate::loggedInOrLogIn(this))
         openRoute({HomeRoute::Kind::UserProfile, {}, {}});
-    else
-        pushOrDiscard(new loginViewController);
 }
 
 void ViewController::onServiceButtonClick()

@@ -14,10 +14,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const QString emptyText = u"暂无数据"_s;
+const QString failureText = u"数据请求失败，请重试"_s;
+
+} // namespace
+
 PagedListView::PagedListView(QWidget *parent)
     : QWidget(parent)
-    , m_emptyText(u"暂无数据"_s)
-    , m_failureText(u"数据请求失败，请重试"_s)
 {
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
@@ -81,18 +86,6 @@ void PagedListView::setRowHeight(std::function<double(const ListRow &, int)> row
 {
     m_rowHeight = std::move(rowHeight);
     m_tableView->reloadData();
-}
-
-void PagedListView::setEmptyText(const QString &text)
-{
-    m_emptyText = text;
-    setState(m_state);
-}
-
-void PagedListView::setFailureText(const QString &text)
-{
-    m_failureText = text;
-    setState(m_state);
 }
 
 void PagedListView::refresh()
@@ -179,7 +172,7 @@ void PagedListView::pageFailed(const PageCursor::Request &request, bool quiet)
     if (m_rows.isEmpty())
         setState(State::Failed);
     else
-        VMControlsFactory::textOnlyHUD(m_failureText);
+        VMControlsFactory::textOnlyHUD(failureText);
 }
 
 void PagedListView::endRefreshing(bool refresh, bool quiet)
@@ -200,14 +193,11 @@ void PagedListView::endRefreshing(bool refresh, bool quiet)
 
 void PagedListView::setState(State state)
 {
-    const bool changed = state != m_state;
     m_state = state;
     if (state == State::Empty || state == State::Failed)
-        m_stateView->showMessage(state == State::Failed ? m_failureText : m_emptyText, state == State::Failed);
+        m_stateView->showMessage(state == State::Failed ? failureText : emptyText, state == State::Failed);
     else
         m_stateView->hide();
-    if (changed)
-        emit stateChanged(state);
 }
 
 int PagedListView::numberOfRowsInSection(TableView *, int)

@@ -42,8 +42,6 @@ public:
     void setRowHeight(std::function<double(const ListRow &row, int index)> rowHeight);
     // Runs for each cell as it comes on screen, after it shows its row.
     void setWillDisplayCell(std::function<void(QWidget *cell, const ListRow &row)> willDisplay);
-    void setEmptyText(const QString &text);
-    void setFailureText(const QString &text);
 
     TableView *tableView() const { return m_tableView; }
     RefreshControl *refreshHeader() const { return m_refreshHeader; }
@@ -72,7 +70,6 @@ public:
 
 signals:
     void rowSelected(int row);
-    void stateChanged(PagedListView::State state);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -100,8 +97,6 @@ private:
     std::unique_ptr<VMBaseReformer> m_reformer;
     std::function<void(QWidget *, const ListRow &)> m_willDisplay;
     std::function<double(const ListRow &, int)> m_rowHeight;
-    QString m_emptyText;
-    QString m_failureText;
     ListRows m_rows;
     PageCursor m_cursor;
     State m_state = State::Loading;

@@ -16,8 +16,6 @@
 #include "ui/VMControlsFactory.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -25,14 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor otherTabColor(0x80, 0x80, 0x80);
 const QString appraiseGood = u"appraiseGood"_s;
 const QString appraiseNormal = u"appraiseNormal"_s;
-
-void setTabColor(QPushButton *button, const QColor &color)
-{
-    button->setStyleSheet(u"QPushButton { border: none; background: transparent; color: %1; }"_s.arg(color.name()));
-}
 
 } // namespace
 
@@ -78,24 +70,8 @@ void userOperationBaseViewController::layoutSubViews()
     // One list per tab; a single list is a list of one tab without a strip.
     const int tabs = m_subTitlesArray.isEmpty() ? 1 : int(m_subTitlesArray.size());
     if (!m_subTitlesArray.isEmpty()) {
-        m_tabStrip = new QWidget(this);
-        m_tabStrip->setObjectName(u"tabStrip"_s);
-        m_tabStrip->setFixedHeight(tabStripHeight);
-        ViewStyle::setBackgroundColor(m_tabStrip, QColor(0xE6, 0xE6, 0xE6));
-        auto *strip = new QHBoxLayout(m_tabStrip);
-        strip->setContentsMargins(0, 0, 0, 0);
-        strip->setSpacing(0);
-        for (int i = 0; i < tabs; ++i) {
-            auto *button = new QPushButton(m_subTitlesArray.at(i), m_tabStrip);
-            button->setObjectName(u"tab%1"_s.arg(i));
-            button->setFont(ViewStyle::systemFont(15));
-            button->setFixedHeight(tabStripHeight);
-            button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-            setTabColor(button, i == 0 ? UIColor::navigationbarColor() : otherTabColor);
-            connect(button, &QPushButton::clicked, this, [this, i] { switchType(i); });
-            strip->addWidget(button, 1);
-            m_btnArray.append(button);
-        }
+        m_tabStrip = new TabStrip(m_subTitlesArray, this);
+        connect(m_tabStrip, &TabStrip::tabTapped, this, &userOperationBaseViewController::switchType);
         layout->addWidget(m_tabStrip);
         if (!m_relatedHistoryUrlsArray.isEmpty()) {
             auto *history = new QAction(u"历史订单"_s, this);
@@ -212,9 +188,8 @@ void userOperationBaseViewController::switchType(int index)
 {
     if (index == m_currentIndex || index < 0 || index >= m_lists.size())
         return;
-    setTabColor(m_btnArray.at(m_currentIndex), otherTabColor);
     m_currentIndex = index;
-    setTabColor(m_btnArray.at(m_currentIndex), UIColor::navigationbarColor());
+    m_tabStrip->setCurrentIndex(index);
     m_stack->setCurrentIndex(index);
     refreshData();
 }

@@ -3,6 +3,7 @@
 #include "core/lists/ListRow.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
+#include "ui/TabStrip.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -42,7 +43,6 @@ public:
         std::function<void(const ListRow &row, NavigationController *navigation, userOperationBaseViewController *list)>;
 
     static constexpr qint64 pageSize = 20;
-    static constexpr int tabStripHeight = 36;
 
     // A list with tabs, or a single list when `subTitles` is empty. Addresses are complete
     // (ServerAddress::client); `relatedHistoryUrls` may be empty: no history.
@@ -73,8 +73,8 @@ public:
     qint64 currentPage() const;
     // The rows of the current tab.
     const ListRows &cellsArray() const;
-    QList<QPushButton *> btnArray() const { return m_btnArray; }
-    QWidget *tabStrip() const { return m_tabStrip; }
+    QList<QPushButton *> btnArray() const { return m_tabStrip ? m_tabStrip->buttons() : QList<QPushButton *>(); }
+    TabStrip *tabStrip() const { return m_tabStrip; }
     PagedListView *pagedList(int index) const { return m_lists.value(index); }
     PagedListView *currentList() const { return pagedList(m_currentIndex); }
     TableView *tableView() const;
@@ -115,9 +115,8 @@ private:
     HeightOfCellBlock m_heightOfCellBlock;
     SelectedCell m_selectedCell;
     int m_currentIndex = 0;
-    QList<QPushButton *> m_btnArray;
     QList<PagedListView *> m_lists;
-    QWidget *m_tabStrip = nullptr;
+    TabStrip *m_tabStrip = nullptr;
     QStackedWidget *m_stack = nullptr;
     RJBaseHttpRequestHelper *m_netHelper = nullptr;
     PaymentFlow *m_paymentFlow = nullptr;

@@ -7,6 +7,7 @@
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
 #include "platform/widgets/NavigationController.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/ListRowCard.h"
 #include "ui/UIColor+Velmora.h"
@@ -60,7 +61,7 @@ void loginViewController::viewDidLoad()
 
 void loginViewController::setupLayout()
 {
-    setStyleSheet(QStringLiteral("loginViewController { background: %1; }").arg(UIColor::css(UIColor::backgroundColor())));
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
     QWidget *card = VMControlsFactory::backGroundViewWithRowHeight(rowHeight, 3, {});
     card->setParent(this);
     card->move(8, cardTop);
@@ -92,10 +93,10 @@ void loginViewController::setupLayout()
     m_getValidateCodeButton->setObjectName(QStringLiteral("getValidateCodeButton"));
     m_getValidateCodeButton->setGeometry(visibleWidth - 112, 10, 100, rowHeight - 20);
     m_getValidateCodeButton->setCursor(Qt::PointingHandCursor);
-    m_getValidateCodeButton->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; color: %1; background: transparent;"
-                       " font-size: 13px; }")
-            .arg(UIColor::css(UIColor::navigationbarColor())));
+    m_getValidateCodeButton->setFont(ViewStyle::systemFont(13));
+    ViewStyle::FlatLook codeLook{Qt::transparent, UIColor::navigationbarColor(), UIColor::navigationbarColor()};
+    codeLook.cornerRadius = 4;
+    ViewStyle::setFlatLook(m_getValidateCodeButton, codeLook);
     connect(m_getValidateCodeButton, &QPushButton::clicked, this, &loginViewController::getValidateCodeAction);
 
     m_loginButton = VMControlsFactory::confirmButtonWithTitle(QStringLiteral("登录"));

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int cardHeight = 50;
-constexpr int screenWidth = 375;
+constexpr int screenWidth = Window::Width;
 
 void fill(QWidget *view, const QColor &color)
 {

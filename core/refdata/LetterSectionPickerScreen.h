@@ -11,8 +11,6 @@ public:
     explicit LetterSectionPickerScreen(QWidget *parent = nullptr);
     ~LetterSectionPickerScreen() override;
 
-    const LTPinyinSortModelFactory *sortFactory() const { return m_sortFactory.get(); }
-
 protected:
     // Makes `item` the "不限" row: sorted first, alone under "*".
     static void makeUnlimited(LTPinyinSortItem &item);

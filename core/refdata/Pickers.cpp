@@ -51,7 +51,7 @@ void pickBrand(Screen *caller, const BrandOptions &options, std::function<void(c
                                                                           const auto &model) {
                                           answer({brand, series, model});
                                       })));
-    caller->navigationController()->pushViewController(picker, true);
+    caller->pushOrDiscard(picker);
 }
 
 void pickRegion(Screen *caller, const RegionOptions &options, std::function<void(const RegionChoice &choice)> answer)
@@ -69,7 +69,7 @@ void pickRegion(Screen *caller, const RegionOptions &options, std::function<void
                                                                           const auto &district) {
                                           answer({province, city, district});
                                       })));
-    caller->navigationController()->pushViewController(picker, true);
+    caller->pushOrDiscard(picker);
 }
 
 void pickColour(Screen *caller, const ColourOptions &options,
@@ -83,7 +83,7 @@ void pickColour(Screen *caller, const ColourOptions &options,
     if (options.colours)
         picker->setColorArray(*options.colours);
     picker->setCompleteBlock(answerTo(caller, true, std::move(answer)));
-    caller->navigationController()->pushViewController(picker, true);
+    caller->pushOrDiscard(picker);
 }
 
 } // namespace Pickers

@@ -1,7 +1,7 @@
 #include "core/refdata/ReferencePickerScreen.h"
 
 #include "platform/base/Dispatch.h"
-#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/ViewStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +24,8 @@ QWidget *newPickerCell()
     layout->addWidget(imageView);
     auto *textLabel = new QLabel;
     textLabel->setObjectName(QStringLiteral("textLabel"));
-    textLabel->setStyleSheet(QStringLiteral("font-size: 16px; color: black;"));
+    textLabel->setFont(ViewStyle::systemFont(16));
+    ViewStyle::setTextColor(textLabel, Qt::black);
     layout->addWidget(textLabel, 1);
     return cell;
 }
@@ -39,7 +40,7 @@ int &answerDelayValue()
 ReferencePickerScreen::ReferencePickerScreen(QWidget *parent)
     : Screen(parent)
 {
-    setStyleSheet(QStringLiteral("ReferencePickerScreen { background: white; }"));
+    ViewStyle::setBackgroundColor(this, Qt::white);
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -80,14 +81,6 @@ void ReferencePickerScreen::answerLater(std::function<void()> answer)
         // Last: the answer may pop and so delete this screen.
         answer();
     });
-}
-
-void ReferencePickerScreen::pushNext(Screen *next)
-{
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(next, true);
-    else
-        delete next;
 }
 
 QWidget *ReferencePickerScreen::makeCell(const QString &text, const QPixmap &image)

@@ -30,8 +30,6 @@ protected:
     virtual void rowTapped(const IndexPath &indexPath) = 0;
     // Runs `answer` after answerDelay(), tied to this screen.
     void answerLater(std::function<void()> answer);
-    // Pushes the next picker onto this screen's stack.
-    void pushNext(Screen *next);
     // A standard row showing `text`, with `image` at its left when there is one; a
     // cell of the table's, reused as rows scroll.
     QWidget *makeCell(const QString &text, const QPixmap &image);

@@ -64,5 +64,5 @@ void TNCarBrandSelectOfBrandViewController::itemTapped(const std::shared_ptr<LTP
     next->setSelectLever(m_selectLever);
     next->setParentBrandModel(brand);
     next->setCompleteBlock(m_completeBlock);
-    pushNext(next);
+    pushOrDiscard(next);
 }

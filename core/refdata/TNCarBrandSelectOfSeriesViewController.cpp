@@ -59,5 +59,5 @@ void TNCarBrandSelectOfSeriesViewController::rowTapped(const IndexPath &indexPat
     auto *next = new TNCarBrandSelectOfModelViewController;
     next->setParentSerieslModel(series);
     next->setCompleteBlock(m_completeBlock);
-    pushNext(next);
+    pushOrDiscard(next);
 }

@@ -1,5 +1,7 @@
 #include "core/refdata/TNCarColorSelectViewControllerCell.h"
 
+#include "platform/widgets/ViewStyle.h"
+
 #include <QFrame>
 #include <QLabel>
 
@@ -40,7 +42,8 @@ TNCarColorSelectViewControllerCell::TNCarColorSelectViewControllerCell(QWidget *
     m_swatchBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_colorLabel = new QLabel(this);
     m_colorLabel->setObjectName(QStringLiteral("colorLabel"));
-    m_colorLabel->setStyleSheet(QStringLiteral("background: transparent; color: black; font-size: 16px;"));
+    m_colorLabel->setFont(ViewStyle::systemFont(16));
+    ViewStyle::setTextColor(m_colorLabel, Qt::black);
 }
 
 void TNCarColorSelectViewControllerCell::setColors(const QColor &main, const std::optional<QColor> &second)

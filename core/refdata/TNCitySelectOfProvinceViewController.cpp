@@ -40,11 +40,11 @@ void TNCitySelectOfProvinceViewController::itemTapped(const std::shared_ptr<LTPi
         auto *next = new TNCitySelectOfCityDistrictViewController;
         next->setParentProvinceModel(province);
         next->setCompleteBlock(m_completeBlock);
-        pushNext(next);
+        pushOrDiscard(next);
         return;
     }
     auto *next = new TNCitySelectOfCityViewController;
     next->setParentProvinceModel(province);
     next->setCompleteBlock(m_completeBlock);
-    pushNext(next);
+    pushOrDiscard(next);
 }

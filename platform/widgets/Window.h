@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/base/PhoneScreen.h"
 #include "platform/widgets/Screen.h"
 
 // The phone's screen: 375 × 667 points, one root screen filling it.
@@ -10,8 +11,8 @@ class Window : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int Width = 375;
-    static constexpr int Height = 667;
+    static constexpr int Width = PhoneScreen::width;
+    static constexpr int Height = PhoneScreen::height;
 
     explicit Window(QWidget *parent = nullptr);
 

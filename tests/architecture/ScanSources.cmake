@@ -1,7 +1,7 @@
 # Fails when a C++ file under DIRS (relative to ROOT, comma-separated) has a line
-# matching PATTERN; EXCLUDE (optional) is a folder under ROOT left out. WHAT says
-# what such a line breaks.
-#   cmake -DROOT=... -DDIRS=core,ui -DPATTERN=... -DWHAT=... -P ScanSources.cmake
+# matching PATTERN; a line that also matches ALLOW (optional) passes. EXCLUDE (optional)
+# is a folder under ROOT left out. WHAT says what such a line breaks.
+#   cmake -DROOT=... -DDIRS=core,ui -DPATTERN=... [-DALLOW=...] -DWHAT=... -P ScanSources.cmake
 string(REPLACE "," ";" dirs "${DIRS}")
 set(found "")
 foreach(dir IN LISTS dirs)
@@ -12,6 +12,9 @@ foreach(dir IN LISTS dirs)
         endif()
         file(STRINGS "${file}" lines REGEX "${PATTERN}")
         foreach(line IN LISTS lines)
+            if(ALLOW AND line MATCHES "${ALLOW}")
+                continue()
+            endif()
             file(RELATIVE_PATH relative "${ROOT}" "${file}")
             string(STRIP "${line}" line)
             string(APPEND found "\n  ${relative}: ${line}")

@@ -4,13 +4,11 @@
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
 #include "core/payment/RJPaymentManager.h"
-#include "market/CICarImagesCell.h"
 #include "market/CarDetailEntries.h"
 #include "market/MarketRegistration.h"
 #include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
 #include "market/VMCarListViewController.h"
-#include "market/carConfigretionSpotCell.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
 #include "platform/base/PushService.h"
@@ -35,11 +33,13 @@
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
+#include "ui/CICarImagesCell.h"
 #include "ui/LYPhoto.h"
 #include "ui/LYPhotoBrowser.h"
 #include "ui/LYZoomingImageView.h"
 #include "ui/RetryStateView.h"
 #include "ui/VMTextField.h"
+#include "ui/carConfigretionSpotCell.h"
 
 #include <QAction>
 #include <QFile>

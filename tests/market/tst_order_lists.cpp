@@ -277,7 +277,8 @@ private slots:
 
         list->btnArray().at(1)->click();
         QCOMPARE(list->currentIndex(), 1);
-        QVERIFY(list->btnArray().at(1)->styleSheet().contains(UIColor::navigationbarColor().name()));
+        QCOMPARE(list->btnArray().at(1)->palette().color(QPalette::ButtonText), UIColor::navigationbarColor());
+        QVERIFY(list->btnArray().at(0)->palette().color(QPalette::ButtonText) != UIColor::navigationbarColor());
         waitForList(list);
         QCOMPARE(ids(list->cellsArray()), QStringList({u"old1"_s, u"old2"_s}));
 

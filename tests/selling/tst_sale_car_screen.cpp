@@ -4,7 +4,6 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/refdata/ReferencePickerScreen.h"
-#include "market/carConfigretionSpotCell.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/ImagePickerController.h"
@@ -26,6 +25,7 @@
 #include "ui/DateSheetView.h"
 #include "ui/RJPopViewContainer.h"
 #include "ui/VMTouchTableView.h"
+#include "ui/carConfigretionSpotCell.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,7 @@
 #include "core/login/loginViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
-#include "market/CICarImagesCell.h"
 #include "market/MarketRegistration.h"
-#include "market/carConfigretionSpotCell.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/SegmentedControl.h"
@@ -19,7 +17,9 @@
 #include "standin/StandinServer.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
+#include "ui/CICarImagesCell.h"
 #include "ui/VMTouchTableView.h"
+#include "ui/carConfigretionSpotCell.h"
 
 #include <QJsonArray>
 #include <QLabel>

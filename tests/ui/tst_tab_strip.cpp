@@ -110,7 +110,7 @@ private slots:
         QTest::mouseClick(strip.cellsArray().at(2), Qt::LeftButton);
         QCOMPARE(reported, QList<unsigned>{2});
         QCOMPARE(strip.currentSelectedCell(), strip.cellsArray().at(2));
-        QVERIFY(strip.cellsArray().at(2)->textLabel()->styleSheet().contains(UIColor::themeColor().name()));
+        QCOMPARE(strip.cellsArray().at(2)->textLabel()->palette().color(QPalette::WindowText), UIColor::themeColor());
         QVERIFY(!strip.cellsArray().first()->isSelected());
         const CLPickerViewCell *third = strip.cellsArray().at(2);
         // Centred under the tab, to the point.

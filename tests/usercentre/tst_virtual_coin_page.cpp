@@ -53,10 +53,9 @@ private:
         return StandinReply::success(rows);
     }
 
-    QString titleColour(QPushButton *button) const { return button->styleSheet(); }
     bool isActive(QPushButton *button) const
     {
-        return titleColour(button).contains(u"color: "_s + UIColor::css(UIColor::navigationbarColor()));
+        return button->palette().color(QPalette::ButtonText) == UIColor::navigationbarColor();
     }
 
 private slots:

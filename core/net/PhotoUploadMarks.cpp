@@ -1,4 +1,4 @@
-#include "ui/PhotoUploadMarks.h"
+#include "core/net/PhotoUploadMarks.h"
 
 #include "core/net/PhotoUpload.h"
 #include "platform/widgets/ViewStyle.h"
@@ -15,7 +15,7 @@ QPushButton *attach(PhotoUpload *upload, const QRect &photoFrame, QWidget *paren
     auto *retry = new QPushButton(u"重新上传"_s, parent);
     retry->setFocusPolicy(Qt::NoFocus);
     retry->setFont(ViewStyle::systemFont(11));
-    retry->setStyleSheet(u"QPushButton { color: white; background: rgba(0, 0, 0, 150); border: none; }"_s);
+    ViewStyle::setFlatLook(retry, {QColor(0, 0, 0, 150), Qt::white});
     retry->setGeometry(photoFrame.left(), photoFrame.top() + photoFrame.height() - retryHeight, photoFrame.width(),
                        retryHeight);
     retry->hide();

@@ -1,4 +1,4 @@
-#include "market/CICarImagesCell.h"
+#include "ui/CICarImagesCell.h"
 #include "platform/widgets/Carousel.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"

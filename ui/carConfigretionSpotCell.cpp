@@ -1,8 +1,9 @@
-#include "market/carConfigretionSpotCell.h"
+#include "ui/carConfigretionSpotCell.h"
 
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/ViewStyle.h"
+#include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 
 #include <QLabel>
@@ -38,7 +39,7 @@ const QList<Spot> &spots()
     return list;
 }
 
-constexpr int CellWidth = 375;
+constexpr int CellWidth = Window::Width;
 constexpr int CellHeight = 300;
 constexpr int BoardMarginX = 8;
 constexpr int BoardMarginY = 10;

@@ -1,4 +1,4 @@
-#include "market/carConfigretionSpotCell.h"
+#include "ui/carConfigretionSpotCell.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "tests/support/TestSupport.h"

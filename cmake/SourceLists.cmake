@@ -1,0 +1,35 @@
+# Every source file of the app is listed once, in one target: a file compiled into two
+# shared libraries gives both the same symbols, and a line listed twice is how a merge
+# that kept both sides shows.
+
+# Fails the configure when a file is listed twice among the SOURCES of `targets` (ARGN).
+function(velmora_check_sources_listed_once)
+    set(files "")
+    foreach(target IN LISTS ARGN)
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(dir ${target} SOURCE_DIR)
+        foreach(source IN LISTS sources)
+            if(source MATCHES "^\\$<") # a generator expression names no file of ours
+                continue()
+            endif()
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${dir}" NORMALIZE OUTPUT_VARIABLE file)
+            string(MAKE_C_IDENTIFIER "${file}" key)
+            list(APPEND files "${file}")
+            list(APPEND targets_of_${key} ${target})
+        endforeach()
+    endforeach()
+    set(report "")
+    list(REMOVE_DUPLICATES files)
+    foreach(file IN LISTS files)
+        string(MAKE_C_IDENTIFIER "${file}" key)
+        list(LENGTH targets_of_${key} count)
+        if(count GREATER 1)
+            file(RELATIVE_PATH shown "${CMAKE_SOURCE_DIR}" "${file}")
+            list(JOIN targets_of_${key} ", " targets)
+            string(APPEND report "\n  ${shown}: ${targets}")
+        endif()
+    endforeach()
+    if(report)
+        message(FATAL_ERROR "a source is listed more than once; list each in one target, once:${report}")
+    endif()
+endfunction()

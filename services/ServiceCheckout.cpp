@@ -1,0 +1,95 @@
+#include "services/ServiceCheckout.h"
+
+#include "core/lists/ReplyValue.h"
+#include "core/login/Config.h"
+#include "core/login/LoginGate.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
+#include "platform/widgets/Screen.h"
+#include "services/Fen.h"
+#include "ui/VMControlsFactory.h"
+
+using namespace Qt::StringLiterals;
+
+ServiceCheckout::ServiceCheckout(Screen *screen, Kind kind)
+    : QObject(screen)
+    , m_screen(screen)
+    , m_kind(std::move(kind))
+    , m_helper(new RJBaseHttpRequestHelper(this))
+{
+}
+
+void ServiceCheckout::fetchCoinBalance()
+{
+    m_helper->post(
+        ServerAddress::client(u"memberInfo"_s), {{u"mobileNo"_s, Config::getUserNo()}},
+        [this](const QJsonObject &reply) {
+            if (!ServerReply::succeeded(reply))
+                return;
+            const std::optional<qint64> balance =
+                ReplyValue::integer(ServerReply::dataObject(reply).value(u"goldNum"_s));
+            if (balance && m_balanceArrived)
+                m_balanceArrived(*balance);
+        },
+        [](const HttpError &) {});
+}
+
+bool ServiceCheckout::loggedInOrLogIn()
+{
+    return LoginGate::loggedInOrLogIn(m_screen, [this] { fetchCoinBalance(); });
+}
+
+void ServiceCheckout::checkout(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, QWidget *button)
+{
+    if (m_busy.isBusy())
+        return;
+    if (m_created && m_created->body == body) {
+        pay(*m_created, channel);
+        return;
+    }
+    create(body, amounts, channel, button);
+}
+
+void ServiceCheckout::create(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, QWidget *button)
+{
+    const BusyGuard::Token busy = m_busy.begin(m_screen->view(), {button});
+    m_helper->post(
+        ServerAddress::client(m_kind.endpoint), body,
+        [this, busy, body, amounts, channel](const QJsonObject &reply) {
+            m_busy.end();
+            const QString orderId = ReplyValue::text(ServerReply::dataObject(reply).value(m_kind.orderIdKey));
+            if (!ServerReply::succeeded(reply) || orderId.isEmpty()) {
+                VMControlsFactory::textOnlyHUD(m_kind.notCreated);
+                return;
+            }
+            m_created = CreatedOrder{body, orderId, amounts};
+            pay(*m_created, channel);
+        },
+        [this, busy](const HttpError &) {
+            m_busy.end();
+            VMControlsFactory::textOnlyHUD(m_kind.notCreated);
+        });
+}
+
+void ServiceCheckout::pay(const CreatedOrder &created, PaymentFlow::Channel channel)
+{
+    // Coins that pay it all, or parts the series leaves unpriced, leave nothing to pay.
+    if (created.amounts.amountFen <= 0) {
+        VMControlsFactory::textOnlyHUD(u"创建订单成功"_s);
+        popToRoot(m_screen);
+        return;
+    }
+    PaymentOrder order;
+    order.payType = m_kind.payType;
+    order.orderId = created.orderId;
+    order.amount = Fen::yuanText(created.amounts.amountFen);
+    order.coins = int(created.amounts.goldNum);
+    order.productName = m_kind.productName;
+    order.productDescription = u"%1|%2"_s.arg(int(m_kind.payType)).arg(created.amounts.goldNum);
+    order.mobileNo = Config::getUserNo();
+    if (!m_payment)
+        m_payment = new CheckoutPayment(m_screen);
+    // The same order again after a failed or cancelled payment, by whichever channel is chosen now.
+    m_payment->pay(order, channel, channel == PaymentFlow::Channel::Alipay ? m_kind.alipay : m_kind.weChat);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/payment/CheckoutPayment.h"
+#include "platform/widgets/BusyGuard.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class RJBaseHttpRequestHelper;
+
+// The end of a service order, car wash or body repair: the login first (after which the
+// coin balance is read again), then the order made on the server once for a set of choices
+// and paid by the chosen channel through CheckoutPayment. Paying again with the same
+// choices, after a failed or cancelled payment, pays the order already made; an order
+// with nothing left to pay is done once made. A child of the screen, with its own request
+// helper: nothing runs into a screen that is gone.
+class ServiceCheckout : public QObject
+{
+    Q_OBJECT
+public:
+    // What differs between the services.
+    struct Kind
+    {
+        QString endpoint;   // makes the order: "createWashCarOrder"
+        QString orderIdKey; // the order's id in the reply's data: "washCarOrderId"
+        RJPayType payType = RJPayTypeWash;
+        QString productName;    // Alipay's subject: "洗车"
+        QString notCreated;     // the order could not be made
+        PaymentMessages alipay; // the payment's outcome, by channel
+        PaymentMessages weChat;
+    };
+    // What an order costs, fixed when it is made.
+    struct Amounts
+    {
+        qint64 amountFen = 0;
+        qint64 goldNum = 0;
+    };
+
+    ServiceCheckout(Screen *screen, Kind kind);
+
+    // Where the user's coin balance goes when it arrives; a refusal or a failure leaves it be.
+    void setBalanceArrived(std::function<void(qint64 balance)> arrived) { m_balanceArrived = std::move(arrived); }
+    void fetchCoinBalance();
+    // True when the user is logged in; otherwise the login screen, and the balance read
+    // again once the user has logged in.
+    bool loggedInOrLogIn();
+
+    bool isBusy() const { return m_busy.isBusy(); }
+    // Pays the order of `body` at `amounts` by `channel`, making it first unless the last
+    // order made was of the same body. `button` is off while the order is being made.
+    void checkout(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, QWidget *button);
+    PaymentFlow *flow() const { return m_payment ? m_payment->flow() : nullptr; }
+
+private:
+    struct CreatedOrder
+    {
+        QJsonObject body;
+        QString orderId;
+        Amounts amounts;
+    };
+
+    void create(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, QWidget *button);
+    void pay(const CreatedOrder &created, PaymentFlow::Channel channel);
+
+    Screen *m_screen;
+    Kind m_kind;
+    RJBaseHttpRequestHelper *m_helper;
+    BusyGuard m_busy;
+    CheckoutPayment *m_payment = nullptr;
+    std::optional<CreatedOrder> m_created;
+    std::function<void(qint64)> m_balanceArrived;
+};
