@@ -196,9 +196,19 @@ private slots:
         AlertController *confirm = alertOver(quotes);
         QVERIFY(confirm);
         const qsizetype asked = screen->requests(u"appointmentOrderList"_s).size();
+        // Scrolled to the bottom, the list may have asked for a further page by now; the
+        // choice asks the first page again after whatever came before it.
+        const qsizetype quotesAsked = screen->requests(u"newCarOrderQuoteList"_s).size();
         QVERIFY(confirm->tapButton(u"确认"_s));
         QTRY_COMPARE(screen.messages(), QStringList{u"选择报价成功！"_s});
-        QTRY_COMPARE(screen->requests(u"newCarOrderQuoteList"_s).size(), 2);
+        const auto firstPageAskedAgain = [this, quotesAsked] {
+            const auto quoteRequests = screen->requests(u"newCarOrderQuoteList"_s);
+            for (qsizetype i = quotesAsked; i < quoteRequests.size(); ++i)
+                if (quoteRequests.at(i).json.value(u"pageno"_s).toInt() == 1)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(firstPageAskedAgain());
         QTRY_COMPARE(lastCell() ? lastCell()->payStateLabel()->text() : QString(), u"选中"_s);
         QCOMPARE(table->verticalScrollBar()->value(), scrolled);
         QVERIFY(!quotes->currentList()->refreshHeader()->isVisible());
