@@ -80,6 +80,8 @@ public:
     // Forgets set replies, received requests and stored images, starts the demo state over
     // and registers the endpoints afresh. Recording stays as it was.
     void reset();
+    // What it answers to `request`, as over HTTP but without a connection (the fuzz target's way in).
+    StandinReply answer(const StandinRequest &request) const;
 
 signals:
     void requestReceived(const QString &path);
@@ -92,7 +94,6 @@ protected:
 private:
     static QString pathOf(const QString &endpoint);
     static void send(QHttpServerResponder &responder, const StandinReply &reply);
-    StandinReply answer(const StandinRequest &request) const;
     StandinReply image(const QString &name) const;
 
     struct Route
