@@ -83,8 +83,8 @@ QWidget *VMUploadCarController::footerView()
 {
     auto *footer = new QWidget;
     footer->resize(Window::Width, footerHeight);
-    const int width = (Window::Width - 100) / 2;
-    const auto button = [footer, width](const QString &name, const QString &title, int x) {
+    constexpr int width = (Window::Width - 100) / 2;
+    const auto button = [footer](const QString &name, const QString &title, int x) {
         QPushButton *made = VMControlsFactory::confirmButtonWithTitle(title);
         made->setObjectName(name);
         made->setFocusPolicy(Qt::NoFocus);
