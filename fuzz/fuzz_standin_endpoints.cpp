@@ -8,6 +8,8 @@
 #include "standin/StandinServer.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QUrl>
 
 #include <cstdlib>
@@ -44,6 +46,16 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     FuzzInput::quietLogs();
     static StandinServer standin(QStringLiteral(VELMORA_STANDIN_DATA));
     server = &standin;
+    // Fontconfig keeps what its first matches find for good; found in a first input, that
+    // would read as a leak. The stand-in's pictures draw plain and bold text.
+    QImage picture(64, 64, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    for (const bool bold : {false, true}) {
+        QFont font = painter.font();
+        font.setBold(bold);
+        painter.setFont(font);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Velmora 二手车"));
+    }
     return 0;
 }
 
