@@ -1,101 +1,85 @@
 // Resident memory along a scripted walk through the app, against the stand-in server in
-// this process: the home screen, the car list, then car after car, each car's detail
-// with its photos and its photo browser opened and closed again. Prints the resident
-// set after each stage, and how much it grows per car once ten cars have been seen.
+// this process, logged in as the stand-in's demo member: the car market (the car list, then
+// car after car with its photos and photo browser), every order list of the profile with
+// each tab and its history, the coin page, the sell form with a large photo picked into each
+// of its six slots and uploaded, and body repair with a damage photo for each of two parts.
+// The walk runs three times: a warm-up, the walk measured part by part (resident set after
+// each part and its peak during it), and one more, which should add nothing.
+//
+//     bench_memory_walk [--photo WIDTHxHEIGHT]   (6000x4000 by default)
+//     bench_memory_walk --smoke                  (one car, small photos, one pass)
+#include "bench/MemoryWalk.h"
+#include "core/CoreRegistration.h"
 #include "core/app/AppDelegate.h"
-#include "market/VMCarDetailViewController.h"
-#include "market/VMCarListViewController.h"
+#include "core/login/Config.h"
+#include "market/MarketRegistration.h"
 #include "platform/base/Application.h"
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/ApplicationMain.h"
-#include "platform/widgets/Carousel.h"
-#include "platform/widgets/ImageView.h"
-#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Storyboard.h"
-#include "platform/widgets/TableView.h"
 #include "platform/widgets/Window.h"
+#include "selling/SellingRegistration.h"
+#include "services/ServicesRegistration.h"
 #include "standin/StandinServer.h"
-#include "ui/CICarImagesCell.h"
-#include "ui/LYPhotoBrowser.h"
-#include "ui/LYZoomingImageView.h"
+#include "usercentre/UsercentreRegistration.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QPointer>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
-#include <memory>
-
 namespace {
 
-constexpr int WaitMs = 15000;
+const QString demoMember = QStringLiteral("13800138000");
 
-// The resident set of this process in MB, from the kernel's own count.
-double residentMegabytes()
+// A line of /proc/self/status in MB: VmRSS (resident now) or VmHWM (the peak since the last reset).
+double statusMegabytes(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
 }
 
-class Walk
+double resident() { return statusMegabytes("VmRSS"); }
+double peak() { return statusMegabytes("VmHWM"); }
+
+// Starts the peak over at the resident set of now.
+void resetPeak()
 {
-public:
-    explicit Walk(Window *window) : m_window(window), m_nav(qobject_cast<NavigationController *>(window->rootViewController())) {}
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
 
-    bool openCarList()
-    {
-        m_list = qobject_cast<VMCarListViewController *>(
-            Storyboard::instantiateViewControllerWithIdentifier(QStringLiteral("Main"), QStringLiteral("carListVc")));
-        if (!m_nav || !m_list)
-            return false;
-        m_nav->pushViewController(m_list, false);
-        return QTest::qWaitFor([this] { return m_list->tableView()->numberOfRowsInSection(0) >= 20; }, WaitMs);
-    }
+// A camera-like JPEG of `size`: a gradient with a grid, so that it neither compresses to
+// nothing nor decodes faster than a photo would.
+bool writePhoto(const QString &path, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(40, 90, 160));
+    gradient.setColorAt(1, QColor(200, 120, 40));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(QColor(255, 255, 255, 90));
+    for (int x = 0; x < size.width(); x += 37)
+        painter.drawLine(x, 0, size.width() - x, size.height());
+    painter.end();
+    return image.save(path, "JPEG", 85);
+}
 
-    // Opens the car of `row`, waits for its photos, opens the photo browser on the first
-    // one, waits for the large image, closes the browser and goes back to the list.
-    bool visitCar(int row)
-    {
-        m_list->tableView()->selectRowAtIndexPath({0, row});
-        QPointer<VMCarDetailViewController> detail;
-        if (!QTest::qWaitFor([&] {
-                detail = qobject_cast<VMCarDetailViewController *>(m_nav->topViewController());
-                return detail && detail->dataDic().has_value();
-            }, WaitMs))
-            return false;
-        auto *cell = qobject_cast<CICarImagesCell *>(detail->tableView()->cellForRowAtIndexPath({0, 0}));
-        if (!cell || cell->carousel()->count() == 0)
-            return false;
-        Carousel *carousel = cell->carousel();
-        if (!QTest::qWaitFor([carousel] { return !carousel->imageViewAt(0)->image().isNull(); }, WaitMs))
-            return false;
-        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
-                          carousel->mapTo(m_window, carousel->rect().center()));
-        QPointer<LYPhotoBrowser> browser = m_window->findChild<LYPhotoBrowser *>();
-        if (!browser)
-            return false;
-        LYZoomingImageView *page = browser->pages().at(1);
-        if (!QTest::qWaitFor([page] { return page->image().width() >= 640; }, WaitMs))
-            return false;
-        QTest::mouseClick(page, Qt::LeftButton, {}, page->rect().center());
-        if (!QTest::qWaitFor([&browser] { return browser.isNull(); }, WaitMs))
-            return false;
-        m_nav->popViewControllerAnimated(false);
-        return QTest::qWaitFor([&detail] { return detail.isNull(); }, WaitMs);
-    }
-
-private:
-    Window *m_window;
-    NavigationController *m_nav;
-    QPointer<VMCarListViewController> m_list;
+struct Part
+{
+    const char *name;
+    std::function<bool(MemoryWalk &)> run;
 };
 
 } // namespace
@@ -109,16 +93,37 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     setUpApplication();
     Animations::setEnabled(false);
+    const QStringList arguments = QApplication::arguments();
+    const bool smoke = arguments.contains(QStringLiteral("--smoke"));
+    const QStringList photoSize = arguments.value(arguments.indexOf(QStringLiteral("--photo")) + 1).split(u'x');
+    QSize size = smoke ? QSize(320, 240) : QSize(6000, 4000);
+    if (arguments.contains(QStringLiteral("--photo")) && photoSize.size() == 2)
+        size = QSize(photoSize.at(0).toInt(), photoSize.at(1).toInt());
 
     QTextStream out(stdout);
-    out << "resident memory (MB) after:" << Qt::endl;
-    out << "  start of the Qt application      " << residentMegabytes() << Qt::endl;
+    MemoryWalk::Options options;
+    options.cars = smoke ? 1 : 10;
+    options.photoPath = data.filePath(QStringLiteral("photo.jpg"));
+    if (!writePhoto(options.photoPath, size)) {
+        out << "the photo could not be written" << Qt::endl;
+        return 1;
+    }
+    out << "photos " << size.width() << "x" << size.height() << " JPEG, " << QFile(options.photoPath).size() / 1024
+        << " KB; resident memory (MB) after:" << Qt::endl;
+    out << "  start of the Qt application   " << resident() << Qt::endl;
     StandinServer standin(QStringLiteral(VELMORA_STANDIN_DATA));
     if (standin.start() == 0)
         return 1;
     qputenv("VELMORA_SERVER", standin.baseUrl().toUtf8());
-    out << "  stand-in serving                 " << residentMegabytes() << Qt::endl;
+    out << "  stand-in serving              " << resident() << Qt::endl;
 
+    registerCore();
+    registerMarket();
+    registerSelling();
+    registerServices();
+    registerUsercentre();
+    Config::saveUserNo(demoMember);
+    Config::saveUserLoinState(true);
     AppDelegate delegate;
     Application::sharedApplication()->setDelegate(&delegate);
     Window window;
@@ -126,32 +131,35 @@ int main(int argc, char *argv[])
     delegate.setWindow(&window);
     Application::sharedApplication()->finishLaunching({});
     window.makeKeyAndVisible();
-    QTest::qWait(200);
-    out << "  home screen                      " << residentMegabytes() << Qt::endl;
-
-    Walk walk(&window);
-    if (!walk.openCarList()) {
-        out << "the car list did not load" << Qt::endl;
+    if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    }
-    out << "  car list                         " << residentMegabytes() << Qt::endl;
+    out << "  home screen                   " << resident() << Qt::endl;
 
-    constexpr int firstCars = 10;
-    constexpr int furtherCars = 10;
-    double afterFirst = 0;
-    for (int row = 0; row < firstCars + furtherCars; ++row) {
-        if (!walk.visitCar(row)) {
-            out << "car " << row + 1 << " did not open with its photos" << Qt::endl;
-            return 1;
+    MemoryWalk walk(&window, options);
+    const QList<Part> parts{
+        {"car market", [](MemoryWalk &w) { return w.carMarket(); }},
+        {"order lists", [](MemoryWalk &w) { return w.orderLists(); }},
+        {"coin page", [](MemoryWalk &w) { return w.coinPage(); }},
+        {"sell form, six photos", [](MemoryWalk &w) { return w.sellForm(); }},
+        {"body repair, two photos", [](MemoryWalk &w) { return w.bodyRepair(); }},
+    };
+    const int passes = smoke ? 1 : 3;
+    double afterPass = 0;
+    for (int pass = 1; pass <= passes; ++pass) {
+        out << (pass == 1 ? "pass 1 (warm-up)" : pass == 2 ? "pass 2" : "pass 3") << ": resident after, peak during"
+            << Qt::endl;
+        for (const Part &part : parts) {
+            resetPeak();
+            if (!part.run(walk)) {
+                out << part.name << ": " << walk.failure() << Qt::endl;
+                return 1;
+            }
+            out << "  " << part.name << "  " << resident() << "  " << peak() << Qt::endl;
         }
-        if (row + 1 == firstCars) {
-            afterFirst = residentMegabytes();
-            out << "  10 cars with their photo browsers " << afterFirst << Qt::endl;
-        }
+        if (pass == passes && pass > 1)
+            out << "one more pass adds " << resident() - afterPass << " MB (goal: under 2 MB)" << Qt::endl;
+        afterPass = resident();
     }
-    const double afterAll = residentMegabytes();
-    out << "  20 cars with their photo browsers " << afterAll << Qt::endl;
-    out << "growth per further car: " << (afterAll - afterFirst) / furtherCars << " MB" << Qt::endl;
     Application::sharedApplication()->setDelegate(nullptr);
     return 0;
 }

@@ -1,11 +1,18 @@
 // Start to the end of the first frame: the app's home screen against two floors, a bare
 // Qt window and a bare window showing one line of Chinese in the app's font. Each is
 // started as a whole process several times in the same run, in turn; prints the medians
-// and the home screen's ratio to each floor.
+// and the home screen's ratio to each floor. Then the shared libraries the app loads by its
+// first frame and the Chinese floor does not, each with what loading it costs.
+//
+//     bench_startup [--runs N]      (21 runs of each by default)
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -39,11 +46,98 @@ double median(std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
+// The shared libraries a process loads until it ends, by path, in the order the dynamic
+// loader ran their initialisers (what a library needs comes before it).
+QStringList loadedLibraries(const QString &program, const QStringList &arguments, QProcessEnvironment env)
+{
+    QTemporaryDir log;
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), log.filePath(QStringLiteral("ld")));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    static const QRegularExpression initialised(QStringLiteral("calling init: (\\S+)"));
+    QStringList libraries;
+    for (const QString &name : QDir(log.path()).entryList(QDir::Files)) {
+        QFile file(log.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QRegularExpressionMatch match = initialised.match(QString::fromLocal8Bit(line));
+            if (match.hasMatch() && !libraries.contains(match.captured(1)))
+                libraries.append(match.captured(1));
+        }
+    }
+    return libraries;
+}
+
+// Microseconds that loading each of `libraries` in turn takes in a fresh floor process,
+// keyed by library, as `bench_bare_window --load` reports them; empty when it fails.
+QHash<QString, double> loadTimes(const QString &bareWindow, const QStringList &libraries, const QProcessEnvironment &env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(bareWindow, QStringList{QStringLiteral("--load")} + libraries);
+    process.waitForFinished(60000);
+    static const QRegularExpression line(QStringLiteral("^loaded (\\S+) in (\\d+) us$"));
+    QHash<QString, double> times;
+    for (const QString &text : QString::fromLocal8Bit(process.readAllStandardOutput()).split(u'\n')) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch())
+            times.insert(match.captured(1), match.captured(2).toDouble() / 1000.0);
+    }
+    return process.exitCode() == 0 ? times : QHash<QString, double>();
+}
+
+// The libraries the home screen loads beyond the Chinese floor, each loaded alone in a
+// fresh floor process (with what it needs beyond the floor) and all of them in their
+// order in one, medians of `runs` processes; false when a library cannot be measured.
+bool reportExtraLibraries(const QString &dir, const QProcessEnvironment &env, int runs)
+{
+    const QString bareWindow = dir + QStringLiteral("/bench_bare_window");
+    const QStringList floor = loadedLibraries(bareWindow, {QStringLiteral("--chinese")}, env);
+    QStringList extra;
+    for (const QString &library :
+         loadedLibraries(dir + QStringLiteral("/velmora"), {QStringLiteral("--exit-after-first-frame")}, env)) {
+        if (!floor.contains(library))
+            extra.append(library);
+    }
+    QTextStream out(stdout);
+    out << extra.size() << " shared libraries loaded by the home screen's first frame beyond the Chinese floor's "
+        << floor.size() << "; ms to load, median of " << runs << " fresh processes:" << Qt::endl;
+    std::vector<double> together;
+    QHash<QString, std::vector<double>> alone;
+    for (int i = 0; i < runs; ++i) {
+        const QHash<QString, double> all = loadTimes(bareWindow, extra, env);
+        if (all.size() != extra.size())
+            return false;
+        double sum = 0;
+        for (const double ms : all)
+            sum += ms;
+        together.push_back(sum);
+        for (const QString &library : extra) {
+            const QHash<QString, double> one = loadTimes(bareWindow, {library}, env);
+            if (!one.contains(library))
+                return false;
+            alone[library].push_back(one.value(library));
+        }
+    }
+    for (const QString &library : extra)
+        out << "  " << library << "  " << median(alone.value(library)) << " ms alone" << Qt::endl;
+    out << "all of them, in their order, in one process: " << median(together) << " ms" << Qt::endl;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
+    // Many runs in turn, so that a busy moment of the machine falls on all three alike.
+    const int runs = runsAt > 0 ? qMax(1, arguments.value(runsAt + 1).toInt()) : 21;
     const QString dir = QCoreApplication::applicationDirPath();
     QTemporaryDir data;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -53,8 +147,6 @@ int main(int argc, char *argv[])
     // Nothing answers here: the home screen's first frame must not wait for the server.
     env.insert(QStringLiteral("VELMORA_SERVER"), QStringLiteral("http://127.0.0.1:9"));
 
-    // Many runs in turn, so that a busy moment of the machine falls on all three alike.
-    constexpr int runs = 21;
     const QString bareWindow = dir + QStringLiteral("/bench_bare_window");
     std::vector<double> bare;
     std::vector<double> chinese;
@@ -82,5 +174,10 @@ int main(int argc, char *argv[])
                         << Qt::endl
                         << "home screen / bare window with one Chinese line: " << homeMs / chineseMs << " ("
                         << fastest[2] / fastest[1] << ")" << Qt::endl;
+    QTextStream(stdout) << "platform plugin: " << env.value(QStringLiteral("QT_QPA_PLATFORM")) << Qt::endl;
+    if (!reportExtraLibraries(dir, env, runs)) {
+        QTextStream(stderr) << "a library could not be loaded on its own" << Qt::endl;
+        return 1;
+    }
     return 0;
 }

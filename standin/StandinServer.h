@@ -93,6 +93,8 @@ public:
     // Forgets set replies, received requests and stored images, starts the demo state over
     // and registers the endpoints afresh. Recording stays as it was.
     void reset();
+    // What it answers to `request`, as over HTTP but without a connection (the fuzz target's way in).
+    StandinReply answer(const StandinRequest &request) const;
 
 signals:
     void requestReceived(const QString &path);
@@ -107,7 +109,6 @@ private:
     static void send(QHttpServerResponder &responder, const StandinReply &reply);
     // The reply to a request of `socket`'s went out: its connection may wait for the next.
     static void replied(QTcpSocket *socket);
-    StandinReply answer(const StandinRequest &request) const;
     StandinReply image(const QString &name) const;
 
     struct Route

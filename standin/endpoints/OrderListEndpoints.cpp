@@ -158,10 +158,10 @@ void registerOrderLists(StandinServer &server)
     }
     seedOrders(server, stores);
 
-    for (const auto &[endpoint, kind] : {std::pair(u"appointmentOrderList"_s, OrderKinds::appointment),
-                                         std::pair(u"newCarBuyOrderList"_s, OrderKinds::newCarBuy),
-                                         std::pair(u"oldCarBuyOrderList"_s, OrderKinds::oldCarBuy)}) {
-        server.addEndpoint(endpoint, [&server, kind](const StandinRequest &request) {
+    for (const auto &list : {std::pair(u"appointmentOrderList"_s, OrderKinds::appointment),
+                             std::pair(u"newCarBuyOrderList"_s, OrderKinds::newCarBuy),
+                             std::pair(u"oldCarBuyOrderList"_s, OrderKinds::oldCarBuy)}) {
+        server.addEndpoint(list.first, [&server, kind = list.second](const StandinRequest &request) {
             return orderList(server, kind, request);
         });
     }

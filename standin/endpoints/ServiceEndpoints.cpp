@@ -111,7 +111,7 @@ std::optional<QPair<QString, QString>> uploadedPhoto(const StandinServer &server
     const std::optional<QJsonObject> upload = records.find(uploadKind, image);
     if (image.isEmpty() || !upload || upload->value(u"breviaryImagePath"_s).toString() != thumbnail)
         return std::nullopt;
-    return QPair(image, thumbnail);
+    return qMakePair(image, thumbnail);
 }
 
 // Registers the order as payable at its own amount; one that the coins pay in full is paid at once.
@@ -256,7 +256,10 @@ QJsonObject storeRow(const StandinServer &server, const ServiceCatalog::Store &s
 StandinReply storeList(const StandinServer &server, const ServiceCatalog &catalog, Kind kind,
                        const StandinRequest &request)
 {
-    const auto [longitude, latitude] = positionOf(request.json);
+    // Named values, not a structured binding: clang 14 cannot capture one in the lambdas below.
+    const QPair<double, double> position = positionOf(request.json);
+    const double longitude = position.first;
+    const double latitude = position.second;
     QList<ServiceCatalog::Store> stores;
     if (request.text(u"cityId"_s) == servedCity || request.text(u"cityId"_s).isEmpty()) {
         const bool townsOnly = request.text(u"areaId"_s) == u"0"_s;

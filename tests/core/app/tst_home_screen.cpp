@@ -216,8 +216,8 @@ private slots:
             {&HomeEntries::carWash(), u"washCarViewController"_s},
             {&HomeEntries::bodyRepair(), u"sprayCarViewController"_s},
             {&HomeEntries::sellCar(), u"VMSaleCarViewController"_s}};
-        for (const auto &[entry, name] : entries)
-            entry->set([name](const NoArguments &) { return new FakeScreen(name); });
+        for (const auto &entry : entries)
+            entry.first->set([name = entry.second](const NoArguments &) { return new FakeScreen(name); });
         HomeEntries::carDetail().set([](const HomeEntries::CarDetail &car) {
             return new FakeScreen(u"VMCarDetailViewController"_s, car.carId);
         });
