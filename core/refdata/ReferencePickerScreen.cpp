@@ -2,6 +2,7 @@
 
 #include "platform/base/Dispatch.h"
 #include "platform/widgets/NavigationController.h"
+#include "platform/widgets/ViewStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +25,10 @@ QWidget *newPickerCell()
     layout->addWidget(imageView);
     auto *textLabel = new QLabel;
     textLabel->setObjectName(QStringLiteral("textLabel"));
-    textLabel->setStyleSheet(QStringLiteral("font-size: 16px; color: black;"));
+    // A font and a palette, not a style sheet: a style sheet takes the slow style path for
+    // every cell, which made a picker's first frame late.
+    textLabel->setFont(ViewStyle::systemFont(16));
+    ViewStyle::setTextColor(textLabel, Qt::black);
     layout->addWidget(textLabel, 1);
     return cell;
 }
@@ -39,7 +43,7 @@ int &answerDelayValue()
 ReferencePickerScreen::ReferencePickerScreen(QWidget *parent)
     : Screen(parent)
 {
-    setStyleSheet(QStringLiteral("ReferencePickerScreen { background: white; }"));
+    ViewStyle::setBackgroundColor(this, Qt::white);
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
