@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
@@ -72,45 +74,54 @@ std::function<ReferencePickerScreen *()> makerOf(const QString &kind)
     };
 }
 
-// Fires once the first paint of a screen (itself or anything on it) has ended and the frame
-// has been handed on.
+// Notes the clock once the first paint of a row of the picker's table (a text of one of its
+// cells, which the user waits for) has ended and the frame has been handed on, and ends the
+// event loop it runs in.
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(QWidget *screen)
-        : m_screen(screen)
+    FirstPaint(QWidget *table, const QElapsedTimer &clock, QEventLoop *loop)
+        : m_table(table)
+        , m_clock(clock)
+        , m_loop(loop)
     {
         qApp->installEventFilter(this);
     }
-    bool painted = false;
+    // Milliseconds from the clock's start to the end of the first frame; 0 until then.
+    double ms = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && widget && (widget == m_screen || m_screen->isAncestorOf(widget))) {
+        auto *text = qobject_cast<QLabel *>(watched);
+        if (event->type() == QEvent::Paint && text && m_table->isAncestorOf(text)) {
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { painted = true; });
+            QTimer::singleShot(0, this, [this] {
+                ms = double(m_clock.nsecsElapsed()) / 1e6;
+                m_loop->quit();
+            });
         }
         return false;
     }
 
 private:
-    QWidget *m_screen;
+    QWidget *m_table;
+    const QElapsedTimer &m_clock;
+    QEventLoop *m_loop;
 };
 
 // Milliseconds from pushing a new picker onto `nav` to the end of its first painted frame;
 // the picker is popped and deleted again afterwards. 0 when it never painted.
 double openOnce(NavigationController *nav, const std::function<ReferencePickerScreen *()> &make)
 {
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
     ReferencePickerScreen *picker = make();
-    FirstPaint probe(picker);
+    FirstPaint probe(picker->tableView(), clock, &loop);
     nav->pushViewController(picker, false);
-    if (!QTest::qWaitFor([&probe] { return probe.painted; }, 10000))
-        return 0;
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    loop.exec();
     QPointer<ReferencePickerScreen> shown(picker);
     nav->popViewControllerAnimated(false);
     if (!QTest::qWaitFor([&shown] {
@@ -118,7 +129,7 @@ double openOnce(NavigationController *nav, const std::function<ReferencePickerSc
             return shown.isNull();
         }, 10000))
         return 0;
-    return ms;
+    return probe.ms;
 }
 
 double median(std::vector<double> values)
