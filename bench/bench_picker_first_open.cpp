@@ -74,9 +74,10 @@ std::function<ReferencePickerScreen *()> makerOf(const QString &kind)
     };
 }
 
-// Notes the clock once the first paint of a row of the picker's table (a text of one of its
-// cells, which the user waits for) has ended and the frame has been handed on, and ends the
-// event loop it runs in.
+// Notes the clock at the end of the first frame that paints the rows of the picker's table (a
+// text of one of its cells, which the user waits for), once the frame has been handed on, and
+// ends the event loop it runs in. It looks at every paint first (an application-wide filter), so
+// its note comes before whatever the picker itself leaves until after that frame.
 class FirstPaint : public QObject
 {
 public:
@@ -93,11 +94,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *text = qobject_cast<QLabel *>(watched);
-        if (event->type() == QEvent::Paint && text && m_table->isAncestorOf(text)) {
-            qApp->removeEventFilter(this);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() != QEvent::Paint || !widget || !(widget == m_table || m_table->isAncestorOf(widget)))
+            return false;
+        m_rowsPainted = m_rowsPainted || qobject_cast<QLabel *>(widget);
+        if (!m_frameSeen) {
+            // The first paint of a frame: its end comes once the event loop is back.
+            m_frameSeen = true;
             QTimer::singleShot(0, this, [this] {
+                m_frameSeen = false;
+                if (!m_rowsPainted || ms > 0)
+                    return;
                 ms = double(m_clock.nsecsElapsed()) / 1e6;
+                qApp->removeEventFilter(this);
                 m_loop->quit();
             });
         }
@@ -108,6 +117,8 @@ private:
     QWidget *m_table;
     const QElapsedTimer &m_clock;
     QEventLoop *m_loop;
+    bool m_frameSeen = false;
+    bool m_rowsPainted = false;
 };
 
 // Milliseconds from pushing a new picker onto `nav` to the end of its first painted frame;

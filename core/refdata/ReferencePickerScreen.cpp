@@ -5,7 +5,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,6 +50,7 @@ ReferencePickerScreen::ReferencePickerScreen(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tableView);
+    m_tableView->widget()->installEventFilter(this);
 }
 
 ReferencePickerScreen::~ReferencePickerScreen()
@@ -65,6 +68,16 @@ int ReferencePickerScreen::answerDelay()
 void ReferencePickerScreen::setAnswerDelay(int milliseconds)
 {
     answerDelayValue() = milliseconds;
+}
+
+bool ReferencePickerScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == m_tableView->widget()) {
+        watched->removeEventFilter(this);
+        // Once the frame this paint belongs to has been handed on.
+        QTimer::singleShot(0, this, [this] { firstFrameShown(); });
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 void ReferencePickerScreen::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)

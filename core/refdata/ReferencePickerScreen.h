@@ -28,12 +28,16 @@ public:
 protected:
     // A tap on a row while no answer is pending.
     virtual void rowTapped(const IndexPath &indexPath) = 0;
+    // Once, just after the table's first frame: work its first look can do without.
+    virtual void firstFrameShown() {}
     // Runs `answer` after answerDelay(), tied to this screen.
     void answerLater(std::function<void()> answer);
     // A standard row showing `text`, with `image` at its left when there is one; a
     // cell of the table's, reused as rows scroll.
     QWidget *makeCell(const QString &text, const QPixmap &image);
     QWidget *makeCell(const QString &text);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) final;

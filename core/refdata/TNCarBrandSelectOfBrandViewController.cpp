@@ -5,6 +5,7 @@
 #include "core/refdata/TNCarBrandSeriesDataManager.h"
 #include "platform/widgets/Images.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
 
 namespace {
@@ -20,6 +21,16 @@ QPixmap brandIcon(const QString &icon)
     QPixmap icon30 = image.scaled(QSize(IconSize, IconSize) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     icon30.setDevicePixelRatio(ratio);
     return icon30;
+}
+
+// An empty badge of the same size, which keeps a row's name where it will stay.
+QPixmap badgePlace()
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap empty(QSize(IconSize, IconSize) * ratio);
+    empty.fill(Qt::transparent);
+    empty.setDevicePixelRatio(ratio);
+    return empty;
 }
 } // namespace
 
@@ -46,7 +57,16 @@ void TNCarBrandSelectOfBrandViewController::viewDidLoad()
 QWidget *TNCarBrandSelectOfBrandViewController::cellForItem(const std::shared_ptr<LTPinyinSortItem> &item)
 {
     const auto brand = std::static_pointer_cast<TNCarBrandModel>(item);
+    if (!m_badgesShown)
+        return makeCell(brand->name, brand->icon.isEmpty() ? QPixmap() : badgePlace());
     return makeCell(brand->name, brandIcon(brand->icon));
+}
+
+void TNCarBrandSelectOfBrandViewController::firstFrameShown()
+{
+    // Drawing the badges (each an SVG with a bold character) took the first frame past its time.
+    m_badgesShown = true;
+    tableView()->reloadData();
 }
 
 void TNCarBrandSelectOfBrandViewController::itemTapped(const std::shared_ptr<LTPinyinSortItem> &item)

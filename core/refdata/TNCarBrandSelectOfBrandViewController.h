@@ -30,6 +30,7 @@ protected:
     void viewDidLoad() override;
     QWidget *cellForItem(const std::shared_ptr<LTPinyinSortItem> &item) override;
     void itemTapped(const std::shared_ptr<LTPinyinSortItem> &item) override;
+    void firstFrameShown() override;
 
 private:
     TNSourceType m_sourceType = TNSourceTypeNormal;
@@ -37,4 +38,6 @@ private:
     bool m_allowUnlimited = false;
     TNCarBrandSelectCompleteBlock m_completeBlock;
     QList<std::shared_ptr<TNCarBrandModel>> m_brandList;
+    // The badges are drawn once the names are on screen; until then rows keep their place.
+    bool m_badgesShown = false;
 };

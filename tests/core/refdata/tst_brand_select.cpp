@@ -76,10 +76,13 @@ private slots:
         QVERIFY(b.indexOf(u"保时捷"_s) < b.indexOf(u"宝马"_s));
         QVERIFY(!rowTexts(table, int(titles.indexOf(u"S"_s))).contains(u"萨博"_s));
 
-        // Brands show their badge at the left.
+        // Brands show their badge at the left, drawn once the names are on screen.
         table->scrollToRowAtIndexPath({0, 0});
-        const auto *icon = table->cellForRowAtIndexPath({0, 0})->findChild<QLabel *>(u"imageView"_s);
-        QVERIFY(icon && !icon->pixmap().isNull());
+        const auto badge = [table] {
+            const auto *icon = table->cellForRowAtIndexPath({0, 0})->findChild<QLabel *>(u"imageView"_s);
+            return icon ? icon->pixmap().toImage() : QImage();
+        };
+        QTRY_VERIFY(!badge().isNull() && qAlpha(badge().pixel(badge().rect().center())) > 0);
     }
 
     void answersAsDeepAsTheLeverAsks_data()
