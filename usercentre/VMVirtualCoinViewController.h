@@ -33,6 +33,8 @@ public:
     TableView *consumeTableView() const { return m_consumeTableView; }
     const ListRows &increaseRows() const { return m_increaseRows; }
     const ListRows &consumeRows() const { return m_consumeRows; }
+    // Whether the records are still being asked for and read.
+    bool recordsLoading() const { return m_recordsBusy.isBusy(); }
 
     void getUserData();
     void getUserConsumeDataWithPage(qint64 page, bool isRefresh);

@@ -176,7 +176,7 @@ private slots:
         QTRY_COMPARE(screen->requests(u"goldConsumptionLog"_s).size(), 1);
         QVERIFY(isActive(page->consumeButton()));
         // An empty page is asked for again on the next swipe to it, a full one is not.
-        QTRY_VERIFY(!page->findChild<QObject *>(u"spinner"_s));
+        QTRY_VERIFY(!page->recordsLoading());
         screen->setReply(u"goldConsumptionLog"_s, records(2));
         page->scrollViewDidEndDecelerating();
         QTRY_COMPARE(page->consumeRows().size(), 2);
