@@ -14,3 +14,12 @@ void popToSpecificController(NavigationController *navigationController, Screen 
     }
     navigationController->setViewControllers(kept, true);
 }
+
+void removeFromStack(NavigationController *navigationController, Screen *screen)
+{
+    if (!navigationController)
+        return;
+    QList<Screen *> kept = navigationController->viewControllers();
+    if (kept.removeAll(screen) > 0)
+        navigationController->setViewControllers(kept, true);
+}

@@ -11,6 +11,7 @@
 #include "platform/widgets/Window.h"
 #include "ui/ListRowCard.h"
 #include "ui/UIColor+Velmora.h"
+#include "ui/UINavigationController+popToSpecificController.h"
 #include "ui/VMControlsFactory.h"
 #include "ui/VMTextField.h"
 
@@ -242,9 +243,7 @@ void loginViewController::popSelf()
         return;
     }
     // The callback has pushed a screen of its own: this one leaves from beneath it.
-    QList<Screen *> stack = nav->viewControllers();
-    stack.removeAll(this);
-    nav->setViewControllers(stack, true);
+    removeFromStack(nav, this);
 }
 
 void loginViewController::getPushParam()

@@ -1,8 +1,11 @@
 # Fails when a C++ file under DIRS (relative to ROOT, comma-separated) has a line
-# matching PATTERN; a line that also matches ALLOW (optional) passes. EXCLUDE (optional)
-# is a folder under ROOT left out. WHAT says what such a line breaks.
-#   cmake -DROOT=... -DDIRS=core,ui -DPATTERN=... [-DALLOW=...] -DWHAT=... -P ScanSources.cmake
+# matching PATTERN; a line that also matches ALLOW (optional) passes, and so does every line
+# of ALLOW_FILES (optional, comma-separated paths under ROOT). EXCLUDE (optional) is a folder
+# under ROOT left out. WHAT says what such a line breaks.
+#   cmake -DROOT=... -DDIRS=core,ui -DPATTERN=... [-DALLOW=...] [-DALLOW_FILES=...] -DWHAT=... -P ScanSources.cmake
+cmake_minimum_required(VERSION 3.20)
 string(REPLACE "," ";" dirs "${DIRS}")
+string(REPLACE "," ";" allowedFiles "${ALLOW_FILES}")
 set(found "")
 foreach(dir IN LISTS dirs)
     file(GLOB_RECURSE files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
@@ -10,12 +13,15 @@ foreach(dir IN LISTS dirs)
         if(EXCLUDE AND file MATCHES "^${ROOT}/${EXCLUDE}/")
             continue()
         endif()
+        file(RELATIVE_PATH relative "${ROOT}" "${file}")
+        if(relative IN_LIST allowedFiles)
+            continue()
+        endif()
         file(STRINGS "${file}" lines REGEX "${PATTERN}")
         foreach(line IN LISTS lines)
             if(ALLOW AND line MATCHES "${ALLOW}")
                 continue()
             endif()
-            file(RELATIVE_PATH relative "${ROOT}" "${file}")
             string(STRIP "${line}" line)
             string(APPEND found "\n  ${relative}: ${line}")
         endforeach()
