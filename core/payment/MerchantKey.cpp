@@ -8,11 +8,25 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <openssl/crypto.h>
+
 namespace {
+
+// Ends libcrypto's state for the calling thread (its error queue and the like) when the
+// work on a pool thread ends: the pool keeps its threads, and libcrypto frees a thread's
+// state only when that thread exits, which the leak check at exit does not wait for.
+struct OpenSslThreadState
+{
+    OpenSslThreadState() = default;
+    OpenSslThreadState(const OpenSslThreadState &) = delete;
+    OpenSslThreadState &operator=(const OpenSslThreadState &) = delete;
+    ~OpenSslThreadState() { OPENSSL_thread_stop(); }
+};
 
 // On a worker thread: the file, the key in it and its full check.
 MerchantKey::Signer readAndCheck(const QString &path)
 {
+    const OpenSslThreadState threadState;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("alipay: cannot read the merchant key file %s", qPrintable(path));

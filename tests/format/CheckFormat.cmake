@@ -27,7 +27,8 @@ endif()
 # file a line is enough to say what to format.
 execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${files} WORKING_DIRECTORY "${ROOT}"
     ERROR_VARIABLE report RESULT_VARIABLE result)
-string(REGEX MATCHALL "[^\n]+:[0-9]+:[0-9]+: (error|warning): [^\n]*clang-format" changes "${report}")
+string(REGEX MATCHALL "[^\n]+:[0-9]+:[0-9]+: (error|warning): code should be clang-formatted" changes
+    "${report}")
 set(changed "")
 foreach(change IN LISTS changes)
     string(REGEX REPLACE ":[0-9]+:[0-9]+: .*" "" file "${change}")
