@@ -18,7 +18,6 @@
 #include "market/VMQuotePriceCell.h"
 #include "market/VMQuotePriceCellReformer.h"
 #include "market/VMCarListViewController.h"
-#include "market/VMExistCarDetailCellReoformer.h"
 #include "market/VMManagerTypeController.h"
 #include "market/createUsedCarOrderViewController.h"
 #include "market/judegePriceViewController.h"
@@ -67,8 +66,6 @@ void registerMarket()
         return form;
     });
 
-    VMReformerRegistry::registerReformer(u"VMExistCarDetailCellReoformer"_s,
-                                         [] { return std::make_unique<VMExistCarDetailCellReoformer>(); });
     VMReformerRegistry::registerReformer(u"VMCarListReformer"_s, [] { return std::make_unique<VMCarListReformer>(); });
     VMReformerRegistry::registerReformer(u"VMOrderToBuyCellReformer"_s,
                                          [] { return std::make_unique<VMOrderToBuyCellReformer>(); });

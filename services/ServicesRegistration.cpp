@@ -3,11 +3,9 @@
 #include "core/app/HomeEntries.h"
 #include "core/lists/ListRowCellRegistry.h"
 #include "core/lists/VMReformerRegistry.h"
-#include "services/VMCarStoreListReformer.h"
 #include "services/VMServiceOrderRow.h"
 #include "services/VMSparyOrderCell.h"
 #include "services/VMSparyOrderCellReformer.h"
-#include "services/VMWashListReformer.h"
 #include "services/VMWashOrderCell.h"
 #include "services/VMWashOrderCellReformer.h"
 #include "services/sprayCarViewController.h"
@@ -19,10 +17,6 @@ void registerServices()
 {
     HomeEntries::carWash().set([](const NoArguments &) { return new washCarViewController; });
     HomeEntries::bodyRepair().set([](const NoArguments &) { return new sprayCarViewController; });
-
-    VMReformerRegistry::registerReformer(u"VMCarStoreListReformer"_s,
-                                         [] { return std::make_unique<VMCarStoreListReformer>(); });
-    VMReformerRegistry::registerReformer(u"VMWashListReformer"_s, [] { return std::make_unique<VMWashListReformer>(); });
 
     // The rows of the user's service orders, which the user centre lists by these names.
     VMReformerRegistry::registerReformer(u"VMWashOrderCellReformer"_s,

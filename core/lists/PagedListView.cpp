@@ -1,5 +1,6 @@
 #include "core/lists/PagedListView.h"
 
+#include "core/app/AppLogging.h"
 #include "core/lists/ListRowCell.h"
 #include "core/lists/VMBaseReformer.h"
 #include "core/lists/VMReformerRegistry.h"
@@ -18,6 +19,7 @@ namespace {
 
 const QString emptyText = u"暂无数据"_s;
 const QString failureText = u"数据请求失败，请重试"_s;
+const QString noReformerText = u"列表暂时无法显示"_s;
 
 } // namespace
 
@@ -69,12 +71,20 @@ void PagedListView::setRequest(const QString &url, Parameters parameters)
 void PagedListView::setReformer(std::unique_ptr<VMBaseReformer> reformer)
 {
     m_reformer = std::move(reformer);
+    m_reformerMissing = false;
 }
 
 bool PagedListView::setReformerClassName(const QString &className)
 {
     m_reformer = VMReformerRegistry::reformerWithClassName(className);
-    return m_reformer != nullptr;
+    m_reformerMissing = !m_reformer;
+    if (m_reformer)
+        return true;
+    // A name nobody registered is the app's own mistake: said in the log and on screen, never
+    // shown as a list with no rows.
+    qCCritical(lcApp, "list: no reformer is registered as \"%s\"", qPrintable(className));
+    setState(State::Failed);
+    return false;
 }
 
 void PagedListView::setWillDisplayCell(std::function<void(QWidget *, const ListRow &)> willDisplay)
@@ -137,6 +147,11 @@ void PagedListView::showEvent(QShowEvent *event)
 
 void PagedListView::fetch(const PageCursor::Request &request, bool quiet)
 {
+    if (m_reformerMissing) {
+        endRefreshing(request.refresh, quiet);
+        setState(State::Failed);
+        return;
+    }
     if (request.refresh && m_rows.isEmpty())
         setState(State::Loading);
     const QJsonObject body = m_parameters ? m_parameters(request.page) : QJsonObject();
@@ -156,6 +171,11 @@ void PagedListView::fetch(const PageCursor::Request &request, bool quiet)
 void PagedListView::pageArrived(const PageCursor::Request &request, const QJsonObject &reply, bool quiet)
 {
     m_cursor.pageArrived(request);
+    if (m_reformerMissing) {
+        endRefreshing(request.refresh, quiet);
+        setState(State::Failed);
+        return;
+    }
     ListRows rows = m_reformer ? m_reformer->reformData(reply) : ListRows();
     if (request.refresh)
         m_rows = std::move(rows);
@@ -194,7 +214,9 @@ void PagedListView::endRefreshing(bool refresh, bool quiet)
 void PagedListView::setState(State state)
 {
     m_state = state;
-    if (state == State::Empty || state == State::Failed)
+    if (state == State::Failed && m_reformerMissing)
+        m_stateView->showMessage(noReformerText, false); // asking again cannot mend it
+    else if (state == State::Empty || state == State::Failed)
         m_stateView->showMessage(state == State::Failed ? failureText : emptyText, state == State::Failed);
     else
         m_stateView->hide();

@@ -36,7 +36,8 @@ public:
     // Where the pages come from: the endpoint's address and the body for a page.
     void setRequest(const QString &url, Parameters parameters);
     void setReformer(std::unique_ptr<VMBaseReformer> reformer);
-    // The reformer registered under `className`; false (and no reformer) when there is none.
+    // The reformer registered under `className`. When there is none it says so under
+    // velmora.app, returns false and the list stays failed, asking for nothing.
     bool setReformerClassName(const QString &className);
     // The height of a row, in place of the row's own cellHeight().
     void setRowHeight(std::function<double(const ListRow &row, int index)> rowHeight);
@@ -100,6 +101,7 @@ private:
     ListRows m_rows;
     PageCursor m_cursor;
     State m_state = State::Loading;
+    bool m_reformerMissing = false;
     bool m_refreshAgain = false;
     bool m_refreshWhenShown = false;
 };

@@ -58,12 +58,12 @@ class NoteList : public PagedListScreen
 public:
     QStringList tapped;
 
-    NoteList()
+    explicit NoteList(const QString &reformerClassName = u"NoteReformer"_s)
     {
         pagedList()->setRequest(ServerAddress::client(u"noteList"_s), [](qint64 page) {
             return QJsonObject{{u"pageno"_s, page}, {u"pagesize"_s, 20}};
         });
-        pagedList()->setReformerClassName(u"NoteReformer"_s);
+        pagedList()->setReformerClassName(reformerClassName);
         ListRowCell::registerKind<NoteCell>(tableView(), u"NoteCell"_s);
     }
 
@@ -232,7 +232,25 @@ private slots:
     {
         PagedListView view;
         QVERIFY(view.setReformerClassName(u"NoteReformer"_s));
+        QTest::ignoreMessage(QtCriticalMsg, "list: no reformer is registered as \"NoSuchReformer\"");
         QVERIFY(!view.setReformerClassName(u"NoSuchReformer"_s));
+    }
+
+    // A list told a reformer name nobody registered says so, in the log and on screen, and
+    // asks the server for nothing, however often it is refreshed.
+    void unknownReformerFailsLoudly()
+    {
+        QTest::ignoreMessage(QtCriticalMsg, "list: no reformer is registered as \"NoteReformr\"");
+        list = new NoteList(u"NoteReformr"_s);
+        stack->nav()->pushViewController(list, false);
+        QTRY_VERIFY(list->pagedList()->stateLabel()->isVisible());
+        QCOMPARE(state(), PagedListView::State::Failed);
+        QCOMPARE(list->pagedList()->stateLabel()->text(), u"列表暂时无法显示"_s);
+        QVERIFY(!list->pagedList()->retryButton()->isVisible());
+        list->pagedList()->refresh();
+        waitUntilIdle();
+        QCOMPARE(state(), PagedListView::State::Failed);
+        QVERIFY(pagesAsked().isEmpty());
     }
 };
 
