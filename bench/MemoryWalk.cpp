@@ -26,6 +26,7 @@
 #include "ui/CICarImagesCell.h"
 #include "ui/LYPhotoBrowser.h"
 #include "ui/LYZoomingImageView.h"
+#include "usercentre/ProfileMenuEntry.h"
 #include "usercentre/UserOrderListConfiguration.h"
 #include "usercentre/UserOrderListEntries.h"
 #include "usercentre/VMVirtualCoinViewController.h"
@@ -147,7 +148,7 @@ bool MemoryWalk::visitCar(VMCarListViewController *list, int row)
 
 bool MemoryWalk::orderLists()
 {
-    for (const UserOrderListConfiguration &configuration : UserOrderListConfiguration::profileMenuLists()) {
+    for (const UserOrderListConfiguration &configuration : ProfileMenuEntry::orderLists()) {
         if (!UserOrderListEntries::orderList().open(home(), configuration))
             return fail(u"no order list"_s);
         bool history = !configuration.historyEndpoints.isEmpty();

@@ -8,7 +8,7 @@
 // What one of the user's order lists is, as the generic paged list is told: a title,
 // the tabs with one endpoint and one reformer class name each, the history endpoints,
 // extra request parameters, the row height and what a tapped row does. Plain data, so
-// the profile's menu can be read and checked without a widget.
+// the lists can be read and checked without a widget (the profile's are in ProfileMenuEntry).
 struct UserOrderListConfiguration
 {
     // What a tapped row does; each reads its own kind of row.
@@ -34,8 +34,6 @@ struct UserOrderListConfiguration
     // history of its own and no row action.
     UserOrderListConfiguration history() const;
 
-    // Menu rows 0 to 4 of the profile, in order.
-    static QList<UserOrderListConfiguration> profileMenuLists();
     // "报价列表": the dealers' quotes on the order `orderId`.
     static UserOrderListConfiguration quoteList(const QString &orderId);
 };

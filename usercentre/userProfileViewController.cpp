@@ -48,8 +48,6 @@ constexpr int avatarSize = 72;
 constexpr int headerHeight = 120;
 constexpr int accessoryRightInset = 23;
 const QString countsFailure = u"加载用户明细失败，请重试"_s;
-// The counters of menu rows 0 to 4, in menu order.
-const QStringList countKeys{u"consumptionNum"_s, u"buyCarNum"_s, u"uploadNum"_s, u"economicNum"_s, u"collectNum"_s};
 const QStringList shareTargets{u"wxsession"_s, u"wxtimeline"_s, u"qq"_s, u"qzone"_s};
 
 // Puts `accessory` into `cell`, its right edge 23 points inside the cell's, centred vertically.
@@ -88,12 +86,6 @@ QUrl userProfileViewController::ratingUrl()
 {
     return QUrl(u"itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=%1"_s
                     .arg(ServiceKeys::appStoreId()));
-}
-
-QStringList userProfileViewController::menuTitles()
-{
-    return {u"我的消费订单"_s, u"我的预约/买车订单"_s, u"我上传的车辆"_s, u"我的经纪订单"_s, u"我收藏的车辆"_s,
-            u"推荐\"卓驿么\""_s, u"评价我们"_s, u"消息推送"_s, u"版本"_s};
 }
 
 QString userProfileViewController::avatarFilePath()
@@ -183,9 +175,8 @@ void userProfileViewController::buildMenu()
     m_verLabel->setText(versionText());
 
     const QPixmap background = Images::imageNamed(u"userProfileBg-375"_s);
-    const QStringList titles = menuTitles();
-    for (int row = 0; row < menuRowCount; ++row) {
-        QWidget *cell = VMControlsFactory::cellWithTitle(titles.at(row), background);
+    for (int row = 0; row < m_menu.size(); ++row) {
+        QWidget *cell = VMControlsFactory::cellWithTitle(m_menu.at(row).title, background);
         QWidget *accessory = nullptr;
         if (row < orderListRowCount)
             accessory = m_countLabels.at(row);
@@ -204,7 +195,7 @@ void userProfileViewController::buildMenu()
 
 int userProfileViewController::numberOfRowsInSection(TableView *, int)
 {
-    return menuRowCount;
+    return int(m_menu.size());
 }
 
 QWidget *userProfileViewController::cellForRowAtIndexPath(TableView *, const IndexPath &indexPath)
@@ -220,8 +211,8 @@ double userProfileViewController::heightForRowAtIndexPath(TableView *, const Ind
 void userProfileViewController::didSelectRowAtIndexPath(TableView *, const IndexPath &indexPath)
 {
     const int row = indexPath.row;
-    if (row >= 0 && row < orderListRowCount) {
-        UserOrderListEntries::orderList().open(this, UserOrderListConfiguration::profileMenuLists().at(row));
+    if (row >= 0 && row < m_menu.size() && m_menu.at(row).orderList) {
+        UserOrderListEntries::orderList().open(this, *m_menu.at(row).orderList);
     } else if (row == ShareRow) {
         showShareBoard();
     } else if (row == RatingRow) {
@@ -242,7 +233,7 @@ void userProfileViewController::getUserEventsCount()
             }
             const QJsonObject counts = ServerReply::dataObject(reply);
             for (int row = 0; row < orderListRowCount; ++row) {
-                const std::optional<qint64> count = ReplyValue::integer(counts.value(countKeys.at(row)));
+                const std::optional<qint64> count = ReplyValue::integer(counts.value(m_menu.at(row).countKey));
                 m_countLabels.at(row)->setText(count ? QString::number(*count) : QString());
             }
             m_myCodeLabel->setText(ReplyValue::format(u"我的推荐码 %1"_s, counts.value(u"recomedCoe"_s)));

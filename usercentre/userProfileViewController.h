@@ -3,6 +3,7 @@
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
+#include "usercentre/ProfileMenuEntry.h"
 
 #include <QImage>
 #include <QList>
@@ -23,9 +24,8 @@ class userProfileViewController : public Screen, private TableViewDataSource, pr
 {
     Q_OBJECT
 public:
-    static constexpr int menuRowCount = 9;
     static constexpr double menuRowHeight = 58;
-    // The menu rows that open the user's order lists, in menu order.
+    // The menu rows that open the user's order lists come first (ProfileMenuEntry::menu()).
     static constexpr int orderListRowCount = 5;
     enum MenuRow { ShareRow = 5, RatingRow = 6, PushRow = 7, VersionRow = 8 };
 
@@ -35,8 +35,6 @@ public:
     static QString versionText();
     // The store's review page of the app.
     static QUrl ratingUrl();
-    // The menu's titles, in order.
-    static QStringList menuTitles();
     // Where the avatar picked last is kept on the device.
     static QString avatarFilePath();
 
@@ -88,6 +86,7 @@ private:
     TableView *m_tableView = nullptr;
     QPushButton *m_signOutButton = nullptr;
     QList<QWidget *> m_menuCells;
+    const QList<ProfileMenuEntry> m_menu = ProfileMenuEntry::menu();
     QList<QLabel *> m_countLabels;
     QLabel *m_myCodeLabel = nullptr;
     Switch *m_pushSwitch = nullptr;

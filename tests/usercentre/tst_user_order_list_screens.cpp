@@ -27,6 +27,7 @@
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
+#include "usercentre/ProfileMenuEntry.h"
 #include "usercentre/UserOrderRowAction.h"
 #include "usercentre/UsercentreRegistration.h"
 #include "usercentre/userProfileViewController.h"
@@ -121,7 +122,7 @@ private slots:
 
     void everyMenuRowOpensItsListAsConfigured()
     {
-        const QList<UserOrderListConfiguration> lists = UserOrderListConfiguration::profileMenuLists();
+        const QList<UserOrderListConfiguration> lists = ProfileMenuEntry::orderLists();
         for (int row = 0; row < lists.size(); ++row) {
             userOperationBaseViewController *list = openMenuList(row);
             QVERIFY(list);

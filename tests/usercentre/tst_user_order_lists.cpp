@@ -1,4 +1,5 @@
 #include "tests/support/TestSupport.h"
+#include "usercentre/ProfileMenuEntry.h"
 #include "usercentre/UserOrderListConfiguration.h"
 #include "usercentre/UserOrderRowAction.h"
 
@@ -57,7 +58,7 @@ private slots:
     void menuListsAreConfiguredAsTheMenuNamesThem()
     {
         QFETCH(int, row);
-        const QList<UserOrderListConfiguration> lists = UserOrderListConfiguration::profileMenuLists();
+        const QList<UserOrderListConfiguration> lists = ProfileMenuEntry::orderLists();
         QCOMPARE(lists.size(), 5);
         const UserOrderListConfiguration &list = lists.at(row);
         QTEST(list.title, "title");
@@ -75,7 +76,7 @@ private slots:
 
     void historyListUsesTheHistoryEndpointsWithoutActionOrHistory()
     {
-        const UserOrderListConfiguration history = UserOrderListConfiguration::profileMenuLists().at(0).history();
+        const UserOrderListConfiguration history = ProfileMenuEntry::orderLists().at(0).history();
         QCOMPARE(history.title, u"历史订单"_s);
         QCOMPARE(history.tabTitles, (QStringList{u"洗车订单"_s, u"钣喷订单"_s}));
         QCOMPARE(history.endpoints, (QStringList{u"historyWashOrderList"_s, u"historySprayOrderList"_s}));

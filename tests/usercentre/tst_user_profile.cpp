@@ -16,6 +16,7 @@
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/VMTextField.h"
+#include "usercentre/ProfileMenuEntry.h"
 #include "usercentre/UserOrderListEntries.h"
 #include "usercentre/UsercentreRegistration.h"
 #include "usercentre/VMVirtualCoinViewController.h"
@@ -118,7 +119,7 @@ private slots:
         // Nine rows, each 58 high, with the menu's titles; every request names the user.
         QCOMPARE(profile->tableView()->numberOfRowsInSection(0), 9);
         QCOMPARE(profile->tableView()->rectForRowAtIndexPath({0, 8}).height(), 58);
-        QCOMPARE(userProfileViewController::menuTitles().at(5), u"推荐\"卓驿么\""_s);
+        QCOMPARE(ProfileMenuEntry::menu().at(5).title, u"推荐\"卓驿么\""_s);
         for (const QString &endpoint : {u"myOrderInfo"_s, u"shareMemo"_s, u"getImage"_s})
             QTRY_COMPARE(screen->requests(endpoint).value(0).json.value(u"mobileNo"_s).toString(), demoUser);
         QCOMPARE(profile->signOutButton()->text(), u"退出登录"_s);
@@ -195,8 +196,8 @@ private slots:
         for (int row = 0; row < userProfileViewController::orderListRowCount; ++row) {
             profile->tableView()->selectRowAtIndexPath({0, row});
             QTRY_COMPARE(opened.size(), row + 1);
-            QCOMPARE(opened.last().title, UserOrderListConfiguration::profileMenuLists().at(row).title);
-            QCOMPARE(opened.last().endpoints, UserOrderListConfiguration::profileMenuLists().at(row).endpoints);
+            QCOMPARE(opened.last().title, ProfileMenuEntry::orderLists().at(row).title);
+            QCOMPARE(opened.last().endpoints, ProfileMenuEntry::orderLists().at(row).endpoints);
             nav()->popViewControllerAnimated(false);
         }
         // The push switch and the version do nothing; the rating row leaves for the store.
