@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         apply(amount, table, QString::fromUtf8(lines.at(i)));
         const qint64 total = amount.servicesTotalFen();
         if (amount.services().size() > SprayOrderAmount::maximumServices || total < 0 || amount.goldNum() < 0
-            || amount.goldNum() > amount.userGoldNumber() || amount.amountFen() > total
-            || (amount.goldNum() > 0 && amount.amountFen() <= 0))
+            || amount.goldNum() > amount.userGoldNumber() || amount.amountFen() > total || amount.amountFen() < 0)
             std::abort();
     }
     table.seriesLevelId();

@@ -5,9 +5,6 @@
 void SprayOrderAmount::setPriceTable(const VMSprayPriceTable &table)
 {
     m_priceTable = table;
-    m_hasPriceTable = true;
-    for (Service &service : m_services)
-        service.priceFen = m_priceTable.priceFen(service.serviceKey);
     settleCoins();
 }
 
@@ -49,8 +46,7 @@ void SprayOrderAmount::setCoinsChosen(bool chosen)
 
 CoinOffer SprayOrderAmount::coinOffer() const
 {
-    return CoinOffer::make(m_priceTable.maxGoldNumber(), m_userGoldNumber, servicesTotalFen(),
-                           CoinCover::LeaveSomethingToPay);
+    return CoinOffer::make(m_priceTable.maxGoldNumber(), m_userGoldNumber, servicesTotalFen());
 }
 
 qint64 SprayOrderAmount::goldNum() const

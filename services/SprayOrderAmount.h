@@ -6,8 +6,9 @@
 #include <QList>
 
 // The amount of a body-repair order, in fen, always worked out from the current
-// choices: the chosen part services at the current series' prices, less the coins
-// when they are chosen and can pay. The coins never take the amount to 0 or below.
+// choices: the chosen part services at the prices they were chosen at, less the coins
+// when they are chosen and can pay. The coins may pay the whole amount, never more: an
+// order left with 0 to pay is made without a payment.
 class SprayOrderAmount
 {
 public:
@@ -21,9 +22,9 @@ public:
         qint64 priceFen = 0;
     };
 
-    bool hasPriceTable() const { return m_hasPriceTable; }
     const VMSprayPriceTable &priceTable() const { return m_priceTable; }
-    // A new series: every chosen service takes its price from the new table.
+    // A new series: services chosen from now on take their prices from the new table, and
+    // the coins its allowance; the services already chosen keep the price they were given.
     void setPriceTable(const VMSprayPriceTable &table);
 
     // Adds one service of the part (a paint-only part is always painted); false when
@@ -45,13 +46,13 @@ public:
     qint64 goldNum() const;
 
     qint64 servicesTotalFen() const;
+    // What is left to pay: the services less the coins spent, never below 0.
     qint64 amountFen() const { return servicesTotalFen() - goldNum() * 100; }
 
 private:
     void settleCoins();
 
     VMSprayPriceTable m_priceTable;
-    bool m_hasPriceTable = false;
     QList<Service> m_services;
     qint64 m_userGoldNumber = 0;
     bool m_coinsChosen = false;

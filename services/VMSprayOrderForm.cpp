@@ -96,7 +96,7 @@ QList<VMSprayOrderForm::PaymentRow> VMSprayOrderForm::paymentRows() const
         return {};
     QList<PaymentRow> rows;
     if (m_channel)
-        rows.append(*m_channel == Channel::Alipay ? PaymentRow::Alipay : PaymentRow::WeChat);
+        rows.append(*m_channel);
     else
         rows = {PaymentRow::Alipay, PaymentRow::WeChat};
     if (m_coinRowShown)
@@ -112,9 +112,10 @@ bool VMSprayOrderForm::toggleCoins()
     return true;
 }
 
-qint64 VMSprayOrderForm::goldNum() const
+void VMSprayOrderForm::chooseChannel(PaymentRow channel)
 {
-    return m_coinRowShown ? m_amount.goldNum() : 0;
+    if (channel != PaymentRow::Coins)
+        m_channel = channel;
 }
 
 VMSprayOrderRequest VMSprayOrderForm::orderRequest(const QString &mobileNo, const QString &longitude,

@@ -19,14 +19,13 @@
 class VMSprayOrderForm
 {
 public:
-    enum class Channel { Alipay, WeChat };
     enum class PaymentRow { Alipay, WeChat, Coins };
 
     // The sections shown: the picker, the photos, the types, the stores, the contact, the payment.
     int sectionCount() const;
 
-    // A new series: the prices are pending until they arrive, and then every chosen part
-    // takes its price from them.
+    // A new series: no part is added while its prices are pending; parts chosen before keep
+    // the prices they were given.
     const QString &seriesId() const { return m_seriesId; }
     void setSeries(const QString &seriesId);
     bool hasPrices() const { return m_hasPrices; }
@@ -64,8 +63,9 @@ public:
 
     // Both channels or the chosen one, then the coin row if it is offered; none before a store.
     QList<PaymentRow> paymentRows() const;
-    const std::optional<Channel> &chosenChannel() const { return m_channel; }
-    void chooseChannel(Channel channel) { m_channel = channel; }
+    // The chosen channel: PaymentRow::Alipay or PaymentRow::WeChat.
+    const std::optional<PaymentRow> &chosenChannel() const { return m_channel; }
+    void chooseChannel(PaymentRow channel);
     // A tap on the chosen channel: both channels again, the coins as they are.
     void reopenChannel() { m_channel.reset(); }
     bool coinRowShown() const { return m_coinRowShown; }
@@ -78,9 +78,10 @@ public:
     CoinOffer coinOffer() const { return m_amount.coinOffer(); }
 
     qint64 servicesTotalFen() const { return m_amount.servicesTotalFen(); }
-    // The coins this order spends: those of the coin row while it is offered and chosen.
-    qint64 goldNum() const;
-    qint64 totalPriceFen() const { return servicesTotalFen() - goldNum() * 100; }
+    // The coins this order spends: those of the coin row, which only a shown row can choose.
+    qint64 goldNum() const { return m_amount.goldNum(); }
+    // What is left to pay; 0 when the coins pay it all.
+    qint64 totalPriceFen() const { return m_amount.amountFen(); }
 
     // The order as it stands; its firstServiceWithoutPhoto() says what is still missing.
     VMSprayOrderRequest orderRequest(const QString &mobileNo, const QString &longitude, const QString &latitude) const;
@@ -104,6 +105,6 @@ private:
     QString m_phoneNo;
     bool m_nightService = false;
     bool m_doorService = false;
-    std::optional<Channel> m_channel;
+    std::optional<PaymentRow> m_channel;
     bool m_coinRowShown = false;
 };

@@ -8,7 +8,7 @@ VMWashOrderTotal VMWashOrderTotal::forChoices(const QList<VMWashServiceRow> &cho
         total.servicesFen += service.priceFen;
         total.maxGoldNumber = qMax(total.maxGoldNumber, service.goldNumber);
     }
-    total.coins = CoinOffer::make(total.maxGoldNumber, userGoldNumber, total.servicesFen, CoinCover::MayPayAll);
+    total.coins = CoinOffer::make(total.maxGoldNumber, userGoldNumber, total.servicesFen);
     total.coinsChosen = coinsChosen && total.coins.canSelect;
     total.goldNum = total.coinsChosen ? total.coins.deductionGoldNumber : 0;
     total.amountFen = total.servicesFen - total.goldNum * 100;

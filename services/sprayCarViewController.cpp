@@ -41,7 +41,7 @@ constexpr int footerHeight = 120;
 constexpr int checkBoxSize = 20;
 
 using PaymentRow = VMSprayOrderForm::PaymentRow;
-using Channel = VMSprayOrderForm::Channel;
+using Channel = VMSprayOrderForm::PaymentRow;
 
 ServiceCheckout::Kind sprayCheckout()
 {

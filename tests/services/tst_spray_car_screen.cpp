@@ -226,8 +226,8 @@ private slots:
         QTRY_VERIFY(opened->pickCell()->isVisible());
     }
 
-    // Prices follow the series: the alert offers the series' prices, and a new series
-    // reprices every part already chosen, the rows and the total with it.
+    // Prices follow the series: the alert offers the series' prices; a part chosen before a
+    // new series keeps the price it was given, and the next part takes the new series'.
     void pricesPerSeries()
     {
         QVERIFY(open(langyi));
@@ -244,11 +244,14 @@ private slots:
 
         spray->pickCell()->chooseCarModel();
         QVERIFY(chooseSeries(bmw3));
-        QCOMPARE(spray->selectedServiceAarray().at(0)->servicePrice(), u"640.00"_s);
-        QCOMPARE(spray->selectedServiceAarray().at(1)->servicePrice(), u"128.00"_s);
-        QCOMPARE(spray->pickCell()->serviceTotalCostLabel()->text(), u"总计：768.00"_s);
+        QCOMPARE(spray->selectedServiceAarray().at(0)->servicePrice(), u"400.00"_s);
+        QCOMPARE(spray->selectedServiceAarray().at(1)->servicePrice(), u"80.00"_s);
+        QCOMPARE(spray->pickCell()->serviceTotalCostLabel()->text(), u"总计：480.00"_s);
         tapPart(VMSprayPartCode::wholeCar, std::nullopt);
         QCOMPARE(alertTitles(), QStringList({u"喷漆(￥9280.00)"_s, u"取消"_s}));
+        qobject_cast<AlertController *>(spray->presentedViewController())->tapButton(u"喷漆(￥9280.00)"_s);
+        QCOMPARE(spray->selectedServiceAarray().at(2)->servicePrice(), u"9280.00"_s);
+        QCOMPARE(spray->pickCell()->serviceTotalCostLabel()->text(), u"总计：9760.00"_s);
     }
 
     // The whole way by WeChat Pay: the order carries every choice with its kind, one line
@@ -306,9 +309,9 @@ private slots:
         QCOMPARE(prepay.value(u"payType"_s).toInt(), 1);
     }
 
-    // The coins never take the amount to zero: a series allowing more coins than the
-    // parts cost leaves one yuan to pay.
-    void coinsLeaveSomethingToPay()
+    // Coins may pay the whole amount, never more than it: an order left with 0 to pay is
+    // made and needs no payment.
+    void coinsMayPayItAll()
     {
         screen->setReply(u"sparyContent"_s, StandinReply::success(QJsonObject{
                                                 {u"handle_paint"_s, u"10"_s}, {u"goldNum"_s, 50}, {u"series_level_id"_s, 1}}));
@@ -318,22 +321,43 @@ private slots:
         chooseTypeAndStore(0);
         paymentChannelCell *coins = paymentRow(PaymentChannelStyleGold);
         QVERIFY(coins);
-        QCOMPARE(coins->deductionGoldNumber(), 9);
+        QCOMPARE(coins->deductionGoldNumber(), 10);
         tapPayment(PaymentChannelStyleGold);
         tapPayment(PaymentChannelStyleAlipay);
-        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：1.00 元"_s);
-        QCOMPARE(spray->goldNum(), 9);
-        // Another door handle: the coins may now cover up to 19 yuan of the 20.
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：0.00 元"_s);
+        // Another door handle: the coins cover it too.
         tapPart(VMSprayPartCode::doorKnob);
-        QCOMPARE(coins->deductionGoldNumber(), 19);
-        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：1.00 元"_s);
-        // A series allowing fewer coins than chosen: the deduction follows it.
+        QCOMPARE(coins->deductionGoldNumber(), 20);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：0.00 元"_s);
+        addPhotos();
+        QTest::mouseClick(spray->payButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, 10000);
+        QVERIFY(messages().contains(u"创建订单成功"_s));
+        QCOMPARE(orders().size(), 1);
+        QCOMPARE(orders().constFirst().json.value(u"goldNum"_s), QJsonValue(20));
+        QVERIFY(AlipayClient::shared().receivedOrders().isEmpty());
+    }
+
+    // The coins follow the series' allowance; the parts keep their prices.
+    void coinsFollowTheSeries()
+    {
+        screen->setReply(u"sparyContent"_s, StandinReply::success(QJsonObject{
+                                                {u"handle_paint"_s, u"10"_s}, {u"goldNum"_s, 50}, {u"series_level_id"_s, 1}}));
+        logIn();
+        QVERIFY(open(langyi));
+        tapPart(VMSprayPartCode::doorKnob);
+        chooseTypeAndStore(0);
+        tapPayment(PaymentChannelStyleGold);
+        tapPayment(PaymentChannelStyleAlipay);
         screen->setReply(u"sparyContent"_s, StandinReply::success(QJsonObject{
                                                 {u"handle_paint"_s, 30}, {u"goldNum"_s, 5}, {u"series_level_id"_s, 2}}));
         spray->pickCell()->chooseCarModel();
         QVERIFY(chooseSeries(bmw3));
-        QCOMPARE(coins->deductionGoldNumber(), 5);
-        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：55.00 元"_s);
+        QCOMPARE(paymentRow(PaymentChannelStyleGold)->deductionGoldNumber(), 5);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：5.00 元"_s);
+        tapPart(VMSprayPartCode::doorKnob);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：35.00 元"_s);
+        QCOMPARE(spray->goldNum(), 5);
     }
 
     // A cancelled payment keeps the screen; paying again pays the same order.

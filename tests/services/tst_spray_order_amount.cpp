@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(amount.servicesTotalFen(), 73050);
     }
 
-    void aSeriesChangeRepricesEveryChosenPart()
+    void aSeriesChangeKeepsThePricesOfChosenParts()
     {
         SprayOrderAmount amount;
         amount.setPriceTable(prices(0));
@@ -54,9 +54,12 @@ private slots:
         amount.addService(C::a, W::RepairAndPaint);
         QCOMPARE(amount.servicesTotalFen(), 75000);
         amount.setPriceTable(prices(0, 800, 1200.5));
-        QCOMPARE(amount.services().at(0).priceFen, 80000);
-        QCOMPARE(amount.services().at(1).priceFen, 120050);
-        QCOMPARE(amount.servicesTotalFen(), 200050);
+        QCOMPARE(amount.services().at(0).priceFen, 30000);
+        QCOMPARE(amount.services().at(1).priceFen, 45000);
+        // Only a part chosen from now on takes the new series' price.
+        amount.addService(C::a, W::RepairAndPaint);
+        QCOMPARE(amount.services().at(2).priceFen, 120050);
+        QCOMPARE(amount.servicesTotalFen(), 75000 + 120050);
     }
 
     void twelveServicesAtMostAndAPartGoesWithAllItsServices()
@@ -93,14 +96,16 @@ private slots:
         QTest::newRow("no balance") << qint64(20) << qint64(0) << 300.0 << qint64(20) << false << qint64(30000);
         QTest::newRow("series allows none") << qint64(0) << qint64(100) << 300.0 << qint64(0) << false
                                             << qint64(30000);
-        QTest::newRow("allowance equal to the total") << qint64(300) << qint64(1000) << 300.0 << qint64(299) << true
-                                                      << qint64(100);
-        QTest::newRow("allowance above the total") << qint64(500) << qint64(1000) << 300.0 << qint64(299) << true
-                                                   << qint64(100);
+        // The coins may pay it all, but no coin is spent beyond the amount.
+        QTest::newRow("allowance equal to the total") << qint64(300) << qint64(1000) << 300.0 << qint64(300) << true
+                                                      << qint64(0);
+        QTest::newRow("allowance above the total") << qint64(500) << qint64(1000) << 300.0 << qint64(300) << true
+                                                   << qint64(0);
         QTest::newRow("total with fen") << qint64(500) << qint64(1000) << 300.4 << qint64(300) << true
                                         << qint64(40);
-        QTest::newRow("total of one yuan") << qint64(500) << qint64(1000) << 1.0 << qint64(0) << false
-                                           << qint64(100);
+        QTest::newRow("total of one yuan") << qint64(500) << qint64(1000) << 1.0 << qint64(1) << true << qint64(0);
+        QTest::newRow("total below one yuan") << qint64(500) << qint64(1000) << 0.5 << qint64(0) << false
+                                              << qint64(50);
         QTest::newRow("nothing priced") << qint64(500) << qint64(1000) << 0.0 << qint64(0) << false << qint64(0);
     }
 
@@ -124,8 +129,7 @@ private slots:
         QCOMPARE(amount.goldNum(), canSelect ? deduction : 0);
         QCOMPARE(amount.amountFen(), amountFen);
         QVERIFY(amount.goldNum() <= balance);
-        if (amount.servicesTotalFen() > 0)
-            QVERIFY(amount.amountFen() > 0);
+        QVERIFY(amount.amountFen() >= 0);
     }
 
     void coinsFollowTheCurrentChoices()
@@ -139,7 +143,7 @@ private slots:
         QCOMPARE(amount.goldNum(), 100);
         QCOMPARE(amount.amountFen(), 30000 + 20050 - 10000);
 
-        // A smaller order spends fewer coins, and still leaves something to pay.
+        // A smaller order spends no more coins than it costs.
         amount.removeServices(C::a);
         QVERIFY(amount.coinsChosen());
         QCOMPARE(amount.goldNum(), 100);

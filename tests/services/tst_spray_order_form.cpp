@@ -12,7 +12,7 @@ namespace {
 using C = VMSprayPartCode;
 using W = VMSprayWork;
 using PaymentRow = VMSprayOrderForm::PaymentRow;
-using Channel = VMSprayOrderForm::Channel;
+using Channel = VMSprayOrderForm::PaymentRow;
 
 // Front bumper ￥300 painted, ￥450 repaired; roof ￥200.50; door handle ￥80; up to `goldNum` coins.
 VMSprayPriceTable prices(qint64 goldNum)
@@ -113,13 +113,16 @@ private slots:
         form.setPriceTable(prices(0));
         QVERIFY(form.addService(C::a, W::RepairAndPaint));
         QCOMPARE(form.servicesTotalFen(), 45000);
-        // Another series: nothing is added until its prices are in, then the part takes them.
+        // Another series: nothing is added until its prices are in; the part chosen before
+        // keeps its price, the next one takes the new series'.
         form.setSeries(u"S8"_s);
         QVERIFY(!form.hasPrices());
         QVERIFY(!form.addService(C::i, W::Paint));
         QJsonObject dearer{{u"front_guard_both"_s, 600}};
         form.setPriceTable(VMSprayPriceTable::fromData(dearer));
-        QCOMPARE(form.servicesTotalFen(), 60000);
+        QCOMPARE(form.servicesTotalFen(), 45000);
+        QVERIFY(form.addService(C::a, W::RepairAndPaint));
+        QCOMPARE(form.servicesTotalFen(), 45000 + 60000);
         QCOMPARE(form.orderRequest({}, {}, {}).seriesId, u"S8"_s);
     }
 
