@@ -1,10 +1,13 @@
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/LayerShadow.h"
+#include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Window.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/RJTextImageButton.h"
+#include "ui/UINavigationBar+VMDropShadow.h"
 #include "ui/UINavigationController+popToSpecificController.h"
 #include "ui/UITableView+animation.h"
 #include "ui/UIView+changeOrigin.h"
@@ -77,6 +80,43 @@ private slots:
         // The screens above are let go.
         for (int i = remaining; i < before.size(); ++i)
             QTRY_VERIFY(watched.at(i).isNull());
+    }
+
+    // A screen leaves the stack from wherever it stands; one not on it changes nothing.
+    void removeFromStackTakesOutOneScreen()
+    {
+        Window window;
+        auto *nav = new NavigationController(new Screen);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        for (int i = 0; i < 2; ++i)
+            nav->pushViewController(new Screen, false);
+        const QList<Screen *> before = nav->viewControllers();
+        QPointer<Screen> middle = before.at(1);
+        Screen stranger;
+        removeFromStack(nav, &stranger);
+        QCOMPARE(nav->viewControllers(), before);
+        removeFromStack(nav, middle);
+        QCOMPARE(nav->viewControllers(), (QList<Screen *>{before.at(0), before.at(2)}));
+        QCOMPARE(nav->topViewController(), before.at(2));
+        QTRY_VERIFY(middle.isNull());
+    }
+
+    // No screen uses the bar's drop shadow; it stays a toolkit piece: the bar's own shape,
+    // offset and blurred, falling outside the bar.
+    void dropShadowFallsOutsideTheBar()
+    {
+        NavigationBar bar;
+        bar.resize(375, 64);
+        dropShadowWithOffset(&bar, QSizeF(0, 2), 3, Qt::black, 0.4);
+        auto *shadow = qobject_cast<LayerShadow *>(bar.graphicsEffect());
+        QVERIFY(shadow);
+        QCOMPARE(shadow->shadowPath().boundingRect(), QRectF(0, 0, 375, 64));
+        QCOMPARE(shadow->offset(), QPointF(0, 2));
+        QCOMPARE(shadow->radius(), 3.0);
+        QCOMPARE(shadow->opacity(), 0.4);
+        QCOMPARE(shadow->color(), QColor(Qt::black));
+        QVERIFY(shadow->boundingRectFor(QRectF(bar.rect())).bottom() > 64);
     }
 
     void changeOriginYKeepsSizeAndMovesToTheInset()

@@ -1,5 +1,4 @@
 #include "core/login/Config.h"
-#include "platform/widgets/Animations.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/TableView.h"
 #include "platform/widgets/Window.h"
@@ -12,6 +11,7 @@
 #include "usercentre/VMVirtualCoinIncreaseRow.h"
 #include "usercentre/VMVirtualCoinViewController.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -259,22 +261,36 @@ private slots:
     }
 
     // With animations on, the page may go while its pages still slide.
+    // The page goes while its pages slide: the slide ends with the page, reaching nothing of it.
     void leavingWhileThePagesSlide()
     {
-        Animations::setEnabled(true);
+        TestSupport::AnimationsOn animations;
         openPage();
-        const int width = page->contentScrollView()->viewport()->width();
         QWidget *over = page->increaseTableView()->viewport();
         const QPointF at(over->width() / 2.0, over->height() / 2.0);
         QWheelEvent event(at, over->mapToGlobal(at), {}, {-120, 0}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                           false);
         QApplication::sendEvent(over, &event);
-        QScrollBar *bar = page->contentScrollView()->horizontalScrollBar();
-        QTRY_VERIFY(bar->value() > 0);
-        QVERIFY(bar->value() < width);
+        // No event has been delivered since the wheel: the slide it started is still under way.
+        const QList<QAbstractAnimation *> animationsOfPage = page->findChildren<QAbstractAnimation *>();
+        QVERIFY(std::any_of(animationsOfPage.cbegin(), animationsOfPage.cend(), [](const QAbstractAnimation *animation) {
+            return animation->state() == QAbstractAnimation::Running;
+        }));
         nav()->popViewControllerAnimated(false);
+        QVERIFY(TestSupport::waitUntilStill());
         QTRY_VERIFY(!page);
-        Animations::setEnabled(false);
+    }
+
+    // Two presses before the first request is even sent ask once.
+    void pressesWhileTheRecordsLoadAskOnce()
+    {
+        screen->setReply(u"goldConsumptionLog"_s, records(3));
+        openPage();
+        page->consumeButton()->click();
+        page->consumeButton()->click();
+        QTRY_COMPARE(page->consumeRows().size(), 3);
+        QTRY_VERIFY(!page->recordsLoading());
+        QCOMPARE(screen->requests(u"goldConsumptionLog"_s).size(), 1);
     }
 
     void failuresSayNetworkTroubleOnlyForTransport()
