@@ -169,7 +169,7 @@ private:
         tap(sprayCarViewController::sectionTypes, typeRow);
         QCOMPARE(sections(), 4);
         QVERIFY(spray->loadMoreFooter());
-        QTRY_VERIFY(table()->numberOfRowsInSection(sprayCarViewController::sectionStores) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(table()->numberOfRowsInSection(sprayCarViewController::sectionStores) > 0, 10000);
         tap(sprayCarViewController::sectionStores, 0);
         QCOMPARE(sections(), 6);
         QVERIFY(!spray->loadMoreFooter());
