@@ -54,6 +54,25 @@ QJsonObject ad(const QString &carId, const QJsonValue &type, const QString &memo
 
 const QString adsFailed = u"未请求到数据，请稍候再试"_s;
 
+// Every transient text shown while it lives, also one gone again (after two seconds) before
+// a slow run looks for it.
+class ShownMessages : public QObject
+{
+public:
+    ShownMessages() { qApp->installEventFilter(this); }
+    ~ShownMessages() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *overlay = qobject_cast<ProgressOverlay *>(watched);
+        if (overlay && event->type() == QEvent::Show && !overlay->labelText().isEmpty())
+            texts.append(overlay->labelText());
+        return false;
+    }
+};
+
 } // namespace
 
 // The home screen as the user meets it, against the in-process stand-in server.
@@ -145,6 +164,7 @@ private slots:
     void failedAdvertisementsLeaveAnEmptyUsableScreen()
     {
         QFETCH(StandinReply, reply);
+        ShownMessages shown;
         screen->setReply(u"adInfoList"_s, reply);
         showHome();
         waitForAds();
@@ -153,7 +173,7 @@ private slots:
         tapAd(0);
         QCOMPARE(nav()->topViewController(), home);
         QTest::mouseClick(home->moreButton(), Qt::LeftButton);
-        QCOMPARE(screen.messages(), (QStringList{adsFailed, u"新功能即将上线,敬请期待"_s}));
+        QCOMPARE(shown.texts, (QStringList{adsFailed, u"新功能即将上线,敬请期待"_s}));
     }
 
     void advertisementsArriveWhenTheServerComesUp_data()
@@ -168,6 +188,7 @@ private slots:
     void advertisementsArriveWhenTheServerComesUp()
     {
         QFETCH(bool, refused);
+        ShownMessages shown;
         ViewController::setAdRetryDelays(1ms, 4ms);
         const QByteArray server = qgetenv("VELMORA_SERVER");
         if (refused)
@@ -175,7 +196,7 @@ private slots:
         else
             screen->setReply(u"adInfoList"_s, StandinReply::raw("", "text/plain", 503));
         showHome();
-        QTRY_VERIFY(screen.messages().contains(adsFailed));
+        QTRY_VERIFY(shown.texts.contains(adsFailed));
         if (!refused)
             QTRY_VERIFY(screen->requests(u"adInfoList"_s).size() >= 3);
         QCOMPARE(home->adView()->count(), 0);
@@ -184,7 +205,7 @@ private slots:
         screen->reset();
         QTRY_VERIFY(home->adsLoaded());
         QVERIFY(home->adView()->count() > 0);
-        QCOMPARE(screen.messages().count(adsFailed), 1);
+        QCOMPARE(shown.texts, QStringList{adsFailed});
         // Loaded, it asks no more.
         nav()->pushViewController(new FakeScreen(u"other"_s), false);
         nav()->popViewControllerAnimated(false);
@@ -203,13 +224,14 @@ private slots:
     void advertisementsAskedForAgain()
     {
         QFETCH(bool, tapped);
+        ShownMessages shown;
         screen->setReply(u"adInfoList"_s, StandinReply::failure(u"服务器维护中"_s));
         showHome();
         waitForAds();
-        QCOMPARE(screen.messages(), QStringList{adsFailed});
+        QCOMPARE(shown.texts, QStringList{adsFailed});
         if (tapped) {
             QTest::mouseClick(home->adView(), Qt::LeftButton);
-            QTRY_COMPARE(screen.messages(), (QStringList{adsFailed, adsFailed}));
+            QTRY_COMPARE(shown.texts, (QStringList{adsFailed, adsFailed}));
             QCOMPARE(nav()->topViewController(), home);
         }
 
