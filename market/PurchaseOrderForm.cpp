@@ -254,6 +254,9 @@ void PurchaseOrderForm::loadColours()
         [this](const QJsonObject &reply) {
             if (!ServerReply::succeeded(reply))
                 return;
+            // Asked again (a retry of the first load), the list replaces the one there.
+            m_carCsColorArray.clear();
+            m_carNsColorArray.clear();
             for (const QJsonValue &value : ServerReply::data(reply).toArray()) {
                 const QJsonObject record = value.toObject();
                 auto colour = std::make_shared<TNCarColorModel>();

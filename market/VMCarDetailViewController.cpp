@@ -1,5 +1,6 @@
 #include "market/VMCarDetailViewController.h"
 
+#include "core/lists/userOperationBaseViewController.h"
 #include "core/login/Config.h"
 #include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
@@ -428,6 +429,8 @@ void VMCarDetailViewController::collectCarAction()
                 return;
             setCollectTag(collect ? CollectTagCollected : CollectTagNotCollected);
             VMControlsFactory::textOnlyHUD(collect ? u"收藏车辆成功"_s : u"取消收藏车辆成功"_s);
+            // The favourites list this car was opened from follows.
+            userOperationBaseViewController::listsBeneathChanged(this);
         },
         [this, collect, busy](const HttpError &) {
             m_collectBusy.end();

@@ -33,8 +33,9 @@ createNewCarOrderViewController::createNewCarOrderViewController(QWidget *parent
 {
     ListRowCell::registerKind<ExistCarDetailCell>(tableView(), ExistCarDetailRow::kind());
     // A brokerage form has nothing to show until the stock is known: a failure says so there.
+    // Asking again runs the whole first load: the colours may have failed with the stock.
     m_retryView = new RetryStateView(tableView()->viewport());
-    connect(m_retryView, &RetryStateView::retryRequested, this, [this] { existCarOfSeriesId(norModelId()); });
+    connect(m_retryView, &RetryStateView::retryRequested, this, &createNewCarOrderViewController::startRequests);
 }
 
 createNewCarOrderViewController::~createNewCarOrderViewController() = default;

@@ -86,7 +86,8 @@ private:
     void chooseCity();
     void chooseColour();
     void chooseDate();
-    void published(bool succeeded);
+    // `refusal`: the server's reason for refusing, when it gave one.
+    void published(bool succeeded, const QString &refusal = QString());
     void openPublishUsedCarOrder();
 
     const QString m_publishEndpoint;

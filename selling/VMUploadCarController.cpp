@@ -177,6 +177,8 @@ void VMUploadCarController::tookDown(bool succeeded)
         return;
     }
     VMControlsFactory::textOnlyHUD(u"下架车辆成功！"_s);
+    // The list the car was opened from must not keep offering it.
+    userOperationBaseViewController::listsBeneathChanged(this);
     if (NavigationController *navigation = navigationController())
         navigation->popViewControllerAnimated(true);
 }
@@ -187,6 +189,9 @@ void VMUploadCarController::choosePrice()
         u"报价列表"_s, {ServerAddress::client(u"quoteList"_s)}, {u"VMQuotePriceCellReformer"_s},
         std::make_shared<QJsonObject>(QJsonObject{{u"id"_s, m_carId}}));
     quotes->setHeightOfCellBlock([](const ListRow &row, int) { return row.cellHeight(); });
+    // The dealers quote on a car once its quotes are asked for, so its row beneath moves on
+    // from "等待报价".
+    userOperationBaseViewController::listsBeneathChanged(this);
     // The choice names the car by its id under `carOrderId`, as the server expects.
     quotes->setSelectedCell([carId = m_carId](const ListRow &row, NavigationController *,
                                               userOperationBaseViewController *list) {

@@ -127,9 +127,15 @@ void washCarViewController::viewDidLoad()
 
     // Without its services the screen has nothing to offer: it says so, with a way to ask again.
     m_retryView = new RetryStateView(m_tableView->viewport());
-    connect(m_retryView, &RetryStateView::retryRequested, this, &washCarViewController::loadServices);
-    loadServices();
+    connect(m_retryView, &RetryStateView::retryRequested, this, &washCarViewController::firstLoad);
     m_checkout->setBalanceArrived([this](qint64 balance) { showBalance(balance); });
+    firstLoad();
+}
+
+void washCarViewController::firstLoad()
+{
+    // A retry asks for all of it: the coin balance may have failed with the services.
+    loadServices();
     if (Config::getUserLoginState())
         m_checkout->fetchCoinBalance();
 }

@@ -72,6 +72,9 @@ protected:
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
 private:
+    // What the screen asks for as it loads, and again on "点击重试": the services (then
+    // the first store page) and, for a user logged in, the coin balance.
+    void firstLoad();
     // The services, then the first store page; a failure offers to ask again.
     void loadServices();
     QWidget *confirmWashServiceView();

@@ -22,10 +22,20 @@
 
 #include <QIcon>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 namespace {
+
+using std::chrono::milliseconds;
+
+milliseconds firstAdRetryDelay{3000};
+milliseconds longestAdRetryDelay{30000};
+
+const QString adsFailedText = QStringLiteral("未请求到数据，请稍候再试");
 
 // The carousel keeps the proportions of the server's banners.
 constexpr int adHeight = Window::Width * 2 / 5;
@@ -54,7 +64,21 @@ QWidgetAction *barItemWithView(QWidget *view, QObject *owner)
 
 ViewController::ViewController(QWidget *parent)
     : Screen(parent)
+    , m_adRetry(new QTimer(this))
+    , m_adRetryDelay(firstAdRetryDelay)
 {
+    m_adRetry->setSingleShot(true);
+    connect(m_adRetry, &QTimer::timeout, this, [this] {
+        // Hidden under another screen, it asks again when it is shown.
+        if (isVisible())
+            loadAd();
+    });
+}
+
+void ViewController::setAdRetryDelays(milliseconds first, milliseconds longest)
+{
+    firstAdRetryDelay = first;
+    longestAdRetryDelay = longest;
 }
 
 void ViewController::viewDidLoad()
@@ -64,7 +88,18 @@ void ViewController::viewDidLoad()
     initLeftBarButtonItem();
     initRightBarButtonItem();
     connect(m_adView, &Carousel::imageTapped, this, &ViewController::didSelectAdvertisement);
+    connect(m_adView, &Carousel::placeholderTapped, this, [this] {
+        if (!m_adsLoaded)
+            requestAds(true);
+    });
     loadAd();
+}
+
+void ViewController::viewWillAppear(bool animated)
+{
+    Screen::viewWillAppear(animated);
+    if (!m_adsLoaded)
+        loadAd();
 }
 
 void ViewController::setupScene()
@@ -155,19 +190,48 @@ RJBaseHttpRequestHelper *ViewController::helper()
 
 void ViewController::loadAd()
 {
+    requestAds(false);
+}
+
+void ViewController::requestAds(bool askedByUser)
+{
+    if (m_adsPending)
+        return;
+    m_adsPending = true;
+    m_adRetry->stop();
     helper()->post(
         ServerAddress::client(QStringLiteral("adInfoList")), QJsonObject(),
-        [this](const QJsonObject &reply) {
-            // A refusal, or a reply without a list, leaves the carousel empty.
-            if (!ServerReply::succeeded(reply))
+        [this, askedByUser](const QJsonObject &reply) {
+            m_adsPending = false;
+            // A refusal, or a reply without a list, is no list of advertisements.
+            const QJsonValue data = ServerReply::data(reply);
+            if (!ServerReply::succeeded(reply) || !data.isArray()) {
+                adsFailed(askedByUser);
                 return;
-            m_adArray = ServerReply::data(reply).toArray();
+            }
+            m_adsLoaded = true;
+            m_adFailureShown = false;
+            m_adRetryDelay = firstAdRetryDelay;
+            m_adArray = data.toArray();
             QStringList images;
             for (const QJsonValue &ad : std::as_const(m_adArray))
                 images.append(ad.toObject().value(QStringLiteral("imagePath")).toString());
             m_adView->setImageURLs(images);
         },
-        [](const HttpError &) {});
+        [this, askedByUser](const HttpError &) {
+            m_adsPending = false;
+            adsFailed(askedByUser);
+        });
+}
+
+void ViewController::adsFailed(bool askedByUser)
+{
+    // Said once, not at every try the home makes by itself; a tap of the user's is answered.
+    if (!m_adFailureShown || askedByUser)
+        VMControlsFactory::textOnlyHUD(adsFailedText);
+    m_adFailureShown = true;
+    m_adRetry->start(std::min(m_adRetryDelay, longestAdRetryDelay));
+    m_adRetryDelay = std::min(m_adRetryDelay * 2, longestAdRetryDelay);
 }
 
 void ViewController::didSelectAdvertisement(int index)

@@ -4,14 +4,20 @@
 
 #include <QJsonArray>
 
+#include <chrono>
+
 struct HomeRoute;
 
 class Carousel;
 class QPushButton;
+class QTimer;
 class RJBaseHttpRequestHelper;
 
 // The home screen, first on the navigation stack: the advertisement carousel, the
-// served-city and profile buttons, the help page and the More entry.
+// served-city and profile buttons, the help page and the More entry. Most features are
+// reached through the advertisements, so advertisements that failed to arrive are asked
+// for again: by themselves while the home is shown (waiting longer after each failure),
+// each time it is shown again, and on a tap on the empty carousel.
 class ViewController : public Screen
 {
     Q_OBJECT
@@ -30,6 +36,11 @@ public:
     void onServiceButtonClick();
     void onMoreBtoonClick();
     void loadAd();
+    // Whether the advertisement list has arrived.
+    bool adsLoaded() const { return m_adsLoaded; }
+    // The waits before asking again after a failure: `first` after the first one, twice
+    // the last wait after each further one, never more than `longest`. For every home made later.
+    static void setAdRetryDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest);
     // A tap on advertisement `index` of the carousel.
     void didSelectAdvertisement(int index);
     // Opens what `route` leads to; a route whose screen is not registered opens nothing.
@@ -37,15 +48,23 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void setupScene();
     void openScene(const QString &identifier);
     RJBaseHttpRequestHelper *helper();
+    void requestAds(bool askedByUser);
+    void adsFailed(bool askedByUser);
 
     Carousel *m_adView = nullptr;
     QPushButton *m_moreButton = nullptr;
     QPushButton *m_serviceButton = nullptr;
     RJBaseHttpRequestHelper *m_helper = nullptr;
     QJsonArray m_adArray;
+    QTimer *m_adRetry = nullptr;
+    std::chrono::milliseconds m_adRetryDelay{0};
+    bool m_adsLoaded = false;
+    bool m_adsPending = false;
+    bool m_adFailureShown = false;
 };

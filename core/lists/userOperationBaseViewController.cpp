@@ -224,7 +224,7 @@ void userOperationBaseViewController::choosePersonalPrice(const QJsonObject &par
                                   VMControlsFactory::textOnlyHUD(u"选择报价成功！"_s);
                                   // The chosen quote stays in view, marked as chosen.
                                   currentList()->refreshInPlace();
-                                  listsBeneathChanged();
+                                  listsBeneathChanged(this);
                               },
                               // Not reached: the choice was not made, so say so.
                               [this, busy](const HttpError &) {
@@ -235,17 +235,17 @@ void userOperationBaseViewController::choosePersonalPrice(const QJsonObject &par
     presentViewController(alert, true);
 }
 
-void userOperationBaseViewController::listsBeneathChanged()
+void userOperationBaseViewController::listsBeneathChanged(Screen *screen)
 {
-    // The order whose quote was chosen changed state in the lists this one was opened
-    // from; each brings its rows up to date when the user comes back to it. Other tabs
-    // ask afresh anyway when they are switched to.
-    NavigationController *navigation = navigationController();
+    // An order whose quote was chosen, a car taken off sale, a car whose quotes were asked
+    // for: the lists the user came through show it in its old state. Other tabs ask afresh
+    // anyway when they are switched to.
+    NavigationController *navigation = screen ? screen->navigationController() : nullptr;
     if (!navigation)
         return;
-    for (Screen *screen : navigation->viewControllers()) {
-        auto *list = qobject_cast<userOperationBaseViewController *>(screen);
-        if (list && list != this)
+    for (Screen *shown : navigation->viewControllers()) {
+        auto *list = qobject_cast<userOperationBaseViewController *>(shown);
+        if (list && list != screen)
             list->currentList()->refreshWhenShown();
     }
 }

@@ -92,6 +92,9 @@ public:
     // Asks to confirm, then posts `params` to `url`; once the dealer's quote is chosen the
     // list reloads where it is, and the lists beneath it reload when they come back.
     void choosePersonalPrice(const QJsonObject &params, const QString &url);
+    // What `screen` did changed records that the user's lists beneath it on its stack show:
+    // each of them brings its rows up to date when the user comes back to it.
+    static void listsBeneathChanged(Screen *screen);
     // Posts the appraisal of a service order, when the appraised row is one of this list's.
     void appraiseOrder(const Notification &notification);
     void managerDidRecvWechatPaymentResult(bool succeeded);
@@ -104,7 +107,6 @@ private:
     PagedListView *makeList(int index);
     QJsonObject pageParameters(qint64 page);
     bool showsRow(const Notification &notification);
-    void listsBeneathChanged();
 
     QString m_titleString;
     QStringList m_subTitlesArray;

@@ -161,8 +161,11 @@ void Carousel::mouseReleaseEvent(QMouseEvent *event)
         else if (m_dragOffset < -width() / 4.0)
             target = (m_current - 1 + pages) % pages;
         setCurrentIndex(target, true);
-    } else if (!m_pages.isEmpty() && rect().contains(event->position().toPoint())) {
-        emit imageTapped(m_current);
+    } else if (rect().contains(event->position().toPoint())) {
+        if (m_pages.isEmpty())
+            emit placeholderTapped();
+        else
+            emit imageTapped(m_current);
     }
     restartTimer();
 }

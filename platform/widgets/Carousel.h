@@ -12,7 +12,7 @@ class QVariantAnimation;
 
 // An image carousel: one image at a time from a list of addresses, a page control
 // under it, turning on its own every few seconds and by a swipe, and reporting the
-// index of a tapped image.
+// index of a tapped image (or that its placeholder was tapped, while it has none).
 class Carousel : public QWidget
 {
     Q_OBJECT
@@ -37,6 +37,8 @@ public:
 
 signals:
     void imageTapped(int index);
+    // A tap while there is no image: only the placeholder shows.
+    void placeholderTapped();
     void currentIndexChanged(int index);
 
 protected:

@@ -1,8 +1,12 @@
 #include "core/app/AppDelegate.h"
 #include "core/CoreRegistration.h"
 #include "core/app/HomeEntries.h"
+#include "core/lists/CarRow.h"
+#include "core/lists/PagedListView.h"
+#include "core/lists/userOperationBaseViewController.h"
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
+#include "core/net/ServerAddress.h"
 #include "core/payment/RJPaymentManager.h"
 #include "market/CarDetailEntries.h"
 #include "market/MarketRegistration.h"
@@ -471,6 +475,33 @@ private slots:
         QCOMPARE(screen->requests(u"cancleCollectCar"_s).first().json,
                  (QJsonObject{{u"id"_s, demoCarId}, {u"mobileNo"_s, userNumber}}));
         QVERIFY(messages().contains(u"取消收藏车辆成功"_s));
+    }
+
+    // The user's favourites, beneath the detail, follow what the star did there.
+    void favouritesListBeneathFollows()
+    {
+        logIn();
+        QPointer<userOperationBaseViewController> list = new userOperationBaseViewController(
+            u"我收藏的车辆"_s, {}, {ServerAddress::client(u"collectCarList"_s)}, {}, {u"VMCarListReformer"_s});
+        nav()->pushViewController(list, false);
+        const auto listed = [list] {
+            const ListRows &rows = list->cellsArray();
+            return std::any_of(rows.cbegin(), rows.cend(), [](const auto &row) {
+                const auto *car = dynamic_cast<const CarRow *>(row.get());
+                return car && car->carId == demoCarId;
+            });
+        };
+        QTRY_VERIFY(list->currentList()->state() != PagedListView::State::Loading);
+        QVERIFY(!listed());
+        for (const bool collect : {true, false}) {
+            QVERIFY(open(demoCarId));
+            tapFavourite();
+            QTRY_COMPARE(detail->collectionButtonTag(),
+                         int(collect ? VMCarDetailViewController::CollectTagCollected
+                                     : VMCarDetailViewController::CollectTagNotCollected));
+            nav()->popViewControllerAnimated(false);
+            QTRY_COMPARE(listed(), collect);
+        }
     }
 
     void favouriteFailures_data()

@@ -348,20 +348,29 @@ private slots:
     {
         QTest::addColumn<StandinReply>("reply");
         QTest::addColumn<QString>("said");
-        QTest::newRow("refused") << StandinReply::failure(u"系统繁忙"_s) << u"系统繁忙"_s;
+        QTest::addColumn<bool>("coloursFailed");
+        QTest::newRow("refused") << StandinReply::failure(u"系统繁忙"_s) << u"系统繁忙"_s << true;
         QTest::newRow("refused without a reason")
-            << StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u""_s}}) << u"数据请求失败，请重试"_s;
-        QTest::newRow("server down") << StandinReply::raw("", "text/plain", 503) << u"数据请求失败，请重试"_s;
+            << StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u""_s}}) << u"数据请求失败，请重试"_s << true;
+        QTest::newRow("server down") << StandinReply::raw("", "text/plain", 503) << u"数据请求失败，请重试"_s << true;
+        QTest::newRow("only the stock refused") << StandinReply::failure(u"系统繁忙"_s) << u"系统繁忙"_s << false;
     }
 
     // A brokerage form whose first stock answer failed has nothing to show but why, and
-    // "点击重试"; an intention order's form is there anyway.
+    // "点击重试", which runs the whole first load again: the colours as well as the stock,
+    // without listing a colour twice. An intention order's form is there anyway.
     void aFailedFirstStockAnswerOffersARetry()
     {
         QFETCH(StandinReply, reply);
         QFETCH(QString, said);
+        QFETCH(bool, coloursFailed);
+        const StandinReply colours = StandinReply::success(QJsonArray{
+            QJsonObject{{u"type"_s, u"CS"_s}, {u"id"_s, 1}, {u"name"_s, u"极地白"_s}, {u"rgb"_s, u"FFFFFF"_s}},
+            QJsonObject{{u"type"_s, u"NS"_s}, {u"id"_s, 2}, {u"name"_s, u"黑色"_s}, {u"rgb"_s, u"000000"_s}}});
         stack->setReply(u"checkCarState"_s, reply);
+        stack->setReply(u"carColorList"_s, coloursFailed ? reply : colours);
         QVERIFY(open(inStock, false));
+        QTRY_COMPARE(stack->requests(u"carColorList"_s).size(), 1);
         QCOMPARE(stack.messages(), QStringList{said});
         QCOMPARE(table()->numberOfSections(), 0);
         QVERIFY(form->retryView()->isVisible());
@@ -371,9 +380,15 @@ private slots:
         stack->setReply(u"checkCarState"_s,
                         StandinReply::success(QJsonObject{{u"guidPrice"_s, 34.44}, {u"series_level_id"_s, 3},
                                                           {u"checkCarBeans"_s, stockPage(1, 2)}}));
+        stack->setReply(u"carColorList"_s, colours);
         QTest::mouseClick(form->retryView()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(form->stock(), createNewCarOrderViewController::Stock::Listed);
         QCOMPARE(stack->requests(u"checkCarState"_s).size(), 2);
+        QTRY_COMPARE(stack->requests(u"carColorList"_s).size(), 2);
+        QTRY_VERIFY(idle(form));
+        QCOMPARE(form->carCsColorArray().size(), 1);
+        QCOMPARE(form->carNsColorArray().size(), 1);
+        QCOMPARE(form->carCsColorArray().constFirst()->name, u"极地白"_s);
         QVERIFY(!form->retryView()->isVisible());
         QCOMPARE(rowsPerSection(), (QList<int>{2}));
 

@@ -369,20 +369,30 @@ private slots:
 
     void failureKeepsTheForm_data()
     {
+        const QString later = u"发布车辆失败，请稍后再试"_s;
         QTest::addColumn<StandinReply>("reply");
-        QTest::newRow("refused") << StandinReply::failure(u"参数错误"_s);
-        QTest::newRow("status as a list") << StandinReply::json(QJsonObject{{u"status"_s, QJsonArray{0}}});
-        QTest::newRow("server error") << StandinReply::raw("oops", "text/plain", 500);
-        QTest::newRow("not json") << StandinReply::raw("<html></html>", "text/html");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("refused with its reason")
+            << StandinReply::failure(u"车辆VIN码须为17位大写字母或数字"_s) << u"车辆VIN码须为17位大写字母或数字"_s;
+        QTest::newRow("refused without a reason") << StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u""_s}})
+                                                  << later;
+        QTest::newRow("refused with a blank reason")
+            << StandinReply::json({{u"status"_s, 1}, {u"info"_s, u"  "_s}}) << later;
+        QTest::newRow("status as a list") << StandinReply::json(QJsonObject{{u"status"_s, QJsonArray{0}}}) << later;
+        QTest::newRow("server error") << StandinReply::raw("oops", "text/plain", 500) << later;
+        QTest::newRow("not json") << StandinReply::raw("<html></html>", "text/html") << later;
     }
 
+    // A refusal says why when the server says; otherwise, and when the server is not
+    // reached, the form's own text. Either way the form keeps what was entered.
     void failureKeepsTheForm()
     {
         QFETCH(StandinReply, reply);
+        QFETCH(QString, said);
         stack->setReply(u"pubilshCar"_s, reply);
         fillForm();
         QVERIFY(publish());
-        QTRY_VERIFY(messages().contains(u"发布车辆失败，请稍后再试"_s));
+        QTRY_VERIFY(messages().contains(said));
         QTRY_VERIFY(screen->publishButton()->isEnabled());
         QCOMPARE(stack.top(), screen.data());
         QVERIFY(ProgressOverlay::overlaysIn(screen).isEmpty());

@@ -1,4 +1,5 @@
 #include "core/app/OrderListEntries.h"
+#include "core/lists/PagedListView.h"
 #include "core/lists/QuoteRow.h"
 #include "core/lists/userOperationBaseViewController.h"
 #include "core/login/Config.h"
@@ -13,6 +14,7 @@
 #include "selling/SellCarFormRows.h"
 #include "selling/SellingRegistration.h"
 #include "selling/VMUploadCarController.h"
+#include "selling/VMUploadCarRow.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "tests/support/ScreenFixture.h"
@@ -257,6 +259,61 @@ private slots:
         // The car's id goes under `carOrderId`, not the publication record the view was given.
         QCOMPARE(screen->requests(u"choiceQuote"_s).constFirst().json,
                  (QJsonObject{{u"quoteId"_s, quoteId}, {u"carOrderId"_s, carOnSale}, {u"mobileNo"_s, demoUser}}));
+        // The list's reload ends here: arriving after the next case's reset, it would make
+        // quotes there.
+        QTRY_COMPARE(screen->requests(u"quoteList"_s).size(), 2);
+        QTRY_COMPARE(quotes->currentList()->helper()->pendingCount(), 0);
+    }
+
+    void theListBeneathFollows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("taken down") << u"take down"_s << u"gone"_s;
+        QTest::newRow("quotes asked for") << u"quotes"_s << u"反馈报价"_s;
+        QTest::newRow("quote chosen") << u"choice"_s << u"订单完成"_s;
+    }
+
+    // The user's list of published cars, beneath the car's view, shows what was done
+    // there once the user is back on it.
+    void theListBeneathFollows()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, state);
+        logIn();
+        QPointer<userOperationBaseViewController> list = new userOperationBaseViewController(
+            u"二手车信息"_s, {}, {ServerAddress::client(u"myReleaseCarList"_s)}, {}, {u"VMUploadCarCellReformer"_s});
+        screen.nav()->pushViewController(list, false);
+        const auto stateOfCar = [list] {
+            for (const auto &row : list->cellsArray()) {
+                const auto *car = dynamic_cast<const VMUploadCarRow *>(row.get());
+                if (car && car->carId == carOnSale)
+                    return car->stateText;
+            }
+            return u"gone"_s;
+        };
+        QTRY_COMPARE(stateOfCar(), u"等待报价"_s);
+
+        open();
+        if (change == u"take down") {
+            QTest::mouseClick(view->downButton(), Qt::LeftButton);
+            QTRY_COMPARE(screen.top(), list.data());
+        } else {
+            QTest::mouseClick(view->quoteButton(), Qt::LeftButton);
+            auto *quotes = qobject_cast<userOperationBaseViewController *>(screen.top());
+            QVERIFY(quotes);
+            QTRY_VERIFY(!quotes->cellsArray().isEmpty());
+            if (change == u"choice") {
+                quotes->tableView()->selectRowAtIndexPath({0, 0});
+                QTRY_VERIFY(qobject_cast<AlertController *>(quotes->presentedViewController()));
+                QVERIFY(qobject_cast<AlertController *>(quotes->presentedViewController())->tapButton(u"确认"_s));
+                QTRY_VERIFY(screen.messages().contains(u"选择报价成功！"_s));
+            }
+            screen.nav()->popViewControllerAnimated(false);
+            screen.nav()->popViewControllerAnimated(false);
+            QCOMPARE(screen.top(), list.data());
+        }
+        QTRY_COMPARE(stateOfCar(), state);
     }
 };
 

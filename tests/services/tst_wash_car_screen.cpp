@@ -2,6 +2,7 @@
 #include "core/app/HomeEntries.h"
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/payment/paymentChannelCell.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
@@ -303,19 +304,25 @@ private slots:
     }
 
     // Without services there is nothing to choose: the empty screen says so and offers
-    // "点击重试", which brings the services, their confirm button and the stores.
+    // "点击重试", which asks for the whole first load again: the services with their
+    // confirm button and the stores, and the coin balance that failed with them.
     void failedServiceListOffersARetry()
     {
         QFETCH(StandinReply, reply);
+        logIn();
         screen->setReply(u"washServiceList"_s, reply);
+        screen->setReply(u"memberInfo"_s, reply);
         wash = new washCarViewController;
         screen.nav()->pushViewController(wash, false);
         QTRY_VERIFY(messages().contains(u"请稍后再试"_s));
+        QTRY_COMPARE(screen->requests(u"memberInfo"_s).size(), 1);
+        QTRY_COMPARE(wash->netHelper()->pendingCount(), 0);
         QCOMPARE(table()->numberOfRowsInSection(0), 0);
         QVERIFY(!wash->confirmButton());
         QVERIFY(screen->requests(VMCarStoreList::washEndpoint()).isEmpty());
         QVERIFY(wash->retryView()->isVisible());
         QCOMPARE(wash->retryView()->messageLabel()->text(), u"请稍后再试"_s);
+        QCOMPARE(wash->form().userGoldNumber(), 0);
 
         screen->reset();
         QTest::mouseClick(wash->retryView()->retryButton(), Qt::LeftButton);
@@ -323,6 +330,7 @@ private slots:
         QVERIFY(!wash->retryView()->isVisible());
         QCOMPARE(table()->numberOfRowsInSection(0), 7);
         QTRY_COMPARE(screen->requests(VMCarStoreList::washEndpoint()).size(), 1);
+        QTRY_COMPARE(wash->form().userGoldNumber(), 520);
     }
 
     void theHomeScreenOpensIt()
@@ -378,6 +386,9 @@ private slots:
         QTRY_COMPARE(wash->form().step(), VMWashStepStores);
         QTRY_VERIFY(wash->filterButton());
         QTRY_VERIFY(takesTouches());
+        // The first page has been asked for and has arrived before the next is asked.
+        QTRY_VERIFY(table()->numberOfRowsInSection(1) > 0);
+        QCOMPARE(screen->requests(VMCarStoreList::washEndpoint()).size(), 1);
         wash->loadMoreData();
         QTRY_COMPARE(screen->requests(VMCarStoreList::washEndpoint()).size(), 2);
         QCOMPARE(screen->requests(VMCarStoreList::washEndpoint()).constLast().json.value(u"pageno"_s).toInt(), 2);
@@ -454,10 +465,13 @@ private slots:
         tap(0, standardWash);
         QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(wash->filterButton());
+        // What the screen asked for by itself has arrived before the count is taken.
+        QTRY_VERIFY(table()->numberOfRowsInSection(1) > 0);
         QTest::mouseClick(wash->filterButton(), Qt::LeftButton);
         QPointer<VMFilterStoreView> sheet;
         QTRY_VERIFY((sheet = screen.window()->findChild<VMFilterStoreView *>()));
         const qsizetype asked = screen->requests(VMCarStoreList::washEndpoint()).size();
+        QCOMPARE(asked, 1);
 
         delete wash.data();
         sheet->confirmButton()->click();

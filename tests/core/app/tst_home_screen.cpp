@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(StandinReply)
 
@@ -50,6 +51,27 @@ QJsonObject ad(const QString &carId, const QJsonValue &type, const QString &memo
 {
     return {{u"imagePath"_s, u"http://127.0.0.1:9/ad.png"_s}, {u"carId"_s, carId}, {u"type"_s, type}, {u"memo"_s, memo}};
 }
+
+const QString adsFailed = u"未请求到数据，请稍候再试"_s;
+
+// Every transient text shown while it lives, also one gone again (after two seconds) before
+// a slow run looks for it.
+class ShownMessages : public QObject
+{
+public:
+    ShownMessages() { qApp->installEventFilter(this); }
+    ~ShownMessages() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *overlay = qobject_cast<ProgressOverlay *>(watched);
+        if (overlay && event->type() == QEvent::Show && !overlay->labelText().isEmpty())
+            texts.append(overlay->labelText());
+        return false;
+    }
+};
 
 } // namespace
 
@@ -101,7 +123,12 @@ private:
 private slots:
     void initTestCase() { registerCore(); }
 
-    void init() { screen.reset(); }
+    void init()
+    {
+        screen.reset();
+        // A case asks again only where it says so.
+        ViewController::setAdRetryDelays(1h, 1h);
+    }
 
     void cleanup()
     {
@@ -137,6 +164,7 @@ private slots:
     void failedAdvertisementsLeaveAnEmptyUsableScreen()
     {
         QFETCH(StandinReply, reply);
+        ShownMessages shown;
         screen->setReply(u"adInfoList"_s, reply);
         showHome();
         waitForAds();
@@ -145,7 +173,78 @@ private slots:
         tapAd(0);
         QCOMPARE(nav()->topViewController(), home);
         QTest::mouseClick(home->moreButton(), Qt::LeftButton);
-        QCOMPARE(screen.messages(), QStringList{u"新功能即将上线,敬请期待"_s});
+        QCOMPARE(shown.texts, (QStringList{adsFailed, u"新功能即将上线,敬请期待"_s}));
+    }
+
+    void advertisementsArriveWhenTheServerComesUp_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("connection refused") << true;
+        QTest::newRow("server error") << false;
+    }
+
+    // The server is down when the app starts: the home keeps asking by itself while it is
+    // shown, says once that it failed, and shows the advertisements once the server is up.
+    void advertisementsArriveWhenTheServerComesUp()
+    {
+        QFETCH(bool, refused);
+        ShownMessages shown;
+        ViewController::setAdRetryDelays(1ms, 4ms);
+        const QByteArray server = qgetenv("VELMORA_SERVER");
+        if (refused)
+            qputenv("VELMORA_SERVER", "http://127.0.0.1:9");
+        else
+            screen->setReply(u"adInfoList"_s, StandinReply::raw("", "text/plain", 503));
+        showHome();
+        QTRY_VERIFY(shown.texts.contains(adsFailed));
+        if (!refused)
+            QTRY_VERIFY(screen->requests(u"adInfoList"_s).size() >= 3);
+        QCOMPARE(home->adView()->count(), 0);
+
+        qputenv("VELMORA_SERVER", server);
+        screen->reset();
+        QTRY_VERIFY(home->adsLoaded());
+        QVERIFY(home->adView()->count() > 0);
+        QCOMPARE(shown.texts, QStringList{adsFailed});
+        // Loaded, it asks no more.
+        nav()->pushViewController(new FakeScreen(u"other"_s), false);
+        nav()->popViewControllerAnimated(false);
+        QCOMPARE(home->findChild<RJBaseHttpRequestHelper *>()->pendingCount(), 0);
+    }
+
+    void advertisementsAskedForAgain_data()
+    {
+        QTest::addColumn<bool>("tapped");
+        QTest::newRow("home shown again") << false;
+        QTest::newRow("placeholder tapped") << true;
+    }
+
+    // Without advertisements the home asks again when the user comes back to it, and
+    // when he taps the empty carousel; a tap that fails again says so.
+    void advertisementsAskedForAgain()
+    {
+        QFETCH(bool, tapped);
+        ShownMessages shown;
+        screen->setReply(u"adInfoList"_s, StandinReply::failure(u"服务器维护中"_s));
+        showHome();
+        waitForAds();
+        QCOMPARE(shown.texts, QStringList{adsFailed});
+        if (tapped) {
+            QTest::mouseClick(home->adView(), Qt::LeftButton);
+            QTRY_COMPARE(shown.texts, (QStringList{adsFailed, adsFailed}));
+            QCOMPARE(nav()->topViewController(), home);
+        }
+
+        screen->reset();
+        if (tapped) {
+            QTest::mouseClick(home->adView(), Qt::LeftButton);
+        } else {
+            nav()->pushViewController(new FakeScreen(u"other"_s), false);
+            nav()->popViewControllerAnimated(false);
+        }
+        QTRY_VERIFY(home->adsLoaded());
+        QVERIFY(home->adView()->count() > 0);
+        QCOMPARE(screen->requests(u"adInfoList"_s).size(), 1);
     }
 
     // Entries of the wrong kind take a place in the carousel but open nothing.
@@ -158,17 +257,6 @@ private slots:
             tapAd(i);
             QCOMPARE(nav()->topViewController(), home);
         }
-    }
-
-    void advertisementWithoutReachableServer()
-    {
-        const QByteArray server = qgetenv("VELMORA_SERVER");
-        qputenv("VELMORA_SERVER", "http://127.0.0.1:9");
-        showHome();
-        qputenv("VELMORA_SERVER", server);
-        auto *helper = home->findChild<RJBaseHttpRequestHelper *>();
-        QTRY_COMPARE(helper->pendingCount(), 0);
-        QCOMPARE(home->adView()->count(), 0);
     }
 
     // Before the other screens exist, their advertisements open nothing; the web page always opens.

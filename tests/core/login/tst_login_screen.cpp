@@ -78,6 +78,26 @@ private slots:
         QCOMPARE(again->mobileNoTextField()->text(), u"13812345678"_s);
     }
 
+    // Typed or pasted, a number stops at its 11th digit, also over the number kept from before.
+    void theNumberTakesElevenDigits()
+    {
+        TextField *field = login->mobileNoTextField();
+        field->setFocus();
+        QTest::keyClicks(field, u"1381234567890"_s);
+        QCOMPARE(field->text(), u"13812345678"_s);
+        field->clear();
+        field->insert(u"139000011112222"_s);
+        QCOMPARE(field->text(), u"13900001111"_s);
+
+        Config::saveUserNo(u"13812345678"_s);
+        auto *again = new loginViewController;
+        nav()->pushViewController(again, false);
+        again->mobileNoTextField()->setFocus();
+        again->mobileNoTextField()->end(false);
+        QTest::keyClicks(again->mobileNoTextField(), u"9"_s);
+        QCOMPARE(again->mobileNoTextField()->text(), u"13812345678"_s);
+    }
+
     void badNumbersNeverReachTheServer_data()
     {
         QTest::addColumn<QString>("mobileNo");
@@ -85,8 +105,7 @@ private slots:
         QTest::newRow("empty") << QString() << u"请输入手机号码"_s;
         QTest::newRow("second digit 2") << u"12812345678"_s << u"手机号码格式不正确"_s;
         QTest::newRow("ten digits") << u"1381234567"_s << u"手机号码格式不正确"_s;
-        QTest::newRow("twelve digits") << u"138123456789"_s << u"手机号码格式不正确"_s;
-        QTest::newRow("leading blank") << u" 13812345678"_s << u"手机号码格式不正确"_s;
+        QTest::newRow("leading blank") << u" 1381234567"_s << u"手机号码格式不正确"_s;
         QTest::newRow("letters") << u"1381234567a"_s << u"手机号码格式不正确"_s;
     }
 
