@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -158,7 +159,9 @@ QString StandinServer::addFileImage(const QString &name, const QByteArray &bytes
     // Written aside and renamed, so that a process killed mid-write leaves no half picture
     // under a name that is kept.
     QSaveFile saving(file.fileName());
-    if (folder.isEmpty() || !QDir().mkpath(folder) || !saving.open(QIODevice::WriteOnly)
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (folder.isEmpty() || !QFileInfo::exists(folder) || !saving.open(QIODevice::WriteOnly)
         || saving.write(bytes) != bytes.size() || !saving.commit())
         return {};
     m_images.insert(name, {QByteArray(), file.fileName(), contentType});

@@ -1,6 +1,7 @@
 #include "standin/StateStore.h"
 
 #include <QAtomicInteger>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
@@ -26,6 +27,13 @@ StateStore::StateStore(const QString &file, std::function<void(const QString &)>
     , m_connection(connectionName())
     , m_complain(std::move(complain))
 {
+    // What users did, their numbers and login codes among it, is theirs to read alone; SQLite's
+    // journal files take the database file's permissions.
+    if (!m_file.isEmpty() && !QFileInfo::exists(m_file)) {
+        QFile created(m_file);
+        if (created.open(QIODevice::WriteOnly))
+            created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_file.isEmpty() ? QStringLiteral(":memory:") : m_file);
     if (!db.open()) {
