@@ -2,7 +2,9 @@
 // store: the demo member's order counts, first page of bookings, quotes on a published car and
 // service orders, and a new car-wash order. Each over HTTP on loopback, in this process, as the app
 // asks; the store is filled with copies of the demo member's own rows (every kind of order, a
-// published car with its dealers' quotes) for other members, 20 orders each.
+// published car with its dealers' quotes) for other members, 20 orders each. The `heavy` runs
+// ask the same of one member who holds 10,000 orders (wash orders, bookings, coin records) in a
+// store of 100 others: what one member's own history costs.
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/OrderKinds.h"
@@ -25,7 +27,9 @@
 namespace {
 
 const QString demoMember = QStringLiteral("13800138000");
+const QString heavyMember = QStringLiteral("13700000000");
 constexpr qint64 ordersPerMember = 20;
+constexpr qint64 heavyOrders = 10000;
 
 QString memberNumber(qint64 n)
 {
@@ -35,11 +39,14 @@ QString memberNumber(qint64 n)
 class Store
 {
 public:
-    explicit Store(qint64 orders)
+    explicit Store(qint64 orders, qint64 ofOneMember = 0)
         : m_server(QStringLiteral(VELMORA_STANDIN_DATA))
     {
         m_server.start();
+        m_server.state().store().begin();
         fill(orders);
+        fillOneMember(ofOneMember);
+        m_server.state().store().commit();
     }
 
     QJsonObject post(const QString &endpoint, const QJsonObject &params)
@@ -87,6 +94,33 @@ private:
         }
     }
 
+    // One member's own long history: wash orders, half of them appraised, bookings and coin records.
+    void fillOneMember(qint64 orders)
+    {
+        DemoRecords &records = m_server.state().records();
+        const QList<QJsonObject> washes = records.rowsOf(OrderKinds::washOrder, demoMember);
+        const QList<QJsonObject> bookings = records.rowsOf(OrderKinds::appointment, demoMember);
+        if (washes.isEmpty() || bookings.isEmpty())
+            return;
+        for (qint64 n = 0; n < orders; ++n) {
+            const QString id = QStringLiteral("H%1").arg(n);
+            QJsonObject copy = n % 4 == 3 ? bookings.at(n % bookings.size()) : washes.at(n % washes.size());
+            copy.insert(QStringLiteral("id"), id);
+            copy.insert(QStringLiteral("mobileNo"), heavyMember);
+            if (n % 4 == 3) {
+                records.add(OrderKinds::appointment, copy);
+                continue;
+            }
+            copy.insert(QStringLiteral("washOrderType"), n % 2 == 0 ? 4 : -1);
+            copy.insert(QStringLiteral("goldNum"), 0);
+            records.add(OrderKinds::washOrder, copy);
+            records.add(QStringLiteral("coinLog"), {{QStringLiteral("mobileNo"), heavyMember},
+                                                    {QStringLiteral("consumptionTime"), QStringLiteral("2026-01-01 10:00:00")},
+                                                    {QStringLiteral("consumptionName"), QStringLiteral("洗车订单抵扣")},
+                                                    {QStringLiteral("consumptionMoney"), 1}});
+        }
+    }
+
     StandinServer m_server;
     QNetworkAccessManager m_network;
 };
@@ -98,12 +132,19 @@ std::map<qint64, std::unique_ptr<Store>> &stores()
     return made;
 }
 
+// A negative size names the store of 100 orders with the heavy member in it.
 Store &storeWith(qint64 orders)
 {
     auto &store = stores()[orders];
     if (!store)
-        store = std::make_unique<Store>(orders);
+        store = orders < 0 ? std::make_unique<Store>(100, heavyOrders) : std::make_unique<Store>(orders);
     return *store;
+}
+
+// The member a benchmark asks for: the demo member, or the heavy one in the heavy store.
+QString memberOf(benchmark::State &state)
+{
+    return state.range(0) < 0 ? heavyMember : demoMember;
 }
 
 void run(benchmark::State &state, const QString &endpoint, const std::function<QJsonObject(qint64 round)> &params)
@@ -121,14 +162,26 @@ void run(benchmark::State &state, const QString &endpoint, const std::function<Q
 
 void myOrderInfo(benchmark::State &state)
 {
-    run(state, QStringLiteral("myOrderInfo"), [](qint64) { return QJsonObject{{QStringLiteral("mobileNo"), demoMember}}; });
+    const QString member = memberOf(state);
+    run(state, QStringLiteral("myOrderInfo"), [member](qint64) { return QJsonObject{{QStringLiteral("mobileNo"), member}}; });
 }
 
 void appointmentOrderList(benchmark::State &state)
 {
-    run(state, QStringLiteral("appointmentOrderList"), [](qint64) {
-        return QJsonObject{{QStringLiteral("mobileNo"), demoMember}, {QStringLiteral("pageno"), 1},
+    const QString member = memberOf(state);
+    run(state, QStringLiteral("appointmentOrderList"), [member](qint64) {
+        return QJsonObject{{QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), 1},
                            {QStringLiteral("pagesize"), 20}};
+    });
+}
+
+// The coin records, page 1 and a page deep in the list.
+void goldConsumptionLog(benchmark::State &state)
+{
+    const QString member = memberOf(state);
+    run(state, QStringLiteral("goldConsumptionLog"), [member](qint64 round) {
+        return QJsonObject{{QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), round % 2 == 0 ? 1 : 300},
+                           {QStringLiteral("pageSize"), 20}};
     });
 }
 
@@ -142,19 +195,31 @@ void quoteList(benchmark::State &state)
 
 void washOrderList(benchmark::State &state)
 {
-    run(state, QStringLiteral("washOrderList"), [](qint64) {
-        return QJsonObject{{QStringLiteral("mobileNo"), demoMember}, {QStringLiteral("pageno"), 1},
+    const QString member = memberOf(state);
+    run(state, QStringLiteral("washOrderList"), [member](qint64) {
+        return QJsonObject{{QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), 1},
                            {QStringLiteral("pagesize"), 20}};
     });
 }
 
-// Each round a member of the store orders a wash (so no member's own orders pile up).
+void historyWashOrderList(benchmark::State &state)
+{
+    const QString member = memberOf(state);
+    run(state, QStringLiteral("historyWashOrderList"), [member](qint64) {
+        return QJsonObject{{QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), 1},
+                           {QStringLiteral("pagesize"), 20}};
+    });
+}
+
+// Each round a member of the store orders a wash (so no member's own orders pile up); in the
+// heavy store, the heavy member, with coins to price against its unpaid orders.
 void createWashCarOrder(benchmark::State &state)
 {
-    run(state, QStringLiteral("createWashCarOrder"), [](qint64 round) {
+    const bool heavy = state.range(0) < 0;
+    run(state, QStringLiteral("createWashCarOrder"), [heavy](qint64 round) {
         const QJsonArray beans{QJsonObject{{QStringLiteral("washOrderContentId"), QStringLiteral("WS01")},
                                            {QStringLiteral("washOrderContentNum"), 1}}};
-        return QJsonObject{{QStringLiteral("mobileNo"), memberNumber(round % 1000)},
+        return QJsonObject{{QStringLiteral("mobileNo"), heavy ? heavyMember : memberNumber(round % 1000)},
                            {QStringLiteral("carStoreId"), QStringLiteral("101")},
                            {QStringLiteral("longitude"), QStringLiteral("117.95")},
                            {QStringLiteral("latitude"), QStringLiteral("33.91")},
@@ -163,9 +228,10 @@ void createWashCarOrder(benchmark::State &state)
     });
 }
 
+// -1: the store of 100 orders with one member of 10,000 (the heavy member asks).
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
-    benchmark->ArgName("orders")->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark->ArgName("orders")->Arg(100)->Arg(10000)->Arg(100000)->Arg(-1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 
 } // namespace
@@ -174,6 +240,8 @@ BENCHMARK(myOrderInfo)->Apply(sizes);
 BENCHMARK(appointmentOrderList)->Apply(sizes);
 BENCHMARK(quoteList)->Apply(sizes);
 BENCHMARK(washOrderList)->Apply(sizes);
+BENCHMARK(historyWashOrderList)->Apply(sizes);
+BENCHMARK(goldConsumptionLog)->Apply(sizes);
 BENCHMARK(createWashCarOrder)->Apply(sizes);
 
 int main(int argc, char **argv)

@@ -4,44 +4,53 @@
 #include "standin/DemoCatalog.h"
 #include "standin/DemoMembers.h"
 #include "standin/DemoRecords.h"
+#include "standin/StateStore.h"
 #include "standin/endpoints/CarFavourites.h"
+#include "standin/endpoints/LoginCodes.h"
 #include "standin/endpoints/PayableOrders.h"
 
-#include <QHash>
 #include <QString>
 
-// Everything the stand-in remembers between requests, in one object the server owns and
-// starts over on reset(): favourites, login codes, payable orders, coin balances, and the
-// orders and records of every kind (DemoRecords). The demo cars and the model catalogue
-// are read once and kept.
+#include <functional>
+
+// Everything the stand-in remembers between requests, in one object the server owns:
+// favourites, login codes, payable orders, coin balances, and the orders and records of every
+// kind (DemoRecords). The demo cars and the model catalogue are read once and kept.
+// What users do is kept in its StateStore (a file named by --state, or memory): the areas seed
+// the demo rows when they register, and settle() then either writes them into a fresh store
+// or, when the store already holds a state, takes that state in their place. From then on
+// each change is written through.
 // An endpoint file reaches it through server.state(); a new kind of order or record is a
 // new kind name in records(), seeded from its data file when its area registers.
 class DemoState
 {
 public:
-    DemoState(const QJsonArray &cars, const QJsonValue &catalog)
-        : m_cars(cars)
-        , m_catalog(catalog)
-    {
-    }
+    // An empty `stateFile` keeps the state in memory.
+    DemoState(const QJsonArray &cars, const QJsonValue &catalog, const QString &stateFile,
+              const std::function<void(const QString &)> &complain);
 
     const DemoCars &cars() const { return m_cars; }
     const DemoCatalog &catalog() const { return m_catalog; }
     CarFavourites &favourites() { return m_favourites; }
-    // The code last sent to each number; a login spends it.
-    QHash<QString, QString> &loginCodes() { return m_loginCodes; }
+    LoginCodes &loginCodes() { return m_loginCodes; }
     PayableOrders &payableOrders() { return m_payableOrders; }
     DemoMembers &members() { return m_members; }
     DemoRecords &records() { return m_records; }
+    StateStore &store() { return m_store; }
 
-    // Everything but the cars and the catalogue starts over.
+    // After the areas registered: keeps the seeded demo state, or takes the kept one instead.
+    void settle();
+    // Everything but the cars and the catalogue starts over, the kept state too.
     void reset();
 
 private:
+    void attach(StateStore *store);
+
     const DemoCars m_cars;
     const DemoCatalog m_catalog;
+    StateStore m_store;
     CarFavourites m_favourites;
-    QHash<QString, QString> m_loginCodes;
+    LoginCodes m_loginCodes;
     PayableOrders m_payableOrders;
     DemoMembers m_members;
     DemoRecords m_records;

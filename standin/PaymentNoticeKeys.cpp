@@ -28,5 +28,11 @@ PaymentNoticeKeys PaymentNoticeKeys::fromSettingsFile(const QString &path, QStri
         problems->append(u"no settings file at "_s + path);
         return {};
     }
-    return {read(u"alipay/alipayPublicKeyFile"_s), read(u"wechat/apiKeyFile"_s).trimmed()};
+    PaymentNoticeKeys keys{read(u"alipay/alipayPublicKeyFile"_s), read(u"wechat/apiKeyFile"_s).trimmed(), {}, {}};
+    for (const QString &key : {u"alipay/partner"_s, u"alipay/seller"_s}) {
+        if (const QString seller = settings.value(key).toString(); !seller.isEmpty())
+            keys.alipaySellers.append(seller);
+    }
+    keys.alipayAppId = settings.value(u"alipay/appId"_s).toString();
+    return keys;
 }

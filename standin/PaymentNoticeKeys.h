@@ -11,9 +11,13 @@ struct PaymentNoticeKeys
 {
     QByteArray alipayPublicKeyPem;
     QByteArray weChatApiKey;
+    // Who Alipay's notices must be for, when they name it: the merchant's partner id and seller
+    // (`alipay/partner`, `alipay/seller`) for `seller_id`, its app (`alipay/appId`) for `app_id`.
+    QStringList alipaySellers = {};
+    QString alipayAppId = {};
 
     // From the services settings (INI): the files `alipay/alipayPublicKeyFile` and
     // `wechat/apiKeyFile` name, relative to the settings file. What is missing or unreadable
-    // is said in `problems`.
+    // is said in `problems`. The seller and app come from the same settings.
     static PaymentNoticeKeys fromSettingsFile(const QString &path, QStringList *problems);
 };

@@ -42,16 +42,23 @@ std::optional<qint64> number(const QByteArray &text, int base)
     return value;
 }
 
-// Just past the empty line that ends a header block ("\r\n\r\n", or bare line feeds), or -1.
+// Just past the empty line that ends a header block ("\r\n\r\n"), or -1.
 qsizetype headEnd(const QByteArray &buffer, qsizetype from)
 {
+    const qsizetype at = buffer.indexOf("\r\n\r\n", from);
+    return at < 0 ? -1 : at + 4;
+}
+
+// A line feed without its carriage return, from `from` on: HTTP ends lines with CRLF, and a
+// server that read bare line feeds as line ends would see requests where other parts of the
+// path (the HTTP server behind this) see none.
+bool hasBareLineFeed(const QByteArray &buffer, qsizetype from)
+{
     for (qsizetype i = buffer.indexOf('\n', from); i >= 0; i = buffer.indexOf('\n', i + 1)) {
-        if (i + 1 < buffer.size() && buffer.at(i + 1) == '\n')
-            return i + 2;
-        if (i + 2 < buffer.size() && buffer.at(i + 1) == '\r' && buffer.at(i + 2) == '\n')
-            return i + 3;
+        if (i == 0 || buffer.at(i - 1) != '\r')
+            return true;
     }
-    return -1;
+    return false;
 }
 
 QByteArray withoutCarriageReturn(QByteArray line)
@@ -107,7 +114,7 @@ std::optional<RequestFramer::Refusal> RequestFramer::feed(QByteArrayView bytes)
 std::optional<RequestFramer::Refusal> RequestFramer::readHead(QByteArrayView bytes, qsizetype &used)
 {
     if (m_buffer.isEmpty()) {
-        // Blank lines may come before a request line.
+        // Empty lines may come before a request line; they hold nothing, so any line end will do.
         while (used < bytes.size() && (bytes.at(used) == '\r' || bytes.at(used) == '\n'))
             ++used;
         if (used > 0)
@@ -116,15 +123,19 @@ std::optional<RequestFramer::Refusal> RequestFramer::readHead(QByteArrayView byt
     const qsizetype had = m_buffer.size();
     const qsizetype room = qsizetype(m_headerLimit) - had;
     m_buffer.append(bytes.first(qMin(bytes.size(), qMax<qsizetype>(room, 0))));
-    const qsizetype end = headEnd(m_buffer, qMax<qsizetype>(0, had - 2));
+    const qsizetype end = headEnd(m_buffer, qMax<qsizetype>(0, had - 3));
     if (end < 0) {
         used = m_buffer.size() - had;
+        if (hasBareLineFeed(m_buffer, qMax<qsizetype>(0, had - 1)))
+            return badRequest();
         if (m_buffer.size() >= m_headerLimit)
             return headTooLarge();
         return std::nullopt;
     }
     used = end - had;
     m_buffer.truncate(end);
+    if (hasBareLineFeed(m_buffer, qMax<qsizetype>(0, had - 1)))
+        return badRequest();
     const QByteArray head = std::exchange(m_buffer, {});
     return startBody(head);
 }
@@ -190,7 +201,10 @@ std::optional<RequestFramer::Refusal> RequestFramer::readLine(QByteArrayView byt
     }
     if (newline < 0)
         return std::nullopt;
-    return endLine(withoutCarriageReturn(std::exchange(m_buffer, {})));
+    const QByteArray line = std::exchange(m_buffer, {});
+    if (!line.endsWith('\r'))
+        return badRequest();
+    return endLine(line.chopped(1));
 }
 
 std::optional<RequestFramer::Refusal> RequestFramer::endLine(const QByteArray &line)

@@ -10,7 +10,8 @@
 // Follows the HTTP/1.1 requests on one connection as their bytes arrive, ahead of the HTTP
 // server, so that the stand-in can refuse what it must not read at all: a header block over its
 // bound, a body over the bound of its path (from Content-Length at once, or when a chunked body
-// announces the chunk that would pass it) and framing it cannot trust. It keeps only the header
+// announces the chunk that would pass it) and framing it cannot trust (line ends other than
+// CRLF among them). It keeps only the header
 // block or the line it is reading, never a body.
 class RequestFramer
 {
@@ -31,6 +32,8 @@ public:
     std::optional<Refusal> feed(QByteArrayView bytes);
     // Requests whose last byte has arrived.
     qint64 completed() const { return m_completed; }
+    // Between requests: no part of a next one has arrived.
+    bool idle() const { return m_state == State::Head && m_buffer.isEmpty(); }
 
 private:
     enum class State { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer };

@@ -40,16 +40,26 @@ StandinConnection *StandinConnection::of(QTcpSocket *socket)
     return socket ? socket->findChild<StandinConnection *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-qint64 StandinConnection::unanswered() const
-{
-    return qMax<qint64>(0, m_framer.completed() - m_answered);
-}
-
 void StandinConnection::replied()
 {
     ++m_answered;
-    if (unanswered() == 0)
-        m_clock.start(m_limits.requestTimeoutMs);
+    if (m_taken > m_answered)
+        return;
+    m_clock.start(m_limits.requestTimeoutMs);
+    // Decided once the server is done with what it read, in case it takes the next request itself.
+    QTimer::singleShot(0, this, &StandinConnection::closeIfPipelined);
+}
+
+void StandinConnection::closeIfPipelined()
+{
+    if (m_taken > m_answered || (m_framer.completed() <= m_taken && m_framer.idle()))
+        return;
+    // Bytes of another request came before this answer: the HTTP server answers one request a
+    // read, and would leave the rest unanswered. The answer goes out, then the connection closes.
+    m_clock.stop();
+    disconnect(m_socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    m_socket->disconnectFromHost();
+    QTimer::singleShot(m_limits.lingerMs, m_socket, [socket = m_socket] { close(socket); });
 }
 
 void StandinConnection::read()
@@ -71,10 +81,11 @@ void StandinConnection::timeUp()
     // The server drops its own connections to a socket whose request it cannot parse; this
     // guard's go with them, and nobody would close it.
     const bool serverGaveUp = !m_reading;
-    if (!serverGaveUp && unanswered() > 0) {
+    if (!serverGaveUp && m_taken > m_answered) {
         m_clock.start(m_limits.requestTimeoutMs); // a reply is on its way
         return;
     }
+    // A whole request the server never took (one it could not read) holds nothing open.
     close(m_socket);
 }
 

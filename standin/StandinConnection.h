@@ -25,7 +25,8 @@ struct ConnectionLimits
 // Watches one connection of the stand-in ahead of the HTTP server, a child of its socket: it
 // answers 413, 431 or 400 itself and closes when RequestFramer refuses what arrives, and closes a
 // connection that brings no whole request within the request time-out (one that opens and says
-// nothing, or sends a byte now and then), while a request is being answered it waits.
+// nothing, or sends a byte now and then); while the server answers a request it took, it waits,
+// but never for a request the server did not take.
 class StandinConnection : public QObject
 {
     Q_OBJECT
@@ -37,7 +38,11 @@ public:
 
     // The connection's guard, when it has one.
     static StandinConnection *of(QTcpSocket *socket);
+    // The server took one of the connection's requests to answer: the connection waits for it.
+    void taken() { ++m_taken; }
     // The server answered one of the connection's requests: the time for the next one starts.
+    // A client that sent the next request before this answer (pipelining) is answered this
+    // one only: the connection closes once it is out, and the client sends the rest again.
     void replied();
 
     // Answers `refusal` on a socket no server reads, then closes it once the client has read the
@@ -47,13 +52,14 @@ public:
 private:
     void read();
     void timeUp();
-    qint64 unanswered() const;
+    void closeIfPipelined();
 
     QTcpSocket *m_socket;
     const ConnectionLimits m_limits;
     RequestFramer m_framer;
     QTimer m_clock;
     QMetaObject::Connection m_reading;
+    qint64 m_taken = 0;
     qint64 m_answered = 0;
     std::function<void()> m_gone;
 };

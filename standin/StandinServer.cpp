@@ -6,17 +6,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QSaveFile>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -33,12 +38,41 @@ StandinReply refusal(const QString &info, int httpStatus)
 } // namespace
 
 StandinServer::StandinServer(const QString &dataDirectory, QObject *parent)
+    : StandinServer(dataDirectory, QString(), parent)
+{
+}
+
+StandinServer::StandinServer(const QString &dataDirectory, const QString &stateFile, QObject *parent)
     : QAbstractHttpServer(parent)
     , m_dataDirectory(dataDirectory)
 {
     m_state = std::make_unique<DemoState>(loadData(QStringLiteral("cars.json")).toArray(),
-                                          loadData(QStringLiteral("catalog.json")));
+                                          loadData(QStringLiteral("catalog.json")), stateFile,
+                                          [this](const QString &problem) { say(u"velmora-standin: "_s + problem); });
+    registerAreas();
+}
+
+void StandinServer::registerAreas()
+{
     Endpoints::registerAll(*this);
+    m_state->settle();
+    QSqlQuery kept = m_state->store().select(u"SELECT name, contentType FROM images"_s);
+    while (kept.next()) {
+        const QString name = kept.value(0).toString();
+        m_images.insert(name, {QByteArray(), QDir(filesFolder()).filePath(QString::fromLatin1(name.toUtf8().toHex())),
+                               kept.value(1).toString().toLatin1()});
+    }
+}
+
+bool StandinServer::isStateOpen() const
+{
+    return m_state->store().isOpen();
+}
+
+QString StandinServer::filesFolder() const
+{
+    const QString kept = m_state->store().filesFolder();
+    return kept.isEmpty() ? m_files.path() : kept;
 }
 
 StandinServer::~StandinServer() = default;
@@ -120,10 +154,19 @@ QString StandinServer::addImage(const QString &name, const QByteArray &bytes, co
 
 QString StandinServer::addFileImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
 {
-    QFile file(m_files.filePath(QString::fromLatin1(name.toUtf8().toHex())));
-    if (!m_files.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    const QString folder = filesFolder();
+    QFile file(QDir(folder).filePath(QString::fromLatin1(name.toUtf8().toHex())));
+    // Written aside and renamed, so that a process killed mid-write leaves no half picture
+    // under a name that is kept.
+    QSaveFile saving(file.fileName());
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (folder.isEmpty() || !QFileInfo::exists(folder) || !saving.open(QIODevice::WriteOnly)
+        || saving.write(bytes) != bytes.size() || !saving.commit())
         return {};
     m_images.insert(name, {QByteArray(), file.fileName(), contentType});
+    m_state->store().run(u"INSERT OR REPLACE INTO images(name, contentType) VALUES(?, ?)"_s,
+                         {name, QString::fromLatin1(contentType)});
     return imagesPrefix + name;
 }
 
@@ -167,7 +210,7 @@ void StandinServer::reset()
     }
     m_images.clear();
     m_state->reset();
-    Endpoints::registerAll(*this);
+    registerAreas();
 }
 
 StandinReply StandinServer::image(const QString &name) const
@@ -237,10 +280,15 @@ void StandinServer::send(QHttpServerResponder &responder, const StandinReply &re
 
 bool StandinServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
+    if (StandinConnection *connection = StandinConnection::of(socket))
+        connection->taken();
     const StandinRequest request = StandinRequest::fromHttp(httpRequest);
     if (m_recording)
         m_requests[request.path].append(request);
+    // What one request changes is kept whole or not at all.
+    m_state->store().begin();
     const StandinReply reply = answer(request);
+    m_state->store().commit();
     QHttpServerResponder responder = makeResponder(httpRequest, socket);
     if (reply.delayMs <= 0) {
         send(responder, reply);
@@ -261,6 +309,8 @@ bool StandinServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSoc
 
 void StandinServer::missingHandler(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
+    if (StandinConnection *connection = StandinConnection::of(socket))
+        connection->taken();
     makeResponder(httpRequest, socket).write(QHttpServerResponder::StatusCode::NotFound);
     replied(socket);
 }

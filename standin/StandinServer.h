@@ -40,6 +40,9 @@ public:
     };
 
     explicit StandinServer(const QString &dataDirectory, QObject *parent = nullptr);
+    // Keeps what users do in the SQLite file `stateFile`, and their uploads in a folder beside
+    // it, so that a restart loses nothing; an empty name keeps it all in memory.
+    StandinServer(const QString &dataDirectory, const QString &stateFile, QObject *parent = nullptr);
     ~StandinServer() override;
 
     // Listens on 127.0.0.1 only; port 0 takes a free one. Returns the port, 0 on failure.
@@ -67,12 +70,15 @@ public:
     QString dataDirectory() const { return m_dataDirectory; }
     // What the stand-in remembers between requests; reset() starts it over.
     DemoState &state() { return *m_state; }
+    // False when the state file named could not be opened.
+    bool isStateOpen() const;
     // A JSON file of the data folder; null (and a console line) when it is missing or broken.
     QJsonValue loadData(const QString &fileName);
     // Serves `bytes` at /images/<name> and returns that path; url() makes it whole once the port is known.
     QString addImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType);
-    // As addImage(), but kept in a file of the server's own temporary folder rather than in
-    // memory, so that many large uploads leave the memory as it was. Empty when it cannot be written.
+    // As addImage(), but kept in a file rather than in memory, so that many large uploads leave
+    // the memory as it was: beside the state file, where a restart finds it again, or in the
+    // server's own temporary folder. Empty when it cannot be written.
     QString addFileImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType);
     // A line on the stand-in's console (login codes among them), also emitted as said().
     void say(const QString &line);
@@ -91,7 +97,7 @@ public:
     // The bytes it holds in memory for recorded requests and stored images.
     qint64 heldBytes() const;
     // Forgets set replies, received requests and stored images, starts the demo state over
-    // and registers the endpoints afresh. Recording stays as it was.
+    // (a state file's too) and registers the endpoints afresh. Recording stays as it was.
     void reset();
     // What it answers to `request`, as over HTTP but without a connection (the fuzz target's way in).
     StandinReply answer(const StandinRequest &request) const;
@@ -110,6 +116,9 @@ private:
     // The reply to a request of `socket`'s went out: its connection may wait for the next.
     static void replied(QTcpSocket *socket);
     StandinReply image(const QString &name) const;
+    QString filesFolder() const;
+    // Registers every area and settles the demo state; uploads kept before are served again.
+    void registerAreas();
 
     struct Route
     {

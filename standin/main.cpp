@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in business server for Velmora, on 127.0.0.1."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 takes a free one."),
                                         QStringLiteral("N"), QStringLiteral("8080"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder with the demo data."),
                                         QStringLiteral("DIR"),
@@ -26,14 +26,21 @@ int main(int argc, char *argv[])
         QStringLiteral("Services settings (INI) naming Alipay's public key and the WeChat Pay API key, with which "
                        "payment notices are checked. Default: $VELMORA_SETTINGS."),
         QStringLiteral("FILE"), qEnvironmentVariable("VELMORA_SETTINGS"));
+    const QCommandLineOption stateOption(
+        QStringLiteral("state"),
+        QStringLiteral("SQLite file keeping what users do (members, orders, payments, favourites, coins, published "
+                       "cars), with their uploads in FILE.files beside it, so that a restart loses nothing. Without "
+                       "it, all of that lives in memory and goes with the process."),
+        QStringLiteral("FILE"));
     parser.addOption(portOption);
+    parser.addOption(stateOption);
     parser.addOption(dataOption);
     parser.addOption(settingsOption);
     parser.process(app);
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
-    if (!portOk || port == 0 || port > 65535)
+    if (!portOk || port > 65535)
         parser.showHelp(1);
     const QString data = parser.value(dataOption);
     if (!QDir(data).exists()) {
@@ -41,7 +48,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    StandinServer server(data);
+    const QString stateFile = parser.value(stateOption);
+    StandinServer server(data, stateFile);
+    if (!server.isStateOpen()) {
+        qCritical("velmora-standin: cannot keep its state in %s", qPrintable(stateFile));
+        return 1;
+    }
     // A notice that cannot be checked proves nothing: without its key, a service's notices are all refused.
     QStringList problems;
     const QString settings = parser.value(settingsOption);
@@ -55,6 +67,7 @@ int main(int argc, char *argv[])
         qCritical("velmora-standin: cannot listen on 127.0.0.1:%u", port);
         return 1;
     }
-    server.say(QStringLiteral("velmora-standin: listening on %1, data in %2").arg(server.baseUrl(), data));
+    server.say(QStringLiteral("velmora-standin: listening on %1, data in %2, state %3")
+                   .arg(server.baseUrl(), data, stateFile.isEmpty() ? QStringLiteral("in memory") : stateFile));
     return app.exec();
 }

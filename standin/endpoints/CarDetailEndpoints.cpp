@@ -64,7 +64,7 @@ QJsonObject carInfoData(StandinServer &server, const QString &carId, const QJson
 // A booking leaves a name and a mobile number to call back.
 std::optional<QString> bookingRefusal(const StandinRequest &request)
 {
-    static const QRegularExpression mobile(u"^1[0-9]{10}$"_s);
+    static const QRegularExpression mobile(QRegularExpression::anchoredPattern(u"1[0-9]{10}"_s));
     // sex: 0 "先生", 1 "女士"; payMentState: 0 full payment, 1 a loan.
     const std::optional<QString> name = request.string(u"name"_s);
     const std::optional<QString> phoneNo = request.string(u"phoneNo"_s);

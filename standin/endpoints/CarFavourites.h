@@ -2,10 +2,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
-// The cars each user keeps as favourites, by `mobileNo`, newest last.
+class StateStore;
+
+// The cars each user keeps as favourites, by `mobileNo`, newest last. Once attached to a
+// StateStore, each change is written through to it.
 class CarFavourites
 {
 public:
@@ -16,6 +18,12 @@ public:
     void remove(const QString &mobileNo, const QString &carId);
     void clear() { m_cars.clear(); }
 
+    void save(StateStore &store) const;
+    void load(StateStore &store);
+    void attach(StateStore *store) { m_store = store; }
+
 private:
     QHash<QString, QList<QString>> m_cars;
+    qint64 m_nextPlace = 0;
+    StateStore *m_store = nullptr;
 };

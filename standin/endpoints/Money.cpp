@@ -8,7 +8,7 @@ namespace Money {
 
 std::optional<qint64> fenOf(const QString &yuan)
 {
-    static const QRegularExpression amount(u"^(\\d{1,9})(?:\\.(\\d{1,2}))?$"_s);
+    static const QRegularExpression amount(QRegularExpression::anchoredPattern(u"(\\d{1,9})(?:\\.(\\d{1,2}))?"_s));
     const QRegularExpressionMatch match = amount.match(yuan);
     if (!match.hasMatch())
         return std::nullopt;

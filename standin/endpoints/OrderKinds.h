@@ -20,6 +20,13 @@ inline const QString washOrder = QStringLiteral("washOrder");
 inline const QString sprayOrder = QStringLiteral("sprayOrder");
 // Cars members published for sale, kept by the car-selling area.
 inline const QString publishedCar = QStringLiteral("publishedCar");
+// The index (DemoRecords::addIndex) of published cars still on sale, by member and by the
+// endpoint that published them (`pubilshCar` or `pubilshCarOrder`); the car-selling area keeps it.
+inline const QString onSaleIndex = QStringLiteral("onSaleBy");
+inline QString onSaleKey(const QString &mobileNo, const QString &endpoint)
+{
+    return mobileNo + QLatin1Char('\n') + endpoint;
+}
 
 } // namespace OrderKinds
 

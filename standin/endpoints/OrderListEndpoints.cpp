@@ -75,9 +75,11 @@ StandinReply orderList(StandinServer &server, const QString &kind, const Standin
     const QString mobileNo = request.text(u"mobileNo"_s);
     if (mobileNo.isEmpty())
         return StandinReply::failure(u"请先登录"_s);
-    QList<QJsonObject> rows = server.state().records().rowsOf(kind, mobileNo);
-    std::reverse(rows.begin(), rows.end());
-    return Paging::reply(request, rows, [&server](const QJsonObject &row) { return PurchaseOrders::present(server, row); });
+    const DemoRecords &records = server.state().records();
+    return Paging::replyPaged(
+        request,
+        [&](qint64 offset, qint64 count) { return records.newestWhere(kind, u"mobileNo"_s, mobileNo, offset, count); },
+        [&server](const QJsonObject &row) { return PurchaseOrders::present(server, row); });
 }
 
 // The choice of a dealer's quote on one's purchase order without a car.

@@ -2,10 +2,40 @@
 
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/StateStore.h"
+
+namespace {
+
+void writeOrder(StateStore &store, const PayableOrder &order, bool paid)
+{
+    store.run(QStringLiteral("INSERT OR REPLACE INTO payable(orderNo, mobileNo, payType, amountFen, goldNum, paid, "
+                             "paidFen) VALUES(?, ?, ?, ?, ?, ?, ?)"),
+              {order.orderNo, order.mobileNo, order.payType, order.amountFen, order.goldNum, paid ? 1 : 0,
+               order.paidFen});
+}
+
+void writePrepayId(StateStore &store, const QString &prepayId, const QString &orderNo)
+{
+    store.run(QStringLiteral("INSERT OR REPLACE INTO prepay(prepayId, orderNo) VALUES(?, ?)"), {prepayId, orderNo});
+}
+
+} // namespace
 
 PayableOrders &PayableOrders::of(StandinServer &server)
 {
     return server.state().payableOrders();
+}
+
+void PayableOrders::add(const PayableOrder &order)
+{
+    m_orders.insert(order.orderNo, order);
+    write(order);
+}
+
+void PayableOrders::write(const PayableOrder &order) const
+{
+    if (m_store)
+        writeOrder(*m_store, order, m_paid.contains(order.orderNo));
 }
 
 std::optional<PayableOrder> PayableOrders::find(const QString &orderNo) const
@@ -14,6 +44,13 @@ std::optional<PayableOrder> PayableOrders::find(const QString &orderNo) const
     if (order == m_orders.cend())
         return std::nullopt;
     return *order;
+}
+
+void PayableOrders::addPrepayId(const QString &prepayId, const QString &orderNo)
+{
+    m_prepayIds.insert(prepayId, orderNo);
+    if (m_store)
+        writePrepayId(*m_store, prepayId, orderNo);
 }
 
 std::optional<PayableOrder> PayableOrders::findByPrepayId(const QString &prepayId) const
@@ -30,8 +67,10 @@ void PayableOrders::markPaid(const QString &orderNo)
     if (order == m_orders.end() || m_paid.contains(orderNo))
         return;
     m_paid.insert(orderNo);
+    order->paidFen = order->amountFen;
     order->amountFen = 0;
     const PayableOrder paid = *order;
+    write(paid);
     for (const auto &listener : std::as_const(m_listeners))
         listener(paid);
 }
@@ -42,4 +81,32 @@ void PayableOrders::clear()
     m_paid.clear();
     m_prepayIds.clear();
     m_listeners.clear();
+}
+
+void PayableOrders::save(StateStore &store) const
+{
+    for (const PayableOrder &order : m_orders)
+        writeOrder(store, order, m_paid.contains(order.orderNo));
+    for (auto prepay = m_prepayIds.cbegin(); prepay != m_prepayIds.cend(); ++prepay)
+        writePrepayId(store, prepay.key(), *prepay);
+}
+
+void PayableOrders::load(StateStore &store)
+{
+    m_orders.clear();
+    m_paid.clear();
+    m_prepayIds.clear();
+    QSqlQuery orders = store.select(
+        QStringLiteral("SELECT orderNo, mobileNo, payType, amountFen, goldNum, paid, paidFen FROM payable"));
+    while (orders.next()) {
+        const PayableOrder order{orders.value(0).toString(),   orders.value(1).toString(),
+                                 orders.value(2).toInt(),      orders.value(3).toLongLong(),
+                                 orders.value(4).toInt(),      orders.value(6).toLongLong()};
+        m_orders.insert(order.orderNo, order);
+        if (orders.value(5).toInt() != 0)
+            m_paid.insert(order.orderNo);
+    }
+    QSqlQuery prepay = store.select(QStringLiteral("SELECT prepayId, orderNo FROM prepay"));
+    while (prepay.next())
+        m_prepayIds.insert(prepay.value(0).toString(), prepay.value(1).toString());
 }

@@ -55,6 +55,17 @@ void settle(DemoState &state, const QString &orderNo)
     PurchaseOrders::depositPaid(state, orderNo);
 }
 
+// A notice naming a seller or app (Alipay's own fields) must name this merchant's: one paid to
+// another merchant pays nothing here. A notice without them is judged by its signature alone.
+bool forThisMerchant(const PaymentNoticeKeys &keys, const QUrlQuery &form)
+{
+    if (form.hasQueryItem(u"seller_id"_s)
+        && !keys.alipaySellers.contains(form.queryItemValue(u"seller_id"_s, QUrl::FullyDecoded)))
+        return false;
+    return !form.hasQueryItem(u"app_id"_s)
+           || (!keys.alipayAppId.isEmpty() && form.queryItemValue(u"app_id"_s, QUrl::FullyDecoded) == keys.alipayAppId);
+}
+
 // The prepay order for what the stand-in's own order says is due; it trusts
 // nothing of the request but the order number, and refuses whatever disagrees.
 StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &request)
@@ -106,8 +117,13 @@ StandinReply weChatNotice(StandinServer &server, const StandinRequest &request)
     DemoState &state = server.state();
     const auto field = [&request](const char *key) { return formField(request, key); };
     const std::optional<PayableOrder> order = state.payableOrders().findByPrepayId(field("prepay_id"));
-    if (!order || order->amountFen <= 0 || field("return_code") != u"SUCCESS"_s
-        || field("result_code") != u"SUCCESS"_s)
+    if (!order || field("return_code") != u"SUCCESS"_s || field("result_code") != u"SUCCESS"_s)
+        return StandinReply::raw("FAIL", "text/plain");
+    // WeChat sends its notice again until it hears success: a genuine repeat for an order
+    // already paid is answered so, and changes nothing.
+    if (state.payableOrders().isPaid(order->orderNo))
+        return StandinReply::raw("SUCCESS", "text/plain");
+    if (order->amountFen <= 0)
         return StandinReply::raw("FAIL", "text/plain");
     settle(state, order->orderNo);
     return StandinReply::raw("SUCCESS", "text/plain");
@@ -124,10 +140,22 @@ StandinReply alipayNotice(StandinServer &server, const StandinRequest &request)
     }
     DemoState &state = server.state();
     const auto field = [&request](const char *key) { return formField(request, key); };
+    if (!forThisMerchant(server.paymentNoticeKeys(), request.form)) {
+        server.say(u"velmora-standin: refused an Alipay payment notice for another seller or app"_s);
+        return StandinReply::raw("fail", "text/plain");
+    }
     const std::optional<PayableOrder> order = state.payableOrders().find(field("out_trade_no"));
     const QString status = field("trade_status");
-    if (!order || order->amountFen <= 0 || Money::fenOf(field("total_fee")) != order->amountFen
-        || (status != u"TRADE_SUCCESS"_s && status != u"TRADE_FINISHED"_s))
+    if (!order || (status != u"TRADE_SUCCESS"_s && status != u"TRADE_FINISHED"_s))
+        return StandinReply::raw("fail", "text/plain");
+    const std::optional<qint64> paidFen = Money::fenOf(field("total_fee"));
+    // Alipay sends its notice again until it hears success: a genuine repeat of the payment
+    // that paid the order is answered so, and changes nothing.
+    if (state.payableOrders().isPaid(order->orderNo)) {
+        const bool repeat = order->paidFen > 0 && paidFen == order->paidFen;
+        return StandinReply::raw(repeat ? "success" : "fail", "text/plain");
+    }
+    if (order->amountFen <= 0 || paidFen != order->amountFen)
         return StandinReply::raw("fail", "text/plain");
     settle(state, order->orderNo);
     return StandinReply::raw("success", "text/plain");

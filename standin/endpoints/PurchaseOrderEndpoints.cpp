@@ -97,8 +97,8 @@ struct OrderForm
 std::optional<QString> readForm(const DemoState &state, const Colours &colours, const StandinRequest &request,
                                 OrderForm &form)
 {
-    static const QRegularExpression mobile(u"^1[0-9]{10}$"_s);
-    static const QRegularExpression price(u"^[0-9]{1,4}(\\.[0-9]{1,2})?$"_s);
+    static const QRegularExpression mobile(QRegularExpression::anchoredPattern(u"1[0-9]{10}"_s));
+    static const QRegularExpression price(QRegularExpression::anchoredPattern(u"[0-9]{1,4}(\\.[0-9]{1,2})?"_s));
     const QString mobileNo = request.text(u"mobileNo"_s);
     if (mobileNo.isEmpty())
         return u"请先登录"_s;

@@ -178,36 +178,45 @@ std::variant<QJsonObject, QString> checkedForm(const StandinRequest &request, co
                                                const Cities &cities)
 {
     using Form = StandinRequest::Form;
-    static const QRegularExpression vin(u"^[A-Z0-9]{17}$"_s);
-    static const QRegularExpression flags(u"^[01]{9}$"_s);
+    static const QRegularExpression vin(QRegularExpression::anchoredPattern(u"[A-Z0-9]{17}"_s));
+    static const QRegularExpression flags(QRegularExpression::anchoredPattern(u"[01]{9}"_s));
     const auto text = [&](const QString &key) { return request.string(key).value_or(QString()).trimmed(); };
 
+    // Each refusal names the entry to mend, as the sell form's user reads it.
     if (!vin.match(text(u"vinNum"_s)).hasMatch())
-        return u"VIN码不正确"_s;
+        return u"车架号应为17位大写字母和数字"_s;
     if (!modelOf(state, request.text(u"modelId"_s)))
         return u"请选择品牌车型"_s;
     const QDate registered = QDate::fromString(text(u"licenceTime"_s), u"yyyy-MM-dd"_s);
     if (!registered.isValid() || registered > QDate::currentDate() || registered.year() < 1980)
-        return u"上牌时间不正确"_s;
+        return u"上牌时间应为1980年至今的日期"_s;
     if (!cities.contains(request.text(u"cityId"_s)))
         return u"请选择所在城市"_s;
     if (request.text(u"carColorId"_s).isEmpty() || text(u"carColorName"_s).isEmpty())
         return u"请选择车辆颜色"_s;
     if (!request.number(u"drivingRange"_s, 0, 999, Form::NumberOrText))
-        return u"行驶里程不正确"_s;
+        return u"行驶里程应为0至999万公里"_s;
     const std::optional<qint64> transfers = request.integer(u"transferTime"_s, 0, 99);
     if (!transfers)
-        return u"过户次数不正确"_s;
+        return u"过户次数应为0至99的整数"_s;
     if (!request.number(u"expectPrice"_s, 0.01, 99999, Form::NumberOrText))
-        return u"期望价格不正确"_s;
-    if (text(u"name"_s).isEmpty() || text(u"name"_s).size() > 30)
+        return u"期望价格应为0.01至99999万元"_s;
+    if (text(u"name"_s).isEmpty())
         return u"请填写姓名"_s;
-    if (text(u"phone"_s).isEmpty() || text(u"phone"_s).size() > 30)
+    if (text(u"name"_s).size() > 30)
+        return u"姓名不能超过30个字"_s;
+    if (text(u"phone"_s).isEmpty())
         return u"请填写联系方式"_s;
+    if (text(u"phone"_s).size() > 30)
+        return u"联系方式不能超过30个字"_s;
     const std::optional<qint64> sex = request.integer(u"sex"_s, 0, 1);
+    if (!sex)
+        return u"请选择性别"_s;
+    if (!flags.match(text(u"configureIds"_s)).hasMatch())
+        return u"车辆配置应为9项，每项为0或1"_s;
     const std::optional<QString> description = request.string(u"carContect"_s);
-    if (!sex || !flags.match(text(u"configureIds"_s)).hasMatch() || !description || description->size() > 1000)
-        return u"参数错误"_s;
+    if (!description || description->size() > 1000)
+        return u"车况描述应为不超过1000字的文字"_s;
 
     QJsonObject car;
     for (const QString &key : {u"vinNum"_s, u"licenceTime"_s, u"carColorName"_s, u"name"_s, u"phone"_s,
@@ -254,7 +263,7 @@ void seedCars(StandinServer &server, const Cities &cities)
 StandinReply publish(StandinServer &server, const Cities &cities, const QString &endpoint,
                      const StandinRequest &request)
 {
-    static const QRegularExpression mobile(u"^1[0-9]{10}$"_s);
+    static const QRegularExpression mobile(QRegularExpression::anchoredPattern(u"1[0-9]{10}"_s));
     const QString mobileNo = request.string(u"mobileNo"_s).value_or(QString());
     if (!mobile.match(mobileNo).hasMatch())
         return StandinReply::failure(u"请先登录"_s);
@@ -288,13 +297,11 @@ StandinReply publish(StandinServer &server, const Cities &cities, const QString 
 StandinReply carList(StandinServer &server, const QString &endpoint, const StandinRequest &request)
 {
     const DemoRecords &records = server.state().records();
-    const QList<QJsonObject> cars = records.rowsOf(carKind, request.text(u"mobileNo"_s));
-    QList<QJsonObject> rows;
-    for (auto car = cars.crbegin(); car != cars.crend(); ++car) {
-        if (car->value(u"endpoint"_s).toString() == endpoint && car->value(u"onSale"_s).toBool())
-            rows.append(listRow(server, records, *car));
-    }
-    return Paging::reply(request, rows);
+    const QString key = OrderKinds::onSaleKey(request.text(u"mobileNo"_s), endpoint);
+    return Paging::replyPaged(
+        request,
+        [&](qint64 offset, qint64 count) { return records.newestWhere(carKind, OrderKinds::onSaleIndex, key, offset, count); },
+        [&](const QJsonObject &car) { return listRow(server, records, car); });
 }
 
 StandinReply takeDown(StandinServer &server, const StandinRequest &request)
@@ -322,6 +329,11 @@ namespace Endpoints {
 void registerSelling(StandinServer &server)
 {
     const Cities cities = server.loadData(u"catalog.json"_s).toObject().value(u"valuationCities"_s).toObject();
+    server.state().records().addIndex(carKind, OrderKinds::onSaleIndex, [](const QJsonObject &car) {
+        return car.value(u"onSale"_s).toBool()
+                   ? OrderKinds::onSaleKey(car.value(u"mobileNo"_s).toString(), car.value(u"endpoint"_s).toString())
+                   : QString();
+    });
     seedCars(server, cities);
 
     for (const QString &endpoint : {uploadEndpoint, releaseEndpoint}) {

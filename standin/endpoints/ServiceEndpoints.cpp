@@ -68,21 +68,17 @@ QPair<double, double> positionOf(const QJsonObject &params)
 
 bool isMobileNo(const QString &text)
 {
-    static const QRegularExpression mobile(u"^1[0-9]{10}$"_s);
+    static const QRegularExpression mobile(QRegularExpression::anchoredPattern(u"1[0-9]{10}"_s));
     return mobile.match(text).hasMatch();
 }
 
-// Coins not yet spent that the user's unpaid orders will spend when they are paid.
-qint64 heldCoins(const DemoRecords &records, const QString &mobileNo)
+// The index of a member's open or appraised (history) orders of one kind, so that a list page
+// is found without walking the member's other orders.
+const QString listIndex = u"serviceList"_s;
+
+QString listOf(const QString &mobileNo, bool history)
 {
-    qint64 held = 0;
-    for (const QString &kind : {washKind, sprayKind}) {
-        for (const QJsonObject &order : records.rowsOf(kind, mobileNo)) {
-            if (order.value(stateKey(kind == washKind ? Kind::Wash : Kind::Spray)).toInt() == unpaid)
-                held += order.value(u"goldNum"_s).toInteger();
-        }
-    }
-    return held;
+    return mobileNo + (history ? u"\nhistory"_s : u"\nopen"_s);
 }
 
 // What the coins of an order may be: at most what the order allows, what the user has
@@ -92,7 +88,7 @@ std::optional<QString> coinRefusal(StandinServer &server, const QString &mobileN
 {
     if (coins > allowed)
         return u"该订单最多可用%1个虚拟币"_s.arg(allowed);
-    const qint64 available = server.state().members().coins(mobileNo) - heldCoins(server.state().records(), mobileNo);
+    const qint64 available = server.state().members().coins(mobileNo) - server.state().members().heldCoins(mobileNo);
     if (coins > available)
         return u"虚拟币余额不足"_s;
     if (coins * 100 > totalFen)
@@ -114,10 +110,12 @@ std::optional<QPair<QString, QString>> uploadedPhoto(const StandinServer &server
     return qMakePair(image, thumbnail);
 }
 
-// Registers the order as payable at its own amount; one that the coins pay in full is paid at once.
+// Registers the order as payable at its own amount, its coins promised until it is paid; one that
+// the coins pay in full is paid at once.
 void registerPayable(StandinServer &server, const QString &orderId, const QString &mobileNo, int payType,
                      qint64 amountFen, qint64 coins)
 {
+    server.state().members().holdCoins(mobileNo, coins);
     PayableOrders &payable = server.state().payableOrders();
     payable.add({orderId, mobileNo, payType, amountFen, int(coins)});
     if (amountFen == 0)
@@ -289,36 +287,36 @@ StandinReply storeList(const StandinServer &server, const ServiceCatalog &catalo
 StandinReply orderList(StandinServer &server, const ServiceCatalog &catalog, Kind kind, bool history,
                        const StandinRequest &request)
 {
-    const QList<QJsonObject> orders =
-        server.state().records().rowsOf(kind == Kind::Wash ? washKind : sprayKind, request.text(u"mobileNo"_s));
+    const DemoRecords &records = server.state().records();
+    const QString kindName = kind == Kind::Wash ? washKind : sprayKind;
+    const QString list = listOf(request.text(u"mobileNo"_s), history);
     const QString listKey = prefixOf(kind) + u"OrderContentList"_s;
-    QList<QJsonObject> rows;
-    for (auto order = orders.crbegin(); order != orders.crend(); ++order) {
-        if ((order->value(stateKey(kind)).toInt() == appraised) != history)
-            continue;
-        QJsonObject row = *order;
+    const auto fetch = [&](qint64 offset, qint64 count) {
+        return records.newestWhere(kindName, listIndex, list, offset, count);
+    };
+    return Paging::replyPaged(request, fetch, [&](const QJsonObject &order) {
+        QJsonObject row = order;
         for (const QString &key : {u"mobileNo"_s, u"carStoreId"_s, u"longitude"_s, u"latitude"_s, u"goldNum"_s,
                                    u"payMoney"_s})
             row.remove(key);
-        if (const auto store = catalog.store(order->value(u"carStoreId"_s).toString())) {
-            const QJsonObject storeFields = storeRow(server, *store, order->value(u"longitude"_s).toDouble(),
-                                                     order->value(u"latitude"_s).toDouble());
+        if (const auto store = catalog.store(order.value(u"carStoreId"_s).toString())) {
+            const QJsonObject storeFields = storeRow(server, *store, order.value(u"longitude"_s).toDouble(),
+                                                     order.value(u"latitude"_s).toDouble());
             for (auto it = storeFields.begin(); it != storeFields.end(); ++it) {
                 if (it.key() != u"id"_s)
                     row.insert(it.key(), it.value());
             }
         }
         QJsonArray lines;
-        for (const QJsonValue &value : order->value(listKey).toArray()) {
+        for (const QJsonValue &value : order.value(listKey).toArray()) {
             QJsonObject line = value.toObject();
             if (line.contains(u"image"_s))
                 line.insert(u"image"_s, server.url(line.value(u"image"_s).toString()));
             lines.append(line);
         }
         row.insert(listKey, lines);
-        rows.append(row);
-    }
-    return Paging::reply(request, rows);
+        return row;
+    });
 }
 
 // The demo orders of data/serviceOrders.json, priced from the catalogue like any other.
@@ -346,6 +344,8 @@ void seedOrders(StandinServer &server, const ServiceCatalog &catalog)
         order.insert(stateKey(Kind::Wash), seed.value(u"state"_s).toInt());
         order.insert(u"createDate"_s, seed.value(u"createDate"_s));
         records.add(washKind, order);
+        if (order.value(stateKey(Kind::Wash)).toInt() == unpaid)
+            server.state().members().holdCoins(order.value(u"mobileNo"_s).toString(), order.value(u"goldNum"_s).toInteger());
     }
     for (const QJsonValue &value : data.value(u"spray"_s).toArray()) {
         const QJsonObject seed = value.toObject();
@@ -371,6 +371,8 @@ void seedOrders(StandinServer &server, const ServiceCatalog &catalog)
         order.insert(stateKey(Kind::Spray), seed.value(u"state"_s).toInt());
         order.insert(u"createDate"_s, seed.value(u"createDate"_s));
         records.add(sprayKind, order);
+        if (order.value(stateKey(Kind::Spray)).toInt() == unpaid)
+            server.state().members().holdCoins(order.value(u"mobileNo"_s).toString(), order.value(u"goldNum"_s).toInteger());
     }
 }
 
@@ -384,6 +386,7 @@ void orderPaid(StandinServer &server, const PayableOrder &paid)
     const std::optional<QJsonObject> order = server.state().records().find(kindName, paid.orderNo);
     if (!order || order->value(stateKey(kind)).toInt() != unpaid)
         return;
+    server.state().members().releaseCoins(paid.mobileNo, order->value(u"goldNum"_s).toInteger());
     CoinLog::spend(server, paid.mobileNo, order->value(u"goldNum"_s).toInteger(),
                    kind == Kind::Wash ? u"洗车订单抵扣"_s : u"钣喷订单抵扣"_s);
     server.state().records().update(kindName, paid.orderNo,
@@ -397,6 +400,13 @@ namespace Endpoints {
 void registerServices(StandinServer &server)
 {
     const Catalog catalog = std::make_shared<const ServiceCatalog>(ServiceCatalog::load(server));
+    for (const Kind kind : {Kind::Wash, Kind::Spray}) {
+        server.state().records().addIndex(kind == Kind::Wash ? washKind : sprayKind, listIndex,
+                                          [state = stateKey(kind)](const QJsonObject &order) {
+                                              return listOf(order.value(u"mobileNo"_s).toString(),
+                                                            order.value(state).toInt() == appraised);
+                                          });
+    }
     DemoPictures::addRoutes(server, catalog->pictures(), storePictureSize);
     seedOrders(server, *catalog);
     server.state().payableOrders().onPaid([&server](const PayableOrder &order) { orderPaid(server, order); });

@@ -97,30 +97,20 @@ MemberData seedMembers(StandinServer &server)
     return data;
 }
 
-// How many rows of `kind` the user has, and of those only the ones `keep` takes.
-qsizetype countOf(const DemoRecords &records, const QString &kind, const QString &mobileNo,
-                  const std::function<bool(const QJsonObject &)> &keep = {})
-{
-    const QList<QJsonObject> rows = records.rowsOf(kind, mobileNo);
-    return keep ? std::count_if(rows.cbegin(), rows.cend(), keep) : rows.size();
-}
-
 QJsonObject orderCounts(StandinServer &server, const MemberData &data, const QString &mobileNo)
 {
     const DemoRecords &records = server.state().records();
-    const auto onSale = [](const QString &endpoint) {
-        return [endpoint](const QJsonObject &car) {
-            return car.value(u"onSale"_s).toBool() && car.value(u"endpoint"_s).toString() == endpoint;
-        };
+    // Counted from the indexes: the same cost however many orders the member has.
+    const auto count = [&](const QString &kind) { return records.countWhere(kind, u"mobileNo"_s, mobileNo); };
+    const auto onSale = [&](const QString &endpoint) {
+        return records.countWhere(OrderKinds::publishedCar, OrderKinds::onSaleIndex,
+                                  OrderKinds::onSaleKey(mobileNo, endpoint));
     };
-    const qsizetype released = countOf(records, OrderKinds::publishedCar, mobileNo, onSale(u"pubilshCarOrder"_s));
     return {
-        {u"consumptionNum"_s,
-         countOf(records, OrderKinds::washOrder, mobileNo) + countOf(records, OrderKinds::sprayOrder, mobileNo)},
-        {u"buyCarNum"_s, countOf(records, OrderKinds::appointment, mobileNo)},
-        {u"uploadNum"_s, countOf(records, OrderKinds::publishedCar, mobileNo, onSale(u"pubilshCar"_s))},
-        {u"economicNum"_s, countOf(records, OrderKinds::newCarBuy, mobileNo)
-                               + countOf(records, OrderKinds::oldCarBuy, mobileNo) + released},
+        {u"consumptionNum"_s, count(OrderKinds::washOrder) + count(OrderKinds::sprayOrder)},
+        {u"buyCarNum"_s, count(OrderKinds::appointment)},
+        {u"uploadNum"_s, onSale(u"pubilshCar"_s)},
+        {u"economicNum"_s, count(OrderKinds::newCarBuy) + count(OrderKinds::oldCarBuy) + onSale(u"pubilshCarOrder"_s)},
         {u"collectNum"_s, server.state().favourites().carsOf(mobileNo).size()},
         {u"recomedCoe"_s, recommendationCode(data, mobileNo)},
     };
@@ -155,15 +145,19 @@ void registerUserCentre(StandinServer &server)
             QJsonObject{{u"goldNum"_s, server.state().members().coins(mobileNo)}, {u"increaseCurve"_s, curve}});
     });
     server.addEndpoint(u"goldConsumptionLog"_s, [&server](const StandinRequest &request) {
-        const QList<QJsonObject> spending =
-            server.state().records().rowsOf(CoinLog::spendingKind, request.text(u"mobileNo"_s));
-        QList<QJsonObject> rows;
-        for (auto record = spending.crbegin(); record != spending.crend(); ++record) {
-            rows.append(QJsonObject{{u"consumptionTime"_s, record->value(u"consumptionTime"_s)},
-                                    {u"consumptionName"_s, record->value(u"consumptionName"_s)},
-                                    {u"consumptionMoney"_s, record->value(u"consumptionMoney"_s)}});
-        }
-        return Paging::reply(request, rows, {}, u"pageSize"_s);
+        const DemoRecords &records = server.state().records();
+        const QString mobileNo = request.text(u"mobileNo"_s);
+        return Paging::replyPaged(
+            request,
+            [&](qint64 offset, qint64 count) {
+                return records.newestWhere(CoinLog::spendingKind, u"mobileNo"_s, mobileNo, offset, count);
+            },
+            [](const QJsonObject &record) {
+                return QJsonObject{{u"consumptionTime"_s, record.value(u"consumptionTime"_s)},
+                                   {u"consumptionName"_s, record.value(u"consumptionName"_s)},
+                                   {u"consumptionMoney"_s, record.value(u"consumptionMoney"_s)}};
+            },
+            u"pageSize"_s);
     });
     server.addEndpoint(u"myOrderInfo"_s, [&server, data](const StandinRequest &request) {
         const QString mobileNo = request.text(u"mobileNo"_s);

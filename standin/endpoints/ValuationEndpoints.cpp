@@ -30,7 +30,7 @@ double round2(double value)
 // Whole months from the registration month to this one; nothing for a month to come or a malformed one.
 std::optional<int> ageInMonths(const QString &regDate)
 {
-    static const QRegularExpression pattern(u"^(\\d{4})-(\\d{2})$"_s);
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(u"(\\d{4})-(\\d{2})"_s));
     const QRegularExpressionMatch match = pattern.match(regDate);
     if (!match.hasMatch())
         return std::nullopt;
@@ -60,7 +60,7 @@ StandinReply valuation(const DemoState &state, const QString &token, const Stand
     const std::optional<int> months = ageInMonths(value("regDate"));
     if (!months)
         return refused(u"上牌日期格式不正确"_s);
-    static const QRegularExpression mileage(u"^\\d{1,3}(\\.\\d{1,2})?$"_s);
+    static const QRegularExpression mileage(QRegularExpression::anchoredPattern(u"\\d{1,3}(\\.\\d{1,2})?"_s));
     if (!mileage.match(value("mile")).hasMatch())
         return refused(u"行驶里程格式不正确"_s);
     const QString zone = value("zone");

@@ -240,9 +240,11 @@ private slots:
         QCOMPARE(state(), QJsonValue(25));
         QCOMPARE(notice(paid, "SUCCESS"), "SUCCESS"_ba);
         QCOMPARE(state(), QJsonValue(30));
-        // A repeated notice, or one for the order's other prepay id, changes nothing.
-        QCOMPARE(notice(paid, "SUCCESS"), "FAIL"_ba);
-        QCOMPARE(notice(cancelled, "SUCCESS"), "FAIL"_ba);
+        // A genuine repeat, or one for the order's other prepay id, is answered with success (so that
+        // WeChat stops sending it) and changes nothing.
+        QCOMPARE(notice(paid, "SUCCESS"), "SUCCESS"_ba);
+        QCOMPARE(notice(cancelled, "SUCCESS"), "SUCCESS"_ba);
+        QCOMPARE(notice(paid, "FAIL"), "FAIL"_ba);
         QCOMPARE(state(), QJsonValue(30));
         QCOMPARE(client.post(prepay, pay).value(u"info"_s).toString(), u"订单无需支付"_s);
     }

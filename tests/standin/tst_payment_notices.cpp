@@ -123,18 +123,85 @@ private slots:
         QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->amountFen, paid ? 0 : 2500);
     }
 
+    // Payment services send a notice again until they hear success.
+    void aGenuineRepeatAnswersSuccessAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<QByteArray>("altered");
+        const QByteArray alipay = PaymentTestSettings::signedAlipayNotice(alipayFields);
+        Fields otherAmount = alipayFields;
+        otherAmount[3].second = u"0.01"_s;
+        QTest::newRow("Alipay") << alipayPath << alipay << PaymentTestSettings::signedAlipayNotice(otherAmount);
+        const QByteArray weChat = PaymentTestSettings::signedWeChatNotice(weChatFields);
+        QTest::newRow("WeChat") << weChatPath << weChat << replaced(weChat, "SUCCESS", "FAIL");
+    }
+
+    void aGenuineRepeatAnswersSuccessAndChangesNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, form);
+        QFETCH(QByteArray, altered);
+        int heard = 0;
+        standin->state().payableOrders().onPaid([&heard](const PayableOrder &) { ++heard; });
+        const QByteArray taken = path == alipayPath ? "success"_ba : "SUCCESS"_ba;
+        const QByteArray refused = path == alipayPath ? "fail"_ba : "FAIL"_ba;
+        QCOMPARE(client.postForm(path, form), taken);
+        QCOMPARE(client.postForm(path, form), taken);
+        QCOMPARE(heard, 1);
+        QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->amountFen, 0);
+        // A paid order makes no forgery or other payment welcome.
+        QCOMPARE(client.postForm(path, altered), refused);
+        QCOMPARE(client.postForm(path, replaced(form, "sign=", "sign=A")), refused);
+        QCOMPARE(heard, 1);
+    }
+
+    // An Alipay notice naming a seller or app must name this merchant's.
+    void alipayNoticesAreForThisMerchant_data()
+    {
+        QTest::addColumn<Fields>("extra");
+        QTest::addColumn<bool>("paid");
+        QTest::newRow("its partner id") << Fields{{u"seller_id"_s, u"2088101568358171"_s}} << true;
+        QTest::newRow("its seller") << Fields{{u"seller_id"_s, u"pay@example.com"_s}} << true;
+        QTest::newRow("another seller") << Fields{{u"seller_id"_s, u"2088000000000000"_s}} << false;
+        QTest::newRow("its app") << Fields{{u"app_id"_s, u"2016000000000001"_s}} << true;
+        QTest::newRow("another app") << Fields{{u"app_id"_s, u"2016999999999999"_s}} << false;
+        QTest::newRow("an empty seller") << Fields{{u"seller_id"_s, u""_s}} << false;
+    }
+
+    void alipayNoticesAreForThisMerchant()
+    {
+        QFETCH(Fields, extra);
+        QFETCH(bool, paid);
+        const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
+        standin->setPaymentNoticeKeys(
+            {keys.alipayPublicPem, keys.weChatApiKey, {u"2088101568358171"_s, u"pay@example.com"_s}, u"2016000000000001"_s});
+        const QByteArray form = PaymentTestSettings::signedAlipayNotice(alipayFields + extra);
+        QCOMPARE(client.postForm(alipayPath, form), paid ? "success"_ba : "fail"_ba);
+        QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->amountFen, paid ? 0 : 2500);
+    }
+
+    void anAppIdIsRefusedWhenNoneIsSet()
+    {
+        const QByteArray form =
+            PaymentTestSettings::signedAlipayNotice(alipayFields + Fields{{u"app_id"_s, u"2016000000000001"_s}});
+        QCOMPARE(client.postForm(alipayPath, form), "fail"_ba);
+    }
+
     // The executable's keys come from the services settings, named relative to them.
     void keysComeFromTheSettingsFile_data()
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<bool>("alipayKnown");
         QTest::addColumn<bool>("weChatKnown");
-        QTest::newRow("both named") << "[alipay]\nalipayPublicKeyFile=keys/alipay.pem\n[wechat]\napiKeyFile=keys/api-key\n"_ba
-                                    << true << true;
+        QTest::addColumn<QStringList>("sellers");
+        QTest::newRow("both named") << "[alipay]\nalipayPublicKeyFile=keys/alipay.pem\npartner=2088101568358171\n"
+                                       "seller=pay@example.com\n[wechat]\napiKeyFile=keys/api-key\n"_ba
+                                    << true << true << QStringList{u"2088101568358171"_s, u"pay@example.com"_s};
         QTest::newRow("a file missing") << "[alipay]\nalipayPublicKeyFile=keys/nowhere.pem\n[wechat]\napiKeyFile=keys/api-key\n"_ba
-                                        << false << true;
-        QTest::newRow("none named") << "[alipay]\npublicKeyFile=keys/alipay.pem\n"_ba << false << false;
-        QTest::newRow("no settings file") << QByteArray() << false << false;
+                                        << false << true << QStringList();
+        QTest::newRow("none named") << "[alipay]\npublicKeyFile=keys/alipay.pem\n"_ba << false << false << QStringList();
+        QTest::newRow("no settings file") << QByteArray() << false << false << QStringList();
     }
 
     void keysComeFromTheSettingsFile()
@@ -142,6 +209,7 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(bool, alipayKnown);
         QFETCH(bool, weChatKnown);
+        QFETCH(QStringList, sellers);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(u"keys"_s));
         const auto write = [&dir](const QString &name, const QByteArray &contents) {
@@ -158,6 +226,7 @@ private slots:
                  alipayKnown ? PaymentTestSettings::noticeKeys().alipayPublicPem : QByteArray());
         QCOMPARE(keys.weChatApiKey, weChatKnown ? "0123456789abcdef"_ba : QByteArray());
         QCOMPARE(problems.isEmpty(), alipayKnown && weChatKnown);
+        QCOMPARE(keys.alipaySellers, sellers);
     }
 };
 

@@ -49,7 +49,6 @@ private slots:
         QTest::newRow("two in a row") << post + "Content-Length: 2\r\n\r\nab" + post + "Content-Length: 0\r\n\r\n" << 0
                                       << qint64(2);
         QTest::newRow("blank lines before") << "\r\n\r\n" + post + "\r\n" << 0 << qint64(1);
-        QTest::newRow("bare line feeds") << "POST /x HTTP/1.1\nContent-Length: 1\n\nz"_ba << 0 << qint64(1);
         QTest::newRow("header block not ended yet") << post << 0 << qint64(0);
         QTest::newRow("body not ended yet") << post + "Content-Length: 5\r\n\r\nab" << 0 << qint64(0);
         QTest::newRow("the same length twice") << post + "Content-Length: 1\r\nContent-Length: 1\r\n\r\nz" << 0
@@ -83,6 +82,9 @@ private slots:
         QTest::newRow("chunk size too long") << chunked + "FFFFFFFFFFFFFFFF\r\n" << 400 << qint64(0);
         QTest::newRow("chunk not ended by a line end") << chunked + "3\r\nabcX\r\n" << 400 << qint64(0);
         QTest::newRow("no request line") << "garbage\r\n\r\n"_ba << 400 << qint64(0);
+        QTest::newRow("bare line feeds") << "POST /x HTTP/1.1\nContent-Length: 1\n\nz"_ba << 400 << qint64(0);
+        QTest::newRow("a bare line feed among CRLFs") << post + "X-A: 1\nX-B: 2\r\n\r\n" << 400 << qint64(0);
+        QTest::newRow("bare line feed after a chunk") << chunked + "1\r\na\n" << 400 << qint64(0);
         QTest::newRow("header without a colon") << post + "Nonsense\r\n\r\n" << 400 << qint64(0);
 
         // Header blocks over their bound, ended or not.

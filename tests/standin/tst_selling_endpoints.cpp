@@ -26,7 +26,7 @@ private:
     QString logIn(const QString &mobileNo)
     {
         client.post(u"sendRegCode"_s, {{u"mobileNo"_s, mobileNo}});
-        const QString code = standin->state().loginCodes().value(mobileNo);
+        const QString code = standin->state().loginCodes().codeOf(mobileNo);
         [&] { QCOMPARE(status(client.post(u"login"_s, {{u"mobileNo"_s, mobileNo}, {u"pw"_s, code}})), u"0"_s); }();
         return code;
     }
@@ -125,14 +125,17 @@ private slots:
         row("photo it never stored", u"sideImage"_s, u"/images/upload-99.jpg"_s, u"车辆照片无效，请重新上传"_s);
         row("someone else's picture", u"sideImage"_s, u"http://example.com/a.jpg"_s, u"车辆照片无效，请重新上传"_s);
         row("thumbnail of another picture", u"sideThumbImage"_s, u"/images/ad-1.png"_s, u"车辆照片无效，请重新上传"_s);
-        row("16-character VIN", u"vinNum"_s, u"LSVNV2182N212345"_s, u"VIN码不正确"_s);
+        row("16-character VIN", u"vinNum"_s, u"LSVNV2182N212345"_s, u"车架号应为17位大写字母和数字"_s);
         row("unknown model", u"modelId"_s, u"136"_s, u"请选择品牌车型"_s);
-        row("registered in the future", u"licenceTime"_s, u"2999-01-01"_s, u"上牌时间不正确"_s);
+        row("registered in the future", u"licenceTime"_s, u"2999-01-01"_s, u"上牌时间应为1980年至今的日期"_s);
         row("unknown city", u"cityId"_s, u"99999"_s, u"请选择所在城市"_s);
-        row("price not a number", u"expectPrice"_s, u"八万"_s, u"期望价格不正确"_s);
-        row("transfers as text", u"transferTime"_s, u"2"_s, u"过户次数不正确"_s);
-        row("sex 2", u"sex"_s, 2, u"参数错误"_s);
-        row("ten highlights", u"configureIds"_s, u"1010000000"_s, u"参数错误"_s);
+        row("price not a number", u"expectPrice"_s, u"八万"_s, u"期望价格应为0.01至99999万元"_s);
+        row("price of nothing", u"expectPrice"_s, u"0"_s, u"期望价格应为0.01至99999万元"_s);
+        row("mileage past 999", u"drivingRange"_s, 1000, u"行驶里程应为0至999万公里"_s);
+        row("name of 31 characters", u"name"_s, QString(31, u'张'), u"姓名不能超过30个字"_s);
+        row("transfers as text", u"transferTime"_s, u"2"_s, u"过户次数应为0至99的整数"_s);
+        row("sex 2", u"sex"_s, 2, u"请选择性别"_s);
+        row("ten highlights", u"configureIds"_s, u"1010000000"_s, u"车辆配置应为9项，每项为0或1"_s);
     }
 
     void publishRefusals()

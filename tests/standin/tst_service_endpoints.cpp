@@ -189,7 +189,8 @@ private slots:
         const QByteArray notice = PaymentTestSettings::signedWeChatNotice(
             {{u"return_code"_s, u"SUCCESS"_s}, {u"result_code"_s, u"SUCCESS"_s}, {u"prepay_id"_s, prepayId}});
         QCOMPARE(client.postForm(weChatNoticePath, notice), "SUCCESS"_ba);
-        QCOMPARE(client.postForm(weChatNoticePath, notice), "FAIL"_ba);
+        // WeChat's repeat is answered as the first was, and spends nothing more.
+        QCOMPARE(client.postForm(weChatNoticePath, notice), "SUCCESS"_ba);
         QCOMPARE(coins(demoUser), 510);
         QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(0));
         QCOMPARE(prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"info"_s).toString(), u"订单无需支付"_s);

@@ -44,6 +44,7 @@ public:
             return 0;
         return m_received.mid(9, 3).toInt();
     }
+    qsizetype answers() const { return m_received.count("HTTP/1.1 "); }
     QJsonObject body() const
     {
         return QJsonDocument::fromJson(m_received.mid(m_received.indexOf("\r\n\r\n") + 4)).object();
@@ -95,6 +96,18 @@ private slots:
                                                         << false;
         QTest::newRow("header block over its bound") << post + "X-Pad: " + QByteArray(5000, 'p') << 431 << false;
         QTest::newRow("two lengths") << post + "Content-Length: 1\r\nContent-Length: 9\r\n\r\n" << 400 << false;
+        // Lines must end with CRLF: a bare LF would frame requests otherwise than the server reads them.
+        QTest::newRow("bare LF line ends") << "GET /images/none.png HTTP/1.1\nHost: 127.0.0.1\n\n"_ba << 400 << false;
+        QTest::newRow("one bare LF in the headers") << "GET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\n\r\n"_ba << 400
+                                                    << false;
+        QTest::newRow("bare LF ending a chunk size") << post + "Transfer-Encoding: chunked\r\n\r\n2\nab\r\n0\r\n\r\n"
+                                                     << 400 << false;
+        // Pipelined: the first is answered, then the connection closes and the client sends the rest again.
+        QTest::newRow("two requests in one write")
+            << "GET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"_ba
+            << 404 << true;
+        QTest::newRow("the next request begun before the answer")
+            << "GET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nPOST /Tarvoni/rs/cl"_ba << 404 << true;
 
         // Closed when no whole request arrives in time.
         QTest::newRow("opens and says nothing") << QByteArray() << 0 << false;
@@ -172,6 +185,42 @@ private slots:
             reply->deleteLater();
             if (round == 0)
                 QTRY_COMPARE_WITH_TIMEOUT(server->openConnections(), 0, 10000); // the idle one was closed
+        }
+    }
+
+    // Pipelining clients hold no place once their first request is answered, however long
+    // they would stay: a flood of them leaves the server serving.
+    void pipelinedRequestsHoldNoPlace()
+    {
+        ConnectionLimits patient = testLimits();
+        patient.requestTimeoutMs = 60000; // the time-out is not what frees them
+        server->setConnectionLimits(patient);
+        const QByteArray request = "GET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        std::vector<std::unique_ptr<RawClient>> flood;
+        for (int i = 0; i < testLimits().maxConnections; ++i) {
+            flood.push_back(std::make_unique<RawClient>(server->port()));
+            flood.back()->socket().write(request + request);
+        }
+        for (const auto &client : flood) {
+            QTRY_VERIFY_WITH_TIMEOUT(client->closed(), 5000);
+            QCOMPARE(client->answers(), 1);
+            QCOMPARE(client->status(), 404);
+        }
+        QTRY_COMPARE(server->openConnections(), 0);
+        RawClient served(server->port());
+        served.socket().write(request);
+        QTRY_COMPARE_WITH_TIMEOUT(served.status(), 404, 5000);
+    }
+
+    // A client that waits for each answer before its next request keeps its connection.
+    void aKeptConnectionAnswersEachRequestInTurn()
+    {
+        const QByteArray request = "GET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        RawClient client(server->port());
+        for (int round = 1; round <= 3; ++round) {
+            client.socket().write(request);
+            QTRY_COMPARE_WITH_TIMEOUT(client.answers(), round, 5000);
+            QVERIFY(!client.closed());
         }
     }
 

@@ -1,3 +1,4 @@
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "tests/support/StandinClient.h"
 #include "tests/support/StandinFixture.h"
@@ -72,8 +73,71 @@ private:
         return match.captured(1);
     }
 
+    QString login(const QString &mobileNo, const QString &code)
+    {
+        return post(u"login"_s, {{u"mobileNo"_s, mobileNo}, {u"pw"_s, code}}).value(u"info"_s).toString();
+    }
+
+    // A code's age is read off this clock, which the cases move on.
+    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+
 private slots:
-    void init() { standin.reset(); }
+    void initTestCase()
+    {
+        standin->state().loginCodes().setClock([this] { return now; });
+    }
+
+    void init()
+    {
+        standin.reset();
+        now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    }
+
+    void aCodeLastsFiveMinutes_data()
+    {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<QString>("info");
+        QTest::newRow("fresh") << 0 << u"登录成功"_s;
+        QTest::newRow("a second short of five minutes") << 299 << u"登录成功"_s;
+        QTest::newRow("five minutes") << 300 << u"验证码已过期，请重新获取"_s;
+        QTest::newRow("a day") << 86400 << u"验证码已过期，请重新获取"_s;
+    }
+
+    void aCodeLastsFiveMinutes()
+    {
+        QFETCH(int, ageSeconds);
+        QFETCH(QString, info);
+        const QString code = sendCode(u"13812345678"_s);
+        now = now.addSecs(ageSeconds);
+        QCOMPARE(login(u"13812345678"_s, code), info);
+        // Used or expired, it is gone: only a new code logs in.
+        QCOMPARE(login(u"13812345678"_s, code), u"请先获取验证码"_s);
+        QCOMPARE(login(u"13812345678"_s, sendCode(u"13812345678"_s)), u"登录成功"_s);
+    }
+
+    void fiveWrongTriesVoidTheCode()
+    {
+        const QString code = sendCode(u"13812345678"_s);
+        const QString wrong = QString::number((code.toInt() + 1) % 1000000).rightJustified(6, u'0');
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(login(u"13812345678"_s, wrong), u"验证码错误"_s);
+        // Another number's tries are its own.
+        const QString other = sendCode(u"13912345678"_s);
+        QCOMPARE(login(u"13912345678"_s, QString::number((other.toInt() + 1) % 1000000).rightJustified(6, u'0')),
+                 u"验证码错误"_s);
+        QCOMPARE(login(u"13812345678"_s, wrong), u"验证码错误次数过多，请重新获取"_s);
+        QCOMPARE(login(u"13812345678"_s, code), u"请先获取验证码"_s);
+        QCOMPARE(login(u"13912345678"_s, other), u"登录成功"_s);
+        QCOMPARE(login(u"13812345678"_s, sendCode(u"13812345678"_s)), u"登录成功"_s);
+    }
+
+    void fourWrongTriesStillLeaveTheCode()
+    {
+        const QString code = sendCode(u"13812345678"_s);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(login(u"13812345678"_s, u"x"_s), u"验证码错误"_s);
+        QCOMPARE(login(u"13812345678"_s, code), u"登录成功"_s);
+    }
 
     void loginTakesTheCodeSentToThatNumber()
     {
@@ -102,11 +166,20 @@ private slots:
                  u"0"_s);
     }
 
+    void noCodeForAMalformedNumber_data()
+    {
+        QTest::addColumn<QString>("mobileNo");
+        QTest::newRow("short") << u"1381234"_s;
+        QTest::newRow("trailing line feed") << u"13812345678\n"_s;
+        QTest::newRow("second digit not a number") << u"1a812345678"_s;
+    }
+
     void noCodeForAMalformedNumber()
     {
+        QFETCH(QString, mobileNo);
         QSignalSpy said(&standin.server(), &StandinServer::said);
-        const QJsonObject reply = post(u"sendRegCode"_s, {{u"mobileNo"_s, u"1381234"_s}});
-        QCOMPARE(reply.value(u"status"_s).toString(), u"1"_s);
+        const QJsonObject reply = post(u"sendRegCode"_s, {{u"mobileNo"_s, mobileNo}});
+        QCOMPARE(reply.value(u"info"_s).toString(), u"手机号码格式不正确"_s);
         QVERIFY(said.isEmpty());
     }
 

@@ -22,24 +22,29 @@ QByteArray StandinClient::wait(QNetworkReply *reply, int *status)
     return reply->readAll();
 }
 
+StandinClient::StandinClient(const StandinFixture &standin)
+    : m_baseUrl([&standin] { return standin.baseUrl(); })
+{
+}
+
 QJsonObject StandinClient::post(const QString &endpoint, const QJsonObject &params)
 {
     const QString path = endpoint.startsWith(QLatin1Char('/')) ? endpoint : StandinServer::clientPath(endpoint);
-    QNetworkRequest request(QUrl(m_standin.baseUrl() + path));
+    QNetworkRequest request(QUrl(m_baseUrl() + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     return QJsonDocument::fromJson(wait(m_network.post(request, QJsonDocument(params).toJson()))).object();
 }
 
 QByteArray StandinClient::postForm(const QString &path, const QByteArray &form)
 {
-    QNetworkRequest request(QUrl(m_standin.baseUrl() + path));
+    QNetworkRequest request(QUrl(m_baseUrl() + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     return wait(m_network.post(request, form));
 }
 
 QJsonObject StandinClient::get(const QString &pathAndQuery)
 {
-    return QJsonDocument::fromJson(wait(m_network.get(QNetworkRequest(QUrl(m_standin.baseUrl() + pathAndQuery)))))
+    return QJsonDocument::fromJson(wait(m_network.get(QNetworkRequest(QUrl(m_baseUrl() + pathAndQuery)))))
         .object();
 }
 
@@ -66,7 +71,7 @@ QJsonObject StandinClient::uploadPhoto(Qt::GlobalColor colour)
     part.setBody(jpeg);
     multiPart->append(part);
     QNetworkReply *reply = m_network.post(
-        QNetworkRequest(QUrl(m_standin.baseUrl() + StandinServer::clientPath(QStringLiteral("uploadImage")))), multiPart);
+        QNetworkRequest(QUrl(m_baseUrl() + StandinServer::clientPath(QStringLiteral("uploadImage")))), multiPart);
     multiPart->setParent(reply);
     return QJsonDocument::fromJson(wait(reply)).object();
 }

@@ -5,6 +5,8 @@
 #include <QNetworkAccessManager>
 #include <QString>
 
+#include <functional>
+
 class QNetworkReply;
 class StandinFixture;
 
@@ -12,8 +14,10 @@ class StandinFixture;
 class StandinClient
 {
 public:
-    explicit StandinClient(const StandinFixture &standin)
-        : m_standin(standin)
+    explicit StandinClient(const StandinFixture &standin);
+    // A stand-in elsewhere (a process of its own), at whatever address `baseUrl` gives at the time.
+    explicit StandinClient(std::function<QString()> baseUrl)
+        : m_baseUrl(std::move(baseUrl))
     {
     }
 
@@ -32,6 +36,6 @@ public:
 
 private:
     QByteArray wait(QNetworkReply *reply, int *status = nullptr);
-    const StandinFixture &m_standin;
+    std::function<QString()> m_baseUrl;
     QNetworkAccessManager m_network;
 };

@@ -1,0 +1,184 @@
+#include "standin/StandinServer.h"
+#include "tests/support/PaymentTestSettings.h"
+#include "tests/support/StandinClient.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString member = u"13912340001"_s;
+const QString alipayPath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+} // namespace
+
+// The real velmora-standin with a state file, killed outright (SIGKILL) right after what a user
+// did and started again on the same file: what it answered before is all still there.
+class StandinRestartTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    QString m_baseUrl;
+    StandinClient client{[this] { return m_baseUrl; }};
+
+    QString stateFile() const { return m_folder.filePath(u"standin.db"_s); }
+
+    // Starts it on a free port and waits until it says where it listens.
+    void start()
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(VELMORA_STANDIN_EXECUTABLE),
+                        {u"--port"_s, u"0"_s, u"--data"_s, QStringLiteral(VELMORA_STANDIN_DATA), u"--state"_s,
+                         stateFile(), u"--settings"_s, m_folder.filePath(u"services.ini"_s)});
+        QVERIFY(m_process.waitForStarted());
+        static const QRegularExpression listening(u"listening on (http://127\\.0\\.0\\.1:\\d+)"_s);
+        QString out;
+        QRegularExpressionMatch match;
+        while (!(match = listening.match(out)).hasMatch()) {
+            QVERIFY2(m_process.waitForReadyRead(60000), qPrintable(out));
+            out += QString::fromUtf8(m_process.readAll());
+        }
+        m_baseUrl = match.captured(1);
+    }
+
+    // SIGKILL: no chance to tidy up or write anything more.
+    void kill()
+    {
+        m_process.kill();
+        QVERIFY(m_process.waitForFinished());
+    }
+
+    void restart()
+    {
+        kill();
+        start();
+    }
+
+    QJsonArray washOrders()
+    {
+        return client.list(u"washOrderList"_s, {{u"mobileNo"_s, member}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
+    }
+
+    std::optional<int> washState(const QString &orderId)
+    {
+        for (const QJsonValue &order : washOrders()) {
+            if (order.toObject().value(u"id"_s).toString() == orderId)
+                return order.toObject().value(u"washOrderType"_s).toInt();
+        }
+        return std::nullopt;
+    }
+
+    // A new wash order of one standard wash, paid in full through a payment service.
+    QString orderWash()
+    {
+        const QJsonArray beans{QJsonObject{{u"washOrderContentId"_s, u"WS01"_s}, {u"washOrderContentNum"_s, 1}}};
+        const QJsonObject reply = client.post(u"createWashCarOrder"_s,
+                                              {{u"mobileNo"_s, member}, {u"carStoreId"_s, u"101"_s},
+                                               {u"washOrderContentBeans"_s, beans}, {u"goldNum"_s, 0}});
+        return reply.value(u"data"_s).toObject().value(u"washCarOrderId"_s).toString();
+    }
+
+    QByteArray alipayNotice(const QString &orderId)
+    {
+        return PaymentTestSettings::signedAlipayNotice({{u"out_trade_no"_s, orderId},
+                                                        {u"total_fee"_s, u"25.00"_s},
+                                                        {u"trade_status"_s, u"TRADE_SUCCESS"_s}});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        QVERIFY(writeFile(m_folder.filePath(u"alipay.pem"_s), PaymentTestSettings::noticeKeys().alipayPublicPem));
+        QVERIFY(writeFile(m_folder.filePath(u"api-key"_s), PaymentTestSettings::noticeKeys().weChatApiKey));
+        QVERIFY(writeFile(m_folder.filePath(u"services.ini"_s),
+                          "[alipay]\nalipayPublicKeyFile=alipay.pem\n[wechat]\napiKeyFile=api-key\n"));
+        start();
+    }
+
+    void cleanupTestCase() { kill(); }
+
+    void ordersAndPaymentsSurvive()
+    {
+        const QString paid = orderWash();
+        const QString unpaid = orderWash();
+        QVERIFY(!paid.isEmpty() && !unpaid.isEmpty());
+        QCOMPARE(client.postForm(alipayPath, alipayNotice(paid)), "success"_ba);
+        QCOMPARE(washState(paid), 0);
+        restart();
+
+        QCOMPARE(washState(paid), 0);
+        QCOMPARE(washState(unpaid), -1);
+        // The payment made while it was down is settled by the notice sent again.
+        QCOMPARE(client.postForm(alipayPath, alipayNotice(unpaid)), "success"_ba);
+        QCOMPARE(washState(unpaid), 0);
+        // A repeat of the first changes nothing, and the order numbers go on where they were.
+        QCOMPARE(client.postForm(alipayPath, alipayNotice(paid)), "success"_ba);
+        const QString next = orderWash();
+        QVERIFY(next != paid && next != unpaid);
+        QCOMPARE(washOrders().size(), 3);
+    }
+
+    void uploadsSurvive()
+    {
+        const QJsonObject upload = client.uploadPhoto(Qt::darkRed).value(u"data"_s).toObject();
+        const QString image = upload.value(u"imagePath"_s).toString();
+        const QString thumbnail = upload.value(u"breviaryImagePath"_s).toString();
+        QVERIFY(!image.isEmpty());
+        restart();
+
+        // Its addresses name the old port: the paths are what it keeps.
+        const auto pathOf = [](const QString &url) { return QUrl(url).path(); };
+        QCOMPARE(client.status(m_baseUrl + pathOf(image)), 200);
+        QCOMPARE(client.status(m_baseUrl + pathOf(thumbnail)), 200);
+        QJsonObject form{
+            {u"mobileNo"_s, member}, {u"vinNum"_s, u"LSVNV2182N2123456"_s}, {u"modelId"_s, u"100136"_s},
+            {u"licenceTime"_s, u"2021-05-18"_s}, {u"cityId"_s, u"76"_s}, {u"carColorId"_s, u"1"_s},
+            {u"carColorName"_s, u"白色"_s}, {u"expectPrice"_s, u"8"_s}, {u"name"_s, u"王先生"_s},
+            {u"phone"_s, member}, {u"carContect"_s, u"一手车"_s}, {u"sex"_s, 1}, {u"transferTime"_s, 2},
+            {u"drivingRange"_s, u"3.5"_s}, {u"configureIds"_s, u"101000000"_s},
+        };
+        for (const QString &slot : {u"forward"_s, u"obliqueFront"_s, u"side"_s, u"engine"_s, u"middleControl"_s, u"chair"_s}) {
+            form.insert(slot + u"Image"_s, QString());
+            form.insert(slot + u"ThumbImage"_s, QString());
+        }
+        form.insert(u"sideImage"_s, pathOf(image));
+        form.insert(u"sideThumbImage"_s, pathOf(thumbnail));
+        QCOMPARE(client.post(u"pubilshCar"_s, form).value(u"info"_s).toString(), u"发布成功"_s);
+        restart();
+
+        const QJsonArray cars =
+            client.list(u"myUploadCarList"_s, {{u"mobileNo"_s, member}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
+        QCOMPARE(cars.size(), 1);
+        QCOMPARE(client.status(cars.first().toObject().value(u"carImage"_s).toString()), 200);
+    }
+
+    void favouritesSurvive()
+    {
+        QCOMPARE(client.post(u"collectCar"_s, {{u"mobileNo"_s, member}, {u"id"_s, u"1"_s}}).value(u"status"_s),
+                 u"0"_s);
+        restart();
+        const QJsonArray cars =
+            client.list(u"collectCarList"_s, {{u"mobileNo"_s, member}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
+        QCOMPARE(cars.size(), 1);
+        QCOMPARE(cars.first().toObject().value(u"carid"_s).toString(), u"1"_s);
+    }
+};
+
+VELMORA_LOGIC_TEST_MAIN(StandinRestartTest)
+#include "tst_standin_restart.moc"
