@@ -7,11 +7,11 @@
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCarSeriesModel.h"
 #include "market/MarketRegistration.h"
+#include "market/PurchaseOrderForm.h"
 #include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
 #include "market/VMCarListRow.h"
 #include "market/createNewCarOrderViewController.h"
-#include "market/PurchaseOrderForm.h"
 #include "market/createUsedCarOrderViewController.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
@@ -294,9 +294,9 @@ private:
 
     static void fill(PurchaseOrderForm *form)
     {
-        for (const auto &[field, text] : {std::pair{form->customerNameField(), u"王小明"_s},
-                                          std::pair{form->customerNumerField(), u"13912345678"_s},
-                                          std::pair{form->finnalPriceField(), u"30"_s}}) {
+        for (const auto &[field, text] :
+             {std::pair{form->customerNameField(), u"王小明"_s},
+              std::pair{form->customerNumerField(), u"13912345678"_s}, std::pair{form->finnalPriceField(), u"30"_s}}) {
             field->setText(text);
             emit field->editingFinished();
         }
@@ -313,9 +313,11 @@ private:
         form->setNorModelId(u"39"_s);
         form->setIsPersonalOrder(false);
         push(form);
-        if (!QTest::qWaitFor([form] { return form->tableView()->numberOfSections() > 0
-                                             && form->tableView()->numberOfRowsInSection(0) > 0; },
-                             10000))
+        if (!QTest::qWaitFor(
+                [form] {
+                    return form->tableView()->numberOfSections() > 0 && form->tableView()->numberOfRowsInSection(0) > 0;
+                },
+                10000))
             return false;
         form->tableView()->selectRowAtIndexPath({0, 0});
         fill(form);
@@ -370,10 +372,12 @@ private:
         auto *spray = new sprayCarViewController;
         push(spray);
         TNCarBrandSelectOfBrandViewController *picker = nullptr;
-        if (!QTest::qWaitFor([&] {
-                return (picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(
-                            screen.nav()->topViewController()));
-            }, 10000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(
+                                screen.nav()->topViewController()));
+                },
+                10000))
             return false;
         auto series = std::make_shared<TNCarSeriesModel>();
         series->name = u"朗逸"_s;
@@ -395,12 +399,14 @@ private:
             photo.fill(Qt::darkRed);
             cell->didFinishPickingMediaWithInfo(nullptr, photo);
         }
-        if (!QTest::qWaitFor([&] {
-                const QList<sparyServiceCell *> cells = spray->selectedServiceAarray();
-                return !cells.isEmpty() && std::all_of(cells.cbegin(), cells.cend(), [](sparyServiceCell *cell) {
-                    return !cell->thumbImagePath().isEmpty();
-                });
-            }, 10000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    const QList<sparyServiceCell *> cells = spray->selectedServiceAarray();
+                    return !cells.isEmpty() && std::all_of(cells.cbegin(), cells.cend(), [](sparyServiceCell *cell) {
+                        return !cell->thumbImagePath().isEmpty();
+                    });
+                },
+                10000))
             return false;
         TableView *table = spray->tableView();
         table->selectRowAtIndexPath({sprayCarViewController::sectionTypes, 0});
@@ -441,11 +447,15 @@ private:
         const QStringList gates{orderEndpoint(), prepayPath};
         for (int round = 0; round < 2; ++round) {
             // The next step's request is on its way to a gate, or no gate is in its way.
-            QVERIFY(QTest::qWaitFor([&] {
-                return std::any_of(gates.cbegin(), gates.cend(), [this](const QString &gate) {
-                           return !gate.isEmpty() && screen->heldReplyCount(gate) > 0;
-                       }) || sheet();
-            }, 10000));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return std::any_of(gates.cbegin(), gates.cend(),
+                                       [this](const QString &gate) {
+                                           return !gate.isEmpty() && screen->heldReplyCount(gate) > 0;
+                                       })
+                        || sheet();
+                },
+                10000));
             if (sheet())
                 return;
             QTest::mouseDClick(window()->windowHandle(), Qt::LeftButton, {}, at);
@@ -531,9 +541,9 @@ private slots:
             {Entry::BodyRepair, "body repair"},       {Entry::OrderRow, "order row deposit"}};
         const std::pair<Channel, const char *> channels[] = {{Channel::Alipay, "Alipay"}, {Channel::WeChat, "WeChat"}};
         const std::pair<Taps, const char *> tapping[] = {{Taps::Double, "double tap"},
-                                                          {Taps::Triple, "triple tap"},
-                                                          {Taps::WhileRepliesWait, "taps while replies wait"},
-                                                          {Taps::CancelThenPay, "cancel then pay"}};
+                                                         {Taps::Triple, "triple tap"},
+                                                         {Taps::WhileRepliesWait, "taps while replies wait"},
+                                                         {Taps::CancelThenPay, "cancel then pay"}};
         for (const auto &[entry, entryName] : entries) {
             for (const auto &[channel, channelName] : channels) {
                 for (const auto &[taps, tapsName] : tapping)
