@@ -55,7 +55,9 @@ QStringList PurchaseOrderForm::segmentTitles(FormRow row)
 PurchaseOrderForm::PurchaseOrderForm(const QJsonObject &defaults, QWidget *parent)
     : Screen(parent)
     , m_paraDic(defaults)
+    , m_payment(new CheckoutPayment(this))
 {
+    connect(m_payment, &CheckoutPayment::paid, this, [this] { m_unpaidOrderId.clear(); });
     m_tableView = new VMTouchTableView(TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -387,43 +389,45 @@ QWidget *PurchaseOrderForm::viewForHeaderInSection(TableView *, int section)
 void PurchaseOrderForm::createOrder()
 {
     endEditing();
-    if (m_orderBusy.isBusy())
+    if (m_payment->isBusy())
         return;
     if (!LoginGate::loggedInOrLogIn(this))
         return;
+    // Busy from this tap until the order is refused or the payment app has answered the
+    // deposit: a second tap makes no second order and hands nothing more to a payment app.
+    const BusyGuard::Token busy = m_payment->begin({m_confirmButton.data()});
     // An order already made for this car is paid again, never made twice.
     if (!m_unpaidOrderId.isEmpty() && offersDeposit() && chosenChannel()) {
         payDeposit();
         return;
     }
-    sendOrder();
+    sendOrder(busy);
 }
 
-void PurchaseOrderForm::sendOrder()
+void PurchaseOrderForm::sendOrder(const BusyGuard::Token &busy)
 {
     m_paraDic.insert(u"mobileNo"_s, Config::getUserNo());
     m_paraDic.insert(u"sex"_s, m_sexSeg->selectedSegmentIndex() == 0 ? 0 : 1);
-    const BusyGuard::Token busy = m_orderBusy.begin(view(), {m_confirmButton.data()});
     helper()->post(
         ServerAddress::client(orderEndpoint()), orderParameters(),
-        [this, busy](const QJsonObject &reply) {
-            m_orderBusy.end();
-            orderCreated(reply);
-        },
+        [this, busy](const QJsonObject &reply) { orderCreated(reply); },
         [this, busy](const HttpError &) {
-            m_orderBusy.end();
+            m_payment->end();
             VMControlsFactory::textOnlyHUD(u"创建订单失败，请稍后再试"_s);
         });
 }
 
 void PurchaseOrderForm::orderCreated(const QJsonObject &reply)
 {
+    // Paying the deposit keeps the form busy; every other end gives the form back.
     if (!ServerReply::succeeded(reply)) {
+        m_payment->end();
         const QString info = ServerReply::info(reply);
         VMControlsFactory::textOnlyHUD(showsServerRefusal() && !info.isEmpty() ? info : u"创建订单失败，请稍后再试"_s);
         return;
     }
     if (!offersDeposit() || !chosenChannel()) {
+        m_payment->end();
         VMControlsFactory::textOnlyHUD(u"创建订单成功"_s);
         popToRoot(this);
         return;
@@ -431,6 +435,7 @@ void PurchaseOrderForm::orderCreated(const QJsonObject &reply)
     const QJsonValue orderId = ServerReply::dataObject(reply).value(u"orderId"_s);
     const QString id = orderId.toVariant().toString();
     if (!(orderId.isString() || orderId.isDouble()) || id.isEmpty()) {
+        m_payment->end();
         VMControlsFactory::textOnlyHUD(u"创建订单失败，请稍后再试"_s);
         return;
     }
@@ -441,10 +446,13 @@ void PurchaseOrderForm::orderCreated(const QJsonObject &reply)
 void PurchaseOrderForm::payDeposit()
 {
     const std::optional<PaymentFlow::Channel> channel = chosenChannel();
-    if (!channel)
+    if (!channel) {
+        m_payment->end();
         return;
+    }
     const qint64 level = depositLevel();
     if (level <= 0) {
+        m_payment->end();
         // Without the series level the deposit is unknown: the order waits unpaid in the order list.
         m_unpaidOrderId.clear();
         VMControlsFactory::textOnlyHUD(u"创建订单成功，订金请稍后在订单中支付"_s);
@@ -459,10 +467,6 @@ void PurchaseOrderForm::payDeposit()
     order.productName = depositProductName();
     order.productDescription = QString::number(RJPayTypeCarDeposit) + u"|0"_s;
     order.mobileNo = Config::getUserNo();
-    if (!m_payment) {
-        m_payment = new CheckoutPayment(this);
-        connect(m_payment, &CheckoutPayment::paid, this, [this] { m_unpaidOrderId.clear(); });
-    }
     m_payment->pay(order, *channel,
                    *channel == PaymentFlow::Channel::WeChat
                        ? PaymentMessages{u"订单创建成功！"_s, u"支付未成功，请重试！"_s}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/payment/CheckoutPayment.h"
-#include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
 
@@ -56,7 +55,7 @@ public:
     QList<paymentChannelCell *> paymentArray() const;
     // The button of the footer shown now; null while there is no footer.
     QPushButton *confirmButton() const { return m_confirmButton.data(); }
-    PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
+    PaymentFlow *paymentFlow() const { return m_payment->flow(); }
     // The order created whose deposit is not paid yet; empty when none.
     QString unpaidOrderId() const { return m_unpaidOrderId; }
 
@@ -118,7 +117,7 @@ private:
     static QStringList segmentTitles(FormRow row);
     void storeField(TextField *field, const QString &key);
     TextField *makeField(const QString &placeholder, bool numbers, const QString &unit = QString());
-    void sendOrder();
+    void sendOrder(const BusyGuard::Token &busy);
     void orderCreated(const QJsonObject &reply);
     void payDeposit();
 
@@ -130,7 +129,6 @@ private:
     QJsonObject m_paraDic;
     VMTouchTableView *m_tableView = nullptr;
     RJBaseHttpRequestHelper *m_helper = nullptr;
-    BusyGuard m_orderBusy;
     TextField *m_customerNameField = nullptr;
     TextField *m_customerNumerField = nullptr;
     TextField *m_finnalPriceField = nullptr;
@@ -147,6 +145,6 @@ private:
     QPointer<QWidget> m_card;
     QPointer<QPushButton> m_confirmButton; // the footer's, which the table deletes with it
     QPointer<QLabel> m_noticeLabel;
-    CheckoutPayment *m_payment = nullptr;
+    CheckoutPayment *m_payment; // its busy state runs from the button's tap to the payment app's answer
     QString m_unpaidOrderId;
 };

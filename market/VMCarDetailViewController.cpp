@@ -51,6 +51,13 @@ const QString alipayTitle = u"支付宝支付"_s;
 const QString weChatTitle = u"微信支付"_s;
 const QString carInfoFailedText = u"未请求到数据，请稍候再试"_s;
 
+// Alipay's outcome for the order a deposit booked. Unpaid, the order stands: the message says
+// so in the purchase-order forms' words rather than call the order failed.
+PaymentMessages newOrderAlipayMessages()
+{
+    return {u"创建订单成功"_s, u"订单已创建，订金支付未成功，请重试"_s};
+}
+
 // The photo row: three quarters of the screen's width less its margins.
 double photoRowHeight()
 {
@@ -71,8 +78,10 @@ void placeLikeAValue(QWidget *view)
 
 VMCarDetailViewController::VMCarDetailViewController(QWidget *parent)
     : Screen(parent)
+    , m_payment(new CheckoutPayment(this))
     , m_rows(SectionCount)
 {
+    connect(m_payment, &CheckoutPayment::paid, this, [this] { m_unpaidOrderId.clear(); });
 }
 
 VMCarDetailViewController::~VMCarDetailViewController()
@@ -222,6 +231,9 @@ void VMCarDetailViewController::updateFooterButtons()
 
 void VMCarDetailViewController::explainDisabledFooterButton(const QPushButton *button)
 {
+    // Off while a booking or a payment runs, which the spinner says already.
+    if (m_bookingBusy.isBusy() || m_payment->isBusy())
+        return;
     if (!m_dataDic) {
         if (helper()->pendingCount() > 0) {
             VMControlsFactory::textOnlyHUD(u"正在获取车辆信息，请稍候"_s);
@@ -444,9 +456,10 @@ void VMCarDetailViewController::collectCarAction()
 
 void VMCarDetailViewController::bookingAction()
 {
-    if (!m_dataDic)
+    if (!m_dataDic || m_bookingBusy.isBusy() || m_payment->isBusy())
         return;
-    if (!m_orderId.isEmpty()) {
+    // A deposit's order books the car as well.
+    if (!m_orderId.isEmpty() || !m_unpaidOrderId.isEmpty()) {
         VMControlsFactory::textOnlyHUD(u"您已经预约过该车辆！"_s);
         return;
     }
@@ -456,14 +469,22 @@ void VMCarDetailViewController::bookingAction()
         VMCarDetailContactAlert::alertWithTitle(
             u"线下预约"_s, u"请完善您的联系方式"_s, {u"确认预约"_s},
             [this](const QString &, const VMCarDetailContactAlert::Contact &contact) {
-                sendBooking(contact, [this](const QJsonObject &reply) {
-                    if (!ServerReply::succeeded(reply)) {
-                        VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
-                        return;
-                    }
-                    VMControlsFactory::textOnlyHUD(u"预约创建成功"_s);
-                    popToRoot(this);
-                });
+                if (m_bookingBusy.isBusy() || m_payment->isBusy())
+                    return;
+                const BusyGuard::Token busy =
+                    m_bookingBusy.begin(view(), {m_footerButtons.cbegin(), m_footerButtons.cend()});
+                sendBooking(
+                    contact, busy,
+                    [this](const QJsonObject &reply) {
+                        m_bookingBusy.end();
+                        if (!ServerReply::succeeded(reply)) {
+                            VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
+                            return;
+                        }
+                        VMControlsFactory::textOnlyHUD(u"预约创建成功"_s);
+                        popToRoot(this);
+                    },
+                    [this] { m_bookingBusy.end(); });
             },
             m_typedContact),
         true);
@@ -471,7 +492,7 @@ void VMCarDetailViewController::bookingAction()
 
 void VMCarDetailViewController::depositAction()
 {
-    if (!m_dataDic || m_car.seriesLevelId <= 0)
+    if (!m_dataDic || m_car.seriesLevelId <= 0 || m_bookingBusy.isBusy() || m_payment->isBusy())
         return;
     if (loginFirst())
         return;
@@ -479,7 +500,12 @@ void VMCarDetailViewController::depositAction()
         if (m_orderState > DepositPaidAfterState)
             VMControlsFactory::textOnlyHUD(u"已支付过订金！"_s);
         else
-            payExistingOrder();
+            payExistingOrder(m_orderId, {u"支付订金成功"_s, u"支付订金失败，请重试"_s});
+        return;
+    }
+    // The car was booked by a deposit left unpaid: that order is paid, the car not booked again.
+    if (!m_unpaidOrderId.isEmpty()) {
+        payExistingOrder(m_unpaidOrderId, newOrderAlipayMessages());
         return;
     }
     const auto chosen = [this](const QString &button, const VMCarDetailContactAlert::Contact &contact) {
@@ -490,13 +516,11 @@ void VMCarDetailViewController::depositAction()
                           true);
 }
 
-void VMCarDetailViewController::payExistingOrder()
+void VMCarDetailViewController::payExistingOrder(const QString &orderId, const PaymentMessages &alipayMessages)
 {
     AlertController *alert = AlertController::alertControllerWithTitle(u"提示"_s, u"请选择支付方式"_s);
-    const QString orderId = m_orderId;
-    alert->addAction({alipayTitle, AlertActionStyle::Default, [this, orderId] {
-                          pay(orderId, PaymentFlow::Channel::Alipay, {u"支付订金成功"_s, u"支付订金失败，请重试"_s});
-                      }});
+    alert->addAction({alipayTitle, AlertActionStyle::Default,
+                      [this, orderId, alipayMessages] { pay(orderId, PaymentFlow::Channel::Alipay, alipayMessages); }});
     alert->addAction({weChatTitle, AlertActionStyle::Default,
                       [this, orderId] { pay(orderId, PaymentFlow::Channel::WeChat); }});
     alert->addAction({u"取消"_s, AlertActionStyle::Cancel, {}});
@@ -505,30 +529,40 @@ void VMCarDetailViewController::payExistingOrder()
 
 void VMCarDetailViewController::bookThenPay(const QString &button, const VMCarDetailContactAlert::Contact &contact)
 {
+    if (m_bookingBusy.isBusy() || m_payment->isBusy())
+        return;
     const PaymentFlow::Channel channel =
         button == alipayTitle ? PaymentFlow::Channel::Alipay : PaymentFlow::Channel::WeChat;
-    sendBooking(contact, [this, channel](const QJsonObject &reply) {
-        if (!ServerReply::succeeded(reply)) {
-            VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
-            return;
-        }
-        // The new order is paid at once and not kept: a second deposit books again.
-        const QJsonValue orderId = ServerReply::dataObject(reply).value(u"orderId"_s);
-        if (!orderId.isString() || orderId.toString().isEmpty()) {
-            VMControlsFactory::textOnlyHUD(u"创建订单失败，请重试"_s);
-            return;
-        }
-        pay(orderId.toString(), channel, {u"创建订单成功"_s, u"创建订单失败，请重试"_s});
-    });
+    // Busy from this tap until the payment app has answered: nothing is booked or paid twice.
+    const BusyGuard::Token busy = m_payment->begin({m_footerButtons.cbegin(), m_footerButtons.cend()});
+    sendBooking(
+        contact, busy,
+        [this, channel](const QJsonObject &reply) {
+            if (!ServerReply::succeeded(reply)) {
+                m_payment->end();
+                VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
+                return;
+            }
+            const QJsonValue orderId = ServerReply::dataObject(reply).value(u"orderId"_s);
+            if (!orderId.isString() || orderId.toString().isEmpty()) {
+                m_payment->end();
+                VMControlsFactory::textOnlyHUD(u"创建订单失败，请重试"_s);
+                return;
+            }
+            // Kept until paid: a cancelled or failed payment leaves the car booked, and the
+            // next deposit pays this order instead of booking the car again.
+            m_unpaidOrderId = orderId.toString();
+            pay(m_unpaidOrderId, channel, newOrderAlipayMessages());
+        },
+        [this] { m_payment->end(); });
 }
 
 void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Contact &contact,
-                                            std::function<void(const QJsonObject &reply)> booked)
+                                            const BusyGuard::Token &busy,
+                                            std::function<void(const QJsonObject &reply)> booked,
+                                            std::function<void()> notSent)
 {
     m_typedContact = contact;
-    if (m_bookingBusy.isBusy())
-        return;
-    const BusyGuard::Token busy = m_bookingBusy.begin(view(), {m_footerButtons.cbegin(), m_footerButtons.cend()});
     const QJsonObject params{
         {u"carId"_s, m_carId},
         {u"name"_s, contact.name},
@@ -539,12 +573,9 @@ void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Conta
     };
     helper()->post(
         ServerAddress::client(u"lineBookingBuyCar"_s), params,
-        [this, busy, booked = std::move(booked)](const QJsonObject &reply) {
-            m_bookingBusy.end();
-            booked(reply);
-        },
-        [this, busy](const HttpError &) {
-            m_bookingBusy.end();
+        [busy, booked = std::move(booked)](const QJsonObject &reply) { booked(reply); },
+        [busy, notSent = std::move(notSent)](const HttpError &) {
+            notSent();
             VMControlsFactory::textOnlyHUD(u"预约创建失败，请稍后再试"_s);
         });
 }
@@ -552,8 +583,6 @@ void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Conta
 void VMCarDetailViewController::pay(const QString &orderId, PaymentFlow::Channel channel,
                                     const PaymentMessages &alipayMessages)
 {
-    if (!m_payment)
-        m_payment = new CheckoutPayment(this);
     PaymentOrder order;
     order.payType = RJPayTypeCarDeposit;
     order.orderId = orderId;
@@ -564,6 +593,9 @@ void VMCarDetailViewController::pay(const QString &orderId, PaymentFlow::Channel
     const PaymentMessages messages = channel == PaymentFlow::Channel::Alipay
         ? alipayMessages
         : PaymentMessages{u"订单创建成功！"_s, u"支付未成功，请重试！"_s};
+    // A channel chosen for an order that exists: busy from that tap.
+    const BusyGuard::Token busy =
+        m_payment->isBusy() ? nullptr : m_payment->begin({m_footerButtons.cbegin(), m_footerButtons.cend()});
     m_payment->pay(order, channel, messages);
 }
 

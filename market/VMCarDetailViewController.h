@@ -76,8 +76,10 @@ public:
     // Over the empty table after the car failed to arrive: why, and "点击重试".
     RetryStateView *retryView() const { return m_retryView; }
 
-    // The deposit's payment; made with the first payment.
-    PaymentFlow *paymentFlow() const { return m_payment ? m_payment->flow() : nullptr; }
+    // The deposit's payment.
+    PaymentFlow *paymentFlow() const { return m_payment->flow(); }
+    // The order booked by a deposit that is not paid yet; the next deposit pays it.
+    QString unpaidOrderId() const { return m_unpaidOrderId; }
 
     // The user's actions.
     void collectCarAction();
@@ -111,10 +113,13 @@ private:
     QWidget *factCell(int row);
     void setCollectTag(int tag);
     bool loginFirst();
-    void payExistingOrder();
+    // Asks the channel, then pays `orderId`; Alipay's outcome shows one of `alipayMessages`.
+    void payExistingOrder(const QString &orderId, const PaymentMessages &alipayMessages);
     void bookThenPay(const QString &button, const VMCarDetailContactAlert::Contact &contact);
-    void sendBooking(const VMCarDetailContactAlert::Contact &contact,
-                     std::function<void(const QJsonObject &reply)> booked);
+    // Books the car for `contact`. `booked` gets the reply; `notSent` runs when none came,
+    // before the message says so. `busy` is held until then.
+    void sendBooking(const VMCarDetailContactAlert::Contact &contact, const BusyGuard::Token &busy,
+                     std::function<void(const QJsonObject &reply)> booked, std::function<void()> notSent);
     // The deposit on `orderId`. Alipay's outcome shows one of `alipayMessages`; WeChat's
     // shows its own.
     void pay(const QString &orderId, PaymentFlow::Channel channel, const PaymentMessages &alipayMessages = {});
@@ -127,7 +132,9 @@ private:
     std::unique_ptr<VMCarListCell> m_carListCell;
     VMCarDetailDisplayType m_displayDetailType = VMCarDetailDisplayTypeBooking;
 
-    CheckoutPayment *m_payment = nullptr;
+    // Busy from the deposit's channel tap until the payment app has answered.
+    CheckoutPayment *m_payment;
+    QString m_unpaidOrderId;
     std::optional<QJsonObject> m_dataDic;
     VMCarDetailData m_car;
     RJBaseHttpRequestHelper *m_helper = nullptr;

@@ -17,6 +17,7 @@ ServiceCheckout::ServiceCheckout(Screen *screen, Kind kind)
     , m_screen(screen)
     , m_kind(std::move(kind))
     , m_helper(new RJBaseHttpRequestHelper(this))
+    , m_payment(new CheckoutPayment(screen))
 {
 }
 
@@ -42,24 +43,27 @@ bool ServiceCheckout::loggedInOrLogIn()
 
 void ServiceCheckout::checkout(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, QWidget *button)
 {
-    if (m_busy.isBusy())
+    if (m_payment->isBusy())
         return;
+    // Busy from this tap until the payment app has answered: a second tap makes no second
+    // order and hands nothing more to a payment app.
+    const BusyGuard::Token busy = m_payment->begin({button});
     if (m_created && m_created->body == body) {
         pay(*m_created, channel);
         return;
     }
-    create(body, amounts, channel, button);
+    create(body, amounts, channel, busy);
 }
 
-void ServiceCheckout::create(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, QWidget *button)
+void ServiceCheckout::create(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel,
+                             const BusyGuard::Token &busy)
 {
-    const BusyGuard::Token busy = m_busy.begin(m_screen->view(), {button});
     m_helper->post(
         ServerAddress::client(m_kind.endpoint), body,
         [this, busy, body, amounts, channel](const QJsonObject &reply) {
-            m_busy.end();
             const QString orderId = ReplyValue::text(ServerReply::dataObject(reply).value(m_kind.orderIdKey));
             if (!ServerReply::succeeded(reply) || orderId.isEmpty()) {
+                m_payment->end();
                 VMControlsFactory::textOnlyHUD(m_kind.notCreated);
                 return;
             }
@@ -67,7 +71,7 @@ void ServiceCheckout::create(const QJsonObject &body, Amounts amounts, PaymentFl
             pay(*m_created, channel);
         },
         [this, busy](const HttpError &) {
-            m_busy.end();
+            m_payment->end();
             VMControlsFactory::textOnlyHUD(m_kind.notCreated);
         });
 }
@@ -76,6 +80,7 @@ void ServiceCheckout::pay(const CreatedOrder &created, PaymentFlow::Channel chan
 {
     // Coins that pay it all, or parts the series leaves unpriced, leave nothing to pay.
     if (created.amounts.amountFen <= 0) {
+        m_payment->end();
         VMControlsFactory::textOnlyHUD(u"创建订单成功"_s);
         popToRoot(m_screen);
         return;
@@ -88,8 +93,6 @@ void ServiceCheckout::pay(const CreatedOrder &created, PaymentFlow::Channel chan
     order.productName = m_kind.productName;
     order.productDescription = u"%1|%2"_s.arg(int(m_kind.payType)).arg(created.amounts.goldNum);
     order.mobileNo = Config::getUserNo();
-    if (!m_payment)
-        m_payment = new CheckoutPayment(m_screen);
     // The same order again after a failed or cancelled payment, by whichever channel is chosen now.
     m_payment->pay(order, channel, channel == PaymentFlow::Channel::Alipay ? m_kind.alipay : m_kind.weChat);
 }

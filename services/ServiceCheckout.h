@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/payment/CheckoutPayment.h"
-#include "platform/widgets/BusyGuard.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -50,11 +49,12 @@ public:
     // again once the user has logged in.
     bool loggedInOrLogIn();
 
-    bool isBusy() const { return m_busy.isBusy(); }
+    // From the pay tap until the payment app has answered; taps meanwhile do nothing.
+    bool isBusy() const { return m_payment->isBusy(); }
     // Pays the order of `body` at `amounts` by `channel`, making it first unless the last
-    // order made was of the same body. `button` is off while the order is being made.
+    // order made was of the same body. `button` is off until the payment app has answered.
     void checkout(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, QWidget *button);
-    PaymentFlow *flow() const { return m_payment ? m_payment->flow() : nullptr; }
+    PaymentFlow *flow() const { return m_payment->flow(); }
 
 private:
     struct CreatedOrder
@@ -64,14 +64,13 @@ private:
         Amounts amounts;
     };
 
-    void create(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, QWidget *button);
+    void create(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, const BusyGuard::Token &busy);
     void pay(const CreatedOrder &created, PaymentFlow::Channel channel);
 
     Screen *m_screen;
     Kind m_kind;
     RJBaseHttpRequestHelper *m_helper;
-    BusyGuard m_busy;
-    CheckoutPayment *m_payment = nullptr;
+    CheckoutPayment *m_payment;
     std::optional<CreatedOrder> m_created;
     std::function<void(qint64)> m_balanceArrived;
 };

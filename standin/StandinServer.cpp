@@ -199,8 +199,30 @@ qint64 StandinServer::heldBytes() const
     return bytes;
 }
 
+void StandinServer::holdReplies(const QString &endpoint)
+{
+    m_held.insert(pathOf(endpoint), {});
+}
+
+void StandinServer::releaseReplies(const QString &endpoint)
+{
+    for (const HeldReply &held : m_held.take(pathOf(endpoint))) {
+        if (held.connection && held.connection->state() == QAbstractSocket::ConnectedState) {
+            send(*held.responder, held.reply);
+            replied(held.connection);
+        }
+    }
+}
+
+int StandinServer::heldReplyCount(const QString &endpoint) const
+{
+    return int(m_held.value(pathOf(endpoint)).size());
+}
+
 void StandinServer::reset()
 {
+    for (const QString &path : m_held.keys())
+        releaseReplies(path);
     m_replies.clear();
     m_requests.clear();
     m_routes.clear();
@@ -290,6 +312,12 @@ bool StandinServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSoc
     const StandinReply reply = answer(request);
     m_state->store().commit();
     QHttpServerResponder responder = makeResponder(httpRequest, socket);
+    if (const auto gate = m_held.find(request.path); gate != m_held.end()) {
+        gate->append({std::make_shared<QHttpServerResponder>(std::move(responder)), reply, socket});
+        emit requestReceived(request.path);
+        emit replyHeld(request.path);
+        return true;
+    }
     if (reply.delayMs <= 0) {
         send(responder, reply);
         replied(socket);

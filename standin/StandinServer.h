@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -96,14 +97,23 @@ public:
     QList<StandinRequest> requests(const QString &endpoint) const;
     // The bytes it holds in memory for recorded requests and stored images.
     qint64 heldBytes() const;
+    // A gate on `endpoint`'s replies: each request is answered at once (what it does to the
+    // demo state is done), but its reply waits until the gate opens, as over a slow network.
+    void holdReplies(const QString &endpoint);
+    // Opens the gate: the replies held back go out, in order, and later ones are not held.
+    void releaseReplies(const QString &endpoint);
+    int heldReplyCount(const QString &endpoint) const;
     // Forgets set replies, received requests and stored images, starts the demo state over
-    // (a state file's too) and registers the endpoints afresh. Recording stays as it was.
+    // (a state file's too) and registers the endpoints afresh; replies held back go out first. Recording stays as
+    // it was.
     void reset();
     // What it answers to `request`, as over HTTP but without a connection (the fuzz target's way in).
     StandinReply answer(const StandinRequest &request) const;
 
 signals:
     void requestReceived(const QString &path);
+    // A reply to `path` was held back by its gate.
+    void replyHeld(const QString &path);
     void said(const QString &line);
 
 protected:
@@ -125,6 +135,12 @@ private:
         Accepts accepts;
         Handler handler;
     };
+    struct HeldReply
+    {
+        std::shared_ptr<QHttpServerResponder> responder;
+        StandinReply reply;
+        QPointer<QTcpSocket> connection;
+    };
     struct Image
     {
         QByteArray bytes;   // in memory, or
@@ -141,6 +157,7 @@ private:
     QHash<QString, Route> m_routes;
     QHash<QString, StandinReply> m_replies;
     QHash<QString, QList<StandinRequest>> m_requests;
+    QHash<QString, QList<HeldReply>> m_held; // by path, while its gate is closed
     QHash<QString, Image> m_images; // by name
     QTemporaryDir m_files;
     PaymentNoticeKeys m_noticeKeys;

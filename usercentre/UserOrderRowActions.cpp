@@ -15,37 +15,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char alipayTextsShown[] = "depositAlipayTexts";
-
 QStringList addresses(const QStringList &endpoints)
 {
     QStringList urls;
     for (const QString &endpoint : endpoints)
         urls.append(ServerAddress::client(endpoint));
     return urls;
-}
-
-// The list shows WeChat's outcome itself; Alipay's deposit outcome is told here, once per list.
-PaymentFlow *depositFlow(userOperationBaseViewController *list)
-{
-    PaymentFlow *flow = list->paymentFlow();
-    if (flow->property(alipayTextsShown).toBool())
-        return flow;
-    flow->setProperty(alipayTextsShown, true);
-    const auto alipay = [flow] { return flow->channel() == PaymentFlow::Channel::Alipay; };
-    QObject::connect(flow, &PaymentFlow::paid, list, [list, alipay] {
-        if (!alipay())
-            return;
-        VMControlsFactory::textOnlyHUD(u"支付订金成功"_s);
-        popToRoot(list);
-    });
-    for (auto signal : {&PaymentFlow::failed, &PaymentFlow::cancelled}) {
-        QObject::connect(flow, signal, list, [alipay] {
-            if (alipay())
-                VMControlsFactory::textOnlyHUD(u"支付订金失败，请重试"_s);
-        });
-    }
-    return flow;
 }
 
 void payDeposit(userOperationBaseViewController *list, const QString &tradeNo, const QString &amount,
@@ -59,7 +34,11 @@ void payDeposit(userOperationBaseViewController *list, const QString &tradeNo, c
     order.productName = u"买车订金"_s;
     order.productDescription = u"%1|0"_s.arg(int(RJPayTypeCarDeposit));
     order.mobileNo = Config::getUserNo();
-    depositFlow(list)->pay(order, channel);
+    // The list is busy from this tap until the payment app has answered.
+    list->checkoutPayment()->pay(order, channel,
+                                 channel == PaymentFlow::Channel::WeChat
+                                     ? PaymentMessages{u"支付成功！"_s, u"支付未成功，请重试！"_s}
+                                     : PaymentMessages{u"支付订金成功"_s, u"支付订金失败，请重试"_s});
 }
 
 } // namespace
@@ -141,7 +120,7 @@ void perform(const UserOrderRowAction &action, userOperationBaseViewController *
 
 void offerDeposit(userOperationBaseViewController *list, const QString &tradeNo, const QString &amount)
 {
-    if (!list)
+    if (!list || list->checkoutPayment()->isBusy())
         return;
     auto *alert = AlertController::alertControllerWithTitle(u"提示"_s, u"请选择支付方式"_s);
     const QPointer<userOperationBaseViewController> screen(list);

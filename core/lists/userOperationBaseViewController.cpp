@@ -154,24 +154,16 @@ RJBaseHttpRequestHelper *userOperationBaseViewController::netHelper()
     return m_netHelper;
 }
 
+CheckoutPayment *userOperationBaseViewController::checkoutPayment()
+{
+    if (!m_payment)
+        m_payment = new CheckoutPayment(this);
+    return m_payment;
+}
+
 PaymentFlow *userOperationBaseViewController::paymentFlow()
 {
-    if (!m_paymentFlow) {
-        m_paymentFlow = new PaymentFlow(this);
-        // Only WeChat's outcome is this list's to show; the Alipay return has its own way back.
-        const auto weChat = [this] { return m_paymentFlow->channel() == PaymentFlow::Channel::WeChat; };
-        connect(m_paymentFlow, &PaymentFlow::paid, this, [this, weChat] {
-            if (weChat())
-                managerDidRecvWechatPaymentResult(true);
-        });
-        for (auto signal : {&PaymentFlow::failed, &PaymentFlow::cancelled}) {
-            connect(m_paymentFlow, signal, this, [this, weChat] {
-                if (weChat())
-                    managerDidRecvWechatPaymentResult(false);
-            });
-        }
-    }
-    return m_paymentFlow;
+    return checkoutPayment()->flow();
 }
 
 void userOperationBaseViewController::refreshData()

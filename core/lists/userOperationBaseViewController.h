@@ -14,6 +14,7 @@
 
 class NavigationController;
 class PagedListView;
+class CheckoutPayment;
 class PaymentFlow;
 class QPushButton;
 class QStackedWidget;
@@ -28,7 +29,7 @@ struct Notification;
 // endpoints, and for a single list extra request parameters. Each tab is a paged list
 // of its own, so a page of one tab never lands under another. It also acts for its
 // rows: choosing a quote, posting a service order's appraisal, and showing the outcome
-// of a WeChat payment started from a row through paymentFlow().
+// of a payment started from a row through checkoutPayment().
 //
 //     auto *list = new userOperationBaseViewController(u"我的经纪订单"_s, titles, urls, {}, reformers);
 //     list->setHeightOfCellBlock([](const ListRow &row, int) { return row.cellHeight(); });
@@ -79,7 +80,9 @@ public:
     PagedListView *currentList() const { return pagedList(m_currentIndex); }
     TableView *tableView() const;
     RJBaseHttpRequestHelper *netHelper();
-    // The payment a row starts: WeChat outcomes of it are shown by this list.
+    // The payment a row starts: the list is busy from the channel's tap until the payment
+    // app has answered, and shows the outcome in the messages the row's action gives.
+    CheckoutPayment *checkoutPayment();
     PaymentFlow *paymentFlow();
 
     void refreshData();
@@ -121,6 +124,6 @@ private:
     TabStrip *m_tabStrip = nullptr;
     QStackedWidget *m_stack = nullptr;
     RJBaseHttpRequestHelper *m_netHelper = nullptr;
-    PaymentFlow *m_paymentFlow = nullptr;
+    CheckoutPayment *m_payment = nullptr;
     BusyGuard m_quoteBusy;
 };

@@ -10,19 +10,53 @@ CheckoutPayment::CheckoutPayment(Screen *screen)
     , m_flow(new PaymentFlow(this))
 {
     connect(m_flow, &PaymentFlow::paid, this, [this] {
+        finished();
         VMControlsFactory::textOnlyHUD(m_messages.paid);
         emit paid();
         popToRoot(m_screen);
     });
-    const auto unpaid = [this] { VMControlsFactory::textOnlyHUD(m_messages.unpaid); };
+    const auto unpaid = [this] {
+        finished();
+        VMControlsFactory::textOnlyHUD(m_messages.unpaid);
+    };
     connect(m_flow, &PaymentFlow::cancelled, this, unpaid);
     connect(m_flow, &PaymentFlow::failed, this, unpaid);
 }
 
+BusyGuard::Token CheckoutPayment::begin(const QList<QObject *> &controls)
+{
+    BusyGuard::Token token = m_busy.begin(m_screen->view(), controls);
+    m_begun = token;
+    return token;
+}
+
+void CheckoutPayment::end()
+{
+    // A payment under way ends only with its outcome.
+    if (m_flow->isPaying())
+        return;
+    m_paying.reset();
+    m_busy.end();
+}
+
 void CheckoutPayment::pay(const PaymentOrder &order, PaymentFlow::Channel channel, const PaymentMessages &messages)
 {
+    if (m_flow->isPaying())
+        return;
+    // The run begun at the tap goes on, without a gap a tap could slip through; a payment
+    // started without begin() is busy from here, its spinner covering the screen's controls.
+    m_paying = m_begun.lock();
+    if (!m_paying || !m_busy.isBusy())
+        m_paying = begin();
     m_messages = messages;
     m_flow->pay(order, channel);
+}
+
+void CheckoutPayment::finished()
+{
+    m_paying.reset();
+    m_begun.reset();
+    m_busy.end();
 }
 
 void popToRoot(Screen *screen)

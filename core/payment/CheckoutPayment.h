@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/payment/PaymentFlow.h"
+#include "platform/widgets/BusyGuard.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 class Screen;
 
@@ -18,12 +22,34 @@ struct PaymentMessages
 // went, and once paid takes them back to the first screen. A child of the screen, so no late
 // outcome reaches a screen that is gone. Paying the same order again after a cancelled or
 // failed try pays that order; nothing new is made on the server for it.
+//
+// Money goes out once per tap: from the pay tap until the payment app has answered (paid,
+// cancelled or failed) the screen is busy, with a spinner over it and the pay controls off,
+// and every further tap does nothing. A screen that makes its order first starts the busy
+// state itself, before the order request, and keeps the token in that request's callbacks:
+//
+//     if (m_payment->isBusy()) return;
+//     const BusyGuard::Token busy = m_payment->begin({m_payButton});
+//     helper()->post(url, params, [this, busy](const QJsonObject &reply) {
+//         if (!ServerReply::succeeded(reply)) { m_payment->end(); ...; return; }
+//         m_payment->pay(order, channel, messages); // busy until the payment app answers
+//     }, [this, busy](const HttpError &) { m_payment->end(); ... });
+//
+// When the token's last copy goes before pay() or end(), the busy state ends with it.
 class CheckoutPayment : public QObject
 {
     Q_OBJECT
 public:
     explicit CheckoutPayment(Screen *screen);
 
+    // The pay tap: the screen is busy from now on, `controls` off.
+    [[nodiscard]] BusyGuard::Token begin(const QList<QObject *> &controls = {});
+    // From begin() or pay() until the payment's outcome or end().
+    bool isBusy() const { return m_busy.isBusy(); }
+    // Gives up without paying: the order could not be made, or nothing is left to pay.
+    void end();
+    // Hands the order to the payment app and keeps the screen busy until it answers;
+    // nothing while a payment of this screen is under way.
     void pay(const PaymentOrder &order, PaymentFlow::Channel channel, const PaymentMessages &messages);
     PaymentFlow *flow() const { return m_flow; }
 
@@ -32,9 +58,14 @@ signals:
     void paid();
 
 private:
+    void finished();
+
     Screen *m_screen;
     PaymentFlow *m_flow;
     PaymentMessages m_messages;
+    BusyGuard m_busy;
+    std::weak_ptr<void> m_begun; // the busy run that begin() started, while a copy of its token lives
+    BusyGuard::Token m_paying;   // holds the busy run from pay() until the outcome
 };
 
 // Takes `screen`'s navigation back to its first screen.

@@ -12,8 +12,11 @@ PaymentFlow::~PaymentFlow()
         manager->setDelegate(nullptr);
 }
 
-void PaymentFlow::pay(const PaymentOrder &order, Channel channel)
+bool PaymentFlow::pay(const PaymentOrder &order, Channel channel)
 {
+    if (m_paying)
+        return false;
+    m_paying = true;
     m_order = order;
     m_channel = channel;
     RJPaymentManager *manager = RJPaymentManager::sharedManager();
@@ -21,29 +24,32 @@ void PaymentFlow::pay(const PaymentOrder &order, Channel channel)
     case Channel::Alipay:
         manager->aliPayWithTradeNo(order.orderId, order.productName, order.productDescription, order.amount, this,
                                    [this](PaymentOutcome outcome) { report(outcome); });
-        return;
+        return true;
     case Channel::WeChat:
         manager->setDelegate(this);
         manager->wechatPayWithOrderId(order.orderId, order.amount, order.payType, order.mobileNo, order.coins);
-        return;
+        return true;
     }
+    return true;
 }
 
-void PaymentFlow::retry(Channel channel)
+bool PaymentFlow::retry(Channel channel)
 {
-    if (m_order)
-        pay(*m_order, channel);
+    return m_order && pay(*m_order, channel);
 }
 
 void PaymentFlow::managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome)
 {
-    // Another screen's flow may have taken the manager since; its results are not ours.
-    if (m_channel == Channel::WeChat)
+    // Another screen's flow may have taken the manager since; its results are not ours,
+    // nor is a late answer once ours has been told.
+    if (m_paying && m_channel == Channel::WeChat)
         report(outcome);
 }
 
 void PaymentFlow::report(PaymentOutcome outcome)
 {
+    // Over before anyone hears of it, so that a retry from a handler is taken.
+    m_paying = false;
     switch (outcome) {
     case PaymentOutcome::Paid:
         emit paid();

@@ -22,7 +22,9 @@ struct PaymentOrder
 // One payment of a screen, by Alipay or WeChat Pay. Made as the paying screen's child:
 // while it lives it is the payment manager's delegate for the WeChat payments it starts,
 // and with the screen it goes, so no late result reaches a deleted screen. It keeps the
-// order it pays, so a retry pays the same order instead of making a new one.
+// order it pays, so a retry pays the same order instead of making a new one. One payment
+// at a time: from pay() until its outcome is reported, another pay() or retry() hands
+// nothing to a payment app, so a repeated tap can never pay twice or stack a second sheet.
 //
 //     auto *flow = new PaymentFlow(this);
 //     connect(flow, &PaymentFlow::paid, this, [this] { ... });
@@ -36,9 +38,12 @@ public:
     explicit PaymentFlow(QObject *screen);
     ~PaymentFlow() override;
 
-    void pay(const PaymentOrder &order, Channel channel);
+    // False, and nothing done, while a payment is under way.
+    bool pay(const PaymentOrder &order, Channel channel);
     // Pays the last order again, by `channel`; nothing when none was paid yet.
-    void retry(Channel channel);
+    bool retry(Channel channel);
+    // From pay() until paid(), cancelled() or failed() is emitted.
+    bool isPaying() const { return m_paying; }
     const std::optional<PaymentOrder> &order() const { return m_order; }
     std::optional<Channel> channel() const { return m_channel; }
 
@@ -53,4 +58,5 @@ private:
 
     std::optional<PaymentOrder> m_order;
     std::optional<Channel> m_channel;
+    bool m_paying = false;
 };

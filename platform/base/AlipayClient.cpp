@@ -58,8 +58,12 @@ void AlipayClient::payOrder(const QString &orderString, const QString &scheme, Q
     const bool shown = PaymentSheetPresenter::present(request, [this, orderString, scheme](PaymentOutcome outcome) {
         finish(orderString, scheme, outcome);
     });
-    if (!shown)
+    if (!shown) {
+        // Refused while another payment's sheet is up: this failure comes back first, so the
+        // sheet shown still answers its own payment.
+        m_pending.prepend(m_pending.takeLast());
         finish(orderString, scheme, PaymentOutcome::Failed);
+    }
 }
 
 void AlipayClient::finish(const QString &orderString, const QString &scheme, PaymentOutcome outcome)

@@ -19,8 +19,7 @@ bool present(const PaymentSheetRequest &request, std::function<void(PaymentOutco
 {
     if (!installed())
         return false;
-    installed()(request, std::move(done));
-    return true;
+    return installed()(request, std::move(done));
 }
 
 } // namespace PaymentSheetPresenter

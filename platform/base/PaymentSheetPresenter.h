@@ -21,10 +21,11 @@ struct PaymentSheetRequest
 // installs the sheet that asks the user to pay or cancel.
 namespace PaymentSheetPresenter {
 
-using Present = std::function<void(const PaymentSheetRequest &request, std::function<void(PaymentOutcome)> done)>;
+// Shows the sheet; false, and `done` never runs, when it cannot be shown (one is shown already).
+using Present = std::function<bool(const PaymentSheetRequest &request, std::function<void(PaymentOutcome)> done)>;
 
 void install(Present present);
-// Shows the sheet; false, and `done` never runs, when no sheet is installed.
+// Shows the sheet; false, and `done` never runs, when no sheet is installed or it cannot be shown.
 bool present(const PaymentSheetRequest &request, std::function<void(PaymentOutcome)> done);
 
 } // namespace PaymentSheetPresenter

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +23,18 @@ QString shownAmount(const QString &yuan)
     if (!number || !qIsFinite(value))
         return u"¥ "_s + yuan;
     return u"¥ "_s + QLocale::c().toString(value, 'f', 2);
+}
+
+int &settleMilliseconds()
+{
+    static int milliseconds = 600;
+    return milliseconds;
+}
+
+QPointer<PaymentSheet> &current()
+{
+    static QPointer<PaymentSheet> sheet;
+    return sheet;
 }
 
 } // namespace
@@ -62,6 +76,9 @@ PaymentSheet::PaymentSheet(const PaymentSheetRequest &request, std::function<voi
     m_cancelButton->setStyleSheet(u"background: transparent; color: #007aff; border: 1px solid #dddddd;"_s);
     layout->addWidget(m_payButton);
     layout->addWidget(m_cancelButton);
+    // Off until the sheet has risen and settled: a press that began before lands on nothing.
+    for (QPushButton *button : {m_payButton, m_cancelButton})
+        button->setEnabled(false);
     connect(m_payButton, &QPushButton::clicked, this, [this] { answer(PaymentOutcome::Paid); });
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { answer(PaymentOutcome::Cancelled); });
     placePanel();
@@ -78,12 +95,47 @@ void PaymentSheet::install()
     PaymentSheetPresenter::install([](const PaymentSheetRequest &request, std::function<void(PaymentOutcome)> done) {
         Window *window = Window::keyWindow();
         Screen *root = window ? window->rootViewController() : nullptr;
-        if (!root) {
-            done(PaymentOutcome::Failed);
-            return;
-        }
-        root->presentViewController(new PaymentSheet(request, std::move(done)), true);
+        // One payment app at a time: a second sheet would stack over the first.
+        if (!root || shown())
+            return false;
+        auto *sheet = new PaymentSheet(request, std::move(done));
+        current() = sheet;
+        root->presentViewController(sheet, true);
+        return true;
     });
+}
+
+PaymentSheet *PaymentSheet::shown()
+{
+    PaymentSheet *sheet = current().data();
+    return sheet && sheet->m_done ? sheet : nullptr;
+}
+
+int PaymentSheet::settleInterval()
+{
+    return settleMilliseconds();
+}
+
+void PaymentSheet::setSettleInterval(int milliseconds)
+{
+    settleMilliseconds() = milliseconds;
+}
+
+bool PaymentSheet::acceptsPresses() const
+{
+    return m_payButton->isEnabled();
+}
+
+void PaymentSheet::settle()
+{
+    for (QPushButton *button : {m_payButton, m_cancelButton})
+        button->setEnabled(true);
+}
+
+void PaymentSheet::viewDidAppear(bool animated)
+{
+    Screen::viewDidAppear(animated);
+    QTimer::singleShot(settleMilliseconds(), this, &PaymentSheet::settle);
 }
 
 void PaymentSheet::answer(PaymentOutcome outcome)

@@ -678,10 +678,10 @@ private slots:
         const QString alipay = u"支付宝支付"_s;
         const QString weChat = u"微信支付"_s;
         QTest::newRow("Alipay paid") << alipay << PaymentOutcome::Paid << false << u"创建订单成功"_s << true;
-        QTest::newRow("Alipay cancelled") << alipay << PaymentOutcome::Cancelled << false << u"创建订单失败，请重试"_s
-                                          << false;
-        QTest::newRow("Alipay refused") << alipay << PaymentOutcome::Failed << false << u"创建订单失败，请重试"_s
-                                        << false;
+        // The booking stands: the message says the order is made and its deposit not paid.
+        const QString unpaid = u"订单已创建，订金支付未成功，请重试"_s;
+        QTest::newRow("Alipay cancelled") << alipay << PaymentOutcome::Cancelled << false << unpaid << false;
+        QTest::newRow("Alipay refused") << alipay << PaymentOutcome::Failed << false << unpaid << false;
         QTest::newRow("WeChat paid") << weChat << PaymentOutcome::Paid << false << u"订单创建成功！"_s << true;
         QTest::newRow("WeChat cancelled") << weChat << PaymentOutcome::Cancelled << false << u"支付未成功，请重试！"_s
                                           << false;
@@ -742,6 +742,34 @@ private slots:
         const auto booked = PurchaseOrders::find(screen->state(), orderId);
         QVERIFY(booked);
         QCOMPARE(booked->second.value(u"orderState"_s), QJsonValue(settled ? 30 : 25));
+    }
+
+    // A deposit left unpaid keeps its booking: the car is not booked again, and the next
+    // deposit pays that order.
+    void aCancelledDepositKeepsItsOrder()
+    {
+        logIn();
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
+        QVERIFY(open(demoCarId));
+        detail->depositAction();
+        answerContact(u"王小明"_s, 0, u"13912345678"_s, u"支付宝支付"_s);
+        QTRY_COMPARE(messages(), QStringList{u"订单已创建，订金支付未成功，请重试"_s});
+        const QString orderId = orderField(AlipayClient::shared().receivedOrders().value(0), u"out_trade_no"_s);
+        QCOMPARE(detail->unpaidOrderId(), orderId);
+
+        detail->bookingAction();
+        QCOMPARE(messages().last(), u"您已经预约过该车辆！"_s);
+        QVERIFY(!alert());
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        detail->depositAction();
+        QCOMPARE(alert()->message(), u"请选择支付方式"_s);
+        QVERIFY(alert()->tapButton(u"支付宝支付"_s));
+        QTRY_VERIFY(onlyRootLeft());
+        QCOMPARE(messages().last(), u"创建订单成功"_s);
+        QCOMPARE(screen->requests(u"lineBookingBuyCar"_s).size(), 1);
+        const QStringList payments = AlipayClient::shared().receivedOrders();
+        QCOMPARE(payments.size(), 2);
+        QCOMPARE(orderField(payments.at(1), u"out_trade_no"_s), orderId);
     }
 
     void depositBookingRefused()
@@ -816,7 +844,7 @@ private slots:
     {
         logIn();
         // The sheet stays open: the result comes only when the test returns it.
-        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) {});
+        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
         QVERIFY(open(demoCarId, [](VMCarDetailViewController *screen) { screen->setOrderId(u"DP20150312001"_s); }));
         detail->depositAction();
         QVERIFY(alert()->tapButton(u"微信支付"_s));

@@ -222,6 +222,41 @@ private slots:
         QCOMPARE(router.standby.first().value(u"resultStatus"_s).toString(), u"9000"_s);
     }
 
+    // One payment app at a time: a second order while a sheet waits is refused at once, and
+    // the sheet shown still answers its own order, a press begun before it settled paying nothing.
+    void aSecondSheetIsRefused()
+    {
+        PaymentSheet::install();
+        Window window;
+        window.setRootViewController(new Screen);
+        window.makeKeyAndVisible();
+        client.setMerchantPublicKey(merchant.publicPem);
+        QObject context;
+        std::optional<QVariantMap> first;
+        std::optional<QVariantMap> second;
+        client.payOrder(signedOrder(order, merchant.privatePem), scheme, &context,
+                        [&first](const QVariantMap &r) { first = r; });
+        PaymentSheet *sheet = PaymentSheet::shown();
+        QVERIFY(sheet);
+        client.payOrder(signedOrder(order, merchant.privatePem), scheme, &context,
+                        [&second](const QVariantMap &r) { second = r; });
+        QTRY_VERIFY(second);
+        QCOMPARE(second->value(u"resultStatus"_s).toString(), u"4000"_s);
+        QCOMPARE(window.findChildren<PaymentSheet *>().size(), 1);
+        QCOMPARE(PaymentSheet::shown(), sheet);
+        QVERIFY(!first);
+
+        QVERIFY(!sheet->acceptsPresses());
+        QTest::mousePress(sheet->payButton(), Qt::LeftButton);
+        QTRY_VERIFY(sheet->acceptsPresses());
+        QTest::mouseRelease(sheet->payButton(), Qt::LeftButton);
+        QCOMPARE(PaymentSheet::shown(), sheet);
+        sheet->payButton()->click();
+        QTRY_VERIFY(first);
+        QCOMPARE(first->value(u"resultStatus"_s).toString(), u"9000"_s);
+        PaymentSheetPresenter::install({});
+    }
+
     void userAnswersOnTheSheet_data()
     {
         QTest::addColumn<int>("action");
@@ -255,6 +290,7 @@ private slots:
         const QImage button = sheet->payButton()->grab().toImage();
         QCOMPARE(button.pixelColor(button.width() / 2, 4), QColor(0x16, 0x77, 0xff));
         QVERIFY(!result);
+        QTRY_VERIFY(sheet->acceptsPresses());
         if (action == 0)
             sheet->payButton()->click();
         else if (action == 1)

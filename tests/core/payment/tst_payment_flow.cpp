@@ -119,7 +119,7 @@ private slots:
     void goesWithItsScreen()
     {
         // The sheet stays open: the result comes only after the screen has gone.
-        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) {});
+        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
         flow->pay(washOrder(), PaymentFlow::Channel::WeChat);
         QCOMPARE(RJPaymentManager::sharedManager()->delegate(), static_cast<RJPaymentManagerDelegate *>(flow));
         QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);

@@ -74,7 +74,7 @@ class PaymentManagerTest : public QObject
     // The sheet stays open: a result comes back only by a URL the test opens.
     static void keepSheetOpen()
     {
-        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) {});
+        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
     }
 
     void aliPay(QObject *context, AlipayOutcome &outcome, const QString &amount = u"25.00"_s)

@@ -241,6 +241,9 @@ private slots:
         QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 3000.00"_s);
         const QImage button = sheet->payButton()->grab().toImage();
         QCOMPARE(button.pixelColor(button.width() / 2, 4), QColor(0x07, 0xc1, 0x60));
+        // Its buttons wait until it has settled on screen.
+        QVERIFY(!sheet->acceptsPresses());
+        QTRY_VERIFY(sheet->acceptsPresses());
         (pays ? sheet->payButton() : sheet->cancelButton())->click();
         QTRY_COMPARE(router.responses.size(), 1);
         QCOMPARE(router.responses.first().errCode, errCode);

@@ -1,0 +1,621 @@
+#include "core/CoreRegistration.h"
+#include "core/app/AppDelegate.h"
+#include "core/lists/PagedListView.h"
+#include "core/lists/userOperationBaseViewController.h"
+#include "core/login/Config.h"
+#include "core/payment/paymentChannelCell.h"
+#include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
+#include "core/refdata/TNCarSeriesModel.h"
+#include "market/MarketRegistration.h"
+#include "market/PurchaseOrderForm.h"
+#include "market/VMCarDetailViewController.h"
+#include "market/VMCarListCell.h"
+#include "market/VMCarListRow.h"
+#include "market/createNewCarOrderViewController.h"
+#include "market/createUsedCarOrderViewController.h"
+#include "platform/base/AlipayClient.h"
+#include "platform/base/Application.h"
+#include "platform/base/SocialShareService.h"
+#include "platform/base/WeChatClient.h"
+#include "platform/widgets/AlertController.h"
+#include "platform/widgets/NavigationController.h"
+#include "platform/widgets/PaymentSheet.h"
+#include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/TableView.h"
+#include "platform/widgets/TextField.h"
+#include "platform/widgets/Window.h"
+#include "selling/SellingRegistration.h"
+#include "services/ServicesRegistration.h"
+#include "services/otherSparyAreaView.h"
+#include "services/sparyServiceCell.h"
+#include "services/sparyServicePickCell.h"
+#include "services/sprayCarViewController.h"
+#include "services/washCarViewController.h"
+#include "standin/StandinServer.h"
+#include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/PaymentTestSettings.h"
+#include "tests/support/ScreenFixture.h"
+#include "tests/support/TestSupport.h"
+#include "usercentre/UserOrderRowAction.h"
+#include "usercentre/UsercentreRegistration.h"
+#include "usercentre/userProfileViewController.h"
+
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+#include <functional>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString userNumber = u"13800138000"_s; // 520 coins in the stand-in's demo
+const QString weChatAppId = u"wx0123456789abcdef"_s;
+const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
+const QString weChatNotice = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
+const QString alipayNotice = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+
+enum class Entry { CarDetail, NewCarOrder, UsedCarOrder, CarWash, BodyRepair, OrderRow };
+enum class Channel { Alipay, WeChat };
+// How the user taps: a double or a triple tap on the pay control; taps while the
+// server's replies are held back; a payment cancelled on its sheet, then paid.
+enum class Taps { Double, Triple, WhileRepliesWait, CancelThenPay };
+
+// A tap of a finger: pressed and released on the window where `target` shows, so it
+// reaches whatever lies on top there, as a touch would.
+void tapAt(QWidget *window, const QPoint &at)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// The middle of `target` in the window, scrolled into view first as a user would.
+QPoint centreIn(QWidget *window, QWidget *target)
+{
+    for (QWidget *w = target->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(target, 0, 0);
+    }
+    return target->mapTo(window, target->rect().center());
+}
+
+// Counts the payment sheets that show, and the most shown at once.
+class SheetWatch : public QObject
+{
+public:
+    int shown = 0;
+    int mostAtOnce = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *sheet = qobject_cast<PaymentSheet *>(watched);
+        if (sheet && event->type() == QEvent::Show) {
+            ++shown;
+            int atOnce = 0;
+            for (const PaymentSheet *other : sheet->window()->findChildren<PaymentSheet *>())
+                atOnce += other->isVisible() || other == sheet ? 1 : 0;
+            mostAtOnce = std::max(mostAtOnce, atOnce);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entry)
+Q_DECLARE_METATYPE(Channel)
+Q_DECLARE_METATYPE(Taps)
+
+// Every way to pay, by both payment apps, tapped as an impatient user taps on a slow
+// network: whatever the taps, one order is made, one payment goes out on one sheet,
+// and the coins are spent once.
+class PayOnceTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    ScreenFixture screen;
+    RsaTestKeys merchant;
+    AppDelegate appDelegate;
+    SheetWatch sheets;
+    QPointer<Screen> paying;
+    Entry entry = Entry::CarWash;
+    Channel channel = Channel::Alipay;
+    const int defaultSettleInterval = PaymentSheet::settleInterval();
+
+    QWidget *window() const { return screen.window(); }
+    QString channelTitle() const { return channel == Channel::Alipay ? u"支付宝支付"_s : u"微信支付"_s; }
+    PaymentSheet *sheet() const { return PaymentSheet::shown(); }
+    int handedToPaymentApps() const
+    {
+        return int(AlipayClient::shared().receivedOrders().size() + WeChatClient::shared().sentRequests().size());
+    }
+    int paymentNotices() const
+    {
+        return int(screen->requests(alipayNotice).size() + screen->requests(weChatNotice).size());
+    }
+    bool onlyRootLeft() const { return screen.nav()->viewControllers() == QList<Screen *>{screen.root()}; }
+
+    qint64 coinBalance() const
+    {
+        const StandinRequest request = StandinRequest::fromParts(
+            "POST", StandinServer::clientPath(u"memberInfo"_s), {}, {{"Content-Type", "application/json"}},
+            QJsonDocument(QJsonObject{{u"mobileNo"_s, userNumber}}).toJson());
+        const QJsonObject reply = QJsonDocument::fromJson(screen->answer(request).body).object();
+        return reply.value(u"data"_s).toObject().value(u"goldNum"_s).toInteger(-1);
+    }
+
+    // The endpoint that makes the order; empty for an order that exists already.
+    QString orderEndpoint() const
+    {
+        switch (entry) {
+        case Entry::CarDetail:
+            return u"lineBookingBuyCar"_s;
+        case Entry::NewCarOrder:
+            return u"createNewBuyCary"_s;
+        case Entry::UsedCarOrder:
+            return u"createOldBuyCary"_s;
+        case Entry::CarWash:
+            return u"createWashCarOrder"_s;
+        case Entry::BodyRepair:
+            return u"createSprayOrder"_s;
+        case Entry::OrderRow:
+            return QString();
+        }
+        return QString();
+    }
+
+    QString paidMessage() const
+    {
+        const bool alipay = channel == Channel::Alipay;
+        switch (entry) {
+        case Entry::CarDetail:
+        case Entry::NewCarOrder:
+        case Entry::UsedCarOrder:
+            return alipay ? u"创建订单成功"_s : u"订单创建成功！"_s;
+        case Entry::CarWash:
+            return alipay ? u"创建订单成功"_s : u"洗车订单创建成功！"_s;
+        case Entry::BodyRepair:
+            return alipay ? u"创建订单成功"_s : u"创建订单成功！"_s;
+        case Entry::OrderRow:
+            return alipay ? u"支付订金成功"_s : u"支付成功！"_s;
+        }
+        return QString();
+    }
+
+    // Walks the entry's screen up to its pay control and returns it: the button that hands
+    // the order to the payment app, or the channel's button of the alert that asks for it.
+    QWidget *payControl()
+    {
+        switch (entry) {
+        case Entry::CarDetail:
+            return carDetailChannelButton();
+        case Entry::OrderRow:
+            return orderRowChannelButton();
+        case Entry::NewCarOrder:
+        case Entry::UsedCarOrder:
+            return static_cast<PurchaseOrderForm *>(paying.data())->confirmButton();
+        case Entry::CarWash:
+            return static_cast<washCarViewController *>(paying.data())->payButton();
+        case Entry::BodyRepair:
+            return static_cast<sprayCarViewController *>(paying.data())->payButton();
+        }
+        return nullptr;
+    }
+
+    AlertController *alertOver(Screen *shown) const
+    {
+        return shown ? qobject_cast<AlertController *>(shown->presentedViewController()) : nullptr;
+    }
+
+    QWidget *alertButton(AlertController *alert, const QString &title) const
+    {
+        if (!alert)
+            return nullptr;
+        for (QPushButton *button : alert->buttons()) {
+            if (button->text() == title)
+                return button;
+        }
+        return nullptr;
+    }
+
+    // "支付订金" tapped; the contact typed into the alert when it asks for it.
+    QWidget *carDetailChannelButton()
+    {
+        auto *detail = static_cast<VMCarDetailViewController *>(paying.data());
+        tapAt(window(), centreIn(window(), detail->footerButtons().at(1)));
+        AlertController *alert = alertOver(detail);
+        if (alert && alert->textFields().size() == 2) {
+            alert->textFields().at(0)->setText(u"王小明"_s);
+            alert->textFields().at(1)->setText(u"13912345678"_s);
+        }
+        return alertButton(alert, channelTitle());
+    }
+
+    // The unpaid deposit's row tapped in "我的经纪订单".
+    QWidget *orderRowChannelButton()
+    {
+        auto *list = static_cast<userOperationBaseViewController *>(paying.data());
+        int index = -1;
+        for (int i = 0; i < list->cellsArray().size(); ++i) {
+            const UserOrderRowFacts row = UserOrderRowFacts::fromRow(*list->cellsArray().at(i));
+            if (row.carId.isEmpty() && row.orderState == 25) {
+                index = i;
+                break;
+            }
+        }
+        if (index < 0)
+            return nullptr;
+        TableView *table = list->tableView();
+        table->scrollToRowAtIndexPath({0, index});
+        QWidget *cell = table->cellForRowAtIndexPath({0, index});
+        if (!cell)
+            return nullptr;
+        tapAt(window(), centreIn(window(), cell));
+        return alertButton(alertOver(list), channelTitle());
+    }
+
+    // The entry's screen, pushed and filled in up to the pay tap.
+    bool open()
+    {
+        switch (entry) {
+        case Entry::CarDetail:
+            return openCarDetail();
+        case Entry::NewCarOrder:
+            return openNewCarOrder();
+        case Entry::UsedCarOrder:
+            return openUsedCarOrder();
+        case Entry::CarWash:
+            return openCarWash();
+        case Entry::BodyRepair:
+            return openBodyRepair();
+        case Entry::OrderRow:
+            return openOrderRow();
+        }
+        return false;
+    }
+
+    bool push(Screen *shown)
+    {
+        paying = shown;
+        screen.nav()->pushViewController(shown, false);
+        return true;
+    }
+
+    bool openCarDetail()
+    {
+        auto *detail = new VMCarDetailViewController;
+        detail->setCarId(u"4"_s); // a level-3 car: 3000 yuan
+        push(detail);
+        return QTest::qWaitFor([detail] { return detail->dataDic().has_value(); }, 10000);
+    }
+
+    static void fill(PurchaseOrderForm *form)
+    {
+        for (const auto &[field, text] :
+             {std::pair{form->customerNameField(), u"王小明"_s},
+              std::pair{form->customerNumerField(), u"13912345678"_s}, std::pair{form->finnalPriceField(), u"30"_s}}) {
+            field->setText(text);
+            emit field->editingFinished();
+        }
+    }
+
+    int channelRow() const { return channel == Channel::Alipay ? 0 : 1; }
+
+    bool openNewCarOrder()
+    {
+        // A model two dealers hold in stock (奔驰 C 260 L, level 3).
+        auto *form = new createNewCarOrderViewController;
+        form->setNorBrandId(u"5"_s);
+        form->setNorSeriesId(u"18"_s);
+        form->setNorModelId(u"39"_s);
+        form->setIsPersonalOrder(false);
+        push(form);
+        if (!QTest::qWaitFor(
+                [form] {
+                    return form->tableView()->numberOfSections() > 0 && form->tableView()->numberOfRowsInSection(0) > 0;
+                },
+                10000))
+            return false;
+        form->tableView()->selectRowAtIndexPath({0, 0});
+        fill(form);
+        form->tableView()->selectRowAtIndexPath({2, channelRow()});
+        return form->confirmButton() != nullptr;
+    }
+
+    bool openUsedCarOrder()
+    {
+        VMCarListRow row;
+        row.carId = u"4"_s;
+        row.carBrand = u"宝马 3系"_s;
+        row.carModel = u"2023款 330Li xDrive M运动曜夜套装"_s;
+        const std::unique_ptr<VMCarListCell> cell(VMCarListCell::cellWithRow(row));
+        auto *form = new createUsedCarOrderViewController;
+        form->setIntentCarCell(cell.get());
+        form->setNorBrandId(u"4"_s);
+        form->setNorSeriesId(u"12"_s);
+        form->setNorModelId(u"27"_s);
+        form->setCarId(u"4"_s);
+        form->setLevel(3);
+        push(form);
+        if (!QTest::qWaitFor([this] { return !screen->requests(u"carColorList"_s).isEmpty(); }, 10000))
+            return false;
+        fill(form);
+        form->tableView()->selectRowAtIndexPath({2, channelRow()});
+        return form->confirmButton() != nullptr;
+    }
+
+    bool openCarWash()
+    {
+        auto *wash = new washCarViewController;
+        push(wash);
+        TableView *table = wash->tableView();
+        const auto still = [table] { return !table->testAttribute(Qt::WA_TransparentForMouseEvents); };
+        if (!QTest::qWaitFor([&] { return wash->confirmButton() && still(); }, 10000))
+            return false;
+        table->selectRowAtIndexPath({0, 1}); // 精致洗车 ￥45, 10 coins
+        QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return table->numberOfRowsInSection(1) > 0 && still(); }, 10000))
+            return false;
+        table->selectRowAtIndexPath({1, 0});
+        if (!QTest::qWaitFor([&] { return table->numberOfSections() > 2 && still(); }, 10000))
+            return false;
+        table->selectRowAtIndexPath({2, 2}); // the coins
+        table->selectRowAtIndexPath({2, channelRow()});
+        return QTest::qWaitFor([&] { return wash->payButton() && still(); }, 10000);
+    }
+
+    bool openBodyRepair()
+    {
+        auto *spray = new sprayCarViewController;
+        push(spray);
+        TNCarBrandSelectOfBrandViewController *picker = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(
+                                screen.nav()->topViewController()));
+                },
+                10000))
+            return false;
+        auto series = std::make_shared<TNCarSeriesModel>();
+        series->name = u"朗逸"_s;
+        series->code = u"65"_s; // level 1: a door handle's paint ￥80, 20 coins
+        picker->completeBlock()(nullptr, series, nullptr);
+        if (!QTest::qWaitFor([&] { return spray->isGetComponentPrice() && screen.nav()->topViewController() == spray; },
+                             10000))
+            return false;
+        spray->pickCell()->otherAreaView()->doorKnobButton()->click();
+        auto *alert = alertOver(spray);
+        if (!alert)
+            return false;
+        for (const AlertAction &action : alert->actions()) {
+            if (action.title.startsWith(u"喷漆("_s))
+                alert->tapButton(action.title);
+        }
+        for (sparyServiceCell *cell : spray->selectedServiceAarray()) {
+            QImage photo(40, 30, QImage::Format_RGB32);
+            photo.fill(Qt::darkRed);
+            cell->didFinishPickingMediaWithInfo(nullptr, photo);
+        }
+        if (!QTest::qWaitFor(
+                [&] {
+                    const QList<sparyServiceCell *> cells = spray->selectedServiceAarray();
+                    return !cells.isEmpty() && std::all_of(cells.cbegin(), cells.cend(), [](sparyServiceCell *cell) {
+                        return !cell->thumbImagePath().isEmpty();
+                    });
+                },
+                10000))
+            return false;
+        TableView *table = spray->tableView();
+        table->selectRowAtIndexPath({sprayCarViewController::sectionTypes, 0});
+        if (!QTest::qWaitFor([&] { return table->numberOfRowsInSection(sprayCarViewController::sectionStores) > 0; },
+                             10000))
+            return false;
+        table->selectRowAtIndexPath({sprayCarViewController::sectionStores, 0});
+        spray->nameField()->setText(u"张三"_s);
+        spray->phoneNumberField()->setText(u"13900001111"_s);
+        const auto tapChannel = [&](PaymentChannelStyle style) {
+            const QList<paymentChannelCell *> rows = spray->paymentArray();
+            for (int i = 0; i < rows.size(); ++i) {
+                if (rows.at(i)->style() == style)
+                    table->selectRowAtIndexPath({sprayCarViewController::sectionPayment, i});
+            }
+        };
+        tapChannel(PaymentChannelStyleGold);
+        tapChannel(channel == Channel::Alipay ? PaymentChannelStyleAlipay : PaymentChannelStyleWechat);
+        return spray->payButton() != nullptr;
+    }
+
+    bool openOrderRow()
+    {
+        auto *profile = new userProfileViewController;
+        screen.nav()->pushViewController(profile, false);
+        profile->tableView()->selectRowAtIndexPath({0, 1}); // "我的经纪订单"
+        auto *list = qobject_cast<userOperationBaseViewController *>(screen.nav()->topViewController());
+        if (!list)
+            return false;
+        paying = list;
+        return QTest::qWaitFor([list] { return list->currentList()->state() == PagedListView::State::Rows; }, 10000);
+    }
+
+    // Lets every held reply out, one gate after the other, tapping twice more at `at`
+    // while each waits; true once no gate holds anything back.
+    void tapWhileRepliesWait(const QPoint &at)
+    {
+        const QStringList gates{orderEndpoint(), prepayPath};
+        for (int round = 0; round < 2; ++round) {
+            // The next step's request is on its way to a gate, or no gate is in its way.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return std::any_of(gates.cbegin(), gates.cend(),
+                                       [this](const QString &gate) {
+                                           return !gate.isEmpty() && screen->heldReplyCount(gate) > 0;
+                                       })
+                        || sheet();
+                },
+                10000));
+            if (sheet())
+                return;
+            QTest::mouseDClick(window()->windowHandle(), Qt::LeftButton, {}, at);
+            tapAt(window(), at);
+            for (const QString &gate : gates) {
+                if (gate.isEmpty())
+                    continue;
+                QCOMPARE(screen->heldReplyCount(gate) <= 1, true);
+                if (screen->heldReplyCount(gate) > 0)
+                    screen->releaseReplies(gate);
+            }
+        }
+    }
+
+    // The sheet is up: taps in its first moments, where the finger was and on its pay
+    // button, are not taken; once it has settled, it is paid or cancelled.
+    void answerSheet(bool pays, const QPoint &fingerAt)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        PaymentSheet *shown = sheet();
+        const int handed = handedToPaymentApps();
+        QVERIFY(!shown->acceptsPresses());
+        tapAt(window(), fingerAt);
+        tapAt(window(), centreIn(window(), shown->payButton()));
+        QCOMPARE(sheet(), shown);
+        QCOMPARE(handedToPaymentApps(), handed);
+        // Its first moments end here rather than after a time that a loaded machine might overrun.
+        shown->settle();
+        tapAt(window(), centreIn(window(), pays ? shown->payButton() : shown->cancelButton()));
+        QTRY_VERIFY(!sheet());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        registerCore();
+        registerMarket();
+        registerSelling();
+        registerServices();
+        registerUsercentre();
+        merchant = RsaTestKeys::generate(1024);
+        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        PaymentTestSettings::write(u"merchant.pem"_s);
+        PaymentTestSettings::setWeChatNotifyUrl(screen->url(weChatNotice));
+        SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
+        qApp->installEventFilter(&sheets);
+    }
+
+    void init()
+    {
+        screen.open();
+        screen->setRecording(true);
+        Application::sharedApplication()->setDelegate(&appDelegate);
+        WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
+        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
+        PaymentSheet::install();
+        // A sheet settles when the case says so (answerSheet()), never by a timer the case races.
+        PaymentSheet::setSettleInterval(std::numeric_limits<int>::max());
+        Config::saveUserNo(userNumber);
+        Config::saveUserLoinState(true);
+        sheets.shown = 0;
+        sheets.mostAtOnce = 0;
+    }
+
+    void cleanup()
+    {
+        for (const QString &gate : {orderEndpoint(), prepayPath}) {
+            if (!gate.isEmpty())
+                screen->releaseReplies(gate);
+        }
+        screen.close();
+        PaymentSheet::setSettleInterval(defaultSettleInterval);
+    }
+
+    void oneOrderOnePaymentOneSheet_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<Taps>("taps");
+        const std::pair<Entry, const char *> entries[] = {
+            {Entry::CarDetail, "car detail deposit"}, {Entry::NewCarOrder, "new-car order"},
+            {Entry::UsedCarOrder, "used-car order"},  {Entry::CarWash, "car wash"},
+            {Entry::BodyRepair, "body repair"},       {Entry::OrderRow, "order row deposit"}};
+        const std::pair<Channel, const char *> channels[] = {{Channel::Alipay, "Alipay"}, {Channel::WeChat, "WeChat"}};
+        const std::pair<Taps, const char *> tapping[] = {{Taps::Double, "double tap"},
+                                                         {Taps::Triple, "triple tap"},
+                                                         {Taps::WhileRepliesWait, "taps while replies wait"},
+                                                         {Taps::CancelThenPay, "cancel then pay"}};
+        for (const auto &[entry, entryName] : entries) {
+            for (const auto &[channel, channelName] : channels) {
+                for (const auto &[taps, tapsName] : tapping)
+                    QTest::addRow("%s, %s, %s", entryName, channelName, tapsName) << entry << channel << taps;
+            }
+        }
+    }
+
+    void oneOrderOnePaymentOneSheet()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
+        QFETCH(Taps, taps);
+        this->entry = entry;
+        this->channel = channel;
+        const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
+        const qint64 coinsBefore = coinBalance();
+        QVERIFY(open());
+
+        if (taps == Taps::WhileRepliesWait) {
+            if (!orderEndpoint().isEmpty())
+                screen->holdReplies(orderEndpoint());
+            screen->holdReplies(prepayPath);
+        }
+        QPointer<QWidget> control = payControl();
+        QVERIFY(control);
+        const QPoint at = centreIn(window(), control);
+        QVERIFY(window()->rect().contains(at));
+        switch (taps) {
+        case Taps::Double:
+            QTest::mouseDClick(window()->windowHandle(), Qt::LeftButton, {}, at);
+            break;
+        case Taps::Triple:
+            QTest::mouseDClick(window()->windowHandle(), Qt::LeftButton, {}, at);
+            tapAt(window(), at);
+            break;
+        case Taps::WhileRepliesWait:
+            tapAt(window(), at);
+            tapWhileRepliesWait(at);
+            break;
+        case Taps::CancelThenPay:
+            tapAt(window(), at);
+            answerSheet(false, at);
+            // Told it did not go through, the user taps again on the same order.
+            QTRY_VERIFY(!screen.messages().isEmpty());
+            QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+            QCOMPARE(paymentNotices(), 0);
+            control = payControl();
+            QVERIFY(control);
+            tapAt(window(), centreIn(window(), control));
+            break;
+        }
+        answerSheet(true, at);
+
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QTRY_COMPARE(paymentNotices(), 1);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        const int tries = taps == Taps::CancelThenPay ? 2 : 1;
+        QCOMPARE(handedToPaymentApps(), tries);
+        QCOMPARE(sheets.shown, tries);
+        QCOMPARE(sheets.mostAtOnce, 1);
+        if (!orderEndpoint().isEmpty())
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        QCOMPARE(screen->requests(prepayPath).size(), channel == Channel::WeChat ? tries : 0);
+        if (spendsCoins) {
+            QVERIFY(coinBalance() < coinsBefore);
+            QCOMPARE(coinBalance(), coinsBefore - (entry == Entry::CarWash ? 10 : 20));
+        } else {
+            QCOMPARE(coinBalance(), coinsBefore);
+        }
+    }
+};
+
+VELMORA_TEST_MAIN(PayOnceTest)
+#include "tst_pay_once.moc"
