@@ -65,9 +65,10 @@ private:
             break;
         }
         case Behaviour::RedirectElsewhere:
-            send(socket, u"HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%1/photo.png\r\nContent-Length: 0\r\n\r\n"_s
-                             .arg(m_elsewherePort)
-                             .toLatin1());
+            send(socket,
+                 u"HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%1/photo.png\r\nContent-Length: 0\r\n\r\n"_s
+                     .arg(m_elsewherePort)
+                     .toLatin1());
             break;
         }
     }
@@ -179,16 +180,16 @@ private slots:
             QByteArray::fromHex("4749463839610008082af000000000000000002c0000000000000808000200003b");
         const QByteArray whole = encoded(filled(QSize(64, 48)), "JPEG");
         QTest::newRow("GIF of a 0-wide frame") << zeroWidthFrame << QSize(100, 100) << QSize();
-        QTest::newRow("very wide PNG in a thumbnail") << encoded(filled(QSize(6000, 4)), "PNG") << QSize(100, 100)
-                                                      << QSize(400, 1);
-        QTest::newRow("PNG covering its cell") << encoded(filled(QSize(400, 300)), "PNG") << QSize(100, 100)
-                                               << QSize(133, 100);
-        QTest::newRow("PNG without a size: a screen") << encoded(filled(QSize(3000, 1500)), "PNG") << QSize()
-                                                      << QSize(1334, 667);
-        QTest::newRow("PNG smaller than shown") << encoded(filled(QSize(20, 10)), "PNG") << QSize(100, 100)
-                                                << QSize(20, 10);
-        QTest::newRow("header claiming 400 megapixels") << pngClaiming(QSize(20000, 20000)) << QSize(100, 100)
-                                                        << QSize();
+        QTest::newRow("very wide PNG in a thumbnail")
+            << encoded(filled(QSize(6000, 4)), "PNG") << QSize(100, 100) << QSize(400, 1);
+        QTest::newRow("PNG covering its cell")
+            << encoded(filled(QSize(400, 300)), "PNG") << QSize(100, 100) << QSize(133, 100);
+        QTest::newRow("PNG without a size: a screen")
+            << encoded(filled(QSize(3000, 1500)), "PNG") << QSize() << QSize(1334, 667);
+        QTest::newRow("PNG smaller than shown")
+            << encoded(filled(QSize(20, 10)), "PNG") << QSize(100, 100) << QSize(20, 10);
+        QTest::newRow("header claiming 400 megapixels")
+            << pngClaiming(QSize(20000, 20000)) << QSize(100, 100) << QSize();
         QTest::newRow("JPEG") << whole << QSize(32, 24) << QSize(32, 24);
         QTest::newRow("JPEG cut short") << whole.left(whole.size() - 40) << QSize(32, 24) << QSize();
         QTest::newRow("text") << "GIF89a, or not"_ba << QSize(100, 100) << QSize();

@@ -15,9 +15,8 @@ ImagePickerController *album(QObject *context, QStringList *picked)
 {
     auto *picker = new ImagePickerController;
     picker->setSourceType(ImagePickerController::SourceType::SavedPhotosAlbum);
-    picker->setDelegate(context, [picked](ImagePickerController *, const PickedPhoto &photo) {
-        picked->append(photo.filePath());
-    });
+    picker->setDelegate(
+        context, [picked](ImagePickerController *, const PickedPhoto &photo) { picked->append(photo.filePath()); });
     picker->loadViewIfNeeded();
     return picker;
 }
