@@ -17,6 +17,7 @@
 #include "core/refdata/TNCitySelectOfProvinceViewController.h"
 #include "core/refdata/TNProvinceCityDataManager.h"
 #include "core/refdata/TNProvinceModel.h"
+#include "platform/base/ApplicationTeardown.h"
 #include "platform/base/Paths.h"
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/ApplicationMain.h"
@@ -245,6 +246,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app-wide objects (the image cache, the album's dialog) go while the application is whole.
+    const ApplicationTeardown teardown;
     setUpApplication();
     const QString resources = qEnvironmentVariable("VELMORA_RESOURCES");
     if (!resources.isEmpty())

@@ -1,6 +1,7 @@
 #include "platform/widgets/AlbumDialog.h"
 
 #include "platform/base/ApplicationTeardown.h"
+#include "platform/base/PhoneScreen.h"
 #include "platform/base/PhotoAlbum.h"
 
 #include <QDir>
@@ -82,8 +83,13 @@ Shelf &shelf()
 void prepare()
 {
     Shelf &kept = shelf();
-    if (!kept.dialog)
-        kept.dialog = build(kept.shelf);
+    if (kept.dialog)
+        return;
+    kept.dialog = build(kept.shelf);
+    // Laid out, polished and painted once here, off the screen, as large as the phone's
+    // window: the style's icons, fonts and file icons are loaded now, and an open only shows it.
+    kept.dialog->resize(PhoneScreen::width, PhoneScreen::height);
+    kept.dialog->grab();
 }
 
 bool isPrepared()
