@@ -56,9 +56,14 @@ qint64 runQueueNs()
 
 Workload workload(const QStringList &arguments)
 {
-    if (arguments.contains(QStringLiteral("--tiny")))
-        return {2, QSize(640, 480)};
     Workload work;
+    if (arguments.contains(QStringLiteral("--png")))
+        work.format = "PNG";
+    if (arguments.contains(QStringLiteral("--tiny"))) {
+        work.photos = 2;
+        work.size = QSize(640, 480);
+        return work;
+    }
     for (const QString &argument : arguments) {
         if (!argument.startsWith(QStringLiteral("--size=")))
             continue;
@@ -70,20 +75,21 @@ Workload workload(const QStringList &arguments)
     return work;
 }
 
-QStringList writePhotos(const QString &directory, int count, const QSize &size)
+QStringList writePhotos(const QString &directory, int count, const QSize &size, const QByteArray &format)
 {
+    const QString suffix = format == "PNG" ? QStringLiteral("png") : QStringLiteral("jpg");
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
             line[x] = qRgb((x * 7 + y) & 0xFF, (x + y * 3) & 0xFF, (x ^ y) & 0xFF);
     }
-    const QString first = QDir(directory).filePath(QStringLiteral("photo1.jpg"));
-    if (!image.save(first, "JPEG", 90))
+    const QString first = QDir(directory).filePath(QStringLiteral("photo1.") + suffix);
+    if (!image.save(first, format.constData(), 90))
         return {};
     QStringList paths{first};
     for (int i = 2; i <= count; ++i) {
-        const QString path = QDir(directory).filePath(QStringLiteral("photo%1.jpg").arg(i));
+        const QString path = QDir(directory).filePath(QStringLiteral("photo%1.%2").arg(i).arg(suffix));
         if (!QFile::copy(first, path))
             return {};
         paths.append(path);
@@ -235,7 +241,7 @@ Session::Session(int &argc, char **argv)
 {
     setUpApplication();
     QTextStream out(stdout);
-    m_photos = writePhotos(m_album.path(), m_workload.photos, m_workload.size);
+    m_photos = writePhotos(m_album.path(), m_workload.photos, m_workload.size, m_workload.format);
     if (m_photos.size() != m_workload.photos) {
         out << "the photos could not be written" << Qt::endl;
         return;
@@ -274,8 +280,9 @@ void finishFigures(Figures &figures, const MainThreadWatch &opening, const MainT
     figures.afterUploads = residentMegabytes() - figures.emptyForm;
 }
 
-void report(const QString &what, int photos, const QSize &size, const Figures &figures)
+void report(const QString &what, int photos, const Workload &workload, const Figures &figures)
 {
+    const QSize size = workload.size;
     QTextStream out(stdout);
     const auto line = [&out](const QString &name, double value, const QString &unit, const QString &note) {
         out << "  " << name.leftJustified(62) << QString::number(value, 'f', 1).rightJustified(8) << ' ' << unit
@@ -285,7 +292,8 @@ void report(const QString &what, int photos, const QSize &size, const Figures &f
         return QStringLiteral("of it %1 ms work, %2 ms waiting for a CPU")
             .arg(QString::number(gap.cpu / 1e6, 'f', 1), QString::number(gap.waiting / 1e6, 'f', 1));
     };
-    out << what << ", " << photos << " JPEGs of " << size.width() << " x " << size.height() << ':' << Qt::endl;
+    out << what << ", " << photos << ' ' << workload.format << " files of " << size.width() << " x " << size.height()
+        << ':' << Qt::endl;
     line(QStringLiteral("resident memory of the empty form"), figures.emptyForm, QStringLiteral("MB"), {});
     line(QStringLiteral("peak over the empty form, picking and uploading"), figures.peak, QStringLiteral("MB"),
          QStringLiteral("goal <= 250 MB"));

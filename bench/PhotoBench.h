@@ -27,13 +27,15 @@ struct Workload
 {
     int photos = 6;
     QSize size{8000, 6000};
+    // "JPEG", or "PNG" with --png: a format decoded whole, as the album lets through up to its budget.
+    QByteArray format = "JPEG";
 };
-// Six 8000 × 6000 photos (--size=6000x4000 for another size); with --tiny, two small
-// ones (the run that CI makes).
+// Six 8000 × 6000 photos (--size=6000x4000 for another size, --png for PNG files); with
+// --tiny, two small ones (the run that CI makes).
 Workload workload(const QStringList &arguments);
 
-// `count` JPEG files of `size`, with detail enough to cost what a camera's photo costs to decode.
-QStringList writePhotos(const QString &directory, int count, const QSize &size);
+// `count` files of `size` in `format`, with detail enough to cost what a camera's photo costs to decode.
+QStringList writePhotos(const QString &directory, int count, const QSize &size, const QByteArray &format = "JPEG");
 
 // The kernel's counts for this process, in MB: resident now, and the peak since resetPeak().
 double residentMegabytes();
@@ -148,6 +150,6 @@ struct Figures
 Figures startFigures();
 // Called once every upload is done: the peak so far, then memory once things settled.
 void finishFigures(Figures &figures, const MainThreadWatch &opening, const MainThreadWatch &picking);
-void report(const QString &what, int photos, const QSize &size, const Figures &figures);
+void report(const QString &what, int photos, const Workload &workload, const Figures &figures);
 
 } // namespace PhotoBench

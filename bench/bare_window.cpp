@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <time.h>
 
 namespace {
 class BareWindow : public QWidget
@@ -33,7 +34,10 @@ protected:
         m_done = true;
         // Runs once the update that painted this frame has been flushed.
         QTimer::singleShot(0, qApp, [this] {
-            QTextStream(stdout) << "first frame after " << m_clock.nsecsElapsed() / 1000 << " us" << Qt::endl;
+            timespec cpu{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            QTextStream(stdout) << "first frame after " << m_clock.nsecsElapsed() / 1000 << " us; main thread CPU "
+                                << qint64(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000 << " us" << Qt::endl;
             QCoreApplication::quit();
         });
     }

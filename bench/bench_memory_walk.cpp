@@ -14,6 +14,7 @@
 #include "core/login/Config.h"
 #include "market/MarketRegistration.h"
 #include "platform/base/Application.h"
+#include "platform/base/ApplicationTeardown.h"
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/ApplicationMain.h"
 #include "platform/widgets/Storyboard.h"
@@ -91,6 +92,8 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     qputenv("VELMORA_DATA_DIR", data.path().toUtf8());
     QApplication app(argc, argv);
+    // The app-wide objects (the image cache, the album's dialog) go while the application is whole.
+    const ApplicationTeardown teardown;
     setUpApplication();
     Animations::setEnabled(false);
     const QStringList arguments = QApplication::arguments();

@@ -4,7 +4,11 @@
 // its process, so each is measured in a fresh process of its own (this program started again
 // with --child), where only the window and its home screen exist before it; the city pickers'
 // province is read before the clock starts, as the province picker before them has read it.
-// Later opens, in the same process, are measured too.
+// Later opens, in the same process, are measured too. The album (the image picker's file
+// dialog) is measured the same way: "album" built ahead as the photo source sheet has it built
+// while it waits for a tap, "album-unprepared" built at its first open.
+// Each figure is the wall-clock time and beside it the main thread's CPU time, which a busy
+// machine does not inflate: a wall time far above its CPU time is time spent waiting for a core.
 //
 //     bench_picker_first_open [--runs N]   (11 processes per picker by default)
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
@@ -13,13 +17,16 @@
 #include "core/refdata/TNCitySelectOfProvinceViewController.h"
 #include "core/refdata/TNProvinceCityDataManager.h"
 #include "core/refdata/TNProvinceModel.h"
+#include "platform/base/ApplicationTeardown.h"
 #include "platform/base/Paths.h"
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/ApplicationMain.h"
+#include "platform/widgets/ImagePickerController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/TableView.h"
 #include "platform/widgets/Window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -34,13 +41,34 @@
 #include <functional>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 constexpr double frameMs = 1000.0 / 60.0;
 constexpr int laterOpens = 10;
 
-const QStringList pickers{QStringLiteral("brand"), QStringLiteral("province"), QStringLiteral("city"),
-                          QStringLiteral("city-district")};
+const QStringList pickers{QStringLiteral("brand"), QStringLiteral("province"),
+                          QStringLiteral("city"),  QStringLiteral("city-district"),
+                          QStringLiteral("album"), QStringLiteral("album-unprepared")};
+
+// Nanoseconds of CPU time the calling thread has run.
+qint64 threadCpuNs()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+// One open: the screen made, where its first frame shows what the user waits for, and how
+// it is shown and taken away again.
+struct Opening
+{
+    Screen *screen = nullptr;
+    // The widget whose paint is the one waited for, and what counts as its content painted.
+    QWidget *watched = nullptr;
+    std::function<bool(QWidget *)> isContent;
+};
 
 // The province whose cities the city pickers show: the one with the most cities.
 std::shared_ptr<TNProvinceModel> largestProvince()
@@ -55,6 +83,8 @@ std::shared_ptr<TNProvinceModel> largestProvince()
 
 std::function<ReferencePickerScreen *()> makerOf(const QString &kind)
 {
+    if (kind.startsWith(QLatin1String("album")))
+        return {};
     if (kind == QLatin1String("brand"))
         return [] { return new TNCarBrandSelectOfBrandViewController; };
     if (kind == QLatin1String("province"))
@@ -74,38 +104,44 @@ std::function<ReferencePickerScreen *()> makerOf(const QString &kind)
     };
 }
 
-// Notes the clock at the end of the first frame that paints the rows of the picker's table (a
-// text of one of its cells, which the user waits for), once the frame has been handed on, and
-// ends the event loop it runs in. It looks at every paint first (an application-wide filter), so
-// its note comes before whatever the picker itself leaves until after that frame.
+// Notes the clocks at the end of the first frame that paints the content of the screen being
+// opened (the text of one of a picker's cells, the album's file list), once the frame has been
+// handed on, and ends the event loop it runs in. It looks at every paint first (an
+// application-wide filter), so its note comes before whatever the screen leaves until after
+// that frame.
 class FirstPaint : public QObject
 {
 public:
-    FirstPaint(QWidget *table, const QElapsedTimer &clock, QEventLoop *loop)
-        : m_table(table)
+    FirstPaint(const Opening &opening, const QElapsedTimer &clock, qint64 cpuStart, QEventLoop *loop)
+        : m_opening(opening)
         , m_clock(clock)
+        , m_cpuStart(cpuStart)
         , m_loop(loop)
     {
         qApp->installEventFilter(this);
     }
-    // Milliseconds from the clock's start to the end of the first frame; 0 until then.
+    // Milliseconds from the clock's start to the end of the first frame, and of the main
+    // thread's CPU time over the same span; 0 until then.
     double ms = 0;
+    double cpuMs = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() != QEvent::Paint || !widget || !(widget == m_table || m_table->isAncestorOf(widget)))
+        QWidget *target = m_opening.watched;
+        if (event->type() != QEvent::Paint || !widget || !(widget == target || target->isAncestorOf(widget)))
             return false;
-        m_rowsPainted = m_rowsPainted || qobject_cast<QLabel *>(widget);
+        m_contentPainted = m_contentPainted || m_opening.isContent(widget);
         if (!m_frameSeen) {
             // The first paint of a frame: its end comes once the event loop is back.
             m_frameSeen = true;
             QTimer::singleShot(0, this, [this] {
                 m_frameSeen = false;
-                if (!m_rowsPainted || ms > 0)
+                if (!m_contentPainted || ms > 0)
                     return;
                 ms = double(m_clock.nsecsElapsed()) / 1e6;
+                cpuMs = double(threadCpuNs() - m_cpuStart) / 1e6;
                 qApp->removeEventFilter(this);
                 m_loop->quit();
             });
@@ -114,33 +150,61 @@ protected:
     }
 
 private:
-    QWidget *m_table;
+    Opening m_opening;
     const QElapsedTimer &m_clock;
+    qint64 m_cpuStart;
     QEventLoop *m_loop;
     bool m_frameSeen = false;
-    bool m_rowsPainted = false;
+    bool m_contentPainted = false;
 };
 
-// Milliseconds from pushing a new picker onto `nav` to the end of its first painted frame;
-// the picker is popped and deleted again afterwards. 0 when it never painted.
-double openOnce(NavigationController *nav, const std::function<ReferencePickerScreen *()> &make)
+struct Figure
+{
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+// Wall-clock and CPU milliseconds from opening a new screen over `nav` to the end of its first
+// painted frame; the screen is taken away and deleted again afterwards. 0 when it never painted.
+Figure openOnce(NavigationController *nav, const QString &kind, const std::function<ReferencePickerScreen *()> &make)
 {
     QEventLoop loop;
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    const bool album = kind.startsWith(QLatin1String("album"));
+    if (kind == QLatin1String("album"))
+        ImagePickerController::prepareAlbum(); // done by the sheet, while it waits for a tap
     QElapsedTimer clock;
     clock.start();
-    ReferencePickerScreen *picker = make();
-    FirstPaint probe(picker->tableView(), clock, &loop);
-    nav->pushViewController(picker, false);
+    const qint64 cpuStart = threadCpuNs();
+    Opening opening;
+    if (album) {
+        auto *picker = new ImagePickerController;
+        picker->setSourceType(ImagePickerController::SourceType::SavedPhotosAlbum);
+        opening = {picker, picker, [](QWidget *widget) {
+                       return qobject_cast<QAbstractItemView *>(widget)
+                           || qobject_cast<QAbstractItemView *>(widget->parentWidget());
+                   }};
+    } else {
+        ReferencePickerScreen *picker = make();
+        opening = {picker, picker->tableView(), [](QWidget *widget) { return qobject_cast<QLabel *>(widget); }};
+    }
+    FirstPaint probe(opening, clock, cpuStart, &loop);
+    if (album)
+        nav->topViewController()->presentViewController(opening.screen, false);
+    else
+        nav->pushViewController(opening.screen, false);
     loop.exec();
-    QPointer<ReferencePickerScreen> shown(picker);
-    nav->popViewControllerAnimated(false);
+    QPointer<Screen> shown(opening.screen);
+    if (album)
+        opening.screen->dismissViewControllerAnimated(false);
+    else
+        nav->popViewControllerAnimated(false);
     if (!QTest::qWaitFor([&shown] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return shown.isNull();
         }, 10000))
-        return 0;
-    return probe.ms;
+        return {};
+    return {probe.ms, probe.cpuMs};
 }
 
 double median(std::vector<double> values)
@@ -160,13 +224,18 @@ int child(const QString &kind)
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     const auto make = makerOf(kind);
-    const double first = openOnce(nav, make);
+    const Figure first = openOnce(nav, kind, make);
     std::vector<double> later;
-    for (int i = 0; i < laterOpens; ++i)
-        later.push_back(openOnce(nav, make));
-    if (first <= 0 || *std::min_element(later.cbegin(), later.cend()) <= 0)
+    std::vector<double> laterCpu;
+    for (int i = 0; i < laterOpens; ++i) {
+        const Figure figure = openOnce(nav, kind, make);
+        later.push_back(figure.ms);
+        laterCpu.push_back(figure.cpuMs);
+    }
+    if (first.ms <= 0 || *std::min_element(later.cbegin(), later.cend()) <= 0)
         return 1;
-    QTextStream(stdout) << "first " << first << " later " << median(later) << Qt::endl;
+    QTextStream(stdout) << "first " << first.ms << ' ' << first.cpuMs << " later " << median(later) << ' '
+                        << median(laterCpu) << Qt::endl;
     return 0;
 }
 
@@ -177,6 +246,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The app-wide objects (the image cache, the album's dialog) go while the application is whole.
+    const ApplicationTeardown teardown;
     setUpApplication();
     const QString resources = qEnvironmentVariable("VELMORA_RESOURCES");
     if (!resources.isEmpty())
@@ -188,25 +259,30 @@ int main(int argc, char *argv[])
     const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
     const int runs = runsAt > 0 ? qMax(1, arguments.value(runsAt + 1).toInt()) : 11;
     QTextStream out(stdout);
-    out << "push to the end of the first painted frame, ms (frames of 16.7 ms), median of " << runs
-        << " processes; platform plugin " << qEnvironmentVariable("QT_QPA_PLATFORM") << Qt::endl;
+    out << "open to the end of the first painted frame, ms (frames of 16.7 ms) and the main thread's CPU ms, median of "
+        << runs << " processes; platform plugin " << qEnvironmentVariable("QT_QPA_PLATFORM") << Qt::endl;
     for (const QString &kind : pickers) {
         std::vector<double> first;
+        std::vector<double> firstCpu;
         std::vector<double> later;
+        std::vector<double> laterCpu;
         for (int i = 0; i < runs; ++i) {
             QProcess process;
             process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), kind});
             process.waitForFinished(60000);
             const QStringList words = QString::fromLocal8Bit(process.readAllStandardOutput()).simplified().split(u' ');
-            if (process.exitCode() != 0 || words.size() != 4) {
+            if (process.exitCode() != 0 || words.size() != 6) {
                 QTextStream(stderr) << "the " << kind << " picker did not paint" << Qt::endl;
                 return 1;
             }
             first.push_back(words.at(1).toDouble());
-            later.push_back(words.at(3).toDouble());
+            firstCpu.push_back(words.at(2).toDouble());
+            later.push_back(words.at(4).toDouble());
+            laterCpu.push_back(words.at(5).toDouble());
         }
-        out << "  " << kind << ": first open " << median(first) << " ms (" << median(first) / frameMs
-            << "), later opens " << median(later) << " ms (" << median(later) / frameMs << ")" << Qt::endl;
+        out << "  " << kind << ": first open " << median(first) << " ms (" << median(first) / frameMs << "; CPU "
+            << median(firstCpu) << " ms), later opens " << median(later) << " ms (" << median(later) / frameMs
+            << "; CPU " << median(laterCpu) << " ms)" << Qt::endl;
     }
     return 0;
 }

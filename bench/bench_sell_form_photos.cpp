@@ -47,6 +47,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     finishFigures(figures, opening, picking);
-    report(QStringLiteral("sell form"), int(photos.size()), session.workload().size, figures);
+    report(QStringLiteral("sell form"), int(photos.size()), session.workload(), figures);
     return 0;
 }

@@ -102,6 +102,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     finishFigures(figures, opening, picking);
-    report(QStringLiteral("body repair"), int(photos.size()), session.workload().size, figures);
+    report(QStringLiteral("body repair"), int(photos.size()), session.workload(), figures);
     return 0;
 }

@@ -1,8 +1,10 @@
 // Start to the end of the first frame: the app's home screen against two floors, a bare
 // Qt window and a bare window showing one line of Chinese in the app's font. Each is
 // started as a whole process several times in the same run, in turn; prints the medians
-// and the home screen's ratio to each floor. Then the shared libraries the app loads by its
-// first frame and the Chinese floor does not, each with what loading it costs.
+// and the home screen's ratio to each floor, each beside the main thread's CPU time by its
+// first frame as the process reports it (a figure a busy machine does not inflate). Then the
+// shared libraries the app loads by its first frame and the Chinese floor does not, each with
+// what loading it costs.
 //
 //     bench_startup [--runs N]      (21 runs of each by default)
 #include <QCoreApplication>
@@ -21,9 +23,17 @@
 
 namespace {
 
-// Wall-clock milliseconds from starting the process to its report of the first frame;
-// 0 when it never reports one.
-double timeToFirstFrame(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+struct FirstFrame
+{
+    // Wall-clock milliseconds from starting the process to its report of the first frame.
+    double ms = 0;
+    // The CPU time its main thread had run by then, as it reports it: a busy machine makes a
+    // process wait for a core, which the wall time counts and this does not.
+    double cpuMs = 0;
+};
+
+// The time to the first frame; 0 when the process never reports one.
+FirstFrame timeToFirstFrame(const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -37,7 +47,10 @@ double timeToFirstFrame(const QString &program, const QStringList &arguments, co
     }
     const double ms = output.contains("first frame after") ? double(clock.nsecsElapsed()) / 1e6 : 0.0;
     process.waitForFinished(30000);
-    return ms;
+    output += process.readAllStandardOutput();
+    static const QRegularExpression cpu(QStringLiteral("main thread CPU (\\d+) us"));
+    const QRegularExpressionMatch match = cpu.match(QString::fromLocal8Bit(output));
+    return {ms, match.hasMatch() ? match.captured(1).toDouble() / 1000.0 : 0.0};
 }
 
 double median(std::vector<double> values)
@@ -151,11 +164,18 @@ int main(int argc, char *argv[])
     std::vector<double> bare;
     std::vector<double> chinese;
     std::vector<double> home;
+    std::vector<double> cpu[3];
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(timeToFirstFrame(bareWindow, {}, env));
-        chinese.push_back(timeToFirstFrame(bareWindow, {QStringLiteral("--chinese")}, env));
-        home.push_back(timeToFirstFrame(dir + QStringLiteral("/velmora"), {QStringLiteral("--exit-after-first-frame")}, env));
+        const FirstFrame frames[] = {
+            timeToFirstFrame(bareWindow, {}, env), timeToFirstFrame(bareWindow, {QStringLiteral("--chinese")}, env),
+            timeToFirstFrame(dir + QStringLiteral("/velmora"), {QStringLiteral("--exit-after-first-frame")}, env)};
+        bare.push_back(frames[0].ms);
+        chinese.push_back(frames[1].ms);
+        home.push_back(frames[2].ms);
+        for (int k = 0; k < 3; ++k)
+            cpu[k].push_back(frames[k].cpuMs);
     }
+    const double cpuMs[] = {median(cpu[0]), median(cpu[1]), median(cpu[2])};
     const double bareMs = median(bare);
     const double chineseMs = median(chinese);
     const double homeMs = median(home);
@@ -166,14 +186,18 @@ int main(int argc, char *argv[])
     const double fastest[] = {*std::min_element(bare.cbegin(), bare.cend()),
                               *std::min_element(chinese.cbegin(), chinese.cend()),
                               *std::min_element(home.cbegin(), home.cend())};
-    QTextStream(stdout) << "start to the end of the first frame, " << runs << " runs each, median (fastest):" << Qt::endl
-                        << "  bare Qt window                  " << bareMs << " ms (" << fastest[0] << ")" << Qt::endl
-                        << "  bare window, one Chinese line   " << chineseMs << " ms (" << fastest[1] << ")" << Qt::endl
-                        << "  home screen                     " << homeMs << " ms (" << fastest[2] << ")" << Qt::endl
-                        << "home screen / bare window: " << homeMs / bareMs << " (" << fastest[2] / fastest[0] << ")"
-                        << Qt::endl
+    QTextStream(stdout) << "start to the end of the first frame, " << runs
+                        << " runs each, median (fastest); the main thread's CPU time by then, median:" << Qt::endl
+                        << "  bare Qt window                  " << bareMs << " ms (" << fastest[0] << "); CPU "
+                        << cpuMs[0] << " ms" << Qt::endl
+                        << "  bare window, one Chinese line   " << chineseMs << " ms (" << fastest[1] << "); CPU "
+                        << cpuMs[1] << " ms" << Qt::endl
+                        << "  home screen                     " << homeMs << " ms (" << fastest[2] << "); CPU "
+                        << cpuMs[2] << " ms" << Qt::endl
+                        << "home screen / bare window: " << homeMs / bareMs << " (" << fastest[2] / fastest[0]
+                        << "); CPU " << cpuMs[2] / cpuMs[0] << Qt::endl
                         << "home screen / bare window with one Chinese line: " << homeMs / chineseMs << " ("
-                        << fastest[2] / fastest[1] << ")" << Qt::endl;
+                        << fastest[2] / fastest[1] << "); CPU " << cpuMs[2] / cpuMs[1] << Qt::endl;
     QTextStream(stdout) << "platform plugin: " << env.value(QStringLiteral("QT_QPA_PLATFORM")) << Qt::endl;
     if (!reportExtraLibraries(dir, env, runs)) {
         QTextStream(stderr) << "a library could not be loaded on its own" << Qt::endl;

@@ -3,6 +3,7 @@
 #include "core/app/AppLogging.h"
 #include "core/net/UploadJpeg.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/ReplyLimits.h"
 
 #include <QHttpMultiPart>
 #include <QImage>
@@ -10,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <utility>
@@ -62,17 +62,6 @@ void logFailure(const QByteArray &method, const QUrl &url, const HttpError &erro
                                          << (error.httpStatus ? QStringLiteral(" %1").arg(error.httpStatus) : QString());
 }
 
-// Why the helper itself ended a transfer, kept on the reply for judge().
-const char *const abortReason = "velmoraAbortReason";
-
-void abortFor(QNetworkReply *reply, HttpError::Kind kind)
-{
-    if (!reply->isRunning())
-        return;
-    reply->setProperty(abortReason, int(kind));
-    reply->abort();
-}
-
 Outcome judge(QNetworkReply *reply)
 {
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -84,8 +73,7 @@ Outcome judge(QNetworkReply *reply)
     if (reply->error() != QNetworkReply::NoError) {
         // Cancelling disconnects first, so a cancel seen here is a time-out or a reply too large.
         if (reply->error() == QNetworkReply::OperationCanceledError) {
-            const QVariant reason = reply->property(abortReason);
-            if (reason.isValid() && HttpError::Kind(reason.toInt()) == HttpError::Kind::TooLarge)
+            if (ReplyLimits::breach(reply) == ReplyLimits::Breach::TooLarge)
                 return HttpError{HttpError::Kind::TooLarge, status,
                                  QStringLiteral("reply larger than %1 bytes").arg(RJBaseHttpRequestHelper::maxReplyBytes)};
             return HttpError{HttpError::Kind::Timeout, status, QStringLiteral("request timed out")};
@@ -217,19 +205,7 @@ void RJBaseHttpRequestHelper::cancelAllOperation()
 void RJBaseHttpRequestHelper::track(QNetworkReply *reply, Success success, Failure failure)
 {
     m_pending.append(reply);
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, [reply] { abortFor(reply, HttpError::Kind::Timeout); });
-    deadline->start(m_deadline);
-    // Refused from its declared length, or as soon as more than the bound has arrived.
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxReplyBytes)
-            abortFor(reply, HttpError::Kind::TooLarge);
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() > maxReplyBytes)
-            abortFor(reply, HttpError::Kind::TooLarge);
-    });
+    ReplyLimits::apply(reply, maxReplyBytes, m_deadline);
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, success = std::move(success), failure = std::move(failure)] {
                 m_pending.removeOne(reply);

@@ -1,5 +1,8 @@
 #include "platform/base/PickedPhoto.h"
 
+#include "platform/base/ImageDecodeBounds.h"
+
+#include <QFile>
 #include <QImageReader>
 
 namespace {
@@ -7,12 +10,6 @@ namespace {
 bool isJpeg(const QByteArray &format)
 {
     return format == "jpeg" || format == "jpg";
-}
-
-int bytesPerPixel(QImage::Format format)
-{
-    const int bits = QImage::toPixelFormat(format).bitsPerPixel();
-    return bits > 0 ? qMax(1, bits / 8) : 4;
 }
 
 // JPEG decodes at n/8 of its size (n from 1 to 8) without ever making the whole image.
@@ -40,6 +37,29 @@ QImage fitted(const QImage &image, int longestSide)
     return image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+// The verdict on the picture `reader` reads from `path`, from its header alone.
+PickedPhoto::Verdict verdictOn(QImageReader &reader, const QString &path)
+{
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || size.isEmpty())
+        return PickedPhoto::Verdict::NotAnImage;
+    if (qint64(size.width()) * size.height() > PickedPhoto::maxPixels)
+        return PickedPhoto::Verdict::TooLarge;
+    if (isJpeg(reader.format()))
+        return PickedPhoto::Verdict::Readable;
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
+    const QSize canvas = ImageDecodeBounds::canvasSize(reader.format(), head, size);
+    return ImageDecodeBounds::bytesOf(canvas) > PickedPhoto::maxWholeDecodeBytes ? PickedPhoto::Verdict::TooLarge
+                                                                                 : PickedPhoto::Verdict::Readable;
+}
+
+bool isCompleteJpeg(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && ImageDecodeBounds::jpegIsComplete(&file);
+}
+
 } // namespace
 
 PickedPhoto::PickedPhoto(const QImage &image)
@@ -57,34 +77,26 @@ PickedPhoto PickedPhoto::fromFile(const QString &path)
 PickedPhoto::Verdict PickedPhoto::check(const QString &path)
 {
     QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid() || size.isEmpty())
-        return Verdict::NotAnImage;
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels > maxPixels)
-        return Verdict::TooLarge;
-    if (isJpeg(reader.format()))
-        return Verdict::Readable;
-    const qint64 wholeBytes = pixels * bytesPerPixel(reader.imageFormat());
-    if (wholeBytes > maxWholeDecodeBytes)
-        return Verdict::TooLarge;
-    // Qt refuses images over its allocation limit (128 MB by default), a guard meant for
-    // untrusted data; a photo of the user's own album may need more, and only then is it
-    // raised. Done here, on the main thread, before any worker reads the photo.
-    const int neededMegabytes = int(wholeBytes / (1024 * 1024)) + 1;
-    if (QImageReader::allocationLimit() > 0 && QImageReader::allocationLimit() < neededMegabytes)
-        QImageReader::setAllocationLimit(neededMegabytes);
-    return Verdict::Readable;
+    return verdictOn(reader, path);
 }
 
 QImage PickedPhoto::read(int longestSide) const
 {
     if (m_path.isEmpty())
         return fitted(m_image, longestSide);
+    // Judged again here: the file may have changed since it was picked, and nothing else
+    // keeps a picture past the budget from being decoded.
     QImageReader reader(m_path);
+    if (verdictOn(reader, m_path) != Verdict::Readable)
+        return {};
     reader.setAutoTransform(true);
     const QSize whole = reader.size();
-    if (isJpeg(reader.format()) && whole.isValid() && qMax(whole.width(), whole.height()) > longestSide)
-        reader.setScaledSize(jpegDecodeSize(whole, longestSide));
+    const bool jpeg = isJpeg(reader.format());
+    // A JPEG cut short decodes with its missing part grey and only a warning: refused.
+    if (jpeg && !isCompleteJpeg(m_path))
+        return {};
+    if (qMax(whole.width(), whole.height()) > longestSide)
+        reader.setScaledSize(jpeg ? jpegDecodeSize(whole, longestSide)
+                                  : whole.scaled(longestSide, longestSide, Qt::KeepAspectRatio));
     return fitted(reader.read(), longestSide);
 }

@@ -13,8 +13,10 @@ public:
 
     // Past any camera a phone user carries (100 megapixels and more open).
     static constexpr qint64 maxPixels = 200'000'000;
-    // A format without decoding at a reduced size is decoded whole: that much at most.
-    static constexpr qint64 maxWholeDecodeBytes = 512LL * 1024 * 1024;
+    // A format without decoding at a reduced size is decoded whole: at most a 24-megapixel
+    // picture, so that six photos stay within what a phone spares the form. Under Qt's own
+    // allocation limit, which stays as it is.
+    static constexpr qint64 maxWholeDecodeBytes = 24'000'000 * 4;
 
     PickedPhoto() = default;
     // An image in memory is a photo picked as it is.
@@ -29,7 +31,8 @@ public:
     static Verdict check(const QString &path);
 
     // The photo upright and no larger than `longestSide` pixels on its long side; null
-    // when it does not decode. A JPEG is decoded at a reduced size, never whole.
+    // when it does not decode, is cut short, or is larger than check() lets through. A
+    // JPEG is decoded at a reduced size, never whole.
     QImage read(int longestSide) const;
 
 private:

@@ -25,6 +25,8 @@
 #include <malloc.h>
 #endif
 
+#include <time.h>
+
 namespace {
 
 // Reports the end of the first frame the window paints (painted and flushed), then ends
@@ -60,8 +62,14 @@ private:
         QString bar = QStringLiteral("none");
         if (auto *nav = qobject_cast<NavigationController *>(m_window->rootViewController()))
             bar = nav->navigationBar()->currentAppearance().barTintColor.name();
+        // The main thread's CPU time since the process began, which a busy machine does not
+        // inflate, beside the wall time a benchmark measures.
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        const qint64 cpuUs = qint64(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000;
         QTextStream(stdout) << "first frame after " << us << " us; window " << m_window->width() << "x"
-                            << m_window->height() << "; navigation bar " << bar << Qt::endl;
+                            << m_window->height() << "; navigation bar " << bar << "; main thread CPU " << cpuUs
+                            << " us" << Qt::endl;
         QCoreApplication::quit();
     }
 

@@ -2,7 +2,9 @@
 
 #include "platform/base/ApplicationTeardown.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/ImageDecodeBounds.h"
 #include "platform/base/Paths.h"
+#include "platform/base/ReplyLimits.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -22,6 +24,33 @@ namespace {
 constexpr qsizetype memoryBudgetBytes = 6 * 1024 * 1024;
 // No image needs more pixels than a full-screen photo at twice the phone's points.
 constexpr int wholeScreenPixels = 2 * 667;
+// How far an image covering its shown size may reach past it on its long side (a
+// panorama filling a square), before it is fitted into that much instead.
+constexpr int maxStretch = 4;
+
+bool isDecodedFormat(const QByteArray &format)
+{
+    return format == "jpeg" || format == "png" || format == "gif" || format == "bmp" || format == "webp";
+}
+
+bool isSized(const QSize &shownSize)
+{
+    return shownSize.isValid() && !shownSize.isEmpty();
+}
+
+// The size `natural` is decoded at: covering `shownSize`, or within a whole screen without
+// one; never enlarged, never past largestDecodedSize().
+QSize sizeToDecode(const QSize &natural, const QSize &shownSize)
+{
+    const QSize limit = ImageDownloader::largestDecodedSize(shownSize);
+    QSize target = isSized(shownSize) ? natural.scaled(shownSize, Qt::KeepAspectRatioByExpanding)
+                                      : natural.scaled(limit, Qt::KeepAspectRatio);
+    if (target.width() > limit.width() || target.height() > limit.height())
+        target = natural.scaled(limit, Qt::KeepAspectRatio);
+    if (target.width() >= natural.width() || target.height() >= natural.height())
+        return natural;
+    return target.expandedTo(QSize(1, 1));
+}
 
 QString cacheKey(const QUrl &url, const QSize &shownSize)
 {
@@ -49,6 +78,9 @@ ImageDownloader::ImageDownloader(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
 {
+    // An image host's redirect could lead anywhere, another host or port of the phone's own
+    // network included: none is followed, and the download fails on its status.
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_memory.setMaxCost(memoryBudgetBytes);
 }
 
@@ -69,21 +101,43 @@ bool ImageDownloader::isSupported(const QUrl &url)
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+QSize ImageDownloader::largestDecodedSize(const QSize &shownSize)
+{
+    return isSized(shownSize) ? shownSize * maxStretch : QSize(wholeScreenPixels, wholeScreenPixels);
+}
+
 QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &shownSize)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (!isDecodedFormat(format))
+        return {};
+    // Judged from the header before anything is decoded: a few bytes can claim a picture
+    // of gigabytes, and a GIF is drawn on a screen larger than its frame says.
     const QSize natural = reader.size();
-    if (natural.isValid() && !natural.isEmpty()) {
-        const QSize needed = shownSize.isValid() && !shownSize.isEmpty()
-                                 ? natural.scaled(shownSize, Qt::KeepAspectRatioByExpanding)
-                                 : natural.scaled(QSize(wholeScreenPixels, wholeScreenPixels), Qt::KeepAspectRatio);
-        if (needed.width() < natural.width() && !needed.isEmpty())
-            reader.setScaledSize(needed);
+    const QSize canvas = ImageDecodeBounds::canvasSize(format, bytes.left(16), natural);
+    if (!canvas.isValid())
+        return {};
+    const QSize target = sizeToDecode(natural, shownSize);
+    if (ImageDecodeBounds::bytesOf(ImageDecodeBounds::decodedSize(format, canvas, target)) > maxDecodeBytes)
+        return {};
+    if (format == "jpeg") {
+        QBuffer whole;
+        whole.setData(bytes);
+        whole.open(QIODevice::ReadOnly);
+        if (!ImageDecodeBounds::jpegIsComplete(&whole))
+            return {};
     }
-    return reader.read();
+    if (target != natural)
+        reader.setScaledSize(target);
+    const QImage image = reader.read();
+    // Whatever a lying header made the decoder do, what is kept is no larger than it is shown.
+    if (image.width() > target.width() || image.height() > target.height())
+        return image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 QString ImageDownloader::cacheDirectory() const
@@ -171,8 +225,8 @@ void ImageDownloader::fetch(const QString &key, const QUrl &url, const QSize &sh
             }
             QNetworkRequest request(url);
             request.setTransferTimeout(m_transferTimeout);
-            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
             QNetworkReply *reply = m_network->get(request);
+            ReplyLimits::apply(reply, m_maxReplyBytes, m_deadline);
             connect(reply, &QNetworkReply::downloadProgress, this, [this, key](qint64 received, qint64 total) {
                 for (const Waiter &waiter : m_waiting.value(key)) {
                     if (waiter.context && waiter.progress)
@@ -188,8 +242,23 @@ void ImageDownloader::finished(QNetworkReply *reply, const QString &key, const Q
 {
     reply->deleteLater();
     const QUrl url = reply->request().url();
+    switch (ReplyLimits::breach(reply)) {
+    case ReplyLimits::Breach::TooLarge:
+        answer(key, {}, QStringLiteral("reply larger than %1 bytes: %2").arg(m_maxReplyBytes).arg(url.toString()));
+        return;
+    case ReplyLimits::Breach::Deadline:
+        answer(key, {}, QStringLiteral("no image within %1 ms: %2").arg(m_deadline).arg(url.toString()));
+        return;
+    case ReplyLimits::Breach::None:
+        break;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         answer(key, {}, reply->errorString());
+        return;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299) {
+        answer(key, {}, QStringLiteral("HTTP status %1: %2").arg(status).arg(url.toString()));
         return;
     }
     const QByteArray bytes = reply->readAll();

@@ -19,6 +19,9 @@ class QNetworkReply;
 // under the data folder. Files are read, decoded and written on background threads;
 // only plain data crosses. Callbacks are tied to a context object and run on the main
 // thread; a context that is gone gets nothing.
+// An image host is outside input: like the app's server client, a download follows no
+// redirect, reads no reply larger than maxReplyBytes and ends at its deadline however it
+// progresses, and a picture is decoded no larger than it is shown, whatever its header says.
 class ImageDownloader : public QObject
 {
     Q_OBJECT
@@ -40,16 +43,36 @@ public:
     void clearDisk();
     QString cacheDirectory() const;
     void setCacheDirectory(const QString &path) { m_cacheDirectory = path; }
+    // Milliseconds without progress before a download fails.
     int transferTimeout() const { return m_transferTimeout; }
     void setTransferTimeout(int milliseconds) { m_transferTimeout = milliseconds; }
+    // Milliseconds from asking until a download fails, however it progresses.
+    int deadline() const { return m_deadline; }
+    void setDeadline(int milliseconds) { m_deadline = milliseconds; }
+    // The largest reply read; tests lower it.
+    qint64 maxReplyBytes() const { return m_maxReplyBytes; }
+    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
     // Bytes of decoded images the memory cache may hold, and holds.
     qsizetype memoryBudget() const { return m_memory.maxCost(); }
     void setMemoryBudget(qsizetype bytes) { m_memory.setMaxCost(bytes); }
     qsizetype memoryInUse() const { return m_memory.totalCost(); }
 
+    // A photo from a phone camera, and some.
+    static constexpr qint64 defaultMaxReplyBytes = 16 * 1024 * 1024;
+    static constexpr int defaultTransferTimeout = 60000;
+    static constexpr int defaultDeadline = 90000;
+    // A picture that would be decoded larger than this on its way to its shown size (a
+    // PNG or GIF of 12 megapixels, decoded whole) is refused.
+    static constexpr qint64 maxDecodeBytes = 12'000'000 * 4;
+
     static bool isSupported(const QUrl &url);
-    // `bytes` decoded, scaled down as downloadImage says for `shownSize`. Any thread.
+    // `bytes` decoded, scaled down as downloadImage says for `shownSize`; null for what is
+    // no JPEG, PNG, GIF, BMP or WebP picture, or would cost more than maxDecodeBytes to
+    // decode. Any thread.
     static QImage decode(const QByteArray &bytes, const QSize &shownSize);
+    // No image decoded for `shownSize` is larger than this on either side: covering the
+    // shown size, a picture of an odd shape is cut to a few times it.
+    static QSize largestDecodedSize(const QSize &shownSize);
 
 private:
     struct Waiter
@@ -70,5 +93,7 @@ private:
     QCache<QString, QImage> m_memory;
     QHash<QString, QList<Waiter>> m_waiting;
     QString m_cacheDirectory;
-    int m_transferTimeout = 60000;
+    int m_transferTimeout = defaultTransferTimeout;
+    int m_deadline = defaultDeadline;
+    qint64 m_maxReplyBytes = defaultMaxReplyBytes;
 };

@@ -1,29 +1,17 @@
 #include "platform/widgets/ImagePickerController.h"
 
-#include "platform/base/PhotoAlbum.h"
+#include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/ViewStyle.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <utility>
 
 namespace {
-
-QString albumDirectory()
-{
-    const QString album = PhotoAlbum().directory();
-    if (QDir(album).exists())
-        return album;
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return QDir(pictures).exists() ? pictures : QDir::homePath();
-}
 
 // A camera drawn in outline, 72 x 56 points.
 QPixmap cameraGlyph(const QColor &color, qreal pixelRatio)
@@ -40,19 +28,21 @@ QPixmap cameraGlyph(const QColor &color, qreal pixelRatio)
     return glyph;
 }
 
-QString imageFilter()
-{
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
-}
-
 } // namespace
 
 ImagePickerController::ImagePickerController(QWidget *parent)
     : Screen(parent)
 {
+}
+
+ImagePickerController::~ImagePickerController()
+{
+    AlbumDialog::giveBack(m_fileDialog);
+}
+
+void ImagePickerController::prepareAlbum()
+{
+    AlbumDialog::prepare();
 }
 
 bool ImagePickerController::isSourceTypeAvailable(SourceType type)
@@ -81,18 +71,7 @@ void ImagePickerController::viewDidLoad()
         return;
     }
     m_messageLabel->hide();
-    // Our own dialog, set into the picker's view: a native one would leave the phone's window.
-    m_fileDialog = new QFileDialog(this, QString(), albumDirectory(), imageFilter());
-    m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_fileDialog->setWindowFlags(Qt::Widget);
-    m_fileDialog->setFileMode(QFileDialog::ExistingFile);
-    m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    // The album speaks the app's language, whatever translations the machine has.
-    m_fileDialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置："));
-    m_fileDialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
-    m_fileDialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型："));
-    m_fileDialog->setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
-    m_fileDialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    m_fileDialog = AlbumDialog::borrow(this);
     layout->addWidget(m_fileDialog, 1);
     connect(m_fileDialog, &QFileDialog::fileSelected, this, [this](const QString &path) { m_refused = !pickFile(path); });
     // The dialog hides itself once a file is chosen, after fileSelected: a refused file

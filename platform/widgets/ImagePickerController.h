@@ -26,6 +26,11 @@ public:
     using CancelHandler = std::function<void(ImagePickerController *picker)>;
 
     explicit ImagePickerController(QWidget *parent = nullptr);
+    ~ImagePickerController() override;
+
+    // Builds the album ahead, so that a picker opened later shows it within a frame.
+    // For where a picker is likely to follow (the sheet that offers the album).
+    static void prepareAlbum();
 
     static bool isSourceTypeAvailable(SourceType type);
 
@@ -39,7 +44,7 @@ public:
     // The handlers run only while `context` exists.
     void setDelegate(QObject *context, FinishHandler finished, CancelHandler cancelled = {});
 
-    // The album's file dialog; null for the camera.
+    // The album's file dialog, lent to this picker while it lives; null for the camera.
     QFileDialog *fileDialog() const { return m_fileDialog; }
     // The line that tells why nothing can be picked, or that a file is no image.
     QLabel *messageLabel() const { return m_messageLabel; }

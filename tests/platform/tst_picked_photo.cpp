@@ -2,6 +2,7 @@
 #include "tests/support/TestPhotos.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QImageReader>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,18 @@ namespace {
 QString pathOf(const QString &name)
 {
     return TestSupport::dataDirectory() + u"/"_s + name;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A JPEG cut short, as a copy that broke off: its decoder only warns and fills the rest grey.
+bool writeTruncatedJpeg(const QString &path)
+{
+    return TestPhotos::writeJpeg(path, QSize(640, 480), Qt::blue) && QFile::resize(path, QFile(path).size() / 2);
 }
 
 } // namespace
@@ -35,35 +48,37 @@ private slots:
         // Headers alone: what decides is the size they claim.
         QVERIFY(TestPhotos::writeJpegClaiming(pathOf(u"100mp.jpg"_s), QSize(12000, 8400)));
         QVERIFY(TestPhotos::writeJpegClaiming(pathOf(u"400mp.jpg"_s), QSize(20000, 20000)));
+        QVERIFY(TestPhotos::writePngClaiming(pathOf(u"24mp.png"_s), QSize(6000, 4000)));
+        QVERIFY(TestPhotos::writePngClaiming(pathOf(u"25mp.png"_s), QSize(6000, 4200)));
         QVERIFY(TestPhotos::writePngClaiming(pathOf(u"100mp.png"_s), QSize(10000, 10000)));
-        QVERIFY(TestPhotos::writePngClaiming(pathOf(u"144mp.png"_s), QSize(12000, 12000)));
+        // A 10 x 10 frame on a logical screen of 6000 x 6000, which Qt's decoder draws whole.
+        QVERIFY(writeBytes(pathOf(u"screen.gif"_s),
+                           QByteArray::fromHex("474946383961701770170000002c000000000a000a000002003b")));
         QTest::newRow("text") << u"notes.jpg"_s << Verdict::NotAnImage;
         QTest::newRow("missing") << u"nothing.jpg"_s << Verdict::NotAnImage;
         QTest::newRow("small JPEG") << u"small.jpg"_s << Verdict::Readable;
         QTest::newRow("small PNG") << u"small.png"_s << Verdict::Readable;
         QTest::newRow("100-megapixel JPEG") << u"100mp.jpg"_s << Verdict::Readable;
         QTest::newRow("400-megapixel JPEG") << u"400mp.jpg"_s << Verdict::TooLarge;
-        QTest::newRow("100-megapixel PNG, 400 MB whole") << u"100mp.png"_s << Verdict::Readable;
-        QTest::newRow("144-megapixel PNG, 576 MB whole") << u"144mp.png"_s << Verdict::TooLarge;
+        // A PNG is decoded whole: up to 24 megapixels, 96 MB.
+        QTest::newRow("24-megapixel PNG") << u"24mp.png"_s << Verdict::Readable;
+        QTest::newRow("25-megapixel PNG") << u"25mp.png"_s << Verdict::TooLarge;
+        QTest::newRow("100-megapixel PNG") << u"100mp.png"_s << Verdict::TooLarge;
+        QTest::newRow("GIF on a 144 MB screen") << u"screen.gif"_s << Verdict::TooLarge;
     }
 
+    // Judged from the header, and never by raising Qt's allocation limit, which holds for
+    // every thread of the process.
     void check()
     {
         QFETCH(QString, name);
         QFETCH(Verdict, verdict);
+        const int limit = QImageReader::allocationLimit();
         QCOMPARE(PickedPhoto::check(pathOf(name)), verdict);
-    }
-
-    // A JPEG never needs Qt's allocation limit raised; a PNG decoded whole raises it to what it needs.
-    void allocationLimitFollowsWhatIsDecodedWhole()
-    {
-        const int before = QImageReader::allocationLimit();
-        QVERIFY(TestPhotos::writeJpegClaiming(pathOf(u"jpeg.jpg"_s), QSize(12000, 8400)));
-        QCOMPARE(PickedPhoto::check(pathOf(u"jpeg.jpg"_s)), Verdict::Readable);
-        QCOMPARE(QImageReader::allocationLimit(), before);
-        QVERIFY(TestPhotos::writePngClaiming(pathOf(u"png.png"_s), QSize(10000, 10000)));
-        QCOMPARE(PickedPhoto::check(pathOf(u"png.png"_s)), Verdict::Readable);
-        QVERIFY(QImageReader::allocationLimit() >= 400 * 1000 * 1000 / (1024 * 1024));
+        // Nor is one refused here read on the worker (the headers above have no picture after them).
+        if (verdict != Verdict::Readable)
+            QVERIFY(PickedPhoto::fromFile(pathOf(name)).read(400).isNull());
+        QCOMPARE(QImageReader::allocationLimit(), limit);
     }
 
     void read_data()
@@ -86,6 +101,8 @@ private slots:
         QTest::newRow("JPEG within the bound") << u"64.jpg"_s << 400 << QSize(64, 48);
         QTest::newRow("PNG") << u"900.png"_s << 400 << QSize(400, 266);
         QTest::newRow("missing") << u"nothing.jpg"_s << 400 << QSize(0, 0);
+        QVERIFY(writeTruncatedJpeg(pathOf(u"cut.jpg"_s)));
+        QTest::newRow("JPEG cut short") << u"cut.jpg"_s << 400 << QSize(0, 0);
     }
 
     void read()

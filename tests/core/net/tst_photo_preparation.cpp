@@ -4,6 +4,7 @@
 #include "tests/support/TestPhotos.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +72,11 @@ private slots:
         const QString notes = TestSupport::dataDirectory() + u"/notes.jpg"_s;
         QVERIFY(TestPhotos::writeNotAnImage(notes));
         QVERIFY(PhotoPreparation::prepared(PickedPhoto::fromFile(notes), QSize(80, 60)).isNull());
+        // Cut short, a JPEG still decodes, grey where its data ends, with only a warning.
+        const QString cut = TestSupport::dataDirectory() + u"/cut.jpg"_s;
+        QVERIFY(TestPhotos::writeJpeg(cut, QSize(640, 480), Qt::red));
+        QVERIFY(QFile::resize(cut, QFile(cut).size() - 100));
+        QVERIFY(PhotoPreparation::prepared(PickedPhoto::fromFile(cut), QSize(80, 60)).isNull());
     }
 
     void preparedOnTheWorkerAndHandedBackOnTheMainThread()

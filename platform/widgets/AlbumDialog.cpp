@@ -1,0 +1,134 @@
+#include "platform/widgets/AlbumDialog.h"
+
+#include "platform/base/ApplicationTeardown.h"
+#include "platform/base/PhoneScreen.h"
+#include "platform/base/PhotoAlbum.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace AlbumDialog {
+
+namespace {
+
+QString albumDirectory()
+{
+    const QString album = PhotoAlbum().directory();
+    if (QDir(album).exists())
+        return album;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+QString imageFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+QFileDialog *build(QWidget *parent)
+{
+    // Our own dialog, set into the picker's view: a native one would leave the phone's window.
+    auto *dialog = new QFileDialog(parent, QString(), albumDirectory(), imageFilter());
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowFlags(Qt::Widget);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // The album speaks the app's language, whatever translations the machine has.
+    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("位置："));
+    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("类型："));
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("选择"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    return dialog;
+}
+
+// Where the shared dialog waits between pickers: a hidden widget, so that the dialog is
+// never a window of its own, deleted with the app-wide objects while the application is
+// whole (a widget cannot be the application's child itself).
+class Shelf : public QObject
+{
+public:
+    ~Shelf() override { delete shelf; }
+
+    QPointer<QWidget> shelf = new QWidget;
+    QPointer<QFileDialog> dialog;
+    bool lent = false;
+};
+
+QPointer<Shelf> &existingShelf()
+{
+    static QPointer<Shelf> instance;
+    return instance;
+}
+
+Shelf &shelf()
+{
+    QPointer<Shelf> &instance = existingShelf();
+    if (!instance) {
+        instance = new Shelf;
+        ApplicationTeardown::own(instance);
+    }
+    return *instance;
+}
+
+} // namespace
+
+void prepare()
+{
+    Shelf &kept = shelf();
+    if (kept.dialog)
+        return;
+    kept.dialog = build(kept.shelf);
+    // Laid out, polished and painted once here, off the screen, as large as the phone's
+    // window: the style's icons, fonts and file icons are loaded now, and an open only shows it.
+    kept.dialog->resize(PhoneScreen::width, PhoneScreen::height);
+    kept.dialog->grab();
+}
+
+bool isPrepared()
+{
+    return existingShelf() && existingShelf()->dialog;
+}
+
+QFileDialog *borrow(QWidget *holder)
+{
+    Shelf &kept = shelf();
+    if (kept.lent && kept.dialog)
+        return build(holder);
+    prepare();
+    kept.lent = true;
+    QFileDialog *dialog = kept.dialog;
+    dialog->setParent(holder, Qt::Widget);
+    // What the previous picker left: its folder, its typed name, a pick it made.
+    dialog->setDirectory(albumDirectory());
+    dialog->selectFile(QString());
+    // selectFile() leaves the text of a field that has the focus as it is.
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->clear();
+    dialog->setResult(0);
+    dialog->show();
+    return dialog;
+}
+
+void giveBack(QFileDialog *dialog)
+{
+    Shelf *kept = existingShelf();
+    if (!dialog || !kept || dialog != kept->dialog)
+        return;
+    // What the holder connected to it goes with the holder; the dialog's own connections
+    // (its buttons, its model) stay.
+    if (QWidget *holder = dialog->parentWidget())
+        QObject::disconnect(dialog, nullptr, holder, nullptr);
+    dialog->hide();
+    dialog->setParent(kept->shelf, Qt::Widget);
+    kept->lent = false;
+}
+
+} // namespace AlbumDialog

@@ -1,0 +1,209 @@
+#include "platform/widgets/ImageDownloader.h"
+#include "tests/support/TestSupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An image host that misbehaves in one way, on a port of its own.
+class HostileHost : public QObject
+{
+public:
+    enum class Behaviour { HugeDeclared, HugeStreamed, Trickling, RedirectElsewhere };
+
+    HostileHost(Behaviour behaviour, quint16 elsewherePort)
+        : m_behaviour(behaviour)
+        , m_elsewherePort(elsewherePort)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, this, [this] { m_hungUp = true; });
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    // Whether the client has closed the connection (the host never does).
+    bool hungUp() const { return m_hungUp; }
+
+private:
+    static void send(QTcpSocket *socket, const QByteArray &bytes) { socket->write(bytes); }
+
+    void answer(QTcpSocket *socket)
+    {
+        socket->readAll();
+        if (socket->property("answered").toBool())
+            return;
+        socket->setProperty("answered", true);
+        const QByteArray gifHead("GIF89a\x04\x00\x04\x00\x00\x00\x00", 13);
+        switch (m_behaviour) {
+        case Behaviour::HugeDeclared:
+            send(socket, "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nContent-Length: 1000000000\r\n\r\n" + gifHead);
+            break;
+        case Behaviour::HugeStreamed:
+            // No length: the reply runs until the host closes it, which it never does.
+            send(socket, "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nConnection: close\r\n\r\n" + gifHead);
+            connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+                if (socket->bytesToWrite() < 64 * 1024)
+                    send(socket, QByteArray(64 * 1024, 'x'));
+            });
+            break;
+        case Behaviour::Trickling: {
+            send(socket, "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nContent-Length: 100000\r\n\r\n" + gifHead);
+            auto *drip = new QTimer(socket);
+            connect(drip, &QTimer::timeout, socket, [socket] { send(socket, "x"); });
+            drip->start(20);
+            break;
+        }
+        case Behaviour::RedirectElsewhere:
+            send(socket,
+                 u"HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%1/photo.png\r\nContent-Length: 0\r\n\r\n"_s
+                     .arg(m_elsewherePort)
+                     .toLatin1());
+            break;
+        }
+    }
+
+    QTcpServer m_server;
+    Behaviour m_behaviour;
+    quint16 m_elsewherePort;
+    bool m_hungUp = false;
+};
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage filled(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+// A PNG header claiming `claimed`, and no picture after it.
+QByteArray pngClaiming(const QSize &claimed)
+{
+    QByteArray bytes = encoded(filled(QSize(1, 1)), "PNG");
+    // IHDR's width and height, big-endian, right after the signature and the chunk's length and type.
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = char(claimed.width() >> (24 - 8 * i));
+        bytes[20 + i] = char(claimed.height() >> (24 - 8 * i));
+    }
+    return bytes;
+}
+
+} // namespace
+
+using Behaviour = HostileHost::Behaviour;
+Q_DECLARE_METATYPE(HostileHost::Behaviour)
+
+// An image host is outside input: a download keeps the bounds of the app's server client,
+// and a picture comes back no larger than it is shown, whatever its header claims.
+class ImageDownloaderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ImageDownloader::shared().clearMemory();
+        ImageDownloader::shared().clearDisk();
+    }
+
+    void cleanup()
+    {
+        ImageDownloader &images = ImageDownloader::shared();
+        images.setDeadline(ImageDownloader::defaultDeadline);
+        images.setMaxReplyBytes(ImageDownloader::defaultMaxReplyBytes);
+    }
+
+    void aHostileHostGetsNoImageAndNoMore_data()
+    {
+        QTest::addColumn<Behaviour>("behaviour");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a gigabyte declared") << Behaviour::HugeDeclared << u"reply larger than"_s;
+        QTest::newRow("no end to the reply") << Behaviour::HugeStreamed << u"reply larger than"_s;
+        QTest::newRow("a byte now and then") << Behaviour::Trickling << u"no image within"_s;
+        QTest::newRow("redirect to another port") << Behaviour::RedirectElsewhere << u"HTTP status 302"_s;
+    }
+
+    void aHostileHostGetsNoImageAndNoMore()
+    {
+        QFETCH(Behaviour, behaviour);
+        QFETCH(QString, why);
+        QTcpServer elsewhere;
+        QVERIFY(elsewhere.listen(QHostAddress::LocalHost, 0));
+        HostileHost host(behaviour, elsewhere.serverPort());
+        ImageDownloader &images = ImageDownloader::shared();
+        images.setMaxReplyBytes(256 * 1024);
+        // Shorter than any wait below; the transfer time-out never passes while a byte comes now and then.
+        images.setDeadline(500);
+
+        QObject context;
+        std::optional<QString> error;
+        images.downloadImage(QUrl(u"http://127.0.0.1:%1/photo.gif"_s.arg(host.port())), &context, {},
+                             [&](const QImage &image, const QString &reason) {
+                                 QVERIFY(image.isNull());
+                                 error = reason;
+                             });
+        QTRY_VERIFY_WITH_TIMEOUT(error.has_value(), 20000);
+        QVERIFY2(error->contains(why), qPrintable(*error));
+        if (behaviour != Behaviour::RedirectElsewhere)
+            QTRY_VERIFY(host.hungUp());
+        QVERIFY(!elsewhere.hasPendingConnections());
+    }
+
+    // No picture is decoded past a few times the size it is shown at, nor costs more than
+    // the budget to decode, whatever its header says.
+    void decodedWithinTheShownSize_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("shown");
+        QTest::addColumn<QSize>("decoded");
+        // A frame 0 pixels wide on a logical screen of 2048 x 10760: Qt's decoder draws the screen.
+        const QByteArray zeroWidthFrame =
+            QByteArray::fromHex("4749463839610008082af000000000000000002c0000000000000808000200003b");
+        const QByteArray whole = encoded(filled(QSize(64, 48)), "JPEG");
+        QTest::newRow("GIF of a 0-wide frame") << zeroWidthFrame << QSize(100, 100) << QSize();
+        QTest::newRow("very wide PNG in a thumbnail")
+            << encoded(filled(QSize(6000, 4)), "PNG") << QSize(100, 100) << QSize(400, 1);
+        QTest::newRow("PNG covering its cell")
+            << encoded(filled(QSize(400, 300)), "PNG") << QSize(100, 100) << QSize(133, 100);
+        QTest::newRow("PNG without a size: a screen")
+            << encoded(filled(QSize(3000, 1500)), "PNG") << QSize() << QSize(1334, 667);
+        QTest::newRow("PNG smaller than shown")
+            << encoded(filled(QSize(20, 10)), "PNG") << QSize(100, 100) << QSize(20, 10);
+        QTest::newRow("header claiming 400 megapixels")
+            << pngClaiming(QSize(20000, 20000)) << QSize(100, 100) << QSize();
+        QTest::newRow("JPEG") << whole << QSize(32, 24) << QSize(32, 24);
+        QTest::newRow("JPEG cut short") << whole.left(whole.size() - 40) << QSize(32, 24) << QSize();
+        QTest::newRow("text") << "GIF89a, or not"_ba << QSize(100, 100) << QSize();
+    }
+
+    void decodedWithinTheShownSize()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, shown);
+        QFETCH(QSize, decoded);
+        const QImage image = ImageDownloader::decode(bytes, shown);
+        QCOMPARE(image.size(), decoded.isValid() ? decoded : QSize(0, 0));
+    }
+};
+
+VELMORA_TEST_MAIN(ImageDownloaderTest)
+#include "tst_image_downloader.moc"
