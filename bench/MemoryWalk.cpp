@@ -82,7 +82,8 @@ bool MemoryWalk::backHome()
     m_nav->popToRootViewControllerAnimated(false);
     const bool gone = waitFor([&opened] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return std::all_of(opened.cbegin(), opened.cend(), [](const QPointer<Screen> &screen) { return screen.isNull(); });
+        return std::all_of(opened.cbegin(), opened.cend(),
+                           [](const QPointer<Screen> &screen) { return screen.isNull(); });
     });
     return gone || fail(u"a screen outlived going back to the home screen"_s);
 }
@@ -94,7 +95,8 @@ bool MemoryWalk::pickFromAlbum(Screen *presenter)
         return fail(u"no photo sheet"_s);
     sheet->tapButton(u"从相册选择"_s);
     ImagePickerController *picker = nullptr;
-    if (!waitFor([&] { return (picker = qobject_cast<ImagePickerController *>(presenter->presentedViewController())); }))
+    if (!waitFor(
+            [&] { return (picker = qobject_cast<ImagePickerController *>(presenter->presentedViewController())); }))
         return fail(u"no album"_s);
     return picker->pickFile(m_options.photoPath) || fail(u"the album refused the photo"_s);
 }
@@ -132,7 +134,8 @@ bool MemoryWalk::visitCar(VMCarListViewController *list, int row)
     Carousel *carousel = cell->carousel();
     if (!waitFor([carousel] { return !carousel->imageViewAt(0)->image().isNull(); }))
         return false;
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, carousel->mapTo(m_window, carousel->rect().center()));
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
+                      carousel->mapTo(m_window, carousel->rect().center()));
     QPointer<LYPhotoBrowser> browser = m_window->findChild<LYPhotoBrowser *>();
     if (!browser)
         return false;

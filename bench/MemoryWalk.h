@@ -19,9 +19,9 @@ class MemoryWalk
 public:
     struct Options
     {
-        int cars = 10;            // car details visited per car-market part
-        QString photoPath;        // the album's photo every pick chooses
-        int sellFormPhotos = 6;   // slots of the sell form filled
+        int cars = 10;          // car details visited per car-market part
+        QString photoPath;      // the album's photo every pick chooses
+        int sellFormPhotos = 6; // slots of the sell form filled
     };
 
     MemoryWalk(Window *window, Options options);

@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QTcpServer>
 #include <QTextStream>
@@ -196,10 +196,13 @@ bool StandinProcess::start()
     if (!m_process.waitForStarted(10000))
         return false;
     QByteArray said;
-    const bool listening = waitUntil([&] {
-        said += m_process.readAll();
-        return said.contains("listening") || m_process.state() == QProcess::NotRunning;
-    }, 15000) && said.contains("listening");
+    const bool listening = waitUntil(
+                               [&] {
+                                   said += m_process.readAll();
+                                   return said.contains("listening") || m_process.state() == QProcess::NotRunning;
+                               },
+                               15000)
+        && said.contains("listening");
     if (!listening)
         return false;
     // Its console (login codes, requests) is not the benchmark's.

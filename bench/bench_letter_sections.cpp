@@ -52,7 +52,7 @@ qsizetype sectionAllBrands()
     return list.size();
 }
 
-template<qsizetype (*build)()>
+template <qsizetype (*build)()>
 void sections(benchmark::State &state)
 {
     qsizetype items = 0;
@@ -67,8 +67,16 @@ void sections(benchmark::State &state)
 } // namespace
 
 // Registered in this order, so that the first region build is the process's first use.
-BENCHMARK(sections<sectionAllRegions>)->Name("BM_AllRegionSections/first_use")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(sections<sectionAllBrands>)->Name("BM_AllBrandSections/first_use")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(sections<sectionAllRegions>)
+    ->Name("BM_AllRegionSections/first_use")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(sections<sectionAllBrands>)
+    ->Name("BM_AllBrandSections/first_use")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(sections<sectionAllRegions>)->Name("BM_AllRegionSections")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(sections<sectionAllBrands>)->Name("BM_AllBrandSections")->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -49,8 +49,14 @@ double statusMegabytes(const QByteArray &key)
     return 0;
 }
 
-double resident() { return statusMegabytes("VmRSS"); }
-double peak() { return statusMegabytes("VmHWM"); }
+double resident()
+{
+    return statusMegabytes("VmRSS");
+}
+double peak()
+{
+    return statusMegabytes("VmHWM");
+}
 
 // Starts the peak over at the resident set of now.
 void resetPeak()
@@ -149,8 +155,10 @@ int main(int argc, char *argv[])
     const int passes = smoke ? 1 : 3;
     double afterPass = 0;
     for (int pass = 1; pass <= passes; ++pass) {
-        out << (pass == 1 ? "pass 1 (warm-up)" : pass == 2 ? "pass 2" : "pass 3") << ": resident after, peak during"
-            << Qt::endl;
+        out << (pass == 1       ? "pass 1 (warm-up)"
+                    : pass == 2 ? "pass 2"
+                                : "pass 3")
+            << ": resident after, peak during" << Qt::endl;
         for (const Part &part : parts) {
             resetPeak();
             if (!part.run(walk)) {

@@ -199,10 +199,12 @@ Figure openOnce(NavigationController *nav, const QString &kind, const std::funct
         opening.screen->dismissViewControllerAnimated(false);
     else
         nav->popViewControllerAnimated(false);
-    if (!QTest::qWaitFor([&shown] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return shown.isNull();
-        }, 10000))
+    if (!QTest::qWaitFor(
+            [&shown] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return shown.isNull();
+            },
+            10000))
         return {};
     return {probe.ms, probe.cpuMs};
 }

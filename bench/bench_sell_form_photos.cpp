@@ -28,7 +28,8 @@ int main(int argc, char *argv[])
     const QSizeF board = cell->contentBoardView()->size();
     for (int slot = 0; slot < photos.size(); ++slot) {
         const QPointF centre(board.width() / 3 * (slot % 3 + 0.5), board.height() / 2 * (slot / 3 + 0.5));
-        if (!pickFromAlbum(form, [&] { cell->takePhoto(centre); }, photos.at(slot), opening, picking)) {
+        if (!pickFromAlbum(
+                form, [&] { cell->takePhoto(centre); }, photos.at(slot), opening, picking)) {
             QTextStream(stdout) << "slot " << slot << " was not picked" << Qt::endl;
             return 1;
         }

@@ -60,11 +60,12 @@ QByteArray freshPrivateKey(unsigned int bits)
 
 const QString &orderString()
 {
-    static const QString order = u"partner=\"2088101568358171\"&seller_id=\"pay@example.com\"&out_trade_no=\"WO20150312001\""
-                                 u"&subject=\"洗车服务\"&body=\"0|5\"&total_fee=\"25.00\""
-                                 u"&notify_url=\"http://127.0.0.1:8080/Tarvoni/rs/mallAlipayService/mallAlipayCallback\""
-                                 u"&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\""
-                                 u"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\""_s;
+    static const QString order =
+        u"partner=\"2088101568358171\"&seller_id=\"pay@example.com\"&out_trade_no=\"WO20150312001\""
+        u"&subject=\"洗车服务\"&body=\"0|5\"&total_fee=\"25.00\""
+        u"&notify_url=\"http://127.0.0.1:8080/Tarvoni/rs/mallAlipayService/mallAlipayCallback\""
+        u"&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\""
+        u"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\""_s;
     return order;
 }
 
@@ -90,9 +91,9 @@ bool opensslParseAndSignOnce(const QByteArray &pem)
     unsigned char signature[1024];
     size_t length = sizeof signature;
     return key && context && EVP_DigestSignInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) == 1
-           && EVP_DigestSign(context.get(), signature, &length, reinterpret_cast<const unsigned char *>(message.constData()),
-                             size_t(message.size()))
-                  == 1;
+        && EVP_DigestSign(context.get(), signature, &length,
+                          reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()))
+        == 1;
 }
 
 double median(std::vector<double> samples)
@@ -120,7 +121,7 @@ bool writeMerchantSettings(const QString &dir, const QByteArray &pem)
     QFile key(dir + u"/merchant.pem"_s);
     QFile settings(dir + u"/services.ini"_s);
     return key.open(QIODevice::WriteOnly) && key.write(pem) == pem.size() && settings.open(QIODevice::WriteOnly)
-           && settings.write("[alipay]\nprivateKeyFile=merchant.pem\n") > 0;
+        && settings.write("[alipay]\nprivateKeyFile=merchant.pem\n") > 0;
 }
 
 // What a paying screen does on the tap: the manager builds the order, signs it and hands it to
@@ -230,7 +231,8 @@ void firstPayTapOfAProcess(benchmark::State &state)
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {u"--first-pay-tap"_s, dir.path()});
         bool read = false;
-        const qint64 nanoseconds = child.waitForFinished(60000) ? child.readAllStandardOutput().trimmed().toLongLong(&read) : 0;
+        const qint64 nanoseconds =
+            child.waitForFinished(60000) ? child.readAllStandardOutput().trimmed().toLongLong(&read) : 0;
         if (!read || nanoseconds <= 0) {
             state.SkipWithError("the child process did not pay");
             break;

@@ -27,9 +27,11 @@ namespace {
 bool chooseSeries(NavigationController *stack, sprayCarViewController *spray)
 {
     TNCarBrandSelectOfBrandViewController *picker = nullptr;
-    if (!waitUntil([&] {
-            return (picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(stack->topViewController()));
-        }, 15000))
+    if (!waitUntil(
+            [&] {
+                return (picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(stack->topViewController()));
+            },
+            15000))
         return false;
     auto series = std::make_shared<TNCarSeriesModel>();
     series->name = QStringLiteral("朗逸");
@@ -84,18 +86,21 @@ int main(int argc, char *argv[])
     picking.resume();
     const QList<sparyServiceCell *> rows = spray->selectedServiceAarray();
     for (int i = 0; i < photos.size(); ++i) {
-        if (!pickFromAlbum(spray, [&] { rows.at(i)->addPicButton()->click(); }, photos.at(i), opening, picking)) {
+        if (!pickFromAlbum(
+                spray, [&] { rows.at(i)->addPicButton()->click(); }, photos.at(i), opening, picking)) {
             out << "the photo of row " << i << " was not picked" << Qt::endl;
             return 1;
         }
     }
-    const bool uploaded = waitUntil([&] {
-        for (const sparyServiceCell *row : spray->selectedServiceAarray()) {
-            if (row->photoState() != sparyServiceCell::PhotoState::Uploaded)
-                return false;
-        }
-        return true;
-    }, 300000);
+    const bool uploaded = waitUntil(
+        [&] {
+            for (const sparyServiceCell *row : spray->selectedServiceAarray()) {
+                if (row->photoState() != sparyServiceCell::PhotoState::Uploaded)
+                    return false;
+            }
+            return true;
+        },
+        300000);
     picking.pause();
     if (!uploaded) {
         out << "the uploads did not all succeed" << Qt::endl;

@@ -66,8 +66,8 @@ private:
     void fill(qint64 orders)
     {
         DemoRecords &records = m_server.state().records();
-        const QStringList kinds = {OrderKinds::washOrder,     OrderKinds::sprayOrder, OrderKinds::appointment,
-                                   OrderKinds::newCarBuy,     OrderKinds::oldCarBuy,  OrderKinds::publishedCar};
+        const QStringList kinds = {OrderKinds::washOrder, OrderKinds::sprayOrder, OrderKinds::appointment,
+                                   OrderKinds::newCarBuy, OrderKinds::oldCarBuy,  OrderKinds::publishedCar};
         QList<QPair<QString, QJsonObject>> templates;
         for (const QString &kind : kinds) {
             for (const QJsonObject &row : records.rowsOf(kind, demoMember))
@@ -114,10 +114,11 @@ private:
             copy.insert(QStringLiteral("washOrderType"), n % 2 == 0 ? 4 : -1);
             copy.insert(QStringLiteral("goldNum"), 0);
             records.add(OrderKinds::washOrder, copy);
-            records.add(QStringLiteral("coinLog"), {{QStringLiteral("mobileNo"), heavyMember},
-                                                    {QStringLiteral("consumptionTime"), QStringLiteral("2026-01-01 10:00:00")},
-                                                    {QStringLiteral("consumptionName"), QStringLiteral("洗车订单抵扣")},
-                                                    {QStringLiteral("consumptionMoney"), 1}});
+            records.add(QStringLiteral("coinLog"),
+                        {{QStringLiteral("mobileNo"), heavyMember},
+                         {QStringLiteral("consumptionTime"), QStringLiteral("2026-01-01 10:00:00")},
+                         {QStringLiteral("consumptionName"), QStringLiteral("洗车订单抵扣")},
+                         {QStringLiteral("consumptionMoney"), 1}});
         }
     }
 
@@ -154,7 +155,8 @@ void run(benchmark::State &state, const QString &endpoint, const std::function<Q
     for (auto _ : state) {
         const QJsonObject reply = store.post(endpoint, params(round++));
         if (reply.value(QStringLiteral("status")).toString() != QStringLiteral("0")) {
-            state.SkipWithError(qPrintable(QStringLiteral("%1 failed: %2").arg(endpoint, reply.value(QStringLiteral("info")).toString())));
+            state.SkipWithError(qPrintable(
+                QStringLiteral("%1 failed: %2").arg(endpoint, reply.value(QStringLiteral("info")).toString())));
             break;
         }
     }
@@ -163,15 +165,17 @@ void run(benchmark::State &state, const QString &endpoint, const std::function<Q
 void myOrderInfo(benchmark::State &state)
 {
     const QString member = memberOf(state);
-    run(state, QStringLiteral("myOrderInfo"), [member](qint64) { return QJsonObject{{QStringLiteral("mobileNo"), member}}; });
+    run(state, QStringLiteral("myOrderInfo"), [member](qint64) {
+        return QJsonObject{{QStringLiteral("mobileNo"), member}};
+    });
 }
 
 void appointmentOrderList(benchmark::State &state)
 {
     const QString member = memberOf(state);
     run(state, QStringLiteral("appointmentOrderList"), [member](qint64) {
-        return QJsonObject{{QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), 1},
-                           {QStringLiteral("pagesize"), 20}};
+        return QJsonObject{
+            {QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), 1}, {QStringLiteral("pagesize"), 20}};
     });
 }
 
@@ -180,7 +184,8 @@ void goldConsumptionLog(benchmark::State &state)
 {
     const QString member = memberOf(state);
     run(state, QStringLiteral("goldConsumptionLog"), [member](qint64 round) {
-        return QJsonObject{{QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), round % 2 == 0 ? 1 : 300},
+        return QJsonObject{{QStringLiteral("mobileNo"), member},
+                           {QStringLiteral("pageno"), round % 2 == 0 ? 1 : 300},
                            {QStringLiteral("pageSize"), 20}};
     });
 }
@@ -188,8 +193,10 @@ void goldConsumptionLog(benchmark::State &state)
 void quoteList(benchmark::State &state)
 {
     run(state, QStringLiteral("quoteList"), [](qint64) {
-        return QJsonObject{{QStringLiteral("id"), QStringLiteral("5002")}, {QStringLiteral("mobileNo"), demoMember},
-                           {QStringLiteral("pageno"), 1}, {QStringLiteral("pagesize"), 20}};
+        return QJsonObject{{QStringLiteral("id"), QStringLiteral("5002")},
+                           {QStringLiteral("mobileNo"), demoMember},
+                           {QStringLiteral("pageno"), 1},
+                           {QStringLiteral("pagesize"), 20}};
     });
 }
 
@@ -197,8 +204,8 @@ void washOrderList(benchmark::State &state)
 {
     const QString member = memberOf(state);
     run(state, QStringLiteral("washOrderList"), [member](qint64) {
-        return QJsonObject{{QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), 1},
-                           {QStringLiteral("pagesize"), 20}};
+        return QJsonObject{
+            {QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), 1}, {QStringLiteral("pagesize"), 20}};
     });
 }
 
@@ -206,8 +213,8 @@ void historyWashOrderList(benchmark::State &state)
 {
     const QString member = memberOf(state);
     run(state, QStringLiteral("historyWashOrderList"), [member](qint64) {
-        return QJsonObject{{QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), 1},
-                           {QStringLiteral("pagesize"), 20}};
+        return QJsonObject{
+            {QStringLiteral("mobileNo"), member}, {QStringLiteral("pageno"), 1}, {QStringLiteral("pagesize"), 20}};
     });
 }
 
@@ -231,7 +238,13 @@ void createWashCarOrder(benchmark::State &state)
 // -1: the store of 100 orders with one member of 10,000 (the heavy member asks).
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
-    benchmark->ArgName("orders")->Arg(100)->Arg(10000)->Arg(100000)->Arg(-1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark->ArgName("orders")
+        ->Arg(100)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->Arg(-1)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
 }
 
 } // namespace

@@ -41,7 +41,8 @@ FirstFrame timeToFirstFrame(const QString &program, const QStringList &arguments
     clock.start();
     process.start(program, arguments);
     QByteArray output;
-    while (!output.contains("first frame after") && (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0)) {
+    while (!output.contains("first frame after")
+           && (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0)) {
         process.waitForReadyRead(100);
         output += process.readAllStandardOutput();
     }
@@ -87,7 +88,8 @@ QStringList loadedLibraries(const QString &program, const QStringList &arguments
 
 // Microseconds that loading each of `libraries` in turn takes in a fresh floor process,
 // keyed by library, as `bench_bare_window --load` reports them; empty when it fails.
-QHash<QString, double> loadTimes(const QString &bareWindow, const QStringList &libraries, const QProcessEnvironment &env)
+QHash<QString, double> loadTimes(const QString &bareWindow, const QStringList &libraries,
+                                 const QProcessEnvironment &env)
 {
     QProcess process;
     process.setProcessEnvironment(env);

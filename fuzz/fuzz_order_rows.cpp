@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const VMManagerOrderCellReformer brokerage;
     const VMQuotePriceCellReformer quotes;
     const VMUploadCarCellReformer published;
-    for (const VMBaseReformer *reformer : std::initializer_list<const VMBaseReformer *>{&orders, &brokerage, &quotes, &published}) {
+    for (const VMBaseReformer *reformer :
+         std::initializer_list<const VMBaseReformer *>{&orders, &brokerage, &quotes, &published}) {
         for (const auto &row : reformer->reformData(reply)) {
             row->cellHeight();
             row->cellKind();

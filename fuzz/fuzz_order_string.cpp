@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QList<QByteArray> values = FuzzInput::lines(data, size, 8);
     Order order;
     const QList<std::optional<QString> *> fields{&order.tradeNO, &order.productName, &order.productDescription,
-                                                 &order.amount, &order.seller, &order.rsaDate};
+                                                 &order.amount,  &order.seller,      &order.rsaDate};
     for (qsizetype i = 0; i < fields.size() && i < values.size(); ++i)
         *fields.at(i) = QString::fromUtf8(values.at(i));
     if (values.size() > fields.size() + 1)

@@ -32,8 +32,8 @@ void apply(SprayOrderAmount &amount, const VMSprayPriceTable &table, const QStri
     } else {
         const QStringList words = choice.split(u' ');
         if (const auto code = partOf(words.value(0))) {
-            amount.addService(*code, words.value(1) == QLatin1String("both") ? VMSprayWork::RepairAndPaint
-                                                                              : VMSprayWork::Paint);
+            amount.addService(
+                *code, words.value(1) == QLatin1String("both") ? VMSprayWork::RepairAndPaint : VMSprayWork::Paint);
         }
     }
 }
@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QList<QByteArray> lines = FuzzInput::lines(data, size, 64);
     const QJsonObject reply = QJsonDocument::fromJson(lines.value(0)).object();
-    const VMSprayPriceTable table =
-        VMSprayPriceTable::fromData(reply.contains(QStringLiteral("data")) ? reply.value(QStringLiteral("data")) : reply);
+    const VMSprayPriceTable table = VMSprayPriceTable::fromData(
+        reply.contains(QStringLiteral("data")) ? reply.value(QStringLiteral("data")) : reply);
     SprayOrderAmount amount;
     amount.setPriceTable(table);
     amount.setUserGoldNumber(lines.value(1).toLongLong());

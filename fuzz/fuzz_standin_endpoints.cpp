@@ -32,8 +32,8 @@ StandinRequest requestOf(const QByteArray &chunk)
     const QString target = QString::fromUtf8(words.value(0));
     const QUrl url(target.startsWith(u'/') ? target : StandinServer::clientPath(target));
     const QByteArray contentType = words.size() > 1 ? words.mid(1).join(' ') : QByteArrayLiteral("application/json");
-    return StandinRequest::fromParts(method, url.path(), QUrlQuery(url), {{QByteArrayLiteral("Content-Type"), contentType}},
-                                     body);
+    return StandinRequest::fromParts(method, url.path(), QUrlQuery(url),
+                                     {{QByteArrayLiteral("Content-Type"), contentType}}, body);
 }
 
 } // namespace

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (colon > 0)
             headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
     }
-    const StandinRequest request = StandinRequest::fromParts("POST", QStringLiteral("/Tarvoni/rs/client/login"), {}, headers,
-                                                             blank < 0 ? all : all.mid(blank + 2));
+    const StandinRequest request = StandinRequest::fromParts("POST", QStringLiteral("/Tarvoni/rs/client/login"), {},
+                                                             headers, blank < 0 ? all : all.mid(blank + 2));
     for (const QString &key : request.json.keys())
         request.text(key);
     request.header("content-type");

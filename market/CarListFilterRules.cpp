@@ -39,17 +39,10 @@ const QList<Segment> &segments(CarListFilterRules::SegmentRow row)
 
 CarListFilterRules::CarListFilterRules()
     : m_filterRules{
-          {u"cityId"_s, u""_s},
-          {u"brandId"_s, u""_s},
-          {u"carColorId"_s, u""_s},
-          {u"minCarAge"_s, 0},
-          {u"maxCarAge"_s, 999},
-          {u"minMiles"_s, 0},
-          {u"maxMiles"_s, 9999},
-          {u"minPrice"_s, 0},
-          {u"maxPrice"_s, 9999},
-          {u"carType"_s, VMCarTypeAll},
-      }
+        {u"cityId"_s, u""_s},  {u"brandId"_s, u""_s},        {u"carColorId"_s, u""_s}, {u"minCarAge"_s, 0},
+        {u"maxCarAge"_s, 999}, {u"minMiles"_s, 0},           {u"maxMiles"_s, 9999},    {u"minPrice"_s, 0},
+        {u"maxPrice"_s, 9999}, {u"carType"_s, VMCarTypeAll},
+    }
 {
 }
 

@@ -24,10 +24,8 @@ CarListParameters::CarListParameters()
 std::optional<VMCarListSortCondition> CarListParameters::sortConditionForChoice(const QString &choice)
 {
     static const QList<QPair<QString, VMCarListSortCondition>> choices = {
-        {u"默认排序"_s, VMCarListSortConditionDefault},
-        {u"价格最低"_s, VMCarListSortConditionLowestPrice},
-        {u"价格最高"_s, VMCarListSortConditionHighestPrice},
-        {u"车龄最短"_s, VMCarListSortConditionYoungestCar},
+        {u"默认排序"_s, VMCarListSortConditionDefault},       {u"价格最低"_s, VMCarListSortConditionLowestPrice},
+        {u"价格最高"_s, VMCarListSortConditionHighestPrice},  {u"车龄最短"_s, VMCarListSortConditionYoungestCar},
         {u"里程最少"_s, VMCarListSortConditionLowestMileage},
     };
     for (const auto &[text, condition] : choices) {
@@ -53,8 +51,8 @@ void CarListParameters::setBrandId(const QString &brandId)
 
 void CarListParameters::applyFilterRules(const QJsonObject &rules, bool purposeMode)
 {
-    static const QStringList keys = {u"cityId"_s,    u"brandId"_s,  u"carColorId"_s, u"minCarAge"_s, u"maxCarAge"_s,
-                                     u"minMiles"_s,  u"maxMiles"_s, u"minPrice"_s,   u"maxPrice"_s};
+    static const QStringList keys = {u"cityId"_s,   u"brandId"_s,  u"carColorId"_s, u"minCarAge"_s, u"maxCarAge"_s,
+                                     u"minMiles"_s, u"maxMiles"_s, u"minPrice"_s,   u"maxPrice"_s};
     for (const QString &key : keys) {
         if (rules.contains(key))
             m_paraDic.insert(key, rules.value(key));

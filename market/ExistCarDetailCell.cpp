@@ -44,8 +44,8 @@ ExistCarDetailCell::ExistCarDetailCell(QWidget *parent)
     m_carColorView = new QWidget(this);
     m_carColorView->setGeometry(24, 50, 12, 12);
     m_carColorNameLabel = makeLabel(this, QRect(42, 46, 140, 20), 13, UIColor::textColor());
-    m_priceInfoLabel = makeLabel(this, QRect(right - 160, 46, 160, 20), 13, UIColor::textColor(),
-                                 Qt::AlignRight | Qt::AlignVCenter);
+    m_priceInfoLabel =
+        makeLabel(this, QRect(right - 160, 46, 160, 20), 13, UIColor::textColor(), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void ExistCarDetailCell::showRow(const ListRow &row)

@@ -6,19 +6,19 @@
 #include "core/lists/VMReformerRegistry.h"
 #include "market/CarDetailEntries.h"
 #include "market/CarListEntries.h"
-#include "market/VMChoosePersonalWantedCarTypeController.h"
 #include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
 #include "market/VMCarListReformer.h"
 #include "market/VMCarListRow.h"
+#include "market/VMCarListViewController.h"
+#include "market/VMChoosePersonalWantedCarTypeController.h"
 #include "market/VMManagerOrderCell.h"
 #include "market/VMManagerOrderCellReformer.h"
+#include "market/VMManagerTypeController.h"
 #include "market/VMOrderToBuyCell.h"
 #include "market/VMOrderToBuyCellReformer.h"
 #include "market/VMQuotePriceCell.h"
 #include "market/VMQuotePriceCellReformer.h"
-#include "market/VMCarListViewController.h"
-#include "market/VMManagerTypeController.h"
 #include "market/createUsedCarOrderViewController.h"
 #include "market/judegePriceViewController.h"
 #include "platform/widgets/Storyboard.h"
@@ -45,7 +45,8 @@ void registerMarket()
         return detail;
     });
 
-    CarListEntries::wantedCarType().set([](const NoArguments &) { return new VMChoosePersonalWantedCarTypeController; });
+    CarListEntries::wantedCarType().set(
+        [](const NoArguments &) { return new VMChoosePersonalWantedCarTypeController; });
     CarListEntries::usedCarOrder().set([](const CarListEntries::UsedCarOrder &order) {
         auto *form = new createUsedCarOrderViewController;
         form->setIntentCarCell(order.intentCarCell);

@@ -52,9 +52,9 @@ void OrderDetailSectionViews::show(const QList<OrderDetailSection> &sections)
                 m_lines.append(new singelServiceDetail(m_cell));
             const OrderDetailLine &detail = section.lines.at(i);
             singelServiceDetail *view = m_lines.at(line);
-            view->setGeometry(inset, int(section.top + OrderDetailSection::headerHeight
-                                         + OrderDetailSection::lineHeight * double(i)),
-                              sectionWidth, int(OrderDetailSection::lineHeight));
+            view->setGeometry(
+                inset, int(section.top + OrderDetailSection::headerHeight + OrderDetailSection::lineHeight * double(i)),
+                sectionWidth, int(OrderDetailSection::lineHeight));
             view->serviceNameLabel()->setText(detail.name);
             view->countLabel()->setText(detail.value);
             view->countLabel()->setWordWrap(detail.wraps);

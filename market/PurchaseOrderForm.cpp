@@ -242,8 +242,8 @@ QWidget *PurchaseOrderForm::formCell(FormRow row, const QString &title)
     FrameConstraint::keep(control, [control, rightDistance, label](const QSize &parent, const QSize &) {
         const QSize size = label ? QSize(200, control->sizeHint().height())
                                  : (qobject_cast<TextField *>(control) ? QSize(200, 30) : control->sizeHint());
-        return QRect(parent.width() - rightDistance - size.width(), (parent.height() - size.height()) / 2,
-                     size.width(), size.height());
+        return QRect(parent.width() - rightDistance - size.width(), (parent.height() - size.height()) / 2, size.width(),
+                     size.height());
     });
     m_formCells.insert(key, cell);
     return cell;

@@ -6,8 +6,8 @@
 
 #include <QHash>
 #include <QJsonObject>
-#include <QList>
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 

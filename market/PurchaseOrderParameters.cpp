@@ -24,10 +24,17 @@ Range rangeAt(const std::array<Range, 3> &ranges, int segment)
 QJsonObject customerDefaults()
 {
     return {
-        {u"norModelId"_s, u""_s}, {u"norSeriesId"_s, u""_s}, {u"norBrandId"_s, u""_s},
-        {u"name"_s, u""_s},       {u"phoneNo"_s, u""_s},     {u"mobileNo"_s, u""_s},
-        {u"sex"_s, 0},            {u"payMentState"_s, 0},    {u"carColorId"_s, u""_s},
-        {u"interiorColorId"_s, u""_s}, {u"expectPrice"_s, u""_s},
+        {u"norModelId"_s, u""_s},
+        {u"norSeriesId"_s, u""_s},
+        {u"norBrandId"_s, u""_s},
+        {u"name"_s, u""_s},
+        {u"phoneNo"_s, u""_s},
+        {u"mobileNo"_s, u""_s},
+        {u"sex"_s, 0},
+        {u"payMentState"_s, 0},
+        {u"carColorId"_s, u""_s},
+        {u"interiorColorId"_s, u""_s},
+        {u"expectPrice"_s, u""_s},
     };
 }
 
@@ -49,7 +56,7 @@ QJsonObject rangesBySegment(int ageSegment, int milesSegment, int priceSegment)
     const Range miles = rangeAt(milesRanges, milesSegment);
     const Range price = rangeAt(priceRanges, priceSegment);
     return {
-        {u"minCarAge"_s, age.first}, {u"maxCarAge"_s, age.second}, {u"minMiles"_s, miles.first},
+        {u"minCarAge"_s, age.first},   {u"maxCarAge"_s, age.second}, {u"minMiles"_s, miles.first},
         {u"maxMiles"_s, miles.second}, {u"minPrice"_s, price.first}, {u"maxPrice"_s, price.second},
     };
 }

@@ -7,10 +7,9 @@ namespace BuyCarOrderState {
 std::optional<VMBuyCarOrderState> fromCode(qint64 code)
 {
     for (VMBuyCarOrderState state :
-         {VMBuyCarOrderStateFindCar, VMBuyCarOrderStateQuoted, VMBuyCarOrderStateUnpaid,
-          VMBuyCarOrderStateAppointment, VMBuyCarOrderStatePayBalance, VMBuyCarOrderStateCollectDocuments,
-          VMBuyCarOrderStateWaitLoan, VMBuyCarOrderStatePayDownPayment, VMBuyCarOrderStateHandOver,
-          VMBuyCarOrderStateCompleted}) {
+         {VMBuyCarOrderStateFindCar, VMBuyCarOrderStateQuoted, VMBuyCarOrderStateUnpaid, VMBuyCarOrderStateAppointment,
+          VMBuyCarOrderStatePayBalance, VMBuyCarOrderStateCollectDocuments, VMBuyCarOrderStateWaitLoan,
+          VMBuyCarOrderStatePayDownPayment, VMBuyCarOrderStateHandOver, VMBuyCarOrderStateCompleted}) {
         if (state == code)
             return state;
     }

@@ -31,9 +31,19 @@ VMCarDetailData VMCarDetailData::fromCarInfo(const QJsonObject &data, const City
     const QJsonValue fixedPrice = data.value(u"fixedPrice"_s);
     const QString phone = textOf(data.value(u"phone"_s));
 
-    car.factTitles = {u"品牌"_s, u"系列"_s, u"年款"_s, u"上牌时间"_s, u"所在城市"_s, u"行驶里程"_s, u"车辆颜色"_s,
-                      usedCarPrice ? u"上牌价"_s : u"指导价"_s, bargain ? u"可议价"_s : u"一口价"_s,
-                      u"联系人"_s, u"车商名称"_s, u"车商电话"_s, u"车商地址"_s};
+    car.factTitles = {u"品牌"_s,
+                      u"系列"_s,
+                      u"年款"_s,
+                      u"上牌时间"_s,
+                      u"所在城市"_s,
+                      u"行驶里程"_s,
+                      u"车辆颜色"_s,
+                      usedCarPrice ? u"上牌价"_s : u"指导价"_s,
+                      bargain ? u"可议价"_s : u"一口价"_s,
+                      u"联系人"_s,
+                      u"车商名称"_s,
+                      u"车商电话"_s,
+                      u"车商地址"_s};
     car.factValues = {
         textOf(details.value(u"brandName"_s)),
         textOf(details.value(u"seriesName"_s)),

@@ -33,8 +33,8 @@ struct VMCarDetailData
     // The server's city id to the city's name; none when the id is unknown.
     using CityNameLookup = std::function<std::optional<QString>(const QString &cityId)>;
 
-    QStringList factTitles; // FactRowCount titles
-    QStringList factValues; // FactRowCount values; the phone row's value is the number
+    QStringList factTitles;     // FactRowCount titles
+    QStringList factValues;     // FactRowCount values; the phone row's value is the number
     QStringList configureFlags; // `configureIds` cut into one-character texts
     QString carContect;
     QStringList thumbImages; // one entry per photo, in order

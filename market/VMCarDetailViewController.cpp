@@ -465,29 +465,28 @@ void VMCarDetailViewController::bookingAction()
     }
     if (loginFirst())
         return;
-    presentViewController(
-        VMCarDetailContactAlert::alertWithTitle(
-            u"线下预约"_s, u"请完善您的联系方式"_s, {u"确认预约"_s},
-            [this](const QString &, const VMCarDetailContactAlert::Contact &contact) {
-                if (m_bookingBusy.isBusy() || m_payment->isBusy())
-                    return;
-                const BusyGuard::Token busy =
-                    m_bookingBusy.begin(view(), {m_footerButtons.cbegin(), m_footerButtons.cend()});
-                sendBooking(
-                    contact, busy,
-                    [this](const QJsonObject &reply) {
-                        m_bookingBusy.end();
-                        if (!ServerReply::succeeded(reply)) {
-                            VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
-                            return;
-                        }
-                        VMControlsFactory::textOnlyHUD(u"预约创建成功"_s);
-                        popToRoot(this);
-                    },
-                    [this] { m_bookingBusy.end(); });
-            },
-            m_typedContact),
-        true);
+    presentViewController(VMCarDetailContactAlert::alertWithTitle(
+                              u"线下预约"_s, u"请完善您的联系方式"_s, {u"确认预约"_s},
+                              [this](const QString &, const VMCarDetailContactAlert::Contact &contact) {
+                                  if (m_bookingBusy.isBusy() || m_payment->isBusy())
+                                      return;
+                                  const BusyGuard::Token busy =
+                                      m_bookingBusy.begin(view(), {m_footerButtons.cbegin(), m_footerButtons.cend()});
+                                  sendBooking(
+                                      contact, busy,
+                                      [this](const QJsonObject &reply) {
+                                          m_bookingBusy.end();
+                                          if (!ServerReply::succeeded(reply)) {
+                                              VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
+                                              return;
+                                          }
+                                          VMControlsFactory::textOnlyHUD(u"预约创建成功"_s);
+                                          popToRoot(this);
+                                      },
+                                      [this] { m_bookingBusy.end(); });
+                              },
+                              m_typedContact),
+                          true);
 }
 
 void VMCarDetailViewController::depositAction()
@@ -521,8 +520,8 @@ void VMCarDetailViewController::payExistingOrder(const QString &orderId, const P
     AlertController *alert = AlertController::alertControllerWithTitle(u"提示"_s, u"请选择支付方式"_s);
     alert->addAction({alipayTitle, AlertActionStyle::Default,
                       [this, orderId, alipayMessages] { pay(orderId, PaymentFlow::Channel::Alipay, alipayMessages); }});
-    alert->addAction({weChatTitle, AlertActionStyle::Default,
-                      [this, orderId] { pay(orderId, PaymentFlow::Channel::WeChat); }});
+    alert->addAction(
+        {weChatTitle, AlertActionStyle::Default, [this, orderId] { pay(orderId, PaymentFlow::Channel::WeChat); }});
     alert->addAction({u"取消"_s, AlertActionStyle::Cancel, {}});
     presentViewController(alert, true);
 }

@@ -32,9 +32,7 @@ enum VMCarDetailDisplayType : int {
 // dealer, books a viewing or pays a deposit; in the car list's purpose mode he chooses
 // the car for a used-car purchase order instead. The car is fetched once, when the
 // view loads; the footer's actions wait for it.
-class VMCarDetailViewController : public Screen,
-                                  protected TableViewDataSource,
-                                  protected TableViewDelegate
+class VMCarDetailViewController : public Screen, protected TableViewDataSource, protected TableViewDelegate
 {
     Q_OBJECT
 public:

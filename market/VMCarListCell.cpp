@@ -116,8 +116,9 @@ void VMCarListCell::showCarRow(const VMCarListRow &row)
     m_miles->setHidden(row.milesHidden);
     m_specialLabel->setHidden(row.specialMarkHidden);
     // The title runs up to the first mark beside it.
-    const int end = !row.specialMarkHidden ? m_specialLabel->x() : !row.carType.isEmpty() ? m_carTypeLabel->x()
-                                                                                          : width() - 19;
+    const int end = !row.specialMarkHidden ? m_specialLabel->x()
+        : !row.carType.isEmpty()           ? m_carTypeLabel->x()
+                                           : width() - 19;
     m_carBrand->resize(end - 2 - m_carBrand->x(), m_carBrand->height());
     fitText(m_carBrand, row.carBrand, titlePixelSize, smallestTitlePixelSize);
     fitText(m_carModel, row.carModel, modelPixelSize, modelPixelSize);
@@ -208,8 +209,8 @@ VMCarListCell *VMCarListCell::copy() const
     cell->m_carTypeLabel->setText(m_carTypeLabel->text());
     // The second price goes with its caption, or neither shows: a wanted model has no
     // price at all, and a used car's is its registration price, never a guide price.
-    for (auto [from, to] : {std::pair{m_priviousPriceLabel, cell->m_priviousPriceLabel},
-                            {m_priviousPrice, cell->m_priviousPrice}}) {
+    for (auto [from, to] :
+         {std::pair{m_priviousPriceLabel, cell->m_priviousPriceLabel}, {m_priviousPrice, cell->m_priviousPrice}}) {
         to->setText(from->text());
         to->setHidden(from->isHidden());
     }

@@ -16,16 +16,16 @@ struct VMCarListRow : CarRow
     QJsonValue commissionPrice; // `commission` as it came
     QString commission;         // "佣金%@元"
     QString carImageUrl;
-    QString carBrand;           // brand and series
+    QString carBrand; // brand and series
     QString carModel;
     QString miles;
     QString carPrice;
     QString carCardDate;
-    QString carType;            // "新车", "二手车", or empty when the record has no kind
+    QString carType;              // "新车", "二手车", or empty when the record has no kind
     QString priviousPriceCaption; // "上牌价" for used cars; empty keeps the layout's caption
     QString priviousPrice;
-    QString priceMark;          // "可议价" or "一口价"
-    QString specialMark;        // "特价车", "团购车" or empty
+    QString priceMark;   // "可议价" or "一口价"
+    QString specialMark; // "特价车", "团购车" or empty
     bool milesHidden = false;
     bool carCardDateHidden = false;
     bool priviousPriceHidden = false;

@@ -2,8 +2,8 @@
 
 #include "core/lists/PagedListView.h"
 #include "core/net/ServerAddress.h"
-#include "core/refdata/TNCarBrandModel.h"
 #include "core/refdata/Pickers.h"
+#include "core/refdata/TNCarBrandModel.h"
 #include "core/refdata/TNCarModelModel.h"
 #include "core/refdata/TNCarSeriesModel.h"
 #include "market/CarListEntries.h"

@@ -109,8 +109,9 @@ VMOrderToBuyRow VMOrderToBuyRow::fromRecord(const QJsonObject &record)
     VMOrderToBuyRow row;
     row.readCommonValues(record);
     row.orderId = row.Id;
-    row.price = row.orderState == VMBuyCarOrderStateFindCar ? u"￥---万"_s
-                                                            : ReplyValue::format(u"￥ %1万"_s, record.value("price"_L1));
+    row.price = row.orderState == VMBuyCarOrderStateFindCar
+        ? u"￥---万"_s
+        : ReplyValue::format(u"￥ %1万"_s, record.value("price"_L1));
 
     double bottom = topHeight;
     const std::optional<qint64> carType = ReplyValue::integer(record.value("carType"_L1));

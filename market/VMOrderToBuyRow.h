@@ -27,14 +27,14 @@ struct VMOrderToBuyRow : PurchaseOrderRow
     QString carBrand;
     QString carModel;
     QString price;
-    QString commission;   // brokerage rows only
+    QString commission; // brokerage rows only
     QString cardDate;
     QString miles;
     bool cardDateHidden = false;
     bool milesHidden = false;
     Picture picture = Picture::None;
     QString carPicUrl;
-    QColor carColor;      // invalid: a clear swatch
+    QColor carColor; // invalid: a clear swatch
     QString carColorName;
     QList<OrderDetailSection> sections;
     double height = topHeight + 10;

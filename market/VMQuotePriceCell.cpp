@@ -62,8 +62,8 @@ VMQuotePriceCell::VMQuotePriceCell(QWidget *parent)
     m_storeImgView->setContentMode(ImageView::ContentMode::AspectFill);
     m_storeImgView->setGeometry(16, 44, 80, 80);
     m_storeNameLabel = cellLabel(this, u"storeNameLabel"_s, {106, 46, 252, 20}, 15, text);
-    m_storeAdderssLabel = cellLabel(this, u"storeAdderssLabel"_s, {106, 70, 252, 30},
-                                    12, UIColor::secondaryTextColor());
+    m_storeAdderssLabel =
+        cellLabel(this, u"storeAdderssLabel"_s, {106, 70, 252, 30}, 12, UIColor::secondaryTextColor());
     m_storeAdderssLabel->setWordWrap(true);
     m_storePriseLable = cellLabel(this, u"storePriseLable"_s, {106, 104, 252, 18}, 12, UIColor::themeColor());
     m_line1View = separator(this, u"line1View"_s, int(VMQuotePriceRow::topHeight) - 2);

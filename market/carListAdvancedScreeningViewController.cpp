@@ -1,9 +1,9 @@
 #include "market/carListAdvancedScreeningViewController.h"
 
+#include "core/refdata/Pickers.h"
 #include "core/refdata/TNCarBrandModel.h"
 #include "core/refdata/TNCarColorModel.h"
 #include "core/refdata/TNCityModel.h"
-#include "core/refdata/Pickers.h"
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/SegmentedControl.h"
@@ -127,7 +127,8 @@ SegmentedControl *carListAdvancedScreeningViewController::segment(SegmentRow row
     if (!control) {
         control = VMControlsFactory::segmentWithTitle(CarListFilterRules::segmentTitles(row), segmentWidth);
         m_selectedSegments.at(index) = control->selectedSegmentIndex();
-        connect(control, &SegmentedControl::valueChanged, this, [this, row](int chosen) { segValueChange(row, chosen); });
+        connect(control, &SegmentedControl::valueChanged, this,
+                [this, row](int chosen) { segValueChange(row, chosen); });
     }
     return control;
 }
@@ -193,7 +194,8 @@ QWidget *carListAdvancedScreeningViewController::cellForRowAtIndexPath(TableView
         label->setParent(cell);
         FrameConstraint::keep(label, [label](const QSize &parent, const QSize &) {
             const int height = label->sizeHint().height();
-            return QRect(parent.width() - 42 - valueLabelWidth, (parent.height() - height) / 2, valueLabelWidth, height);
+            return QRect(parent.width() - 42 - valueLabelWidth, (parent.height() - height) / 2, valueLabelWidth,
+                         height);
         });
     } else {
         SegmentedControl *control = segment(segmentRows.at(std::size_t(row)));
@@ -252,7 +254,7 @@ void carListAdvancedScreeningViewController::didSelectRowAtIndexPath(TableView *
 }
 
 void carListAdvancedScreeningViewController::showChoice(QLabel *label, const QString &name, const QString &key,
-                                                         const QString &code)
+                                                        const QString &code)
 {
     label->setText(name);
     updateFilterRules(key, code);

@@ -102,12 +102,15 @@ QWidget *createUsedCarOrderViewController::cellForRowAtIndexPath(TableView *, co
     using Row = std::pair<FormRow, QString>;
     static const std::array<Row, 4> carRows{Row{FormRow::Name, u"购车客户"_s}, Row{FormRow::Sex, u"称呼"_s},
                                             Row{FormRow::Phone, u"联系电话"_s}, Row{FormRow::Price, u"意向价格"_s}};
-    static const std::array<Row, 9> modelRows{
-        Row{FormRow::BodyColour, u"外观颜色"_s}, Row{FormRow::InteriorColour, u"内饰颜色"_s},
-        Row{FormRow::AgeRange, u"车龄区间"_s},   Row{FormRow::MilesRange, u"里程区间"_s},
-        Row{FormRow::PriceRange, u"价格区间"_s}, Row{FormRow::Name, u"购车客户"_s},
-        Row{FormRow::Sex, u"称呼"_s},            Row{FormRow::Phone, u"联系电话"_s},
-        Row{FormRow::Price, u"期望价格"_s}};
+    static const std::array<Row, 9> modelRows{Row{FormRow::BodyColour, u"外观颜色"_s},
+                                              Row{FormRow::InteriorColour, u"内饰颜色"_s},
+                                              Row{FormRow::AgeRange, u"车龄区间"_s},
+                                              Row{FormRow::MilesRange, u"里程区间"_s},
+                                              Row{FormRow::PriceRange, u"价格区间"_s},
+                                              Row{FormRow::Name, u"购车客户"_s},
+                                              Row{FormRow::Sex, u"称呼"_s},
+                                              Row{FormRow::Phone, u"联系电话"_s},
+                                              Row{FormRow::Price, u"期望价格"_s}};
     switch (indexPath.section) {
     case 0:
         return m_intentCarCell.data();

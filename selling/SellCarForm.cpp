@@ -121,14 +121,10 @@ Validation validate(const Entries &entries, QJsonObject &paraDic)
     paraDic.insert(u"vinNum"_s, entries.vin);
 
     const std::pair<const QString *, QString> required[] = {
-        {&entries.brand, u"请输入品牌信息"_s},
-        {&entries.registrationDate, u"请输入上牌时间"_s},
-        {&entries.city, u"请输入所在城市"_s},
-        {&entries.mileage, u"请输入行驶里程"_s},
-        {&entries.transfers, u"请输入过户次数"_s},
-        {&entries.colour, u"请输入车辆颜色"_s},
-        {&entries.price, u"请输入期望价格"_s},
-        {&entries.name, u"请输入所有人姓名"_s},
+        {&entries.brand, u"请输入品牌信息"_s},       {&entries.registrationDate, u"请输入上牌时间"_s},
+        {&entries.city, u"请输入所在城市"_s},        {&entries.mileage, u"请输入行驶里程"_s},
+        {&entries.transfers, u"请输入过户次数"_s},   {&entries.colour, u"请输入车辆颜色"_s},
+        {&entries.price, u"请输入期望价格"_s},       {&entries.name, u"请输入所有人姓名"_s},
         {&entries.phone, u"请输入所有人联系方式"_s},
     };
     for (const auto &[value, message] : required) {

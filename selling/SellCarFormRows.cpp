@@ -79,7 +79,8 @@ TextField *SellCarFormRows::setUpField(TextField *field, const QString &name, Te
         field->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), field));
         field->setInputMethodHints(Qt::ImhDigitsOnly);
     }
-    connect(field, &TextField::editingFinished, this, [this, field, entry] { emit textEntryEnded(entry, field->text()); });
+    connect(field, &TextField::editingFinished, this,
+            [this, field, entry] { emit textEntryEnded(entry, field->text()); });
     connect(field, &TextField::returnPressed, field, &TextField::clearFocus);
     return field;
 }
@@ -262,8 +263,8 @@ void SellCarFormRows::addBackGroundViews(TableView *tableView, QWidget *photoCar
 
 void SellCarFormRows::setReadOnly(bool readOnly)
 {
-    for (TextField *field : {m_vinCodeField, m_carMileageField, m_ownedTimesField, m_expectPriceField,
-                             m_ownerNameField, m_ownerContactNumberField})
+    for (TextField *field : {m_vinCodeField, m_carMileageField, m_ownedTimesField, m_expectPriceField, m_ownerNameField,
+                             m_ownerContactNumberField})
         field->setEnabled(!readOnly);
     m_ownerSexSeg->setEnabled(!readOnly);
     m_spotCell->setDisplayOnly(readOnly);
@@ -290,9 +291,9 @@ SellCarForm::Entries SellCarFormRows::entries() const
 
 void SellCarFormRows::endEditing()
 {
-    for (QWidget *input : std::initializer_list<QWidget *>{
-             m_vinCodeField, m_carMileageField, m_ownedTimesField, m_expectPriceField, m_ownerNameField,
-             m_ownerContactNumberField, m_carDescriptionTextView}) {
+    for (QWidget *input :
+         std::initializer_list<QWidget *>{m_vinCodeField, m_carMileageField, m_ownedTimesField, m_expectPriceField,
+                                          m_ownerNameField, m_ownerContactNumberField, m_carDescriptionTextView}) {
         if (input->hasFocus())
             input->clearFocus();
     }

@@ -4,8 +4,8 @@
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "selling/VMUploadCarRow.h"
-#include "ui/UIColor+Velmora.h"
 #include "ui/ListRowCard.h"
+#include "ui/UIColor+Velmora.h"
 #include "ui/singelServiceDetail.h"
 
 #include <QLabel>
@@ -32,7 +32,7 @@ VMUploadCarCell::VMUploadCarCell(QWidget *parent)
     const int right = Window::Width - 24;
     m_createTimeLabel = ListRowCard::addLabel(this, u"createTimeLabel"_s, {24, 10, 200, 18}, 12);
     m_payStateLabel = ListRowCard::addLabel(this, u"payStateLabel"_s, {right - 100, 10, 100, 18}, 12,
-                                Qt::AlignRight | Qt::AlignVCenter);
+                                            Qt::AlignRight | Qt::AlignVCenter);
     ViewStyle::setTextColor(m_payStateLabel, UIColor::confirmButtonColor());
     m_line1View = ListRowCard::addLine(this, u"line1View"_s, {16, 32, Window::Width - 32, 1});
     m_carImageView = new ImageView(this);

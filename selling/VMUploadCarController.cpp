@@ -1,8 +1,8 @@
 #include "selling/VMUploadCarController.h"
 
-#include "core/login/Config.h"
 #include "core/lists/QuoteRow.h"
 #include "core/lists/userOperationBaseViewController.h"
+#include "core/login/Config.h"
 #include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
@@ -185,23 +185,23 @@ void VMUploadCarController::tookDown(bool succeeded)
 
 void VMUploadCarController::choosePrice()
 {
-    auto *quotes = new userOperationBaseViewController(
-        u"报价列表"_s, {ServerAddress::client(u"quoteList"_s)}, {u"VMQuotePriceCellReformer"_s},
-        std::make_shared<QJsonObject>(QJsonObject{{u"id"_s, m_carId}}));
+    auto *quotes = new userOperationBaseViewController(u"报价列表"_s, {ServerAddress::client(u"quoteList"_s)},
+                                                       {u"VMQuotePriceCellReformer"_s},
+                                                       std::make_shared<QJsonObject>(QJsonObject{{u"id"_s, m_carId}}));
     quotes->setHeightOfCellBlock([](const ListRow &row, int) { return row.cellHeight(); });
     // The dealers quote on a car once its quotes are asked for, so its row beneath moves on
     // from "等待报价".
     userOperationBaseViewController::listsBeneathChanged(this);
     // The choice names the car by its id under `carOrderId`, as the server expects.
-    quotes->setSelectedCell([carId = m_carId](const ListRow &row, NavigationController *,
-                                              userOperationBaseViewController *list) {
-        const auto *quote = dynamic_cast<const QuoteRow *>(&row);
-        if (!quote)
-            return;
-        list->choosePersonalPrice(
-            QJsonObject{{u"quoteId"_s, quote->Id}, {u"carOrderId"_s, carId}, {u"mobileNo"_s, Config::getUserNo()}},
-            ServerAddress::client(u"choiceQuote"_s));
-    });
+    quotes->setSelectedCell(
+        [carId = m_carId](const ListRow &row, NavigationController *, userOperationBaseViewController *list) {
+            const auto *quote = dynamic_cast<const QuoteRow *>(&row);
+            if (!quote)
+                return;
+            list->choosePersonalPrice(
+                QJsonObject{{u"quoteId"_s, quote->Id}, {u"carOrderId"_s, carId}, {u"mobileNo"_s, Config::getUserNo()}},
+                ServerAddress::client(u"choiceQuote"_s));
+        });
     pushOrDiscard(quotes);
 }
 

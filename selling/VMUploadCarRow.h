@@ -21,7 +21,7 @@ struct VMUploadCarRow : PublishedCarRow
     QString carImageUrl;
     QString brandAndSeries; // "%@ %@"
     QString modelName;
-    QString price;        // "￥ %@万"
+    QString price; // "￥ %@万"
     QString licenceTime;
     QString drivingRange; // "%@ 万公里"
     // A sold car shows the merchant who bought it.

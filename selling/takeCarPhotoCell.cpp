@@ -122,9 +122,10 @@ void takeCarPhotoCell::takePhoto(const QPointF &position)
     m_currentIndex = *slot;
     if (!m_visibleViewController)
         return;
-    PhotoSourceSheet::ask(m_visibleViewController, this, [this](ImagePickerController *picker, const PickedPhoto &image) {
-        didFinishPickingMediaWithInfo(picker, image);
-    });
+    PhotoSourceSheet::ask(m_visibleViewController, this,
+                          [this](ImagePickerController *picker, const PickedPhoto &image) {
+                              didFinishPickingMediaWithInfo(picker, image);
+                          });
 }
 
 void takeCarPhotoCell::didFinishPickingMediaWithInfo(ImagePickerController *picker, const PickedPhoto &originalImage)

@@ -4,10 +4,10 @@
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/CellLabel.h"
+#include "ui/ListRowCard.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
-#include "ui/ListRowCard.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -17,12 +17,12 @@ using C = VMSprayPartCode;
 const QHash<VMSprayPartCode, QRect> &partFrames()
 {
     static const QHash<VMSprayPartCode, QRect> frames = {
-        {C::c1, QRect(34, 84, 76, 50)},   {C::e1, QRect(110, 64, 80, 74)},  {C::f1, QRect(190, 64, 74, 74)},
-        {C::d1, QRect(264, 86, 78, 48)},  {C::j1, QRect(110, 138, 154, 16)}, {C::c2, QRect(265, 84, 76, 50)},
-        {C::e2, QRect(185, 64, 80, 74)},  {C::f2, QRect(111, 64, 74, 74)},  {C::d2, QRect(33, 86, 78, 48)},
-        {C::j2, QRect(111, 138, 154, 16)}, {C::a1, QRect(78, 126, 64, 42)}, {C::a, QRect(142, 126, 91, 42)},
-        {C::a2, QRect(233, 126, 64, 42)}, {C::b2, QRect(78, 126, 64, 42)},  {C::b, QRect(142, 126, 91, 42)},
-        {C::b1, QRect(233, 126, 64, 42)}, {C::h, QRect(38, 60, 82, 80)},    {C::i, QRect(142, 64, 94, 72)},
+        {C::c1, QRect(34, 84, 76, 50)},    {C::e1, QRect(110, 64, 80, 74)},   {C::f1, QRect(190, 64, 74, 74)},
+        {C::d1, QRect(264, 86, 78, 48)},   {C::j1, QRect(110, 138, 154, 16)}, {C::c2, QRect(265, 84, 76, 50)},
+        {C::e2, QRect(185, 64, 80, 74)},   {C::f2, QRect(111, 64, 74, 74)},   {C::d2, QRect(33, 86, 78, 48)},
+        {C::j2, QRect(111, 138, 154, 16)}, {C::a1, QRect(78, 126, 64, 42)},   {C::a, QRect(142, 126, 91, 42)},
+        {C::a2, QRect(233, 126, 64, 42)},  {C::b2, QRect(78, 126, 64, 42)},   {C::b, QRect(142, 126, 91, 42)},
+        {C::b1, QRect(233, 126, 64, 42)},  {C::h, QRect(38, 60, 82, 80)},     {C::i, QRect(142, 64, 94, 72)},
         {C::g, QRect(256, 60, 80, 80)},
     };
     return frames;

@@ -4,10 +4,10 @@
 #include "platform/widgets/ViewStyle.h"
 #include "services/VMCarStoreRow.h"
 #include "ui/CellLabel.h"
+#include "ui/ListRowCard.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
-#include "ui/ListRowCard.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -56,8 +56,8 @@ void VMCarStoreCell::awakeFromNib()
     m_selectedMark->setGeometry(rowWidth - 37, 14, 14, 14);
     ViewStyle::setBackgroundColor(m_selectedMark, Qt::transparent);
 
-    m_storeAdress = cellLabel(this, u"storeAdress"_s, QRect(),
-                              VMCarStoreRow::addressFontSize, UIColor::secondaryTextColor());
+    m_storeAdress =
+        cellLabel(this, u"storeAdress"_s, QRect(), VMCarStoreRow::addressFontSize, UIColor::secondaryTextColor());
     m_storeAdress->setWordWrap(true);
     m_storeAdress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_storeAdress->setGeometry(textLeft, VMCarStoreRow::addressTop, VMCarStoreRow::addressWidth,

@@ -8,13 +8,8 @@ const QString VMCarStoreListParameters::sortConditionKey = u"排序条件"_s;
 QJsonObject VMCarStoreListParameters::make(const QString &longitude, const QString &latitude)
 {
     return {
-        {u"cityId"_s, u"11067"_s},
-        {u"areaId"_s, u"11182"_s},
-        {u"longitude"_s, longitude},
-        {u"latitude"_s, latitude},
-        {u"pageno"_s, 1},
-        {u"pagesize"_s, 20},
-        {u"condition"_s, 1},
+        {u"cityId"_s, u"11067"_s}, {u"areaId"_s, u"11182"_s}, {u"longitude"_s, longitude}, {u"latitude"_s, latitude},
+        {u"pageno"_s, 1},          {u"pagesize"_s, 20},       {u"condition"_s, 1},
     };
 }
 

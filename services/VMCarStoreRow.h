@@ -24,14 +24,14 @@ struct VMCarStoreRow : ListRow
     static constexpr int detailHeight = 16;
     static constexpr int bottomMargin = 15;
 
-    QString storeID;         // `id`, sent as the order's `carStoreId`
-    QString carStoreImage;   // address of the store's picture
-    QString storeName;       // `carStoreName`
-    QString storeAdress;     // `carStoreAddress`
-    QString highPraiseRate;  // `highPraiseRate`
-    QString distance;        // `distance`
-    int addressHeight = 0;   // the address label's height, all its lines
-    double height = 0;       // the bottom of the distance label plus 15
+    QString storeID;        // `id`, sent as the order's `carStoreId`
+    QString carStoreImage;  // address of the store's picture
+    QString storeName;      // `carStoreName`
+    QString storeAdress;    // `carStoreAddress`
+    QString highPraiseRate; // `highPraiseRate`
+    QString distance;       // `distance`
+    int addressHeight = 0;  // the address label's height, all its lines
+    double height = 0;      // the bottom of the distance label plus 15
     bool storeSelected = false;
 
     double cellHeight() const override { return height; }

@@ -100,7 +100,8 @@ void VMFilterStoreView::didChooseLocationCondition(QPushButton *button)
 
 void VMFilterStoreView::didChangeSortCondition(QPushButton *button)
 {
-    choose(button, {m_allConditionButton, m_reputaionButton, m_distanceButton}, VMCarStoreListParameters::sortConditionKey);
+    choose(button, {m_allConditionButton, m_reputaionButton, m_distanceButton},
+           VMCarStoreListParameters::sortConditionKey);
 }
 
 void VMFilterStoreView::cancelAction()

@@ -49,7 +49,7 @@ VMServiceOrderCell::VMServiceOrderCell(VMServiceOrderRow::Kind kind, QWidget *pa
     const int right = Window::Width - 24;
     m_createDate = ListRowCard::addLabel(this, u"createDate"_s, {24, 12, 200, 20}, 13);
     m_payStateLabel = ListRowCard::addLabel(this, u"payStateLabel"_s, {right - 100, 12, 100, 20}, 13,
-                                Qt::AlignRight | Qt::AlignVCenter);
+                                            Qt::AlignRight | Qt::AlignVCenter);
     ViewStyle::setTextColor(m_payStateLabel, UIColor::confirmButtonColor());
     m_line1View = ListRowCard::addLine(this, u"line1View"_s, {16, 38, Window::Width - 32, 1});
     m_storeImgView = new ImageView(this);
@@ -58,12 +58,12 @@ VMServiceOrderCell::VMServiceOrderCell(VMServiceOrderRow::Kind kind, QWidget *pa
     m_storeImgView->setGeometry(24, 46, 60, 54);
     m_storeNameLabel = ListRowCard::addLabel(this, u"storeNameLabel"_s, {92, 44, 180, 20}, 15);
     m_storeDistanceLabel = ListRowCard::addLabel(this, u"storeDistanceLabel"_s, {right - 80, 44, 80, 20}, 12,
-                                     Qt::AlignRight | Qt::AlignVCenter);
+                                                 Qt::AlignRight | Qt::AlignVCenter);
     m_storePriseLable = ListRowCard::addLabel(this, u"storePriseLable"_s, {92, 64, 180, 18}, 12);
     m_storeAdderssLabel = ListRowCard::addLabel(this, u"storeAdderssLabel"_s, {92, 82, right - 92, 18}, 12);
     m_lineView = ListRowCard::addLine(this, u"lineView"_s, {16, 106, Window::Width - 32, 1});
     m_serviceCountLabel = ListRowCard::addLabel(this, u"serviceCountLabel"_s, {24, 110, right - 24, 26}, 13,
-                                    Qt::AlignRight | Qt::AlignVCenter);
+                                                Qt::AlignRight | Qt::AlignVCenter);
 
     m_markLabel = ListRowCard::addLabel(this, u"markLabel"_s, {10, 0, Window::Width - 20, 24}, 14, Qt::AlignCenter);
     m_qrCodeImageView = new ImageView(this);
@@ -162,7 +162,7 @@ void VMServiceOrderCell::appraiseNormal()
 
 void VMServiceOrderCell::appraise(bool good)
 {
-    NotificationCenter::defaultCenter().postNotificationName(
-        good ? appraiseGoodNotification : appraiseNormalNotification, this,
-        m_row.appraisalUserInfo(good, Config::getUserNo()));
+    NotificationCenter::defaultCenter().postNotificationName(good ? appraiseGoodNotification
+                                                                  : appraiseNormalNotification,
+                                                             this, m_row.appraisalUserInfo(good, Config::getUserNo()));
 }

@@ -19,9 +19,9 @@ struct Keys
     QLatin1StringView itemCount;
 };
 
-const Keys washKeys{"washOrderType"_L1,       "washOrderContentNum"_L1,  "washOrderMoney"_L1,
+const Keys washKeys{"washOrderType"_L1,        "washOrderContentNum"_L1,  "washOrderMoney"_L1,
                     "washOrderContentList"_L1, "washOrderContentName"_L1, "washOrderContentNum"_L1};
-const Keys sprayKeys{"sprayOrderType"_L1,       "sprayOrderContentNum"_L1,  "sprayOrderMoney"_L1,
+const Keys sprayKeys{"sprayOrderType"_L1,        "sprayOrderContentNum"_L1,  "sprayOrderMoney"_L1,
                      "sprayOrderContentList"_L1, "sprayOrderContentName"_L1, QLatin1StringView()};
 
 QString wholeNumber(const QJsonValue &value)

@@ -24,8 +24,9 @@ QJsonObject VMSprayOrderRequest::body() const
         if (seen.contains(service.partName))
             continue;
         seen.insert(service.partName);
-        const auto count = std::count_if(services.cbegin(), services.cend(),
-                                         [&service](const Service &other) { return other.partName == service.partName; });
+        const auto count = std::count_if(services.cbegin(), services.cend(), [&service](const Service &other) {
+            return other.partName == service.partName;
+        });
         lines.append(QJsonObject{
             {u"serviceNum"_s, qint64(count)},
             {u"thumbImage"_s, service.thumbImagePath},

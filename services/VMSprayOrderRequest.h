@@ -16,9 +16,9 @@ struct VMSprayOrderRequest
     // One chosen part service with its damage photo, in the order chosen.
     struct Service
     {
-        QString partName;      // "门把手": rows of one part share it
-        QString serviceId;     // its service key, "handle_paint"
-        QString imagePath;     // "" until the photo is uploaded
+        QString partName;  // "门把手": rows of one part share it
+        QString serviceId; // its service key, "handle_paint"
+        QString imagePath; // "" until the photo is uploaded
         QString thumbImagePath;
     };
 
@@ -30,11 +30,11 @@ struct VMSprayOrderRequest
     QString carStoreId;
     QJsonValue seriesLevelId; // as the price table gave it
     QString phoneNo;
-    bool doorState = false;   // pick-up at the door
-    bool nightState = false;  // night service
+    bool doorState = false;  // pick-up at the door
+    bool nightState = false; // night service
     VMSprayServiceType serviceType = VMSprayServiceTypeSelfPaid;
     QString name;
-    qint64 goldNum = 0;       // the coins spent
+    qint64 goldNum = 0; // the coins spent
 
     // The part name of the first service, in choice order, without an uploaded photo.
     std::optional<QString> firstServiceWithoutPhoto() const;

@@ -10,11 +10,7 @@ QJsonObject VMWashOrderRequest::body() const
     for (const QString &serviceNo : serviceNos)
         contents.append(QJsonObject{{u"washOrderContentNum"_s, 1}, {u"washOrderContentId"_s, serviceNo}});
     return {
-        {u"carStoreId"_s, carStoreId},
-        {u"longitude"_s, longitude},
-        {u"latitude"_s, latitude},
-        {u"washOrderContentBeans"_s, contents},
-        {u"mobileNo"_s, mobileNo},
-        {u"goldNum"_s, goldNum},
+        {u"carStoreId"_s, carStoreId},          {u"longitude"_s, longitude}, {u"latitude"_s, latitude},
+        {u"washOrderContentBeans"_s, contents}, {u"mobileNo"_s, mobileNo},   {u"goldNum"_s, goldNum},
     };
 }

@@ -13,7 +13,7 @@ struct VMWashOrderRequest
     QString latitude;
     QStringList serviceNos; // the chosen services, in list order
     QString mobileNo;
-    qint64 goldNum = 0;     // the coins spent
+    qint64 goldNum = 0; // the coins spent
 
     // `washOrderContentBeans` holds one {`washOrderContentNum` 1, `washOrderContentId`} per service.
     QJsonObject body() const;

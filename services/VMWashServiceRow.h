@@ -13,15 +13,15 @@ struct VMWashServiceRow : ListRow
 {
     static constexpr double rowHeight = 60;
 
-    QString serviceNo;           // `washServiceNo`, sent back with an order
-    QString serviceName;         // `washServiceName`
-    QString serviceDescrition;   // `washServiceMemo`
-    QString servicePrice;        // "￥%@" of `washPresentMarketPrice`; empty when missing
+    QString serviceNo;            // `washServiceNo`, sent back with an order
+    QString serviceName;          // `washServiceName`
+    QString serviceDescrition;    // `washServiceMemo`
+    QString servicePrice;         // "￥%@" of `washPresentMarketPrice`; empty when missing
     QString serviceOriginalPrice; // "￥%@" of `washServiceMarketPrice`, shown struck through
-    QString goldToMoneyText;     // "卓驿币可抵用 %ld 元"; empty when the service takes no coins
+    QString goldToMoneyText;      // "卓驿币可抵用 %ld 元"; empty when the service takes no coins
     bool goldToMoneyHidden = true;
-    qint64 goldNumber = 0;       // the coins the service allows
-    qint64 priceFen = 0;         // the current price; 0 when missing or unreadable
+    qint64 goldNumber = 0;        // the coins the service allows
+    qint64 priceFen = 0;          // the current price; 0 when missing or unreadable
     bool serviceSelected = false; // the service is chosen
 
     double cellHeight() const override { return rowHeight; }

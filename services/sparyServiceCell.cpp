@@ -8,11 +8,11 @@
 #include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/CellLabel.h"
+#include "ui/ListRowCard.h"
 #include "ui/PhotoSourceSheet.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
-#include "ui/ListRowCard.h"
 
 #include <QLabel>
 
@@ -73,9 +73,10 @@ void sparyServiceCell::addPicture()
 {
     if (!m_visibleViewController)
         return;
-    PhotoSourceSheet::ask(m_visibleViewController, this, [this](ImagePickerController *picker, const PickedPhoto &image) {
-        didFinishPickingMediaWithInfo(picker, image);
-    });
+    PhotoSourceSheet::ask(m_visibleViewController, this,
+                          [this](ImagePickerController *picker, const PickedPhoto &image) {
+                              didFinishPickingMediaWithInfo(picker, image);
+                          });
 }
 
 void sparyServiceCell::didFinishPickingMediaWithInfo(ImagePickerController *picker, const PickedPhoto &originalImage)

@@ -9,7 +9,7 @@
 
 namespace {
 
-template<typename Page>
+template <typename Page>
 Page *pageWithBlock(const SprayServiceSelectedBlock &block)
 {
     auto *page = new Page;

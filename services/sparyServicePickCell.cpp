@@ -158,7 +158,8 @@ void sparyServicePickCell::chooseCarModel()
     picker->setSourceType(TNSourceTypeNormal);
     picker->setSelectLever(TNSelectLeverSecond);
     const QPointer<sparyServicePickCell> self(this);
-    picker->setCompleteBlock([self](const std::shared_ptr<TNCarBrandModel> &, const std::shared_ptr<TNCarSeriesModel> &series,
+    picker->setCompleteBlock([self](const std::shared_ptr<TNCarBrandModel> &,
+                                    const std::shared_ptr<TNCarSeriesModel> &series,
                                     const std::shared_ptr<TNCarModelModel> &) {
         if (!self || !series)
             return;

@@ -21,10 +21,10 @@
 #include "services/VMCarStoreList.h"
 #include "services/sparyServiceCell.h"
 #include "services/sparyServicePickCell.h"
+#include "ui/ListRowCard.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
 #include "ui/VMTouchTableView.h"
-#include "ui/ListRowCard.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -115,8 +115,10 @@ void sprayCarViewController::viewDidLoad()
 
     // The position is read once, for every store request of this screen.
     VMLocationHelper *location = VMLocationHelper::sharedHelper();
-    m_stores = new VMCarStoreList(VMCarStoreList::sprayEndpoint(), location->locationLon(), location->locationLat(), this);
-    m_storeStep = new VMCarStoreStep(m_stores, m_tableView, [this] { reload(); }, this);
+    m_stores =
+        new VMCarStoreList(VMCarStoreList::sprayEndpoint(), location->locationLon(), location->locationLat(), this);
+    m_storeStep = new VMCarStoreStep(
+        m_stores, m_tableView, [this] { reload(); }, this);
     fetchCarStoreList(true);
     m_checkout->setBalanceArrived([this](qint64 balance) {
         m_form.setUserGoldNumber(balance);

@@ -19,7 +19,7 @@ struct VMSprayPart
     QString name;       // shown to the customer; also finds a part's rows again
     QString requestKey; // names the part's prices and, with a suffix, its service
     VMSprayPartPage page;
-    bool paintOnly;     // no repair-and-paint offer
+    bool paintOnly; // no repair-and-paint offer
 };
 
 // The fixed table of the 23 car-body parts of a body-repair order.

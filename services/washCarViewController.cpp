@@ -21,11 +21,11 @@
 #include "services/VMCarStoreList.h"
 #include "services/VMWashListReformer.h"
 #include "services/washServiceListCell.h"
+#include "ui/ListRowCard.h"
 #include "ui/RetryStateView.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UITableView+animation.h"
 #include "ui/VMControlsFactory.h"
-#include "ui/ListRowCard.h"
 
 #include <algorithm>
 
@@ -122,8 +122,10 @@ void washCarViewController::viewDidLoad()
 
     // The position is read once, for every store request of this screen.
     VMLocationHelper *location = VMLocationHelper::sharedHelper();
-    m_stores = new VMCarStoreList(VMCarStoreList::washEndpoint(), location->locationLon(), location->locationLat(), this);
-    m_storeStep = new VMCarStoreStep(m_stores, m_tableView, [this] { m_tableView->reloadData(); }, this);
+    m_stores =
+        new VMCarStoreList(VMCarStoreList::washEndpoint(), location->locationLon(), location->locationLat(), this);
+    m_storeStep = new VMCarStoreStep(
+        m_stores, m_tableView, [this] { m_tableView->reloadData(); }, this);
 
     // Without its services the screen has nothing to offer: it says so, with a way to ask again.
     m_retryView = new RetryStateView(m_tableView->viewport());

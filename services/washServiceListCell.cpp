@@ -6,10 +6,10 @@
 #include "platform/widgets/Window.h"
 #include "services/VMWashServiceRow.h"
 #include "ui/CellLabel.h"
+#include "ui/ListRowCard.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/UIView+changeOrigin.h"
 #include "ui/VMControlsFactory.h"
-#include "ui/ListRowCard.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -61,8 +61,8 @@ void washServiceListCell::awakeFromNib()
     m_goldToMoneyLabel = cellLabel(this, u"goldToMoneyLabel"_s, {204, 31, 100, 18}, 11, UIColor::themeColor());
     m_servicePrice = cellLabel(this, u"servicePrice"_s, {280, 9, 78, 20}, 16, UIColor::priceColor());
     m_servicePrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_serviceOriginalPrice = cellLabel(this, u"serviceOriginalPrice"_s, {304, 31, 54, 18},
-                                       11, UIColor::secondaryTextColor());
+    m_serviceOriginalPrice =
+        cellLabel(this, u"serviceOriginalPrice"_s, {304, 31, 54, 18}, 11, UIColor::secondaryTextColor());
     m_serviceOriginalPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont struck = m_serviceOriginalPrice->font();
     struck.setStrikeOut(true);

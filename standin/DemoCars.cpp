@@ -7,8 +7,8 @@ DemoCars::DemoCars(const QJsonArray &records)
     for (const QJsonValue &value : records) {
         const QJsonObject car = value.toObject();
         const QJsonValue id = car.value(QStringLiteral("carid"));
-        const QString carId = id.isDouble() ? QString::number(id.toDouble(), 'f', QLocale::FloatingPointShortest)
-                                            : id.toString();
+        const QString carId =
+            id.isDouble() ? QString::number(id.toDouble(), 'f', QLocale::FloatingPointShortest) : id.toString();
         if (carId.isEmpty() || m_index.contains(carId))
             continue;
         m_index.insert(carId, m_cars.size());

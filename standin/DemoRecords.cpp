@@ -84,8 +84,7 @@ QList<QJsonObject> DemoRecords::rowsOf(const QString &kind, const QString &mobil
     return rowsWhere(kind, memberKey, mobileNo);
 }
 
-const DemoRecords::Places *DemoRecords::placesWhere(const QString &kind, const QString &key,
-                                                    const QString &value) const
+const DemoRecords::Places *DemoRecords::placesWhere(const QString &kind, const QString &key, const QString &value) const
 {
     const auto table = m_tables.find(kind);
     if (table == m_tables.end())

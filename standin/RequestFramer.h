@@ -47,10 +47,10 @@ private:
     const qint64 m_headerLimit;
     const BodyLimit m_bodyLimit;
     State m_state = State::Head;
-    QByteArray m_buffer;     // the header block, or the line, read so far
-    qint64 m_remaining = 0;  // of the body or the chunk
-    qint64 m_bodyBytes = 0;  // announced so far by a chunked body
-    qint64 m_limit = 0;      // of the current request's body
+    QByteArray m_buffer;    // the header block, or the line, read so far
+    qint64 m_remaining = 0; // of the body or the chunk
+    qint64 m_bodyBytes = 0; // announced so far by a chunked body
+    qint64 m_limit = 0;     // of the current request's body
     qint64 m_trailerBytes = 0;
     qint64 m_completed = 0;
 };

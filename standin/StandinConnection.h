@@ -14,12 +14,12 @@ class QTcpSocket;
 // descriptors without bound. Tests shorten the times.
 struct ConnectionLimits
 {
-    qint64 jsonBody = 1024 * 1024;          // a business request: a few kilobytes in practice
-    qint64 uploadBody = 10 * 1024 * 1024;   // a multipart upload of one photo
+    qint64 jsonBody = 1024 * 1024;        // a business request: a few kilobytes in practice
+    qint64 uploadBody = 10 * 1024 * 1024; // a multipart upload of one photo
     qint64 headerBlock = 32 * 1024;
-    int requestTimeoutMs = 10000;           // for each whole request, from the connection or the last reply
-    int lingerMs = 2000;                    // after a refusal, for the client to read it before the close
-    int maxConnections = 256;               // well below the 1,024 descriptors a process usually gets
+    int requestTimeoutMs = 10000; // for each whole request, from the connection or the last reply
+    int lingerMs = 2000;          // after a refusal, for the client to read it before the close
+    int maxConnections = 256;     // well below the 1,024 descriptors a process usually gets
 };
 
 // Watches one connection of the stand-in ahead of the HTTP server, a child of its socket: it

@@ -15,9 +15,8 @@ StandinListener::StandinListener(const ConnectionLimits &limits, RequestFramer::
     , m_bodyLimit(std::move(bodyLimit))
 {
     // QTcpServer stops accepting for good on such an error; it passes once connections close.
-    connect(this, &QTcpServer::acceptError, this, [this] {
-        QTimer::singleShot(acceptRetryMs, this, [this] { resumeAccepting(); });
-    });
+    connect(this, &QTcpServer::acceptError, this,
+            [this] { QTimer::singleShot(acceptRetryMs, this, [this] { resumeAccepting(); }); });
 }
 
 void StandinListener::incomingConnection(qintptr descriptor)
@@ -29,8 +28,9 @@ void StandinListener::incomingConnection(qintptr descriptor)
     }
     if (m_open >= m_limits.maxConnections) {
         // Closed as soon as the answer is out: a flood of these must not hold descriptors either.
-        StandinConnection::refuse(socket, {503, QByteArrayLiteral("Service Unavailable"), QStringLiteral("服务器繁忙，请稍后再试")},
-                                  m_limits.lingerMs);
+        StandinConnection::refuse(
+            socket, {503, QByteArrayLiteral("Service Unavailable"), QStringLiteral("服务器繁忙，请稍后再试")},
+            m_limits.lingerMs);
         socket->disconnectFromHost();
         return;
     }

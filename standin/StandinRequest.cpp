@@ -28,7 +28,8 @@ std::optional<double> StandinRequest::number(const QString &key, double low, dou
     if (value.isDouble()) {
         found = value.toDouble();
     } else if (value.isString() && form == Form::NumberOrText) {
-        static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("-?\\d{1,15}(\\.\\d{1,15})?")));
+        static const QRegularExpression decimal(
+            QRegularExpression::anchoredPattern(QStringLiteral("-?\\d{1,15}(\\.\\d{1,15})?")));
         if (decimal.match(value.toString()).hasMatch())
             found = value.toString().toDouble();
     }

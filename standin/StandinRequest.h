@@ -23,9 +23,9 @@ struct StandinRequest
     QByteArray contentType; // the whole header, parameters included
     QByteArray body;
     bool isJsonObject = false;
-    QJsonObject json;              // the body, when it is one JSON object
-    QUrlQuery form;                // the fields, when the body is application/x-www-form-urlencoded
-    QList<MultipartPart> parts;    // the parts, when the body is multipart/form-data
+    QJsonObject json;           // the body, when it is one JSON object
+    QUrlQuery form;             // the fields, when the body is application/x-www-form-urlencoded
+    QList<MultipartPart> parts; // the parts, when the body is multipart/form-data
 
     // A header by name, case-insensitively; empty when absent.
     QByteArray header(const QByteArray &name) const;

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QPointer>
@@ -59,8 +59,9 @@ void StandinServer::registerAreas()
     QSqlQuery kept = m_state->store().select(u"SELECT name, contentType FROM images"_s);
     while (kept.next()) {
         const QString name = kept.value(0).toString();
-        m_images.insert(name, {QByteArray(), QDir(filesFolder()).filePath(QString::fromLatin1(name.toUtf8().toHex())),
-                               kept.value(1).toString().toLatin1()});
+        m_images.insert(name,
+                        {QByteArray(), QDir(filesFolder()).filePath(QString::fromLatin1(name.toUtf8().toHex())),
+                         kept.value(1).toString().toLatin1()});
     }
 }
 
@@ -79,8 +80,8 @@ StandinServer::~StandinServer() = default;
 
 quint16 StandinServer::start(quint16 port)
 {
-    auto *listener =
-        new StandinListener(m_limits, [this](const QString &path) { return bodyLimit(path); }, this);
+    auto *listener = new StandinListener(
+        m_limits, [this](const QString &path) { return bodyLimit(path); }, this);
     if (!listener->listen(QHostAddress::LocalHost, port)) {
         say(QStringLiteral("cannot listen: %1").arg(listener->errorString()));
         delete listener;
@@ -284,7 +285,8 @@ StandinReply StandinServer::answer(const StandinRequest &request) const
         return image(request.path.mid(imagesPrefix.size()));
     // The business server answers any other name under its root with a failure it can judge.
     if (request.path.startsWith(businessPrefix))
-        return post ? StandinReply::failure(QStringLiteral("未知接口")) : refusal(QStringLiteral("只接受 POST 请求"), 405);
+        return post ? StandinReply::failure(QStringLiteral("未知接口"))
+                    : refusal(QStringLiteral("只接受 POST 请求"), 405);
     return StandinReply::raw(QByteArrayLiteral("not found"), QByteArrayLiteral("text/plain"), 404);
 }
 

@@ -143,8 +143,8 @@ private:
     };
     struct Image
     {
-        QByteArray bytes;   // in memory, or
-        QString file;       // in the temporary folder
+        QByteArray bytes; // in memory, or
+        QString file;     // in the temporary folder
         QByteArray contentType;
     };
 
@@ -158,7 +158,7 @@ private:
     QHash<QString, StandinReply> m_replies;
     QHash<QString, QList<StandinRequest>> m_requests;
     QHash<QString, QList<HeldReply>> m_held; // by path, while its gate is closed
-    QHash<QString, Image> m_images; // by name
+    QHash<QString, Image> m_images;          // by name
     QTemporaryDir m_files;
     PaymentNoticeKeys m_noticeKeys;
 };

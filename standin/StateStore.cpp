@@ -15,9 +15,9 @@ QString connectionName()
 }
 
 const QStringList tables = {
-    QStringLiteral("meta"),  QStringLiteral("records"), QStringLiteral("counters"), QStringLiteral("members"),
-    QStringLiteral("favourites"), QStringLiteral("payable"), QStringLiteral("prepay"), QStringLiteral("loginCodes"),
-    QStringLiteral("images"),
+    QStringLiteral("meta"),    QStringLiteral("records"),    QStringLiteral("counters"),
+    QStringLiteral("members"), QStringLiteral("favourites"), QStringLiteral("payable"),
+    QStringLiteral("prepay"),  QStringLiteral("loginCodes"), QStringLiteral("images"),
 };
 
 } // namespace

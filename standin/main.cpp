@@ -16,11 +16,12 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in business server for Velmora, on 127.0.0.1."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 takes a free one."),
-                                        QStringLiteral("N"), QStringLiteral("8080"));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder with the demo data."),
-                                        QStringLiteral("DIR"),
-                                        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("standin-data")));
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on; 0 takes a free one."), QStringLiteral("N"),
+                                        QStringLiteral("8080"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("Folder with the demo data."), QStringLiteral("DIR"),
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("standin-data")));
     const QCommandLineOption settingsOption(
         QStringLiteral("settings"),
         QStringLiteral("Services settings (INI) naming Alipay's public key and the WeChat Pay API key, with which "

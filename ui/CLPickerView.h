@@ -29,7 +29,10 @@ public:
     double edgeMargin() const { return m_edgeMargin; }
     // Takes effect at the next layout.
     void setEdgeMargin(double margin) { m_edgeMargin = margin; }
-    void setDidSelectCellIndex(std::function<void(unsigned index)> callback) { m_didSelectCellIndex = std::move(callback); }
+    void setDidSelectCellIndex(std::function<void(unsigned index)> callback)
+    {
+        m_didSelectCellIndex = std::move(callback);
+    }
 
     CLPickerViewCell *currentSelectedCell() const { return m_currentSelectedCell; }
     void setCurrentSelectedCell(CLPickerViewCell *cell);

@@ -7,7 +7,7 @@
 
 namespace {
 
-template<typename Label>
+template <typename Label>
 Label *styled(Label *label, const QString &name, const QRect &frame, int pixelSize, const QColor &color)
 {
     label->setObjectName(name);

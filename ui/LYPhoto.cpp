@@ -7,7 +7,8 @@ LYPhoto::LYPhoto(ImageView *imageView, const QImage &placeHold, const QString &p
 {
 }
 
-std::shared_ptr<LYPhoto> LYPhoto::photoWithImageView(ImageView *imageView, const QImage &placeHold, const QString &photoUrl)
+std::shared_ptr<LYPhoto> LYPhoto::photoWithImageView(ImageView *imageView, const QImage &placeHold,
+                                                     const QString &photoUrl)
 {
     return std::make_shared<LYPhoto>(imageView, placeHold, photoUrl);
 }

@@ -131,7 +131,8 @@ void LYPhotoBrowser::setup(QWidget *window)
     center.removeObserver(this, kPhotoBrowserBeginDownLoding);
     center.removeObserver(this, kPhotoBrowserDidCompletedDownLoded);
     center.addObserver(this, kPhotoBrowserBeginDownLoding, [this](const Notification &n) { beginDownloading(n); });
-    center.addObserver(this, kPhotoBrowserDidCompletedDownLoded, [this](const Notification &) { didCompleteDownloading(); });
+    center.addObserver(this, kPhotoBrowserDidCompletedDownLoded,
+                       [this](const Notification &) { didCompleteDownloading(); });
 
     if (window) {
         raise();
@@ -289,7 +290,8 @@ void LYPhotoBrowser::scrollViewDidEndDragging()
     snap->setStartValue(m_contentOffset);
     snap->setEndValue(target);
     snap->setEasingCurve(QEasingCurve::OutCubic);
-    connect(snap, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setContentOffset(value.toDouble()); });
+    connect(snap, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setContentOffset(value.toDouble()); });
     connect(snap, &QVariantAnimation::finished, this, &LYPhotoBrowser::scrollViewDidEndDecelerating);
     m_deceleration = snap;
     snap->start(QAbstractAnimation::DeleteWhenStopped);
@@ -445,7 +447,8 @@ void LYPhotoBrowser::animateAlpha(double alpha, int milliseconds, std::function<
     fade->setDuration(milliseconds);
     fade->setStartValue(m_alpha);
     fade->setEndValue(alpha);
-    connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setAlpha(value.toDouble()); });
+    connect(fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setAlpha(value.toDouble()); });
     if (done)
         connect(fade, &QVariantAnimation::finished, this, std::move(done));
     m_alphaAnimation = fade;

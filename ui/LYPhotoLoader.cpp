@@ -21,8 +21,9 @@ QImage LYPhotoLoader::cachedImage(const QString &url)
 
 void LYPhotoLoader::load(const QString &url, QObject *context, Progress progress, Completion done)
 {
-    ImageDownloader::shared().downloadImage(QUrl(url), context, std::move(progress),
-                                            [done = std::move(done)](const QImage &image, const QString &) { done(image); });
+    ImageDownloader::shared().downloadImage(
+        QUrl(url), context, std::move(progress),
+        [done = std::move(done)](const QImage &image, const QString &) { done(image); });
 }
 
 LYPhotoLoader *LYPhotoLoader::shared()

@@ -70,7 +70,8 @@ void LYZoomingImageView::setPhoto(std::shared_ptr<LYPhoto> photo)
     const QImage cached = loader->cachedImage(photo->photoUrl());
 
     stopAnimations();
-    m_originalZoomScaleFrame = !cached.isNull() && photo->imageView() ? frameInWindow(photo->imageView()) : startingFrame();
+    m_originalZoomScaleFrame =
+        !cached.isNull() && photo->imageView() ? frameInWindow(photo->imageView()) : startingFrame();
     m_zoomImageView->setGeometry(m_originalZoomScaleFrame.toRect());
     setImage(placeholder);
     photo->setImage(placeholder);

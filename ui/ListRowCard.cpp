@@ -38,7 +38,8 @@ void keepInsideScreen(QWidget *card)
         shadow->setShadowPath(path);
     }
     // Separators keep 16 points from either edge of the card.
-    for (QWidget *separator : card->findChildren<QWidget *>(QStringLiteral("cardSeparator"), Qt::FindDirectChildrenOnly))
+    for (QWidget *separator :
+         card->findChildren<QWidget *>(QStringLiteral("cardSeparator"), Qt::FindDirectChildrenOnly))
         separator->resize(card->width() - 2 * separator->x(), separator->height());
 }
 

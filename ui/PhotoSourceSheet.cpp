@@ -24,8 +24,8 @@ void ask(Screen *presenter, QObject *receiver, ImagePickerController::FinishHand
                 presentPicker(shownOver, alive, source, picked);
         };
     };
-    sheet->addAction({u"从相册选择"_s, AlertActionStyle::Default,
-                      choose(ImagePickerController::SourceType::SavedPhotosAlbum)});
+    sheet->addAction(
+        {u"从相册选择"_s, AlertActionStyle::Default, choose(ImagePickerController::SourceType::SavedPhotosAlbum)});
     sheet->addAction({u"拍照"_s, AlertActionStyle::Default, choose(ImagePickerController::SourceType::Camera)});
     // The album takes longer than a frame to build: built while the sheet waits for a tap,
     // once it has slid in, so that the album opens at once.

@@ -282,7 +282,8 @@ void RJDropDownMenu::animateGrid(const QRect &gridFrame, double dimming, std::fu
     // A new movement replaces one still running; the replaced one's completion never runs.
     if (m_animation)
         m_animation->stop();
-    auto *alpha = m_backgroundView ? qobject_cast<QGraphicsOpacityEffect *>(m_backgroundView->graphicsEffect()) : nullptr;
+    auto *alpha =
+        m_backgroundView ? qobject_cast<QGraphicsOpacityEffect *>(m_backgroundView->graphicsEffect()) : nullptr;
     const int ms = Animations::duration(true, AnimationMs);
     if (ms == 0) {
         if (m_menuDropDownView)

@@ -81,7 +81,7 @@ QRectF RJPopViewContainer::boardFrame(BoardPlace place, const QSizeF &window, co
         }
     }
     const bool centredCard = m_theme.popupStyle == RJPopViewContainerPopupStyleCard
-                             && m_theme.presentationStyle == RJPopViewContainerPresentationStyleCentre;
+        && m_theme.presentationStyle == RJPopViewContainerPresentationStyleCentre;
     if (centredCard) {
         switch (place) {
         case BoardPlace::Start:

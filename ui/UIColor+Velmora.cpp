@@ -75,19 +75,56 @@ QColor UIColor::natureSeparateBackgroundColorWithIndex(unsigned int index)
     return rgba(grey, grey, grey, 1.0);
 }
 
-QColor UIColor::navigationbarColor() { return colorWithHex(0x7BCCCD); }
-QColor UIColor::themeColor() { return colorWithHex(0xFBA176); }
-QColor UIColor::backgroundColor() { return colorWithHex(0xF1F1F1); }
-QColor UIColor::cardBackgroundColor() { return colorWithHex(0xFFFFFF, 0.87); }
-QColor UIColor::shadowColor() { return colorWithHex(0xBFBFBF); }
-QColor UIColor::confirmButtonColor() { return colorWithHex(0xFD5B63, 0.87); }
-QColor UIColor::textColor() { return colorWithHex(0x34495E, 0.87); }
-QColor UIColor::eventCountLableColor() { return colorWithHex(0xF2F5F8); }
-QColor UIColor::titleColor() { return colorWithHex(0x525253); }
-QColor UIColor::secondaryTextColor() { return colorWithHex(0x999999); }
-QColor UIColor::priceColor() { return colorWithHex(0xE4393C); }
+QColor UIColor::navigationbarColor()
+{
+    return colorWithHex(0x7BCCCD);
+}
+QColor UIColor::themeColor()
+{
+    return colorWithHex(0xFBA176);
+}
+QColor UIColor::backgroundColor()
+{
+    return colorWithHex(0xF1F1F1);
+}
+QColor UIColor::cardBackgroundColor()
+{
+    return colorWithHex(0xFFFFFF, 0.87);
+}
+QColor UIColor::shadowColor()
+{
+    return colorWithHex(0xBFBFBF);
+}
+QColor UIColor::confirmButtonColor()
+{
+    return colorWithHex(0xFD5B63, 0.87);
+}
+QColor UIColor::textColor()
+{
+    return colorWithHex(0x34495E, 0.87);
+}
+QColor UIColor::eventCountLableColor()
+{
+    return colorWithHex(0xF2F5F8);
+}
+QColor UIColor::titleColor()
+{
+    return colorWithHex(0x525253);
+}
+QColor UIColor::secondaryTextColor()
+{
+    return colorWithHex(0x999999);
+}
+QColor UIColor::priceColor()
+{
+    return colorWithHex(0xE4393C);
+}
 
 QString UIColor::css(const QColor &color)
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alphaF());
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF());
 }

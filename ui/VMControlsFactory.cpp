@@ -221,8 +221,9 @@ QWidget *VMControlsFactory::saleCarPickPotoBackGroundView()
 {
     QWidget *card = backGroundViewWithHeight(154);
     const double third = screenWidth() / 3.0;
-    const QStringList pictures = {QStringLiteral("front.png"), QStringLiteral("front45.png"), QStringLiteral("side.png"),
-                                  QStringLiteral("engine.png"), QStringLiteral("middle.png"), QStringLiteral("seat.png")};
+    const QStringList pictures = {QStringLiteral("front.png"),  QStringLiteral("front45.png"),
+                                  QStringLiteral("side.png"),   QStringLiteral("engine.png"),
+                                  QStringLiteral("middle.png"), QStringLiteral("seat.png")};
     for (int k = 0; k < pictures.size(); ++k) {
         auto *guide = new ImageView(Images::imageNamed(pictures.at(k)), card);
         guide->setObjectName(QStringLiteral("guidePicture"));

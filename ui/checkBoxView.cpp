@@ -15,9 +15,8 @@ checkBoxView::checkBoxView(QWidget *parent)
     ImageView *picture = checkImgView();
     QLabel *label = textLabel();
     QPushButton *button = btn();
-    FrameConstraint::keep(picture, [](const QSize &parent, const QSize &) {
-        return QRect(2, (parent.height() - 20) / 2, 20, 20);
-    });
+    FrameConstraint::keep(
+        picture, [](const QSize &parent, const QSize &) { return QRect(2, (parent.height() - 20) / 2, 20, 20); });
     m_labelPlace = FrameConstraint::keep(label, [label](const QSize &parent, const QSize &) {
         const QSize size = label->sizeHint();
         return QRect(QPoint(32, (parent.height() - size.height()) / 2), size);

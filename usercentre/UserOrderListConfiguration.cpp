@@ -14,12 +14,6 @@ UserOrderListConfiguration UserOrderListConfiguration::history() const
 
 UserOrderListConfiguration UserOrderListConfiguration::quoteList(const QString &orderId)
 {
-    return {u"报价列表"_s,
-            {},
-            {u"newCarOrderQuoteList"_s},
-            {},
-            {u"VMQuotePriceCellReformer"_s},
-            {{u"id"_s, orderId}},
-            0,
-            RowAction::QuoteChoice};
+    return {u"报价列表"_s,        {}, {u"newCarOrderQuoteList"_s}, {}, {u"VMQuotePriceCellReformer"_s},
+            {{u"id"_s, orderId}}, 0,  RowAction::QuoteChoice};
 }

@@ -72,7 +72,8 @@ UserOrderRowFacts UserOrderRowFacts::fromRow(const ListRow &row)
     return facts;
 }
 
-UserOrderRowAction UserOrderRowAction::forRow(UserOrderListConfiguration::RowAction listAction, const UserOrderRowFacts &row)
+UserOrderRowAction UserOrderRowAction::forRow(UserOrderListConfiguration::RowAction listAction,
+                                              const UserOrderRowFacts &row)
 {
     using ListAction = UserOrderListConfiguration::RowAction;
     switch (listAction) {

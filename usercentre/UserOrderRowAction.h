@@ -38,7 +38,7 @@ struct UserOrderRowAction
     QString orderId; // the car detail's order, the quote list's order, the deposit's trade number
     QString carOrderId;
     qint64 orderState = 0;
-    QString amount;  // the deposit in whole yuan, "3000"
+    QString amount; // the deposit in whole yuan, "3000"
     QString quoteId;
 
     static UserOrderRowAction forRow(UserOrderListConfiguration::RowAction listAction, const UserOrderRowFacts &row);

@@ -49,10 +49,9 @@ userOperationBaseViewController *makeList(const UserOrderListConfiguration &conf
 {
     userOperationBaseViewController *list = nullptr;
     if (configuration.extraParameters.isEmpty()) {
-        list = new userOperationBaseViewController(configuration.title, configuration.tabTitles,
-                                                   addresses(configuration.endpoints),
-                                                   addresses(configuration.historyEndpoints),
-                                                   configuration.reformerClassNames);
+        list = new userOperationBaseViewController(
+            configuration.title, configuration.tabTitles, addresses(configuration.endpoints),
+            addresses(configuration.historyEndpoints), configuration.reformerClassNames);
     } else {
         list = new userOperationBaseViewController(configuration.title, addresses(configuration.endpoints),
                                                    configuration.reformerClassNames,
@@ -88,12 +87,13 @@ userOperationBaseViewController *makeQuoteList(const OrderListEntries::QuoteList
 OrderListEntries::QuoteList quoteListOf(const QString &orderId)
 {
     const UserOrderListConfiguration quotes = UserOrderListConfiguration::quoteList(orderId);
-    return {quotes.title,
-            ServerAddress::client(quotes.endpoints.value(0)),
-            ServerAddress::client(u"choiceNewQuote"_s),
-            quotes.reformerClassNames.value(0),
-            quotes.extraParameters,
-            [](const QString &quoteId) { return UserOrderRowAction::quoteChoiceParameters(Config::getUserNo(), quoteId); }};
+    return {
+        quotes.title,
+        ServerAddress::client(quotes.endpoints.value(0)),
+        ServerAddress::client(u"choiceNewQuote"_s),
+        quotes.reformerClassNames.value(0),
+        quotes.extraParameters,
+        [](const QString &quoteId) { return UserOrderRowAction::quoteChoiceParameters(Config::getUserNo(), quoteId); }};
 }
 
 void perform(const UserOrderRowAction &action, userOperationBaseViewController *list)

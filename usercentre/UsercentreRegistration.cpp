@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 void registerUsercentre()
 {
-    Storyboard::registerScene(u"Main"_s, UsercentreScenes::virtualCoin(), [] { return new VMVirtualCoinViewController; });
+    Storyboard::registerScene(u"Main"_s, UsercentreScenes::virtualCoin(),
+                              [] { return new VMVirtualCoinViewController; });
     HomeEntries::userProfile().set([](const NoArguments &) { return new userProfileViewController; });
     UserOrderListEntries::orderList().set(&UserOrderRowActions::makeList);
     OrderListEntries::quoteList().set(&UserOrderRowActions::makeQuoteList);

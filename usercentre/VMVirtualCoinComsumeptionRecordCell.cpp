@@ -22,7 +22,8 @@ VMVirtualCoinComsumeptionRecordCell::VMVirtualCoinComsumeptionRecordCell(QWidget
     m_bgImg->setGeometry(rect());
     m_consumeDate = cellLabel(this, u"consumeDate"_s, {16, 8, 200, 18}, 12, UIColor::textColor());
     m_consumeDetail = cellLabel(this, u"consumeDetail"_s, {16, 30, 240, 22}, 15, UIColor::textColor());
-    m_consumeCount = cellLabel(this, u"consumeCount"_s, {width - 116, 18, 100, 24}, 17, UIColor::colorWithHex(0xFBB32B));
+    m_consumeCount =
+        cellLabel(this, u"consumeCount"_s, {width - 116, 18, 100, 24}, 17, UIColor::colorWithHex(0xFBB32B));
     m_consumeCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

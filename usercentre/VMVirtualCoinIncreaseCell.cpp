@@ -90,7 +90,8 @@ void VMVirtualCoinIncreaseCell::displayIncreaseDataWithTopValue(double topValue)
     m_animation->setDuration(duration);
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setProgress(value.toDouble()); });
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setProgress(value.toDouble()); });
     m_animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

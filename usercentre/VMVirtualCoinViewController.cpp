@@ -146,7 +146,8 @@ void VMVirtualCoinViewController::getUserConsumeDataWithPage(qint64 page, bool i
     if (m_recordsBusy.isBusy())
         return;
     const BusyGuard::Token busy = m_recordsBusy.begin(view());
-    const QJsonObject params{{u"mobileNo"_s, Config::getUserNo()}, {u"pageno"_s, page}, {u"pageSize"_s, recordsPageSize}};
+    const QJsonObject params{
+        {u"mobileNo"_s, Config::getUserNo()}, {u"pageno"_s, page}, {u"pageSize"_s, recordsPageSize}};
     netHelper()->post(
         ServerAddress::client(u"goldConsumptionLog"_s), params,
         [this, busy, isRefresh](const QJsonObject &reply) {

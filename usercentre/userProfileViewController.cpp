@@ -18,8 +18,8 @@
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/NavigationController.h"
-#include "platform/widgets/Switch.h"
 #include "platform/widgets/Storyboard.h"
+#include "platform/widgets/Switch.h"
 #include "platform/widgets/ViewStyle.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
@@ -84,8 +84,9 @@ QString userProfileViewController::versionText()
 
 QUrl userProfileViewController::ratingUrl()
 {
-    return QUrl(u"itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=%1"_s
-                    .arg(ServiceKeys::appStoreId()));
+    return QUrl(
+        u"itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=%1"_s
+            .arg(ServiceKeys::appStoreId()));
 }
 
 QString userProfileViewController::avatarFilePath()
@@ -339,8 +340,7 @@ void userProfileViewController::didPickAvatar(const PickedPhoto &image)
         m_userImage->setImage(QPixmap::fromImage(prepared.preview));
         // Written whole or not at all: a crash mid-write never leaves half an avatar behind.
         QSaveFile file(avatarFilePath());
-        if (!file.open(QIODevice::WriteOnly)
-            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
             || file.write(prepared.jpeg) != prepared.jpeg.size() || !file.commit())
             qCInfo(lcProfile) << "avatar not kept on the device";
         uploadAvatar(prepared.jpeg);
@@ -356,7 +356,8 @@ void userProfileViewController::uploadAvatar(const QByteArray &jpeg)
                 return;
             const QString imagePath = ReplyValue::text(ServerReply::dataObject(reply).value(u"imagePath"_s));
             helper()->post(
-                ServerAddress::client(u"setImage"_s), {{u"imagePath"_s, imagePath}, {u"mobileNo"_s, Config::getUserNo()}},
+                ServerAddress::client(u"setImage"_s),
+                {{u"imagePath"_s, imagePath}, {u"mobileNo"_s, Config::getUserNo()}},
                 [](const QJsonObject &stored) {
                     qCInfo(lcProfile).noquote()
                         << "avatar" << (ServerReply::succeeded(stored) ? u"stored"_s : ServerReply::info(stored));

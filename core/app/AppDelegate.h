@@ -14,8 +14,10 @@ public:
     VMLocationHelper *locationHelper() const { return m_locationHelper; }
 
     bool didFinishLaunchingWithOptions(Application *application, const QVariantMap &launchOptions) override;
-    void didRegisterUserNotificationSettings(Application *application, const UserNotificationSettings &settings) override;
-    void didRegisterForRemoteNotificationsWithDeviceToken(Application *application, const QByteArray &deviceToken) override;
+    void didRegisterUserNotificationSettings(Application *application,
+                                             const UserNotificationSettings &settings) override;
+    void didRegisterForRemoteNotificationsWithDeviceToken(Application *application,
+                                                          const QByteArray &deviceToken) override;
     void didReceiveRemoteNotification(Application *application, const QVariantMap &userInfo,
                                       std::function<void(BackgroundFetchResult)> completionHandler) override;
     void didReceiveLocalNotification(Application *application, const QVariantMap &notification) override;

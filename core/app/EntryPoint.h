@@ -21,7 +21,7 @@ void logMissing(const QString &name);
 // A typed way into a screen of another area, or of one registered later: the consumer
 // declares it (one small header per consumer), an area's registration function fills it.
 // An entry nobody filled opens nothing and says so once in the log.
-template<typename Args = NoArguments>
+template <typename Args = NoArguments>
 class EntryPoint
 {
 public:
@@ -48,10 +48,7 @@ public:
     }
 
     // Pushes a new screen onto `from`'s navigation stack; false when nothing opened.
-    bool open(Screen *from, const Args &args = {}) const
-    {
-        return from && from->pushOrDiscard(make(args));
-    }
+    bool open(Screen *from, const Args &args = {}) const { return from && from->pushOrDiscard(make(args)); }
 
 private:
     QString m_name;

@@ -7,16 +7,16 @@
 struct HomeRoute
 {
     enum class Kind {
-        None,            // nothing opens
+        None,             // nothing opens
         WebAdvertisement, // the advertisement's own HTML text
         CarWash,
         BodyRepair,
-        CarList,         // storyboard scene "carListVc"
+        CarList, // storyboard scene "carListVc"
         SellCar,
         PurchaseOrder,   // storyboard scene "orderManageVc"
         PriceEvaluation, // storyboard scene "judgePrice"
         CarDetail,
-        UserProfile,     // the profile button's, for a logged-in user; no advertisement leads here
+        UserProfile, // the profile button's, for a logged-in user; no advertisement leads here
     };
 
     Kind kind = Kind::None;

@@ -16,7 +16,8 @@ QString weChatAppId()
 
 QString weChatAppSecret()
 {
-    return ServiceSettings::value(QStringLiteral("wechat/appSecret"), QStringLiteral("00000000000000000000000000000000"));
+    return ServiceSettings::value(QStringLiteral("wechat/appSecret"),
+                                  QStringLiteral("00000000000000000000000000000000"));
 }
 
 QString qqAppId()

@@ -22,7 +22,8 @@ void VMLocationHelper::getLocationData()
     locService()->startUserLocationService();
 }
 
-void VMLocationHelper::didUpdateUserLocation(LocationService *service, const std::optional<LocationCoordinate> &location)
+void VMLocationHelper::didUpdateUserLocation(LocationService *service,
+                                             const std::optional<LocationCoordinate> &location)
 {
     if (!location)
         return;
@@ -31,6 +32,4 @@ void VMLocationHelper::didUpdateUserLocation(LocationService *service, const std
     service->stopUserLocationService();
 }
 
-void VMLocationHelper::didFailToLocateUserWithError(LocationService *, const QString &)
-{
-}
+void VMLocationHelper::didFailToLocateUserWithError(LocationService *, const QString &) {}

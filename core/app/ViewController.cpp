@@ -157,8 +157,8 @@ void ViewController::initRightBarButtonItem()
 
 void ViewController::locationAlarm()
 {
-    AlertController *alert = AlertController::alertControllerWithTitle(QStringLiteral("提示"),
-                                                                       QStringLiteral("当前只支持睢宁地区"));
+    AlertController *alert =
+        AlertController::alertControllerWithTitle(QStringLiteral("提示"), QStringLiteral("当前只支持睢宁地区"));
     alert->addAction({QStringLiteral("知道了"), AlertActionStyle::Default, {}});
     presentViewController(alert, true);
 }

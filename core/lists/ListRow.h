@@ -23,7 +23,7 @@ struct ListRow
 using ListRows = QList<std::shared_ptr<const ListRow>>;
 
 // The row as its own type, or null when it is another kind of row.
-template<typename Row>
+template <typename Row>
 const Row *listRowAs(const std::shared_ptr<const ListRow> &row)
 {
     return dynamic_cast<const Row *>(row.get());

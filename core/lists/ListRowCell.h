@@ -15,7 +15,7 @@ public:
     virtual void showRow(const ListRow &row) = 0;
 
     // Lets `table` make cells of type Cell (a QWidget and a ListRowCell) for rows of `kind`.
-    template<typename Cell>
+    template <typename Cell>
     static void registerKind(TableView *table, const QString &kind)
     {
         table->registerCellFactory(kind, [] { return new Cell; });

@@ -14,7 +14,7 @@ public:
 
     // A later registration of the same kind replaces the earlier one.
     static void registerKind(const QString &kind, TableView::CellFactory factory);
-    template<typename Cell>
+    template <typename Cell>
     static void registerKind(const QString &kind)
     {
         registerKind(kind, [] { return new Cell; });

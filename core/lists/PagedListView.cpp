@@ -30,12 +30,9 @@ PagedListView::PagedListView(QWidget *parent)
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_helper = new RJBaseHttpRequestHelper(this);
-    m_refreshHeader = new RefreshControl(m_tableView, RefreshControl::Edge::Top, [this] {
-        fetch(m_cursor.refresh());
-    });
-    m_loadMoreFooter = new RefreshControl(m_tableView, RefreshControl::Edge::Bottom, [this] {
-        fetch(m_cursor.loadMore());
-    });
+    m_refreshHeader = new RefreshControl(m_tableView, RefreshControl::Edge::Top, [this] { fetch(m_cursor.refresh()); });
+    m_loadMoreFooter =
+        new RefreshControl(m_tableView, RefreshControl::Edge::Bottom, [this] { fetch(m_cursor.loadMore()); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tableView);

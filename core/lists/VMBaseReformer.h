@@ -16,7 +16,7 @@ public:
 };
 
 // One row per record of the reply's `data`, made by Row::fromRecord, in order.
-template<typename Row>
+template <typename Row>
 ListRows rowsFromRecords(const QList<QJsonObject> &records)
 {
     ListRows rows;

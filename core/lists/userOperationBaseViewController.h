@@ -33,15 +33,15 @@ struct Notification;
 //
 //     auto *list = new userOperationBaseViewController(u"我的经纪订单"_s, titles, urls, {}, reformers);
 //     list->setHeightOfCellBlock([](const ListRow &row, int) { return row.cellHeight(); });
-//     list->setSelectedCell([](const ListRow &row, NavigationController *nav, userOperationBaseViewController *list) {...});
-//     pushOrDiscard(list);
+//     list->setSelectedCell([](const ListRow &row, NavigationController *nav, userOperationBaseViewController *list)
+//     {...}); pushOrDiscard(list);
 class userOperationBaseViewController : public Screen
 {
     Q_OBJECT
 public:
     using HeightOfCellBlock = std::function<double(const ListRow &row, int index)>;
-    using SelectedCell =
-        std::function<void(const ListRow &row, NavigationController *navigation, userOperationBaseViewController *list)>;
+    using SelectedCell = std::function<void(const ListRow &row, NavigationController *navigation,
+                                            userOperationBaseViewController *list)>;
 
     static constexpr qint64 pageSize = 20;
 

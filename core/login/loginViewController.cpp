@@ -84,11 +84,13 @@ void loginViewController::setupLayout()
     rowTitle(QStringLiteral("手机号"), 0, card);
     rowTitle(QStringLiteral("验证码"), 1, card);
     rowTitle(QStringLiteral("推荐人"), 2, card);
-    m_mobileNoTextField = field(0, visibleWidth - 76 - 112, QStringLiteral("请输入手机号码"), QStringLiteral("mobileNoTextField"));
+    m_mobileNoTextField =
+        field(0, visibleWidth - 76 - 112, QStringLiteral("请输入手机号码"), QStringLiteral("mobileNoTextField"));
     m_mobileNoTextField->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     // A mobile number has 11 digits: neither typing nor the number kept from the last login goes past them.
     m_mobileNoTextField->setMaxLength(mobileNoLength);
-    m_validateCodeTextField = field(1, visibleWidth - 76 - 12, QStringLiteral("请输入验证码"), QStringLiteral("validateCodeTextField"));
+    m_validateCodeTextField =
+        field(1, visibleWidth - 76 - 12, QStringLiteral("请输入验证码"), QStringLiteral("validateCodeTextField"));
     m_validateCodeTextField->setInputMethodHints(Qt::ImhDigitsOnly);
     m_recommendUserTextField = field(2, visibleWidth - 76 - 12, QStringLiteral("推荐人手机号（选填）"),
                                      QStringLiteral("recommendUserTextField"));

@@ -54,8 +54,8 @@ PreparedPhoto prepared(const PickedPhoto &photo, const QSize &previewPixels)
         return {};
     const bool covers = image.width() <= previewPixels.width() || image.height() <= previewPixels.height();
     result.preview = previewPixels.isEmpty() || covers
-                         ? image
-                         : image.scaled(previewPixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        ? image
+        : image.scaled(previewPixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     return result;
 }
 

@@ -20,9 +20,8 @@ void PhotoUpload::start(const PickedPhoto &photo, const QSize &previewPixels)
 {
     // A photo picked while another is still being made ready replaces it.
     delete m_preparation.data();
-    m_preparation = PhotoPreparation::prepare(photo, previewPixels, this, [this](const PreparedPhoto &result) {
-        prepared(result.jpeg, result.preview);
-    });
+    m_preparation = PhotoPreparation::prepare(
+        photo, previewPixels, this, [this](const PreparedPhoto &result) { prepared(result.jpeg, result.preview); });
     announceState();
 }
 
@@ -70,7 +69,8 @@ void PhotoUpload::uploadFinished(quint64 number, const QJsonObject *reply)
     if (number != m_number)
         return;
     // Both paths or none: the pair always names the photo shown, or an earlier one.
-    const std::optional<ServerReply::UploadedImage> uploaded = reply ? ServerReply::uploadedImage(*reply) : std::nullopt;
+    const std::optional<ServerReply::UploadedImage> uploaded =
+        reply ? ServerReply::uploadedImage(*reply) : std::nullopt;
     if (!uploaded) {
         setState(State::Failed);
         return;

@@ -59,7 +59,8 @@ void logFailure(const QByteArray &method, const QUrl &url, const HttpError &erro
 {
     const QString address = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
     qCWarning(lcNet).noquote().nospace() << method << ' ' << address << " failed: " << kindName(error.kind)
-                                         << (error.httpStatus ? QStringLiteral(" %1").arg(error.httpStatus) : QString());
+                                         << (error.httpStatus ? QStringLiteral(" %1").arg(error.httpStatus)
+                                                              : QString());
 }
 
 Outcome judge(QNetworkReply *reply)
@@ -74,8 +75,9 @@ Outcome judge(QNetworkReply *reply)
         // Cancelling disconnects first, so a cancel seen here is a time-out or a reply too large.
         if (reply->error() == QNetworkReply::OperationCanceledError) {
             if (ReplyLimits::breach(reply) == ReplyLimits::Breach::TooLarge)
-                return HttpError{HttpError::Kind::TooLarge, status,
-                                 QStringLiteral("reply larger than %1 bytes").arg(RJBaseHttpRequestHelper::maxReplyBytes)};
+                return HttpError{
+                    HttpError::Kind::TooLarge, status,
+                    QStringLiteral("reply larger than %1 bytes").arg(RJBaseHttpRequestHelper::maxReplyBytes)};
             return HttpError{HttpError::Kind::Timeout, status, QStringLiteral("request timed out")};
         }
         return HttpError{HttpError::Kind::Network, status, reply->errorString()};

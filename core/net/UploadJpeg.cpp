@@ -10,8 +10,8 @@ QByteArray encode(const QImage &image)
     if (image.isNull())
         return {};
     const QImage sent = qMax(image.width(), image.height()) > longestSide
-                            ? image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                            : image;
+        ? image.scaled(longestSide, longestSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        : image;
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);

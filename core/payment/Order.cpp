@@ -26,9 +26,9 @@ bool fitsAPair(const QString &text)
 
 bool Order::canBeSigned() const
 {
-    for (const std::optional<QString> *field : {&partner, &seller, &tradeNO, &productName, &productDescription, &amount,
-                                                &notifyURL, &service, &paymentType, &inputCharset, &itBPay, &showUrl,
-                                                &rsaDate, &appID}) {
+    for (const std::optional<QString> *field :
+         {&partner, &seller, &tradeNO, &productName, &productDescription, &amount, &notifyURL, &service, &paymentType,
+          &inputCharset, &itBPay, &showUrl, &rsaDate, &appID}) {
         if (field->has_value() && !fitsAPair(**field))
             return false;
     }
@@ -45,11 +45,13 @@ QString Order::description() const
 {
     // The payment service reads the pairs in this order.
     const std::pair<QStringView, const std::optional<QString> *> fields[] = {
-        {u"partner", &partner},         {u"seller_id", &seller},        {u"out_trade_no", &tradeNO},
-        {u"subject", &productName},     {u"body", &productDescription}, {u"total_fee", &amount},
-        {u"notify_url", &notifyURL},    {u"service", &service},         {u"payment_type", &paymentType},
-        {u"_input_charset", &inputCharset}, {u"it_b_pay", &itBPay},    {u"show_url", &showUrl},
-        {u"sign_date", &rsaDate},       {u"app_id", &appID},
+        {u"partner", &partner},          {u"seller_id", &seller},
+        {u"out_trade_no", &tradeNO},     {u"subject", &productName},
+        {u"body", &productDescription},  {u"total_fee", &amount},
+        {u"notify_url", &notifyURL},     {u"service", &service},
+        {u"payment_type", &paymentType}, {u"_input_charset", &inputCharset},
+        {u"it_b_pay", &itBPay},          {u"show_url", &showUrl},
+        {u"sign_date", &rsaDate},        {u"app_id", &appID},
     };
     QString text;
     const auto append = [&text](bool leading, QStringView key, const QString &value) {

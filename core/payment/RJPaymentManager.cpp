@@ -103,7 +103,7 @@ bool RJPaymentManager::isWechatInstalled() const
 }
 
 void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
-                                           const QString &mobileNo, int goldNum)
+                                            const QString &mobileNo, int goldNum)
 {
     if (!isPayableAmount(payMoney)) {
         qWarning("payment: refused to pay an amount that is not positive");
@@ -111,7 +111,7 @@ void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QStrin
         return;
     }
     const QJsonObject params{
-        {u"mobileNo"_s, mobileNo}, {u"orderNo"_s, orderId}, {u"payMoney"_s, payMoney},
+        {u"mobileNo"_s, mobileNo},    {u"orderNo"_s, orderId}, {u"payMoney"_s, payMoney},
         {u"payType"_s, int(payType)}, {u"goldNum"_s, goldNum},
     };
     helper()->post(
@@ -132,8 +132,7 @@ void RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
     request.timeStamp = readTimeStamp(object.value(u"timeStamp"_s));
     request.package = u"Sign=WXPay"_s;
     request.sign = object.value(u"sign"_s).toString();
-    if (!ServerReply::succeeded(reply) || request.prepayId.isEmpty()
-        || !WeChatClient::shared().sendReq(request))
+    if (!ServerReply::succeeded(reply) || request.prepayId.isEmpty() || !WeChatClient::shared().sendReq(request))
         tellDelegate(PaymentOutcome::Failed);
 }
 
@@ -161,8 +160,8 @@ void RJPaymentManager::tellDelegate(PaymentOutcome outcome)
 }
 
 void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &productName,
-                                        const QString &productDescription, const QString &amount, QObject *context,
-                                        std::function<void()> success, std::function<void()> failure)
+                                         const QString &productDescription, const QString &amount, QObject *context,
+                                         std::function<void()> success, std::function<void()> failure)
 {
     aliPayWithTradeNo(tradeNo, productName, productDescription, amount, context,
                       [success = std::move(success), failure = std::move(failure)](PaymentOutcome outcome) {
@@ -173,8 +172,8 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
 }
 
 void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &productName,
-                                        const QString &productDescription, const QString &amount, QObject *context,
-                                        std::function<void(PaymentOutcome outcome)> done)
+                                         const QString &productDescription, const QString &amount, QObject *context,
+                                         std::function<void(PaymentOutcome outcome)> done)
 {
     if (!context)
         return;
@@ -208,8 +207,8 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
                 fail();
                 return;
             }
-            const QString signedOrder = orderString + u"&sign=\""_s + *signature + u"\"&sign_type=\""_s
-                                        + signer->algorithmName() + u'"';
+            const QString signedOrder =
+                orderString + u"&sign=\""_s + *signature + u"\"&sign_type=\""_s + signer->algorithmName() + u'"';
             AlipayClient::shared().payOrder(signedOrder, appScheme(), context, [done](const QVariantMap &resultDic) {
                 if (!done)
                     return;

@@ -7,8 +7,8 @@
 #include <optional>
 
 // Something with a name that the letter sections order: by the reading stored with the
-// reference data where there is one, else by the pinyin of its name, derived once. Always made by std::make_shared: the child lists of the
-// models hand their parent to the data managers as a shared pointer.
+// reference data where there is one, else by the pinyin of its name, derived once. Always made by std::make_shared: the
+// child lists of the models hand their parent to the data managers as a shared pointer.
 class LTPinyinSortItem : public std::enable_shared_from_this<LTPinyinSortItem>
 {
 public:

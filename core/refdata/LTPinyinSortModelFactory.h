@@ -15,8 +15,11 @@ public:
 
     // Keeps the items and sorts them once.
     explicit LTPinyinSortModelFactory(const Items &unsortedArray);
-    template<typename Item>
-    static Items itemsOf(const QList<std::shared_ptr<Item>> &items) { return Items(items.cbegin(), items.cend()); }
+    template <typename Item>
+    static Items itemsOf(const QList<std::shared_ptr<Item>> &items)
+    {
+        return Items(items.cbegin(), items.cend());
+    }
 
     Items unsortedArray;
     QStringList sortedSections;

@@ -13,7 +13,7 @@ namespace Pickers {
 namespace {
 
 // The answer for `caller`, run only while it lives, after the stack is cut back to it.
-template<typename... Levels>
+template <typename... Levels>
 auto answerTo(Screen *caller, bool popBack, std::function<void(Levels...)> answer)
 {
     return [caller = QPointer<Screen>(caller), popBack, answer = std::move(answer)](Levels... levels) {
@@ -44,13 +44,14 @@ void pickBrand(Screen *caller, const BrandOptions &options, std::function<void(c
     picker->setSourceType(options.sourceType);
     picker->setSelectLever(options.selectLever);
     picker->setAllowUnlimited(options.allowUnlimited);
-    using Levels = std::function<void(const std::shared_ptr<TNCarBrandModel> &, const std::shared_ptr<TNCarSeriesModel> &,
-                                      const std::shared_ptr<TNCarModelModel> &)>;
-    picker->setCompleteBlock(answerTo(caller, options.popBack,
-                                      Levels([answer = std::move(answer)](const auto &brand, const auto &series,
-                                                                          const auto &model) {
-                                          answer({brand, series, model});
-                                      })));
+    using Levels =
+        std::function<void(const std::shared_ptr<TNCarBrandModel> &, const std::shared_ptr<TNCarSeriesModel> &,
+                           const std::shared_ptr<TNCarModelModel> &)>;
+    picker->setCompleteBlock(
+        answerTo(caller, options.popBack,
+                 Levels([answer = std::move(answer)](const auto &brand, const auto &series, const auto &model) {
+                     answer({brand, series, model});
+                 })));
     caller->pushOrDiscard(picker);
 }
 
@@ -64,11 +65,11 @@ void pickRegion(Screen *caller, const RegionOptions &options, std::function<void
     picker->setAllowUnlimited(options.allowUnlimited);
     using Levels = std::function<void(const std::shared_ptr<TNProvinceModel> &, const std::shared_ptr<TNCityModel> &,
                                       const std::shared_ptr<TNDistrictModel> &)>;
-    picker->setCompleteBlock(answerTo(caller, true,
-                                      Levels([answer = std::move(answer)](const auto &province, const auto &city,
-                                                                          const auto &district) {
-                                          answer({province, city, district});
-                                      })));
+    picker->setCompleteBlock(
+        answerTo(caller, true,
+                 Levels([answer = std::move(answer)](const auto &province, const auto &city, const auto &district) {
+                     answer({province, city, district});
+                 })));
     caller->pushOrDiscard(picker);
 }
 

@@ -11,7 +11,11 @@
 class ReferenceDatabase::Connection
 {
 public:
-    Connection(const QString &path, sqlite3 *db) : path(path), m_db(db) {}
+    Connection(const QString &path, sqlite3 *db)
+        : path(path)
+        , m_db(db)
+    {
+    }
     ~Connection()
     {
         for (sqlite3_stmt *stmt : std::as_const(m_statements))

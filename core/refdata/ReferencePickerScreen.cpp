@@ -3,9 +3,9 @@
 #include "platform/base/Dispatch.h"
 #include "platform/widgets/ViewStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>

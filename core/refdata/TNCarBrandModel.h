@@ -17,7 +17,10 @@ public:
 
     // Asked of the data manager of sourceType on the first read, then kept.
     QList<std::shared_ptr<TNCarSeriesSectionModel>> seriesSectionList();
-    void setSeriesSectionList(const QList<std::shared_ptr<TNCarSeriesSectionModel>> &seriesSectionList) { m_seriesSectionList = seriesSectionList; }
+    void setSeriesSectionList(const QList<std::shared_ptr<TNCarSeriesSectionModel>> &seriesSectionList)
+    {
+        m_seriesSectionList = seriesSectionList;
+    }
 
 private:
     std::optional<QList<std::shared_ptr<TNCarSeriesSectionModel>>> m_seriesSectionList;

@@ -14,7 +14,10 @@ public:
     ~TNCarBrandSelectOfModelViewController() override;
 
     std::shared_ptr<TNCarSeriesModel> parentSerieslModel() const { return m_parentSerieslModel; }
-    void setParentSerieslModel(const std::shared_ptr<TNCarSeriesModel> &parentSerieslModel) { m_parentSerieslModel = parentSerieslModel; }
+    void setParentSerieslModel(const std::shared_ptr<TNCarSeriesModel> &parentSerieslModel)
+    {
+        m_parentSerieslModel = parentSerieslModel;
+    }
     TNCarBrandSelectCompleteBlock completeBlock() const { return m_completeBlock; }
     void setCompleteBlock(const TNCarBrandSelectCompleteBlock &completeBlock) { m_completeBlock = completeBlock; }
 

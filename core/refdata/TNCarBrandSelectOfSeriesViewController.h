@@ -20,7 +20,10 @@ public:
     TNSelectLever selectLever() const { return m_selectLever; }
     void setSelectLever(TNSelectLever selectLever) { m_selectLever = selectLever; }
     std::shared_ptr<TNCarBrandModel> parentBrandModel() const { return m_parentBrandModel; }
-    void setParentBrandModel(const std::shared_ptr<TNCarBrandModel> &parentBrandModel) { m_parentBrandModel = parentBrandModel; }
+    void setParentBrandModel(const std::shared_ptr<TNCarBrandModel> &parentBrandModel)
+    {
+        m_parentBrandModel = parentBrandModel;
+    }
     TNCarBrandSelectCompleteBlock completeBlock() const { return m_completeBlock; }
     void setCompleteBlock(const TNCarBrandSelectCompleteBlock &completeBlock) { m_completeBlock = completeBlock; }
 

@@ -16,7 +16,10 @@ class TNCarModelModel;
 class TNCarBrandSeriesDataManager
 {
 public:
-    explicit TNCarBrandSeriesDataManager(TNSourceType sourceType) : sourceType(sourceType) {}
+    explicit TNCarBrandSeriesDataManager(TNSourceType sourceType)
+        : sourceType(sourceType)
+    {
+    }
 
     static TNCarBrandSeriesDataManager &sharedDataManager();       // the business's ids
     static TNCarBrandSeriesDataManager &sharedChe300DataManager(); // the valuation service's ids
@@ -28,9 +31,12 @@ public:
     // Listed brands; each is sectioned by its stored initial and ordered by its id as text.
     QList<std::shared_ptr<TNCarBrandModel>> brandList() const;
     // The groups holding at least one series of the brand.
-    QList<std::shared_ptr<TNCarSeriesSectionModel>> seriesSectionListByBrandModel(const std::shared_ptr<TNCarBrandModel> &brand) const;
-    QList<std::shared_ptr<TNCarSeriesModel>> seriesListBySeriesSectionModel(const std::shared_ptr<TNCarSeriesSectionModel> &group) const;
-    QList<std::shared_ptr<TNCarModelModel>> modelListBySeriesModel(const std::shared_ptr<TNCarSeriesModel> &series) const;
+    QList<std::shared_ptr<TNCarSeriesSectionModel>>
+    seriesSectionListByBrandModel(const std::shared_ptr<TNCarBrandModel> &brand) const;
+    QList<std::shared_ptr<TNCarSeriesModel>>
+    seriesListBySeriesSectionModel(const std::shared_ptr<TNCarSeriesSectionModel> &group) const;
+    QList<std::shared_ptr<TNCarModelModel>>
+    modelListBySeriesModel(const std::shared_ptr<TNCarSeriesModel> &series) const;
 
 private:
     bool isNormal() const { return sourceType == TNSourceTypeNormal; }

@@ -13,7 +13,7 @@ public:
 
     QString code; // the colour's id; empty for the "不限" row
     QString name;
-    QString hex;  // "#RRGGBB", or two of them joined by "/" for a two-tone colour
+    QString hex; // "#RRGGBB", or two of them joined by "/" for a two-tone colour
 
     // Made from hex on the first read and kept; a later hex does not renew it.
     QColor rgb();

@@ -16,7 +16,10 @@ public:
 
     // The object whose list this one came from; held weakly, so a caller keeps the parent it needs.
     std::shared_ptr<TNCarSeriesModel> parentSeriesModel() const { return m_parentSeriesModel.lock(); }
-    void setParentSeriesModel(const std::shared_ptr<TNCarSeriesModel> &parentSeriesModel) { m_parentSeriesModel = parentSeriesModel; }
+    void setParentSeriesModel(const std::shared_ptr<TNCarSeriesModel> &parentSeriesModel)
+    {
+        m_parentSeriesModel = parentSeriesModel;
+    }
 
 private:
     std::weak_ptr<TNCarSeriesModel> m_parentSeriesModel;

@@ -16,8 +16,14 @@ public:
     QString code; // the id in the set of sourceType; empty for the "不限" row
 
     // The object whose list this one came from; held weakly, so a caller keeps the parent it needs.
-    std::shared_ptr<TNCarSeriesSectionModel> parentSeriesSectionModel() const { return m_parentSeriesSectionModel.lock(); }
-    void setParentSeriesSectionModel(const std::shared_ptr<TNCarSeriesSectionModel> &parentSeriesSectionModel) { m_parentSeriesSectionModel = parentSeriesSectionModel; }
+    std::shared_ptr<TNCarSeriesSectionModel> parentSeriesSectionModel() const
+    {
+        return m_parentSeriesSectionModel.lock();
+    }
+    void setParentSeriesSectionModel(const std::shared_ptr<TNCarSeriesSectionModel> &parentSeriesSectionModel)
+    {
+        m_parentSeriesSectionModel = parentSeriesSectionModel;
+    }
 
     // Asked of the data manager of sourceType on the first read, then kept.
     QList<std::shared_ptr<TNCarModelModel>> modelList();

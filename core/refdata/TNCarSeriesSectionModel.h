@@ -17,7 +17,10 @@ public:
 
     // The object whose list this one came from; held weakly, so a caller keeps the parent it needs.
     std::shared_ptr<TNCarBrandModel> parentBrandModel() const { return m_parentBrandModel.lock(); }
-    void setParentBrandModel(const std::shared_ptr<TNCarBrandModel> &parentBrandModel) { m_parentBrandModel = parentBrandModel; }
+    void setParentBrandModel(const std::shared_ptr<TNCarBrandModel> &parentBrandModel)
+    {
+        m_parentBrandModel = parentBrandModel;
+    }
 
     // Asked of the data manager of sourceType on the first read, then kept.
     QList<std::shared_ptr<TNCarSeriesModel>> seriesList();

@@ -6,6 +6,7 @@
 QList<std::shared_ptr<TNDistrictModel>> TNCityModel::districtList()
 {
     if (!m_districtList)
-        m_districtList = TNProvinceCityDataManager::forSourceType(sourceType).districtListByCityModel(std::static_pointer_cast<TNCityModel>(shared_from_this()));
+        m_districtList = TNProvinceCityDataManager::forSourceType(sourceType)
+                             .districtListByCityModel(std::static_pointer_cast<TNCityModel>(shared_from_this()));
     return *m_districtList;
 }

@@ -17,7 +17,10 @@ public:
 
     // The object whose list this one came from; held weakly, so a caller keeps the parent it needs.
     std::shared_ptr<TNProvinceModel> parentProvinceModel() const { return m_parentProvinceModel.lock(); }
-    void setParentProvinceModel(const std::shared_ptr<TNProvinceModel> &parentProvinceModel) { m_parentProvinceModel = parentProvinceModel; }
+    void setParentProvinceModel(const std::shared_ptr<TNProvinceModel> &parentProvinceModel)
+    {
+        m_parentProvinceModel = parentProvinceModel;
+    }
 
     // Asked of the data manager of sourceType on the first read, then kept.
     QList<std::shared_ptr<TNDistrictModel>> districtList();

@@ -12,7 +12,10 @@ public:
     ~TNCitySelectOfCityViewController() override;
 
     std::shared_ptr<TNProvinceModel> parentProvinceModel() const { return m_parentProvinceModel; }
-    void setParentProvinceModel(const std::shared_ptr<TNProvinceModel> &parentProvinceModel) { m_parentProvinceModel = parentProvinceModel; }
+    void setParentProvinceModel(const std::shared_ptr<TNProvinceModel> &parentProvinceModel)
+    {
+        m_parentProvinceModel = parentProvinceModel;
+    }
     TNCitySelectCompleteBlock completeBlock() const { return m_completeBlock; }
     void setCompleteBlock(const TNCitySelectCompleteBlock &completeBlock) { m_completeBlock = completeBlock; }
 

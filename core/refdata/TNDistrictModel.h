@@ -16,7 +16,10 @@ public:
 
     // The object whose list this one came from; held weakly, so a caller keeps the parent it needs.
     std::shared_ptr<TNCityModel> parentCityModel() const { return m_parentCityModel.lock(); }
-    void setParentCityModel(const std::shared_ptr<TNCityModel> &parentCityModel) { m_parentCityModel = parentCityModel; }
+    void setParentCityModel(const std::shared_ptr<TNCityModel> &parentCityModel)
+    {
+        m_parentCityModel = parentCityModel;
+    }
 
 private:
     std::weak_ptr<TNCityModel> m_parentCityModel;

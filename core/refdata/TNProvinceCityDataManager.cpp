@@ -81,8 +81,8 @@ std::optional<QString> TNProvinceCityDataManager::cityNameByCityId(const QString
 {
     // The id comes from a server reply: it is only ever a bound value.
     std::optional<QString> name;
-    const char *statement = isNormal() ? "SELECT name FROM nor_city WHERE id = ?"
-                                       : "SELECT city_name FROM eva_city WHERE city_id = ?";
+    const char *statement =
+        isNormal() ? "SELECT name FROM nor_city WHERE id = ?" : "SELECT city_name FROM eva_city WHERE city_id = ?";
     ReferenceDatabase::cars().query(statement, {cityId}, [&](const ReferenceDatabase::Row &row) { name = row[0]; });
     return name;
 }

@@ -18,7 +18,10 @@ class TNDistrictModel;
 class TNProvinceCityDataManager
 {
 public:
-    explicit TNProvinceCityDataManager(TNSourceType sourceType) : sourceType(sourceType) {}
+    explicit TNProvinceCityDataManager(TNSourceType sourceType)
+        : sourceType(sourceType)
+    {
+    }
 
     static TNProvinceCityDataManager &sharedDataManager();
     static TNProvinceCityDataManager &sharedChe300DataManager();

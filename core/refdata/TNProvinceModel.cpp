@@ -6,6 +6,7 @@
 QList<std::shared_ptr<TNCityModel>> TNProvinceModel::cityList()
 {
     if (!m_cityList)
-        m_cityList = TNProvinceCityDataManager::forSourceType(sourceType).cityListByProvinceModel(std::static_pointer_cast<TNProvinceModel>(shared_from_this()));
+        m_cityList = TNProvinceCityDataManager::forSourceType(sourceType)
+                         .cityListByProvinceModel(std::static_pointer_cast<TNProvinceModel>(shared_from_this()));
     return *m_cityList;
 }

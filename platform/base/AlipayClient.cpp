@@ -55,9 +55,8 @@ void AlipayClient::payOrder(const QString &orderString, const QString &scheme, Q
     }
     const PaymentSheetRequest request{u"支付宝"_s, orderValue(orderString, u"subject"_s),
                                       orderValue(orderString, u"total_fee"_s), QColor(0x16, 0x77, 0xff)};
-    const bool shown = PaymentSheetPresenter::present(request, [this, orderString, scheme](PaymentOutcome outcome) {
-        finish(orderString, scheme, outcome);
-    });
+    const bool shown = PaymentSheetPresenter::present(
+        request, [this, orderString, scheme](PaymentOutcome outcome) { finish(orderString, scheme, outcome); });
     if (!shown) {
         // Refused while another payment's sheet is up: this failure comes back first, so the
         // sheet shown still answers its own payment.
@@ -94,8 +93,8 @@ void AlipayClient::noticeMerchant(const QString &orderString)
         {u"subject"_s, orderValue(orderString, u"subject"_s)},
         {u"total_fee"_s, orderValue(orderString, u"total_fee"_s)},
         {u"trade_status"_s, u"TRADE_SUCCESS"_s}};
-    const std::optional<QString> sign
-        = PaymentNoticeSigning::alipaySignature(fields, ServiceSettings::fileContents(u"alipay/alipayPrivateKeyFile"_s));
+    const std::optional<QString> sign =
+        PaymentNoticeSigning::alipaySignature(fields, ServiceSettings::fileContents(u"alipay/alipayPrivateKeyFile"_s));
     if (!sign) {
         qWarning("alipay: no usable key of Alipay's own (alipay/alipayPrivateKeyFile) to sign its notice; none sent");
         return;
@@ -108,15 +107,14 @@ void AlipayClient::noticeMerchant(const QString &orderString)
 void AlipayClient::returnToApp(const QString &scheme, int resultStatus, const QString &memo, const QString &result)
 {
     ServiceCallLog::shared().record(u"alipay.result %1"_s.arg(resultStatus));
-    const QJsonObject reply{{u"resultStatus"_s, QString::number(resultStatus)},
-                            {u"memo"_s, memo},
-                            {u"result"_s, result}};
+    const QJsonObject reply{
+        {u"resultStatus"_s, QString::number(resultStatus)}, {u"memo"_s, memo}, {u"result"_s, result}};
     QUrl url;
     url.setScheme(scheme);
     url.setHost(u"safepay"_s);
     url.setPath(u"/"_s);
-    url.setQuery(QString::fromLatin1(QUrl::toPercentEncoding(
-                     QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)))),
+    url.setQuery(QString::fromLatin1(
+                     QUrl::toPercentEncoding(QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)))),
                  QUrl::StrictMode);
     // The Alipay app hands control back to ours a moment later, through the application object.
     Dispatch::async(this, [url] { Application::sharedApplication()->handleOpenURL(url, sourceApplication()); });

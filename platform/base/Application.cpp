@@ -6,7 +6,10 @@
 #include <QCryptographicHash>
 #include <QSysInfo>
 
-bool ApplicationDelegate::didFinishLaunchingWithOptions(Application *, const QVariantMap &) { return true; }
+bool ApplicationDelegate::didFinishLaunchingWithOptions(Application *, const QVariantMap &)
+{
+    return true;
+}
 void ApplicationDelegate::didRegisterUserNotificationSettings(Application *, const UserNotificationSettings &) {}
 void ApplicationDelegate::didRegisterForRemoteNotificationsWithDeviceToken(Application *, const QByteArray &) {}
 void ApplicationDelegate::didFailToRegisterForRemoteNotificationsWithError(Application *, const QString &) {}
@@ -15,7 +18,10 @@ void ApplicationDelegate::didReceiveRemoteNotification(Application *, const QVar
 {
 }
 void ApplicationDelegate::didReceiveLocalNotification(Application *, const QVariantMap &) {}
-bool ApplicationDelegate::openURL(Application *, const QUrl &, const QString &, const QVariant &) { return false; }
+bool ApplicationDelegate::openURL(Application *, const QUrl &, const QString &, const QVariant &)
+{
+    return false;
+}
 void ApplicationDelegate::applicationWillResignActive(Application *) {}
 void ApplicationDelegate::applicationDidEnterBackground(Application *) {}
 void ApplicationDelegate::applicationWillEnterForeground(Application *) {}
@@ -55,7 +61,8 @@ void Application::setApplicationIconBadgeNumber(int badge)
 
 void Application::registerUserNotificationSettings(const UserNotificationSettings &settings)
 {
-    ServiceCallLog::shared().record(QStringLiteral("application.registerUserNotificationSettings %1").arg(settings.types));
+    ServiceCallLog::shared().record(
+        QStringLiteral("application.registerUserNotificationSettings %1").arg(settings.types));
     m_notificationSettings = settings;
     Dispatch::async(this, [this, settings] {
         if (m_delegate)

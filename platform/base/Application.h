@@ -38,8 +38,10 @@ public:
     virtual ~ApplicationDelegate() = default;
 
     virtual bool didFinishLaunchingWithOptions(Application *application, const QVariantMap &launchOptions);
-    virtual void didRegisterUserNotificationSettings(Application *application, const UserNotificationSettings &settings);
-    virtual void didRegisterForRemoteNotificationsWithDeviceToken(Application *application, const QByteArray &deviceToken);
+    virtual void didRegisterUserNotificationSettings(Application *application,
+                                                     const UserNotificationSettings &settings);
+    virtual void didRegisterForRemoteNotificationsWithDeviceToken(Application *application,
+                                                                  const QByteArray &deviceToken);
     virtual void didFailToRegisterForRemoteNotificationsWithError(Application *application, const QString &error);
     virtual void didReceiveRemoteNotification(Application *application, const QVariantMap &userInfo,
                                               std::function<void(BackgroundFetchResult)> completionHandler);

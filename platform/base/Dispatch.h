@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QFutureWatcher>
 
 #include <functional>
 
@@ -16,7 +16,7 @@ void async(QObject *context, std::function<void()> work);
 void after(QObject *context, int milliseconds, std::function<void()> work);
 
 // Runs `work` on a background thread with plain data, then `done` with its result on the main thread.
-template<typename Result>
+template <typename Result>
 void background(QObject *context, std::function<Result()> work, std::function<void(Result)> done)
 {
     auto *watcher = new QFutureWatcher<Result>(context);

@@ -20,7 +20,9 @@ void LocationService::startUserLocationService()
     const double latitude = lat.toDouble(&latOk);
     const double longitude = lon.toDouble(&lonOk);
     if (latOk && lonOk)
-        Dispatch::after(this, 200, [this, latitude, longitude] { deliverUpdate(LocationCoordinate{latitude, longitude}); });
+        Dispatch::after(this, 200, [this, latitude, longitude] {
+            deliverUpdate(LocationCoordinate{latitude, longitude});
+        });
 }
 
 void LocationService::stopUserLocationService()

@@ -28,8 +28,8 @@ QString sortedPairs(const Fields &fields, const QStringList &leftOut)
 std::optional<QString> alipaySignature(const Fields &fields, const QByteArray &privateKeyPem)
 {
     const QString text = sortedPairs(fields, {u"sign"_s, u"sign_type"_s});
-    const std::optional<QByteArray> signature
-        = RsaSignature::sign(text.toUtf8(), privateKeyPem, RsaSignature::Digest::Sha256);
+    const std::optional<QByteArray> signature =
+        RsaSignature::sign(text.toUtf8(), privateKeyPem, RsaSignature::Digest::Sha256);
     if (!signature)
         return std::nullopt;
     return QString::fromLatin1(signature->toBase64());
@@ -39,8 +39,8 @@ QString weChatSignature(const Fields &fields, const QByteArray &apiKey, const QS
 {
     const QByteArray text = (sortedPairs(fields, {u"sign"_s}) + u"&key="_s).toUtf8() + apiKey;
     const QByteArray digest = signType == u"HMAC-SHA256"
-                                  ? QMessageAuthenticationCode::hash(text, apiKey, QCryptographicHash::Sha256)
-                                  : QCryptographicHash::hash(text, QCryptographicHash::Md5);
+        ? QMessageAuthenticationCode::hash(text, apiKey, QCryptographicHash::Sha256)
+        : QCryptographicHash::hash(text, QCryptographicHash::Md5);
     return QString::fromLatin1(digest.toHex().toUpper());
 }
 

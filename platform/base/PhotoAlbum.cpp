@@ -26,7 +26,8 @@ bool PhotoAlbum::saveImage(const QImage &image) const
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmsszzz"));
     // Opening with NewOnly claims the name atomically, so two saves at once never share a file.
     for (int n = 0; n < 1000; ++n) {
-        const QString name = n == 0 ? QStringLiteral("IMG_%1.png").arg(stamp) : QStringLiteral("IMG_%1_%2.png").arg(stamp).arg(n);
+        const QString name =
+            n == 0 ? QStringLiteral("IMG_%1.png").arg(stamp) : QStringLiteral("IMG_%1_%2.png").arg(stamp).arg(n);
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists())

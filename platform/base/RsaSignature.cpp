@@ -56,14 +56,14 @@ std::optional<QByteArray> sign(const QByteArray &message, const QByteArray &priv
     EVP_PKEY_CTX *keyContext = nullptr;
     size_t length = 0;
     const bool ready = key && context && EVP_PKEY_is_a(key.get(), "RSA") == 1
-                       && EVP_DigestSignInit(context.get(), &keyContext, algorithm(digest), nullptr, key.get()) == 1
-                       && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
-                       && EVP_DigestSign(context.get(), nullptr, &length, bytes(message), size_t(message.size())) == 1;
+        && EVP_DigestSignInit(context.get(), &keyContext, algorithm(digest), nullptr, key.get()) == 1
+        && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
+        && EVP_DigestSign(context.get(), nullptr, &length, bytes(message), size_t(message.size())) == 1;
     QByteArray signature(ready ? qsizetype(length) : 0, Qt::Uninitialized);
     const bool signedIt = ready
-                          && EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
-                                            bytes(message), size_t(message.size()))
-                                 == 1;
+        && EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &length, bytes(message),
+                          size_t(message.size()))
+            == 1;
     ERR_clear_error();
     if (!signedIt)
         return std::nullopt;
@@ -74,15 +74,16 @@ std::optional<QByteArray> sign(const QByteArray &message, const QByteArray &priv
 bool verifies(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKeyPem, Digest digest)
 {
     const auto bio = reading(publicKeyPem);
-    const std::unique_ptr<EVP_PKEY, Free> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    const std::unique_ptr<EVP_PKEY, Free> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr)
+                                                  : nullptr);
     const std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
     EVP_PKEY_CTX *keyContext = nullptr;
     const bool valid = key && context && EVP_PKEY_is_a(key.get(), "RSA") == 1
-                       && EVP_DigestVerifyInit(context.get(), &keyContext, algorithm(digest), nullptr, key.get()) == 1
-                       && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
-                       && EVP_DigestVerify(context.get(), bytes(signature), size_t(signature.size()), bytes(message),
-                                           size_t(message.size()))
-                              == 1;
+        && EVP_DigestVerifyInit(context.get(), &keyContext, algorithm(digest), nullptr, key.get()) == 1
+        && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
+        && EVP_DigestVerify(context.get(), bytes(signature), size_t(signature.size()), bytes(message),
+                            size_t(message.size()))
+            == 1;
     ERR_clear_error();
     return valid;
 }

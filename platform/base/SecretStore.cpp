@@ -33,10 +33,9 @@ bool secretServiceRuns()
     if (!bus.isConnected())
         return false;
     // NameHasOwner, unlike a call to the service itself, never starts it.
-    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("NameHasOwner"));
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     ask << QStringLiteral("org.freedesktop.secrets");
     const QDBusMessage answer = bus.call(ask, QDBus::Block, 1000);
     return answer.type() == QDBusMessage::ReplyMessage && answer.arguments().value(0).toBool();
@@ -106,9 +105,8 @@ void keychainWriteLater(const QString &key, const QString &value, std::function<
         *done = true;
         settled(kept);
     };
-    QObject::connect(job, &QKeychain::Job::finished, job, [settle](QKeychain::Job *finished) {
-        settle(finished->error() == QKeychain::NoError);
-    });
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [settle](QKeychain::Job *finished) { settle(finished->error() == QKeychain::NoError); });
     // The job deletes itself when it ends at last; until then it carries the time limit.
     QTimer::singleShot(keychainWaitMs, job, [settle] { settle(false); });
     job->start();

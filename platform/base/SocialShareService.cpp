@@ -32,7 +32,7 @@ bool SocialShareService::handleOpenURL(const QUrl &url)
     const QString scheme = url.scheme();
     const bool ours = (!m_weChatAppId.isEmpty() && scheme.compare(m_weChatAppId, Qt::CaseInsensitive) == 0
                        && url.host() != QStringLiteral("pay"))
-                      || (!m_qqAppId.isEmpty() && scheme.compare(QStringLiteral("tencent") + m_qqAppId, Qt::CaseInsensitive) == 0);
+        || (!m_qqAppId.isEmpty() && scheme.compare(QStringLiteral("tencent") + m_qqAppId, Qt::CaseInsensitive) == 0);
     ServiceCallLog::shared().record(QStringLiteral("share.handleOpenURL %1").arg(ours ? 1 : 0));
     return ours;
 }

@@ -86,15 +86,14 @@ void WeChatClient::noticeMerchant(const WeChatPayRequest &request)
         qWarning("wechat: no merchant API key (wechat/apiKeyFile) to sign the payment notice with; none sent");
         return;
     }
-    PaymentNoticeSender::Fields fields{
-        {u"appid"_s, m_appId},
-        {u"mch_id"_s, request.partnerId},
-        {u"nonce_str"_s, QUuid::createUuid().toString(QUuid::Id128)},
-        {u"return_code"_s, u"SUCCESS"_s},
-        {u"result_code"_s, u"SUCCESS"_s},
-        {u"prepay_id"_s, request.prepayId},
-        {u"time_end"_s, QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s)},
-        {u"sign_type"_s, u"HMAC-SHA256"_s}};
+    PaymentNoticeSender::Fields fields{{u"appid"_s, m_appId},
+                                       {u"mch_id"_s, request.partnerId},
+                                       {u"nonce_str"_s, QUuid::createUuid().toString(QUuid::Id128)},
+                                       {u"return_code"_s, u"SUCCESS"_s},
+                                       {u"result_code"_s, u"SUCCESS"_s},
+                                       {u"prepay_id"_s, request.prepayId},
+                                       {u"time_end"_s, QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s)},
+                                       {u"sign_type"_s, u"HMAC-SHA256"_s}};
     fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, apiKey, u"HMAC-SHA256"_s)});
     PaymentNoticeSender::shared().send(u"wechat"_s, notifyUrl, fields, "SUCCESS"_ba);
 }

@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AlertController::AlertController(const QString &title, const QString &message, AlertControllerStyle style, QWidget *parent)
+AlertController::AlertController(const QString &title, const QString &message, AlertControllerStyle style,
+                                 QWidget *parent)
     : Screen(parent)
     , m_message(message)
     , m_style(style)
@@ -17,9 +18,10 @@ AlertController::AlertController(const QString &title, const QString &message, A
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("alertPanel"));
     // Only the alert's own buttons: a field's side view may hold buttons of its own.
-    m_panel->setStyleSheet(QStringLiteral("#alertPanel { background: white; border-radius: 12px; }"
-                                          "QPushButton#alertAction { border: none; border-top: 1px solid #dddddd; min-height: 44px;"
-                                          " font-size: 17px; color: #007aff; background: transparent; }"));
+    m_panel->setStyleSheet(
+        QStringLiteral("#alertPanel { background: white; border-radius: 12px; }"
+                       "QPushButton#alertAction { border: none; border-top: 1px solid #dddddd; min-height: 44px;"
+                       " font-size: 17px; color: #007aff; background: transparent; }"));
     auto *layout = new QVBoxLayout(m_panel);
     // A sheet of buttons alone starts with its first button.
     const bool textless = title.isEmpty() && message.isEmpty();
@@ -114,8 +116,8 @@ void AlertController::placePanel()
     m_panel->setFixedWidth(qMax(panelWidth, 100));
     m_panel->adjustSize();
     const int x = (width() - m_panel->width()) / 2;
-    const int y = m_style == AlertControllerStyle::Alert ? (height() - m_panel->height()) / 2
-                                                         : height() - m_panel->height() - 8;
+    const int y =
+        m_style == AlertControllerStyle::Alert ? (height() - m_panel->height()) / 2 : height() - m_panel->height() - 8;
     m_panel->move(x, y);
 }
 

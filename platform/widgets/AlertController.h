@@ -25,7 +25,8 @@ class AlertController : public Screen
 {
     Q_OBJECT
 public:
-    AlertController(const QString &title, const QString &message, AlertControllerStyle style, QWidget *parent = nullptr);
+    AlertController(const QString &title, const QString &message, AlertControllerStyle style,
+                    QWidget *parent = nullptr);
 
     static AlertController *alertControllerWithTitle(const QString &title, const QString &message,
                                                      AlertControllerStyle style = AlertControllerStyle::Alert);

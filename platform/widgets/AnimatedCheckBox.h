@@ -15,7 +15,12 @@ public:
     enum BoxType : int { BoxTypeCircle = 0, BoxTypeSquare = 1 };
     // Stroke draws the mark in; Fill grows the filled box; Bounce overshoots and settles;
     // Fade cross-fades.
-    enum AnimationType : int { AnimationTypeStroke = 0, AnimationTypeFill = 1, AnimationTypeBounce = 2, AnimationTypeFade = 3 };
+    enum AnimationType : int {
+        AnimationTypeStroke = 0,
+        AnimationTypeFill = 1,
+        AnimationTypeBounce = 2,
+        AnimationTypeFade = 3
+    };
 
     explicit AnimatedCheckBox(QWidget *parent = nullptr);
 

@@ -9,7 +9,6 @@
 #include "platform/widgets/Window.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
@@ -18,6 +17,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 
 #include <memory>
 

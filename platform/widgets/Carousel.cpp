@@ -27,7 +27,8 @@ Carousel::Carousel(QWidget *parent)
     connect(m_timer, &QTimer::timeout, this, &Carousel::turn);
     m_slide = new QVariantAnimation(this);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &offset) { layoutPages(offset.toDouble()); });
+    connect(m_slide, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &offset) { layoutPages(offset.toDouble()); });
 }
 
 void Carousel::setImageURLs(const QStringList &urls)

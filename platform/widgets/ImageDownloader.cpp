@@ -98,7 +98,8 @@ ImageDownloader &ImageDownloader::shared()
 bool ImageDownloader::isSupported(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QSize ImageDownloader::largestDecodedSize(const QSize &shownSize)

@@ -73,7 +73,8 @@ void ImagePickerController::viewDidLoad()
     m_messageLabel->hide();
     m_fileDialog = AlbumDialog::borrow(this);
     layout->addWidget(m_fileDialog, 1);
-    connect(m_fileDialog, &QFileDialog::fileSelected, this, [this](const QString &path) { m_refused = !pickFile(path); });
+    connect(m_fileDialog, &QFileDialog::fileSelected, this,
+            [this](const QString &path) { m_refused = !pickFile(path); });
     // The dialog hides itself once a file is chosen, after fileSelected: a refused file
     // brings it back, under the message, for another pick or a cancel.
     connect(m_fileDialog, &QDialog::accepted, this, [this] {
@@ -138,8 +139,9 @@ void ImagePickerController::showNoCamera(QVBoxLayout *layout)
     close->setFixedHeight(44);
     close->setFont(ViewStyle::systemFont(17));
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }")
-                             .arg(m_tintColor.name()));
+    close->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; }")
+            .arg(m_tintColor.name()));
     connect(close, &QPushButton::clicked, this, &ImagePickerController::cancel);
     layout->addSpacing(32);
     layout->addWidget(close);

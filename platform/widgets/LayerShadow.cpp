@@ -39,7 +39,8 @@ void LayerShadow::setShadowPath(const QPainterPath &path)
 
 QRectF LayerShadow::boundingRectFor(const QRectF &rect) const
 {
-    const QRectF shadow = (hasShadowPath() ? m_path.boundingRect().translated(rect.topLeft()) : rect).translated(m_offset);
+    const QRectF shadow =
+        (hasShadowPath() ? m_path.boundingRect().translated(rect.topLeft()) : rect).translated(m_offset);
     return rect.united(shadow.adjusted(-m_radius, -m_radius, m_radius, m_radius));
 }
 

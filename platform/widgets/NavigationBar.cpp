@@ -65,7 +65,8 @@ void NavigationBar::applyAppearance()
 {
     m_look = appearance();
     ViewStyle::setTextColor(m_title, m_look.titleColor);
-    const QString buttons = QStringLiteral("QToolButton { color: %1; border: none; font-size: 15px; }").arg(colorCss(m_look.tintColor));
+    const QString buttons =
+        QStringLiteral("QToolButton { color: %1; border: none; font-size: 15px; }").arg(colorCss(m_look.tintColor));
     m_left->setStyleSheet(buttons);
     m_right->setStyleSheet(buttons);
     update();

@@ -111,7 +111,8 @@ QList<Screen *> NavigationController::popToViewController(Screen *screen, bool a
         leaving->show();
         leaving->raise();
     }
-    auto finish = [this, leaving = QPointer<Screen>(leaving), screen = QPointer<Screen>(screen), popped, animated, visible] {
+    auto finish = [this, leaving = QPointer<Screen>(leaving), screen = QPointer<Screen>(screen), popped, animated,
+                   visible] {
         m_transitioning = false;
         if (visible && leaving)
             leaving->endAppearance(false, animated);

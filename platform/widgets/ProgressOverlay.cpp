@@ -25,7 +25,8 @@ ProgressOverlay::ProgressOverlay(QWidget *view)
     m_label->setObjectName(QStringLiteral("progressOverlayLabel"));
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
-    m_label->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 16px; background: transparent;"));
+    m_label->setStyleSheet(
+        QStringLiteral("color: white; font-weight: bold; font-size: 16px; background: transparent;"));
     m_label->hide();
     m_hideTimer = new QTimer(this);
     m_hideTimer->setSingleShot(true);

@@ -51,8 +51,8 @@ void ScrollIndicator::place()
     const int track = area.height() - 2 * edgeGap;
     const int length = qBound(shortest, int(track * bar->pageStep() / total), track);
     const double fraction = bar->maximum() > bar->minimum()
-                                ? double(bar->value() - bar->minimum()) / double(bar->maximum() - bar->minimum())
-                                : 0.0;
+        ? double(bar->value() - bar->minimum()) / double(bar->maximum() - bar->minimum())
+        : 0.0;
     setGeometry(area.right() - edgeGap - thickness + 1, area.top() + edgeGap + int((track - length) * fraction),
                 thickness, length);
 }

@@ -63,7 +63,8 @@ void SegmentedControl::setTintColor(const QColor &color)
 void SegmentedControl::restyle()
 {
     const QString tint = m_tint.name();
-    setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1; background: transparent; font-size: 13px; }"
-                                 "QPushButton:checked { background: %1; color: white; }")
-                      .arg(tint));
+    setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; color: %1; background: transparent; font-size: 13px; }"
+                       "QPushButton:checked { background: %1; color: white; }")
+            .arg(tint));
 }

@@ -56,8 +56,7 @@ ShareSheet::ShareSheet(const ShareRequest &request, SocialShareService::Completi
     }
     m_cancelButton = new QPushButton(u"取消"_s, m_panel);
     layout->addWidget(m_cancelButton);
-    connect(m_cancelButton, &QPushButton::clicked, this,
-            [this] { answer(SocialShareService::responseCancelled); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { answer(SocialShareService::responseCancelled); });
     placePanel();
 }
 
@@ -69,16 +68,15 @@ ShareSheet::~ShareSheet()
 
 void ShareSheet::install()
 {
-    SocialShareService::shared().installPresenter(
-        [](const ShareRequest &request, SocialShareService::Completion done) {
-            Window *window = Window::keyWindow();
-            Screen *root = window ? window->rootViewController() : nullptr;
-            if (!root) {
-                done(SocialShareService::responseCancelled);
-                return;
-            }
-            root->presentViewController(new ShareSheet(request, std::move(done)), true);
-        });
+    SocialShareService::shared().installPresenter([](const ShareRequest &request, SocialShareService::Completion done) {
+        Window *window = Window::keyWindow();
+        Screen *root = window ? window->rootViewController() : nullptr;
+        if (!root) {
+            done(SocialShareService::responseCancelled);
+            return;
+        }
+        root->presentViewController(new ShareSheet(request, std::move(done)), true);
+    });
 }
 
 void ShareSheet::answer(int responseCode)

@@ -12,16 +12,31 @@
 
 #include <functional>
 
-int TableViewDataSource::numberOfSectionsInTableView(TableView *) { return 1; }
-QString TableViewDataSource::titleForHeaderInSection(TableView *, int) { return {}; }
-QStringList TableViewDataSource::sectionIndexTitlesForTableView(TableView *) { return {}; }
-int TableViewDataSource::sectionForSectionIndexTitle(TableView *, const QString &, int index) { return index; }
+int TableViewDataSource::numberOfSectionsInTableView(TableView *)
+{
+    return 1;
+}
+QString TableViewDataSource::titleForHeaderInSection(TableView *, int)
+{
+    return {};
+}
+QStringList TableViewDataSource::sectionIndexTitlesForTableView(TableView *)
+{
+    return {};
+}
+int TableViewDataSource::sectionForSectionIndexTitle(TableView *, const QString &, int index)
+{
+    return index;
+}
 
-double TableViewDelegate::heightForRowAtIndexPath(TableView *, const IndexPath &) { return 44; }
+double TableViewDelegate::heightForRowAtIndexPath(TableView *, const IndexPath &)
+{
+    return 44;
+}
 double TableViewDelegate::heightForHeaderInSection(TableView *tableView, int section)
 {
-    const bool titled = tableView->dataSource()
-                        && !tableView->dataSource()->titleForHeaderInSection(tableView, section).isEmpty();
+    const bool titled =
+        tableView->dataSource() && !tableView->dataSource()->titleForHeaderInSection(tableView, section).isEmpty();
     if (tableView->style() == TableView::Style::Grouped)
         return titled ? 38 : 18;
     return titled ? 22 : 0;
@@ -30,8 +45,14 @@ double TableViewDelegate::heightForFooterInSection(TableView *tableView, int)
 {
     return tableView->style() == TableView::Style::Grouped ? 10 : 0;
 }
-QWidget *TableViewDelegate::viewForHeaderInSection(TableView *, int) { return nullptr; }
-QWidget *TableViewDelegate::viewForFooterInSection(TableView *, int) { return nullptr; }
+QWidget *TableViewDelegate::viewForHeaderInSection(TableView *, int)
+{
+    return nullptr;
+}
+QWidget *TableViewDelegate::viewForFooterInSection(TableView *, int)
+{
+    return nullptr;
+}
 void TableViewDelegate::didSelectRowAtIndexPath(TableView *, const IndexPath &) {}
 
 namespace {
@@ -350,8 +371,8 @@ void TableView::layoutSectionIndexBar()
 {
     // Over the rows' right end, as on the phone; hidden without titles.
     const QRect area = viewport()->geometry();
-    m_sectionIndexBar->setGeometry(area.right() + 1 - m_sectionIndexBar->width(), area.top(), m_sectionIndexBar->width(),
-                                   area.height());
+    m_sectionIndexBar->setGeometry(area.right() + 1 - m_sectionIndexBar->width(), area.top(),
+                                   m_sectionIndexBar->width(), area.height());
     m_sectionIndexBar->setVisible(!m_sectionIndexTitles.isEmpty());
     m_sectionIndexBar->raise();
 }
@@ -592,8 +613,8 @@ bool TableView::eventFilter(QObject *watched, QEvent *event)
     }
     const bool sameCell = cell == m_pressed;
     m_pressed = nullptr;
-    const bool moved = (mouseEvent->globalPosition().toPoint() - m_pressedAt).manhattanLength()
-                       > QApplication::startDragDistance();
+    const bool moved =
+        (mouseEvent->globalPosition().toPoint() - m_pressedAt).manhattanLength() > QApplication::startDragDistance();
     if (sameCell && !moved && cell->rect().contains(mouseEvent->position().toPoint())) {
         if (const auto path = indexPathForCell(cell))
             selectRowAtIndexPath(*path);

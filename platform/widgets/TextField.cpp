@@ -49,7 +49,8 @@ void TextField::placeSideViews()
 void TextField::focusInEvent(QFocusEvent *event)
 {
     // Only a real start of editing clears, not the window getting focus back.
-    if (m_clearsOnBeginEditing && event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (m_clearsOnBeginEditing && event->reason() != Qt::ActiveWindowFocusReason
+        && event->reason() != Qt::PopupFocusReason)
         clear();
     QLineEdit::focusInEvent(event);
 }

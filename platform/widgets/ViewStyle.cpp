@@ -59,12 +59,12 @@ void setFlatLook(QWidget *view, const FlatLook &look)
     // Qt draws a button without its bevel, with a border and rounded corners, only from a
     // style sheet: this is the one that the looks above are written into.
     const QString type = QString::fromLatin1(view->metaObject()->className());
-    QString sheet = QStringLiteral("%1 { background: %2; border: %3; border-radius: %4px;")
-                        .arg(type, css(look.background),
-                             look.border.isValid()
-                                 ? QStringLiteral("%1px solid %2").arg(look.borderWidth).arg(css(look.border))
-                                 : QStringLiteral("none"))
-                        .arg(look.cornerRadius);
+    QString sheet =
+        QStringLiteral("%1 { background: %2; border: %3; border-radius: %4px;")
+            .arg(type, css(look.background),
+                 look.border.isValid() ? QStringLiteral("%1px solid %2").arg(look.borderWidth).arg(css(look.border))
+                                       : QStringLiteral("none"))
+            .arg(look.cornerRadius);
     if (look.text.isValid())
         sheet += QStringLiteral(" color: %1;").arg(css(look.text));
     sheet += QStringLiteral(" }");

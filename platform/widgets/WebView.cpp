@@ -1,8 +1,8 @@
 #include "platform/widgets/WebView.h"
 
+#include "platform/widgets/ImageDownloader.h"
 #include "platform/widgets/KineticScroller.h"
 #include "platform/widgets/ScrollIndicator.h"
-#include "platform/widgets/ImageDownloader.h"
 
 #include <QFileInfo>
 #include <QScrollBar>
@@ -19,7 +19,8 @@ WebView::WebView(QWidget *parent)
     document()->setDocumentMargin(10);
     // Links within the page move to their anchor; the view goes nowhere else.
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
-        if (url.hasFragment() && (url.isRelative() ? url.path().isEmpty() : url.adjusted(QUrl::RemoveFragment) == source()))
+        if (url.hasFragment()
+            && (url.isRelative() ? url.path().isEmpty() : url.adjusted(QUrl::RemoveFragment) == source()))
             scrollToAnchor(url.fragment());
     });
 }

@@ -54,9 +54,9 @@ QJsonObject carInfoData(StandinServer &server, const QString &carId, const QJson
         {u"collectState"_s, collected ? 1 : 0},
         {u"series_level_id"_s, integerOf(car.value(u"series_level_id"_s))},
     };
-    for (const QString &key : {u"cityId"_s, u"carColorname"_s, u"name"_s, u"merchantName"_s, u"phone"_s,
-                               u"merchantAddress"_s, u"configureIds"_s, u"carContect"_s, u"norBrandId"_s,
-                               u"norSeriesId"_s, u"norModelId"_s})
+    for (const QString &key :
+         {u"cityId"_s, u"carColorname"_s, u"name"_s, u"merchantName"_s, u"phone"_s, u"merchantAddress"_s,
+          u"configureIds"_s, u"carContect"_s, u"norBrandId"_s, u"norSeriesId"_s, u"norModelId"_s})
         data.insert(key, textOf(car.value(key)));
     return data;
 }

@@ -3,8 +3,7 @@
 #include "standin/StateStore.h"
 
 namespace {
-const QString insertRow =
-    QStringLiteral("INSERT OR REPLACE INTO favourites(mobileNo, carId, place) VALUES(?, ?, ?)");
+const QString insertRow = QStringLiteral("INSERT OR REPLACE INTO favourites(mobileNo, carId, place) VALUES(?, ?, ?)");
 }
 
 bool CarFavourites::contains(const QString &mobileNo, const QString &carId) const

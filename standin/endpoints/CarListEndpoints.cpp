@@ -34,7 +34,8 @@ qint64 bounded(const StandinRequest &request, const QString &key, double fallbac
 // Whole years since registration; a car without a registration date is new.
 int ageOf(const QJsonObject &car)
 {
-    const QDate registered = QDate::fromString(car.value(QStringLiteral("licenceTime")).toString(), QStringLiteral("yyyy-MM"));
+    const QDate registered =
+        QDate::fromString(car.value(QStringLiteral("licenceTime")).toString(), QStringLiteral("yyyy-MM"));
     if (!registered.isValid())
         return 0;
     const QDate today = QDate::currentDate();
@@ -64,8 +65,8 @@ bool matches(const QJsonObject &car, const StandinRequest &request)
     if (!within(ageOf(car), QStringLiteral("minCarAge"), QStringLiteral("maxCarAge"), 999)
         || !within(car.value(QStringLiteral("drivingRange")).toDouble(), QStringLiteral("minMiles"),
                    QStringLiteral("maxMiles"), 9999)
-        || !within(car.value(QStringLiteral("price")).toDouble(), QStringLiteral("minPrice"), QStringLiteral("maxPrice"),
-                   9999))
+        || !within(car.value(QStringLiteral("price")).toDouble(), QStringLiteral("minPrice"),
+                   QStringLiteral("maxPrice"), 9999))
         return false;
     const qint64 carType = bounded(request, QStringLiteral("carType"), 2, -1, 2);
     return carType != 0 && carType != 1 ? true : car.value(QStringLiteral("carType")).toInt() == carType;
@@ -90,7 +91,8 @@ void sortCars(QList<QJsonObject> &cars, int condition)
         case 3:
             return value(a, "drivingRange") < value(b, "drivingRange");
         default:
-            return a.value(QStringLiteral("carid")).toString().toInt() < b.value(QStringLiteral("carid")).toString().toInt();
+            return a.value(QStringLiteral("carid")).toString().toInt()
+                < b.value(QStringLiteral("carid")).toString().toInt();
         }
     });
 }

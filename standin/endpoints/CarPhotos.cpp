@@ -30,10 +30,8 @@ QByteArray png(const QImage &image)
 QImage drawCar(const QColor &body, int number)
 {
     static const QList<QPair<QColor, QColor>> backdrops = {
-        {QColor(0xBF, 0xE3, 0xF5), QColor(0x9E, 0xA7, 0xAD)},
-        {QColor(0xF7, 0xE1, 0xC4), QColor(0x8D, 0x86, 0x7B)},
-        {QColor(0xD9, 0xE8, 0xD0), QColor(0x70, 0x80, 0x6A)},
-        {QColor(0xE6, 0xE0, 0xF0), QColor(0x7C, 0x78, 0x8A)},
+        {QColor(0xBF, 0xE3, 0xF5), QColor(0x9E, 0xA7, 0xAD)}, {QColor(0xF7, 0xE1, 0xC4), QColor(0x8D, 0x86, 0x7B)},
+        {QColor(0xD9, 0xE8, 0xD0), QColor(0x70, 0x80, 0x6A)}, {QColor(0xE6, 0xE0, 0xF0), QColor(0x7C, 0x78, 0x8A)},
         {QColor(0xF0, 0xF0, 0xF0), QColor(0xA0, 0xA0, 0xA0)},
     };
     const auto &[sky, ground] = backdrops.at((number - 1) % backdrops.size());
@@ -127,7 +125,10 @@ namespace CarPhotos {
 
 QString path(const QString &carId, int number, bool thumbnail)
 {
-    return QStringLiteral("/images/car-%1-%2%3.png").arg(carId).arg(number).arg(thumbnail ? QStringLiteral("-s") : QString());
+    return QStringLiteral("/images/car-%1-%2%3.png")
+        .arg(carId)
+        .arg(number)
+        .arg(thumbnail ? QStringLiteral("-s") : QString());
 }
 
 void addRoutes(StandinServer &server, const QList<QJsonObject> &cars)
@@ -137,9 +138,11 @@ void addRoutes(StandinServer &server, const QList<QJsonObject> &cars)
         const QString colour = car.value(QStringLiteral("colorHex")).toString();
         for (int number = 1; number <= photoCount(car); ++number) {
             for (const bool thumbnail : {false, true}) {
-                server.addRoute(path(carId, number, thumbnail), StandinServer::Accepts::Get, [colour, number, thumbnail](const StandinRequest &) {
-                    return StandinReply::raw(photo(colour, number, thumbnail), QByteArrayLiteral("image/png"));
-                });
+                server.addRoute(path(carId, number, thumbnail), StandinServer::Accepts::Get,
+                                [colour, number, thumbnail](const StandinRequest &) {
+                                    return StandinReply::raw(photo(colour, number, thumbnail),
+                                                             QByteArrayLiteral("image/png"));
+                                });
             }
         }
     }

@@ -13,12 +13,14 @@ bool spend(StandinServer &server, const QString &mobileNo, qint64 coins, const Q
         return coins == 0;
     if (!server.state().members().spendCoins(mobileNo, coins))
         return false;
-    server.state().records().add(spendingKind, {
-        {QStringLiteral("mobileNo"), mobileNo},
-        {QStringLiteral("consumptionTime"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-        {QStringLiteral("consumptionName"), what},
-        {QStringLiteral("consumptionMoney"), coins},
-    });
+    server.state().records().add(spendingKind,
+                                 {
+                                     {QStringLiteral("mobileNo"), mobileNo},
+                                     {QStringLiteral("consumptionTime"),
+                                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                                     {QStringLiteral("consumptionName"), what},
+                                     {QStringLiteral("consumptionMoney"), coins},
+                                 });
     return true;
 }
 

@@ -42,11 +42,12 @@ void addRoutes(StandinServer &server, const QHash<QString, Picture> &byPath, QSi
 {
     for (auto it = byPath.cbegin(); it != byPath.cend(); ++it) {
         auto drawn = std::make_shared<QByteArray>();
-        server.addRoute(it.key(), StandinServer::Accepts::Get, [picture = it.value(), size, drawn](const StandinRequest &) {
-            if (drawn->isEmpty())
-                *drawn = png(picture, size);
-            return StandinReply::raw(*drawn, QByteArrayLiteral("image/png"));
-        });
+        server.addRoute(it.key(), StandinServer::Accepts::Get,
+                        [picture = it.value(), size, drawn](const StandinRequest &) {
+                            if (drawn->isEmpty())
+                                *drawn = png(picture, size);
+                            return StandinReply::raw(*drawn, QByteArrayLiteral("image/png"));
+                        });
     }
 }
 

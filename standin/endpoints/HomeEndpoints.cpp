@@ -62,11 +62,11 @@ void registerHome(StandinServer &server)
     const QJsonArray data = server.loadData(QStringLiteral("ads.json")).toArray();
     for (qsizetype i = 0; i < data.size(); ++i) {
         const QJsonObject entry = data.at(i).toObject();
-        const QString path = server.addImage(
-            QStringLiteral("ad-%1.png").arg(i + 1),
-            banner(entry.value(QStringLiteral("title")).toString(), entry.value(QStringLiteral("subtitle")).toString(),
-                   entry.value(QStringLiteral("colour")).toString()),
-            QByteArrayLiteral("image/png"));
+        const QString path = server.addImage(QStringLiteral("ad-%1.png").arg(i + 1),
+                                             banner(entry.value(QStringLiteral("title")).toString(),
+                                                    entry.value(QStringLiteral("subtitle")).toString(),
+                                                    entry.value(QStringLiteral("colour")).toString()),
+                                             QByteArrayLiteral("image/png"));
         QJsonObject ad{
             {QStringLiteral("imagePath"), path},
             {QStringLiteral("carId"), entry.value(QStringLiteral("carId")).toString()},

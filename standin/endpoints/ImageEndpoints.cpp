@@ -25,9 +25,8 @@ QByteArray jpeg(const QImage &image)
 // Takes the JPEG part "uploadImage" and serves it with a thumbnail.
 StandinReply upload(StandinServer &server, const StandinRequest &request)
 {
-    const auto part = std::find_if(request.parts.cbegin(), request.parts.cend(), [](const MultipartPart &p) {
-        return p.name == QLatin1String("uploadImage");
-    });
+    const auto part = std::find_if(request.parts.cbegin(), request.parts.cend(),
+                                   [](const MultipartPart &p) { return p.name == QLatin1String("uploadImage"); });
     QImage image;
     if (part == request.parts.cend() || !image.loadFromData(part->body, "JPEG"))
         return StandinReply::failure(QStringLiteral("图片格式不正确"));
@@ -36,16 +35,18 @@ StandinReply upload(StandinServer &server, const StandinRequest &request)
     // Named by their content: the app caches pictures by address, so a name must never come back
     // with other bytes, not even after a restart of the stand-in.
     const QString name = QStringLiteral("upload-")
-                         + QString::fromLatin1(QCryptographicHash::hash(part->body, QCryptographicHash::Sha256).toHex().left(32));
-    const QString imagePath = server.addFileImage(name + QStringLiteral(".jpg"), part->body, QByteArrayLiteral("image/jpeg"));
+        + QString::fromLatin1(QCryptographicHash::hash(part->body, QCryptographicHash::Sha256).toHex().left(32));
+    const QString imagePath =
+        server.addFileImage(name + QStringLiteral(".jpg"), part->body, QByteArrayLiteral("image/jpeg"));
     const QImage thumbnail = image.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QString breviaryPath = server.addFileImage(name + QStringLiteral("-small.jpg"), jpeg(thumbnail),
-                                                     QByteArrayLiteral("image/jpeg"));
+    const QString breviaryPath =
+        server.addFileImage(name + QStringLiteral("-small.jpg"), jpeg(thumbnail), QByteArrayLiteral("image/jpeg"));
     if (imagePath.isEmpty() || breviaryPath.isEmpty())
         return StandinReply::failure(QStringLiteral("图片保存失败"));
     // Forms that send the paths back (a published car, damage photos, the avatar) are checked against these.
-    server.state().records().add(QStringLiteral("upload"), {{QStringLiteral("id"), imagePath},
-                                                            {QStringLiteral("breviaryImagePath"), breviaryPath}});
+    server.state().records().add(
+        QStringLiteral("upload"),
+        {{QStringLiteral("id"), imagePath}, {QStringLiteral("breviaryImagePath"), breviaryPath}});
     return StandinReply::success(QJsonObject{
         {QStringLiteral("imagePath"), server.url(imagePath)},
         {QStringLiteral("breviaryImagePath"), server.url(breviaryPath)},

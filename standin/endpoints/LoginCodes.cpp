@@ -8,8 +8,9 @@ namespace {
 
 void writeCode(StateStore &store, const QString &mobileNo, const QString &code, qint64 sentAtMs, int wrongTries)
 {
-    store.run(QStringLiteral("INSERT OR REPLACE INTO loginCodes(mobileNo, code, sentAt, wrongTries) VALUES(?, ?, ?, ?)"),
-              {mobileNo, code, sentAtMs, wrongTries});
+    store.run(
+        QStringLiteral("INSERT OR REPLACE INTO loginCodes(mobileNo, code, sentAt, wrongTries) VALUES(?, ?, ?, ?)"),
+        {mobileNo, code, sentAtMs, wrongTries});
 }
 
 // Compares in a time that does not tell how much of a guess was right.

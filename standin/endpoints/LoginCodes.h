@@ -18,11 +18,11 @@ public:
     static constexpr int wrongTriesAllowed = 5;
 
     enum class Check {
-        Accepted,    // the code is right, and now spent
-        Wrong,       // a wrong try, with tries left
-        LastWrong,   // the last wrong try: the code is void
-        Expired,     // too old: void
-        NoCode,      // none sent (or spent, or void)
+        Accepted,  // the code is right, and now spent
+        Wrong,     // a wrong try, with tries left
+        LastWrong, // the last wrong try: the code is void
+        Expired,   // too old: void
+        NoCode,    // none sent (or spent, or void)
     };
 
     // Makes, keeps and returns a new 6-digit code for `mobileNo`, in place of any before it.

@@ -38,9 +38,9 @@ void registerLogin(StandinServer &server)
             return StandinReply::failure(QStringLiteral("请先获取验证码"));
         }
         // The app keeps the code as its pin and sends it back where a request asks for it (downCar).
-        server.state().records().add(QStringLiteral("login"), {{QStringLiteral("id"), mobileNo},
-                                                               {QStringLiteral("mobileNo"), mobileNo},
-                                                               {QStringLiteral("pw"), code}});
+        server.state().records().add(
+            QStringLiteral("login"),
+            {{QStringLiteral("id"), mobileNo}, {QStringLiteral("mobileNo"), mobileNo}, {QStringLiteral("pw"), code}});
         return StandinReply::success(QJsonValue(), QStringLiteral("登录成功"));
     });
 

@@ -70,13 +70,12 @@ bool rsaVerifies(const QByteArray &message, const QByteArray &signature, const Q
     std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
     EVP_PKEY_CTX *keyContext = nullptr;
     const bool valid = key && context && EVP_PKEY_is_a(key.get(), "RSA") == 1
-                       && EVP_DigestVerifyInit(context.get(), &keyContext, EVP_sha256(), nullptr, key.get()) == 1
-                       && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
-                       && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                                           size_t(signature.size()),
-                                           reinterpret_cast<const unsigned char *>(message.constData()),
-                                           size_t(message.size()))
-                              == 1;
+        && EVP_DigestVerifyInit(context.get(), &keyContext, EVP_sha256(), nullptr, key.get()) == 1
+        && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
+        && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+                            size_t(signature.size()), reinterpret_cast<const unsigned char *>(message.constData()),
+                            size_t(message.size()))
+            == 1;
     ERR_clear_error();
     return valid;
 }
@@ -101,8 +100,8 @@ bool alipayVerifies(const QUrlQuery &form, const QByteArray &alipayPublicKeyPem)
     const std::optional<Fields> fields = fieldsOf(form);
     if (!fields || alipayPublicKeyPem.isEmpty())
         return false;
-    const auto signature = QByteArray::fromBase64Encoding(valueOf(*fields, u"sign"_s).toLatin1(),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
+    const auto signature =
+        QByteArray::fromBase64Encoding(valueOf(*fields, u"sign"_s).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (valueOf(*fields, u"sign_type"_s) != u"RSA2" || !signature || signature.decoded.isEmpty())
         return false;
     return rsaVerifies(sortedPairs(*fields, {u"sign"_s, u"sign_type"_s}), *signature, alipayPublicKeyPem);

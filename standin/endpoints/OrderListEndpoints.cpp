@@ -59,7 +59,8 @@ void seedOrders(StandinServer &server, const QJsonArray &stores)
             server.say(u"demo order %1 names neither a car nor a model"_s.arg(seed.value(u"id"_s).toString()));
             continue;
         }
-        QJsonObject order = car ? PurchaseOrders::ofCar(*car) : PurchaseOrders::ofModel(*model, seed.value(u"carType"_s).toInt());
+        QJsonObject order =
+            car ? PurchaseOrders::ofCar(*car) : PurchaseOrders::ofModel(*model, seed.value(u"carType"_s).toInt());
         const QString expectPrice = seed.value(u"expectPrice"_s).toString();
         if (!car && !expectPrice.isEmpty())
             order.insert(u"price"_s, expectPrice.toDouble());
@@ -178,7 +179,8 @@ void registerOrderLists(StandinServer &server)
             if (const QJsonObject *car = server.state().cars().find(*id))
                 cars.append(*car);
         }
-        return Paging::reply(request, cars, [&server](const QJsonObject &car) { return CarRows::listRow(server, car); });
+        return Paging::reply(request, cars,
+                             [&server](const QJsonObject &car) { return CarRows::listRow(server, car); });
     });
 
     const auto present = [&server](const QJsonObject &row) { return PurchaseOrders::present(server, row); };
@@ -211,15 +213,12 @@ void registerOrderLists(StandinServer &server)
         return Paging::reply(request, quotes, present);
     });
 
-    server.addEndpoint(u"choiceNewQuote"_s, [&server](const StandinRequest &request) {
-        return choiceNewQuote(server.state(), request);
-    });
-    server.addEndpoint(u"choiceQuote"_s, [&server](const StandinRequest &request) {
-        return choiceQuote(server.state(), request);
-    });
-    server.addEndpoint(u"appraiseOrder"_s, [&server](const StandinRequest &request) {
-        return appraiseOrder(server.state(), request);
-    });
+    server.addEndpoint(u"choiceNewQuote"_s,
+                       [&server](const StandinRequest &request) { return choiceNewQuote(server.state(), request); });
+    server.addEndpoint(u"choiceQuote"_s,
+                       [&server](const StandinRequest &request) { return choiceQuote(server.state(), request); });
+    server.addEndpoint(u"appraiseOrder"_s,
+                       [&server](const StandinRequest &request) { return appraiseOrder(server.state(), request); });
 }
 
 } // namespace Endpoints

@@ -8,10 +8,10 @@ namespace {
 
 void writeOrder(StateStore &store, const PayableOrder &order, bool paid)
 {
-    store.run(QStringLiteral("INSERT OR REPLACE INTO payable(orderNo, mobileNo, payType, amountFen, goldNum, paid, "
-                             "paidFen) VALUES(?, ?, ?, ?, ?, ?, ?)"),
-              {order.orderNo, order.mobileNo, order.payType, order.amountFen, order.goldNum, paid ? 1 : 0,
-               order.paidFen});
+    store.run(
+        QStringLiteral("INSERT OR REPLACE INTO payable(orderNo, mobileNo, payType, amountFen, goldNum, paid, "
+                       "paidFen) VALUES(?, ?, ?, ?, ?, ?, ?)"),
+        {order.orderNo, order.mobileNo, order.payType, order.amountFen, order.goldNum, paid ? 1 : 0, order.paidFen});
 }
 
 void writePrepayId(StateStore &store, const QString &prepayId, const QString &orderNo)
@@ -99,9 +99,9 @@ void PayableOrders::load(StateStore &store)
     QSqlQuery orders = store.select(
         QStringLiteral("SELECT orderNo, mobileNo, payType, amountFen, goldNum, paid, paidFen FROM payable"));
     while (orders.next()) {
-        const PayableOrder order{orders.value(0).toString(),   orders.value(1).toString(),
-                                 orders.value(2).toInt(),      orders.value(3).toLongLong(),
-                                 orders.value(4).toInt(),      orders.value(6).toLongLong()};
+        const PayableOrder order{orders.value(0).toString(), orders.value(1).toString(),
+                                 orders.value(2).toInt(),    orders.value(3).toLongLong(),
+                                 orders.value(4).toInt(),    orders.value(6).toLongLong()};
         m_orders.insert(order.orderNo, order);
         if (orders.value(5).toInt() != 0)
             m_paid.insert(order.orderNo);

@@ -63,7 +63,7 @@ bool forThisMerchant(const PaymentNoticeKeys &keys, const QUrlQuery &form)
         && !keys.alipaySellers.contains(form.queryItemValue(u"seller_id"_s, QUrl::FullyDecoded)))
         return false;
     return !form.hasQueryItem(u"app_id"_s)
-           || (!keys.alipayAppId.isEmpty() && form.queryItemValue(u"app_id"_s, QUrl::FullyDecoded) == keys.alipayAppId);
+        || (!keys.alipayAppId.isEmpty() && form.queryItemValue(u"app_id"_s, QUrl::FullyDecoded) == keys.alipayAppId);
 }
 
 // The prepay order for what the stand-in's own order says is due; it trusts
@@ -93,11 +93,11 @@ StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &requ
     const QString timeStamp = QString::number(QDateTime::currentSecsSinceEpoch());
     const QString signedText = u"noncestr=%1&package=Sign=WXPay&prepayid=%2&timestamp=%3&total_fee=%4"_s.arg(
         nonceStr, prepayId, timeStamp, QString::number(order->amountFen));
-    const QString sign = QString::fromLatin1(
-        QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
-    const QJsonObject object{{u"prepayId"_s, prepayId}, {u"nonceStr"_s, nonceStr}, {u"timeStamp"_s, timeStamp},
-                             {u"sign"_s, sign}, {u"totalFee"_s, order->amountFen},
-                             {u"body"_s, productOf(order->payType)}};
+    const QString sign =
+        QString::fromLatin1(QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    const QJsonObject object{{u"prepayId"_s, prepayId},         {u"nonceStr"_s, nonceStr},
+                             {u"timeStamp"_s, timeStamp},       {u"sign"_s, sign},
+                             {u"totalFee"_s, order->amountFen}, {u"body"_s, productOf(order->payType)}};
     // Nothing is paid yet: WeChat's notice for this prepay id says when it is. A cancelled
     // sheet leaves the order due, and a retry gets a prepay id of its own.
     orders.addPrepayId(prepayId, order->orderNo);

@@ -90,7 +90,7 @@ QJsonObject stockBean(const QJsonObject &car)
 // What every purchase order names, read with its type and checked; the refusal's text otherwise.
 struct OrderForm
 {
-    QJsonObject order;          // the keys of the row that the form gives
+    QJsonObject order; // the keys of the row that the form gives
     const QJsonObject *model = nullptr;
 };
 
@@ -112,13 +112,14 @@ std::optional<QString> readForm(const DemoState &state, const Colours &colours, 
     const std::optional<QString> interiorColour = request.string(u"interiorColorId"_s);
     const std::optional<qint64> sex = request.integer(u"sex"_s, 0, 1);
     const std::optional<qint64> payMentState = request.integer(u"payMentState"_s, 0, 1);
-    if (!modelId || !seriesId || !brandId || !name || !phoneNo || !expectPrice || !bodyColour || !interiorColour
-        || !sex || !payMentState)
+    if (!modelId || !seriesId || !brandId || !name || !phoneNo || !expectPrice || !bodyColour || !interiorColour || !sex
+        || !payMentState)
         return u"参数错误"_s;
     form.model = state.catalog().model(*modelId);
     if (!form.model)
         return u"请选择车型"_s;
-    if (form.model->value(u"seriesId"_s).toString() != *seriesId || form.model->value(u"brandId"_s).toString() != *brandId)
+    if (form.model->value(u"seriesId"_s).toString() != *seriesId
+        || form.model->value(u"brandId"_s).toString() != *brandId)
         return u"车型信息不符"_s;
     if (name->trimmed().isEmpty())
         return u"请填写购车客户姓名"_s;
@@ -202,7 +203,7 @@ StandinReply create(StandinServer &server, const Colours &colours, const QJsonAr
         order.insert(u"orderState"_s, carType == 0 ? OrderState::quoted : OrderState::finding);
     }
     const QString kind = road == Road::Personal ? OrderKinds::appointment
-                         : carType == 0         ? OrderKinds::newCarBuy
+        : carType == 0                          ? OrderKinds::newCarBuy
                                                 : OrderKinds::oldCarBuy;
     const QString prefix = road == Road::Personal ? u"YX"_s : carType == 0 ? u"XC"_s : u"ES"_s;
     const QString orderId = PurchaseOrders::newOrderId(state, prefix);

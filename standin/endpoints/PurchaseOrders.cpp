@@ -89,8 +89,9 @@ void applyQuote(DemoState &state, const QString &kind, const QString &orderId, c
         const QJsonObject store = quote->value(u"carStoreBean"_s).toObject();
         row.insert(u"price"_s, quote->value(u"price"_s));
         row.insert(u"commission"_s, quote->value(u"commission"_s));
-        row.insert(u"carStoreBean"_s, QJsonObject{{u"carStoreName"_s, store.value(u"carStoreName"_s)},
-                                                  {u"carStoreAddress"_s, store.value(u"carStoreAddress"_s)}});
+        row.insert(u"carStoreBean"_s,
+                   QJsonObject{{u"carStoreName"_s, store.value(u"carStoreName"_s)},
+                               {u"carStoreAddress"_s, store.value(u"carStoreAddress"_s)}});
         row.insert(u"merchantName"_s, quote->value(u"merchantInfoName"_s));
         row.insert(u"merchantPhoneNo"_s, quote->value(u"merchantNo"_s));
     });
@@ -128,8 +129,9 @@ QJsonObject ofCar(const QJsonObject &car)
         {u"carPic"_s, CarPhotos::path(carId, 1, true)},
         {u"licenceTime"_s, car.value(u"licenceTime"_s)},
         {u"drivingRange"_s, car.value(u"drivingRange"_s)},
-        {u"carStoreBean"_s, QJsonObject{{u"carStoreName"_s, car.value(u"merchantName"_s)},
-                                        {u"carStoreAddress"_s, car.value(u"merchantAddress"_s)}}},
+        {u"carStoreBean"_s,
+         QJsonObject{{u"carStoreName"_s, car.value(u"merchantName"_s)},
+                     {u"carStoreAddress"_s, car.value(u"merchantAddress"_s)}}},
         {u"merchantName"_s, car.value(u"name"_s)},
         {u"merchantPhoneNo"_s, car.value(u"phone"_s)},
     };

@@ -58,7 +58,8 @@ const QJsonObject *modelOf(const DemoState &state, const QString &valuationId)
 {
     bool ok = false;
     const int id = valuationId.toInt(&ok);
-    return ok && id > valuationModelOffset ? state.catalog().model(QString::number(id - valuationModelOffset)) : nullptr;
+    return ok && id > valuationModelOffset ? state.catalog().model(QString::number(id - valuationModelOffset))
+                                           : nullptr;
 }
 
 // A path the app sends back: the whole address the stand-in gave out, or the path alone.
@@ -117,8 +118,8 @@ QJsonObject listRow(const StandinServer &server, const DemoRecords &records, con
         {u"orderState"_s, stateOf(records, car)},
         {u"carImage"_s, wholeUrl(server, photos.first().toObject().value(u"carbreviaryImage"_s).toString())},
     };
-    for (const QString &key : {u"brandName"_s, u"seriesName"_s, u"modelName"_s, u"price"_s, u"licenceTime"_s,
-                               u"drivingRange"_s})
+    for (const QString &key :
+         {u"brandName"_s, u"seriesName"_s, u"modelName"_s, u"price"_s, u"licenceTime"_s, u"drivingRange"_s})
         row.insert(key, car.value(key));
     const QJsonObject buyer = chosenQuote(records, car).value_or(QJsonObject());
     row.insert(u"carStoreName"_s, buyer.value(u"carStoreName"_s).toString());
@@ -167,8 +168,8 @@ std::optional<QJsonArray> photosOf(const StandinServer &server, const DemoRecord
         if (imagePath.isEmpty() || !upload
             || upload->value(u"breviaryImagePath"_s).toString() != localPath(server, *thumbnail))
             return std::nullopt;
-        photos.append(QJsonObject{{u"carImage"_s, imagePath},
-                                  {u"carbreviaryImage"_s, upload->value(u"breviaryImagePath"_s)}});
+        photos.append(
+            QJsonObject{{u"carImage"_s, imagePath}, {u"carbreviaryImage"_s, upload->value(u"breviaryImagePath"_s)}});
     }
     return photos;
 }
@@ -219,8 +220,8 @@ std::variant<QJsonObject, QString> checkedForm(const StandinRequest &request, co
         return u"车况描述应为不超过1000字的文字"_s;
 
     QJsonObject car;
-    for (const QString &key : {u"vinNum"_s, u"licenceTime"_s, u"carColorName"_s, u"name"_s, u"phone"_s,
-                               u"configureIds"_s})
+    for (const QString &key :
+         {u"vinNum"_s, u"licenceTime"_s, u"carColorName"_s, u"name"_s, u"phone"_s, u"configureIds"_s})
         car.insert(key, text(key));
     for (const QString &key : {u"modelId"_s, u"cityId"_s, u"carColorId"_s, u"drivingRange"_s})
         car.insert(key, request.text(key));
@@ -252,8 +253,8 @@ void seedCars(StandinServer &server, const Cities &cities)
         addNames(car, state, cities);
         state.records().add(carKind, car);
         if (car.value(u"orderState"_s).toInt() == Sold) {
-            PurchaseOrders::addCarQuotes(state, car.value(u"carid"_s).toString(), car.value(u"price"_s).toString().toDouble(),
-                                         stores);
+            PurchaseOrders::addCarQuotes(state, car.value(u"carid"_s).toString(),
+                                         car.value(u"price"_s).toString().toDouble(), stores);
             const QString chosen = quotesOf(state.records(), car).first().value(u"id"_s).toString();
             state.records().update(quoteKind, chosen, [](QJsonObject &quote) { quote.insert(u"state"_s, 1); });
         }
@@ -300,7 +301,9 @@ StandinReply carList(StandinServer &server, const QString &endpoint, const Stand
     const QString key = OrderKinds::onSaleKey(request.text(u"mobileNo"_s), endpoint);
     return Paging::replyPaged(
         request,
-        [&](qint64 offset, qint64 count) { return records.newestWhere(carKind, OrderKinds::onSaleIndex, key, offset, count); },
+        [&](qint64 offset, qint64 count) {
+            return records.newestWhere(carKind, OrderKinds::onSaleIndex, key, offset, count);
+        },
         [&](const QJsonObject &car) { return listRow(server, records, car); });
 }
 
@@ -331,8 +334,8 @@ void registerSelling(StandinServer &server)
     const Cities cities = server.loadData(u"catalog.json"_s).toObject().value(u"valuationCities"_s).toObject();
     server.state().records().addIndex(carKind, OrderKinds::onSaleIndex, [](const QJsonObject &car) {
         return car.value(u"onSale"_s).toBool()
-                   ? OrderKinds::onSaleKey(car.value(u"mobileNo"_s).toString(), car.value(u"endpoint"_s).toString())
-                   : QString();
+            ? OrderKinds::onSaleKey(car.value(u"mobileNo"_s).toString(), car.value(u"endpoint"_s).toString())
+            : QString();
     });
     seedCars(server, cities);
 
@@ -341,12 +344,10 @@ void registerSelling(StandinServer &server)
             return publish(server, cities, endpoint, request);
         });
     }
-    server.addEndpoint(u"myUploadCarList"_s, [&server](const StandinRequest &request) {
-        return carList(server, uploadEndpoint, request);
-    });
-    server.addEndpoint(u"myReleaseCarList"_s, [&server](const StandinRequest &request) {
-        return carList(server, releaseEndpoint, request);
-    });
+    server.addEndpoint(u"myUploadCarList"_s,
+                       [&server](const StandinRequest &request) { return carList(server, uploadEndpoint, request); });
+    server.addEndpoint(u"myReleaseCarList"_s,
+                       [&server](const StandinRequest &request) { return carList(server, releaseEndpoint, request); });
     server.addEndpoint(u"myCarInfo"_s, [&server](const StandinRequest &request) {
         const std::optional<QJsonObject> car = server.state().records().find(carKind, request.text(u"id"_s));
         if (!car)

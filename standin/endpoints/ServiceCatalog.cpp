@@ -40,20 +40,21 @@ ServiceCatalog ServiceCatalog::load(StandinServer &server)
     }
     for (const QJsonValue &value : server.loadData(u"washServices.json"_s).toArray()) {
         const QJsonObject service = value.toObject();
-        catalog.m_washServices.append(
-            {service.value(u"washServiceNo"_s).toString(), service.value(u"washServiceName"_s).toString(),
-             service.value(u"washServiceMemo"_s).toString(),
-             Money::fenOf(service.value(u"washPresentMarketPrice"_s).toString()).value_or(0),
-             Money::fenOf(service.value(u"washServiceMarketPrice"_s).toString()).value_or(0),
-             service.value(u"goldNum"_s).toInt()});
+        catalog.m_washServices.append({service.value(u"washServiceNo"_s).toString(),
+                                       service.value(u"washServiceName"_s).toString(),
+                                       service.value(u"washServiceMemo"_s).toString(),
+                                       Money::fenOf(service.value(u"washPresentMarketPrice"_s).toString()).value_or(0),
+                                       Money::fenOf(service.value(u"washServiceMarketPrice"_s).toString()).value_or(0),
+                                       service.value(u"goldNum"_s).toInt()});
     }
 
     const QJsonObject prices = server.loadData(u"sprayPrices.json"_s).toObject();
     const QJsonObject parts = prices.value(u"parts"_s).toObject();
     for (auto it = parts.begin(); it != parts.end(); ++it) {
         const QJsonObject part = it.value().toObject();
-        catalog.m_parts.insert(it.key(), {part.value(u"name"_s).toString(), part.value(u"paint"_s).toInteger(),
-                                          part.value(u"both"_s).toInteger()});
+        catalog.m_parts.insert(
+            it.key(),
+            {part.value(u"name"_s).toString(), part.value(u"paint"_s).toInteger(), part.value(u"both"_s).toInteger()});
     }
     catalog.m_levelPercent = numbersByLevel(prices.value(u"levelPercent"_s).toObject());
     catalog.m_levelCoins = numbersByLevel(prices.value(u"levelGold"_s).toObject());
@@ -77,7 +78,8 @@ QList<ServiceCatalog::Store> ServiceCatalog::stores(Kind kind) const
 
 std::optional<ServiceCatalog::Store> ServiceCatalog::store(const QString &id) const
 {
-    const auto found = std::find_if(m_stores.cbegin(), m_stores.cend(), [&](const Store &store) { return store.id == id; });
+    const auto found =
+        std::find_if(m_stores.cbegin(), m_stores.cend(), [&](const Store &store) { return store.id == id; });
     return found == m_stores.cend() ? std::nullopt : std::optional(*found);
 }
 

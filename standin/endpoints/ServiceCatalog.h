@@ -44,7 +44,7 @@ public:
     struct SprayTable
     {
         int level = 0;
-        int coins = 0; // the coins one order for the series may spend
+        int coins = 0;                 // the coins one order for the series may spend
         QHash<QString, qint64> prices; // by service key ("front_guard_paint"), in fen
     };
 

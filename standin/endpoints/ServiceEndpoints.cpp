@@ -179,7 +179,8 @@ StandinReply createWashOrder(StandinServer &server, const ServiceCatalog &catalo
         return StandinReply::failure(*refusal);
 
     const QString id = PurchaseOrders::newOrderId(server.state(), u"XC"_s);
-    server.state().records().add(washKind, newOrder(id, Kind::Wash, mobileNo, store->id, request.json, *coins, totalFen, lines, count));
+    server.state().records().add(
+        washKind, newOrder(id, Kind::Wash, mobileNo, store->id, request.json, *coins, totalFen, lines, count));
     registerPayable(server, id, mobileNo, payTypeWash, totalFen - *coins * 100, *coins);
     return StandinReply::success(QJsonObject{{u"washCarOrderId"_s, id}}, u"下单成功"_s);
 }
@@ -198,7 +199,7 @@ StandinReply createSprayOrder(StandinServer &server, const ServiceCatalog &catal
     const QJsonArray content = request.json.value(u"spiderContentList"_s).toArray();
     const std::optional<qint64> coins = request.integer(u"goldNum"_s, 0, 1000000);
     const bool flagsOk = request.integer(u"doorState"_s, 0, 1) && request.integer(u"nightState"_s, 0, 1)
-                         && request.integer(u"serviceType"_s, 0, 1);
+        && request.integer(u"serviceType"_s, 0, 1);
     if (content.isEmpty() || content.size() > 23 || !coins || !flagsOk || !request.string(u"name"_s)
         || !request.string(u"phoneNo"_s))
         return StandinReply::failure(u"参数错误"_s);
@@ -232,7 +233,8 @@ StandinReply createSprayOrder(StandinServer &server, const ServiceCatalog &catal
         return StandinReply::failure(*refusal);
 
     const QString id = PurchaseOrders::newOrderId(server.state(), u"BP"_s);
-    server.state().records().add(sprayKind, newOrder(id, Kind::Spray, mobileNo, store->id, request.json, *coins, totalFen, lines, count));
+    server.state().records().add(
+        sprayKind, newOrder(id, Kind::Spray, mobileNo, store->id, request.json, *coins, totalFen, lines, count));
     registerPayable(server, id, mobileNo, payTypeSpray, totalFen - *coins * 100, *coins);
     return StandinReply::success(QJsonObject{{u"orderId"_s, id}}, u"下单成功"_s);
 }
@@ -296,12 +298,12 @@ StandinReply orderList(StandinServer &server, const ServiceCatalog &catalog, Kin
     };
     return Paging::replyPaged(request, fetch, [&](const QJsonObject &order) {
         QJsonObject row = order;
-        for (const QString &key : {u"mobileNo"_s, u"carStoreId"_s, u"longitude"_s, u"latitude"_s, u"goldNum"_s,
-                                   u"payMoney"_s})
+        for (const QString &key :
+             {u"mobileNo"_s, u"carStoreId"_s, u"longitude"_s, u"latitude"_s, u"goldNum"_s, u"payMoney"_s})
             row.remove(key);
         if (const auto store = catalog.store(order.value(u"carStoreId"_s).toString())) {
-            const QJsonObject storeFields = storeRow(server, *store, order.value(u"longitude"_s).toDouble(),
-                                                     order.value(u"latitude"_s).toDouble());
+            const QJsonObject storeFields =
+                storeRow(server, *store, order.value(u"longitude"_s).toDouble(), order.value(u"latitude"_s).toDouble());
             for (auto it = storeFields.begin(); it != storeFields.end(); ++it) {
                 if (it.key() != u"id"_s)
                     row.insert(it.key(), it.value());
@@ -345,7 +347,8 @@ void seedOrders(StandinServer &server, const ServiceCatalog &catalog)
         order.insert(u"createDate"_s, seed.value(u"createDate"_s));
         records.add(washKind, order);
         if (order.value(stateKey(Kind::Wash)).toInt() == unpaid)
-            server.state().members().holdCoins(order.value(u"mobileNo"_s).toString(), order.value(u"goldNum"_s).toInteger());
+            server.state().members().holdCoins(order.value(u"mobileNo"_s).toString(),
+                                               order.value(u"goldNum"_s).toInteger());
     }
     for (const QJsonValue &value : data.value(u"spray"_s).toArray()) {
         const QJsonObject seed = value.toObject();
@@ -372,7 +375,8 @@ void seedOrders(StandinServer &server, const ServiceCatalog &catalog)
         order.insert(u"createDate"_s, seed.value(u"createDate"_s));
         records.add(sprayKind, order);
         if (order.value(stateKey(Kind::Spray)).toInt() == unpaid)
-            server.state().members().holdCoins(order.value(u"mobileNo"_s).toString(), order.value(u"goldNum"_s).toInteger());
+            server.state().members().holdCoins(order.value(u"mobileNo"_s).toString(),
+                                               order.value(u"goldNum"_s).toInteger());
     }
 }
 
@@ -401,11 +405,10 @@ void registerServices(StandinServer &server)
 {
     const Catalog catalog = std::make_shared<const ServiceCatalog>(ServiceCatalog::load(server));
     for (const Kind kind : {Kind::Wash, Kind::Spray}) {
-        server.state().records().addIndex(kind == Kind::Wash ? washKind : sprayKind, listIndex,
-                                          [state = stateKey(kind)](const QJsonObject &order) {
-                                              return listOf(order.value(u"mobileNo"_s).toString(),
-                                                            order.value(state).toInt() == appraised);
-                                          });
+        server.state().records().addIndex(
+            kind == Kind::Wash ? washKind : sprayKind, listIndex, [state = stateKey(kind)](const QJsonObject &order) {
+                return listOf(order.value(u"mobileNo"_s).toString(), order.value(state).toInt() == appraised);
+            });
     }
     DemoPictures::addRoutes(server, catalog->pictures(), storePictureSize);
     seedOrders(server, *catalog);

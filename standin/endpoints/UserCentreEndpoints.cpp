@@ -58,8 +58,11 @@ bool rewardShare(StandinServer &server, const MemberData &data, const QString &m
         return earning.value(u"name"_s).toString() == shareEarning;
     });
     if (share == earnings.end()) {
-        earnings.append({{u"id"_s, mobileNo + u'/' + shareEarning}, {u"mobileNo"_s, mobileNo}, {u"name"_s, shareEarning},
-                         {u"increaseNum"_s, 0}, {u"increaseGold"_s, 0}});
+        earnings.append({{u"id"_s, mobileNo + u'/' + shareEarning},
+                         {u"mobileNo"_s, mobileNo},
+                         {u"name"_s, shareEarning},
+                         {u"increaseNum"_s, 0},
+                         {u"increaseGold"_s, 0}});
     }
     for (QJsonObject &earning : earnings) {
         if (earning.value(u"name"_s).toString() == shareEarning) {
@@ -123,9 +126,9 @@ namespace Endpoints {
 void registerUserCentre(StandinServer &server)
 {
     const MemberData data = seedMembers(server);
-    DemoPictures::addRoutes(server, {{defaultAvatarPath, {u"卓驿"_s, u"#7BCCCD"_s}},
-                                     {shareImagePath, {u"卓驿用车"_s, u"#FBA176"_s}}},
-                            QSize(200, 200));
+    DemoPictures::addRoutes(
+        server, {{defaultAvatarPath, {u"卓驿"_s, u"#7BCCCD"_s}}, {shareImagePath, {u"卓驿用车"_s, u"#FBA176"_s}}},
+        QSize(200, 200));
     server.addRoute(downloadPath, StandinServer::Accepts::Get, [](const StandinRequest &) {
         return StandinReply::raw(u"<html><body><h1>卓驿用车</h1><p>扫码下载卓驿用车。</p></body></html>"_s.toUtf8(),
                                  QByteArrayLiteral("text/html; charset=utf-8"));
@@ -183,9 +186,9 @@ void registerUserCentre(StandinServer &server)
         return StandinReply::success(QJsonValue(), u"分享成功"_s);
     });
     server.addEndpoint(u"getImage"_s, [&server](const StandinRequest &request) {
-        const std::optional<QJsonObject> avatar = server.state().records().find(avatarKind, request.text(u"mobileNo"_s));
-        return StandinReply::success(
-            server.url(avatar ? avatar->value(u"imagePath"_s).toString() : defaultAvatarPath));
+        const std::optional<QJsonObject> avatar =
+            server.state().records().find(avatarKind, request.text(u"mobileNo"_s));
+        return StandinReply::success(server.url(avatar ? avatar->value(u"imagePath"_s).toString() : defaultAvatarPath));
     });
     server.addEndpoint(u"setImage"_s, [&server](const StandinRequest &request) {
         const QString mobileNo = request.text(u"mobileNo"_s);
@@ -197,7 +200,8 @@ void registerUserCentre(StandinServer &server)
             path = path.mid(server.baseUrl().size());
         if (!server.state().records().find(uploadKind, path))
             return StandinReply::failure(u"图片不存在"_s);
-        server.state().records().add(avatarKind, {{u"id"_s, mobileNo}, {u"mobileNo"_s, mobileNo}, {u"imagePath"_s, path}});
+        server.state().records().add(avatarKind,
+                                     {{u"id"_s, mobileNo}, {u"mobileNo"_s, mobileNo}, {u"imagePath"_s, path}});
         return StandinReply::success(QJsonValue(), u"头像已更新"_s);
     });
 }

@@ -92,8 +92,9 @@ void registerValuation(StandinServer &server)
 {
     // The token the app is given; the same setting, with the same demo default.
     const QString token = qEnvironmentVariable("VELMORA_VALUATION_TOKEN", u"demo-valuation-token"_s);
-    server.addRoute(u"/service/getUsedCarPrice"_s, StandinServer::Accepts::Get,
-                    [&server, token](const StandinRequest &request) { return valuation(server.state(), token, request); });
+    server.addRoute(
+        u"/service/getUsedCarPrice"_s, StandinServer::Accepts::Get,
+        [&server, token](const StandinRequest &request) { return valuation(server.state(), token, request); });
 }
 
 } // namespace Endpoints

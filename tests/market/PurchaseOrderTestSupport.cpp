@@ -67,9 +67,9 @@ QString orderField(const QString &orderString, const QString &key)
 
 void fillCustomer(PurchaseOrderForm *form, const QString &name, const QString &phone, const QString &price)
 {
-    for (const auto &[field, text] : {std::pair{form->customerNameField(), name},
-                                      std::pair{form->customerNumerField(), phone},
-                                      std::pair{form->finnalPriceField(), price}}) {
+    for (const auto &[field, text] :
+         {std::pair{form->customerNameField(), name}, std::pair{form->customerNumerField(), phone},
+          std::pair{form->finnalPriceField(), price}}) {
         field->setText(text);
         emit field->editingFinished();
     }

@@ -1,5 +1,5 @@
-#include "core/app/AppDelegate.h"
 #include "core/CoreRegistration.h"
+#include "core/app/AppDelegate.h"
 #include "core/app/HomeEntries.h"
 #include "core/lists/CarRow.h"
 #include "core/lists/PagedListView.h"
@@ -72,9 +72,13 @@ const QString demoCarId = u"4"_s;
 QJsonObject fullUsedCar()
 {
     return {
-        {u"carDetails"_s, QJsonObject{{u"brandName"_s, u"宝马"_s}, {u"seriesName"_s, u"宝马3系"_s},
-                                      {u"modelName"_s, u"2023款 330Li"_s}, {u"licenceTime"_s, u"2023-11"_s},
-                                      {u"drivingRange"_s, 3.4}, {u"price"_s, 23.8}}},
+        {u"carDetails"_s,
+         QJsonObject{{u"brandName"_s, u"宝马"_s},
+                     {u"seriesName"_s, u"宝马3系"_s},
+                     {u"modelName"_s, u"2023款 330Li"_s},
+                     {u"licenceTime"_s, u"2023-11"_s},
+                     {u"drivingRange"_s, 3.4},
+                     {u"price"_s, 23.8}}},
         {u"cityId"_s, u"11067"_s},
         {u"carColorname"_s, u"香槟色"_s},
         {u"carType"_s, 1},
@@ -86,10 +90,11 @@ QJsonObject fullUsedCar()
         {u"merchantAddress"_s, u"睢宁县天虹大道158号"_s},
         {u"configureIds"_s, u"100000001"_s},
         {u"carContect"_s, u"车况精品，手续齐全。"_s},
-        {u"carPicList"_s, QJsonArray{QJsonObject{{u"carbreviaryImage"_s, u"http://127.0.0.1:1/t1.png"_s},
-                                                 {u"carImage"_s, u"http://127.0.0.1:1/h1.png"_s}},
-                                     QJsonObject{{u"carbreviaryImage"_s, u"http://127.0.0.1:1/t2.png"_s},
-                                                 {u"carImage"_s, u"http://127.0.0.1:1/h2.png"_s}}}},
+        {u"carPicList"_s,
+         QJsonArray{QJsonObject{{u"carbreviaryImage"_s, u"http://127.0.0.1:1/t1.png"_s},
+                                {u"carImage"_s, u"http://127.0.0.1:1/h1.png"_s}},
+                    QJsonObject{{u"carbreviaryImage"_s, u"http://127.0.0.1:1/t2.png"_s},
+                                {u"carImage"_s, u"http://127.0.0.1:1/h2.png"_s}}}},
         {u"collectState"_s, 1},
         {u"series_level_id"_s, 3},
         {u"norBrandId"_s, u"4"_s},
@@ -100,8 +105,8 @@ QJsonObject fullUsedCar()
 
 QStringList titlesWith(const QString &priceTitle, const QString &bargainTitle)
 {
-    return {u"品牌"_s, u"系列"_s, u"年款"_s, u"上牌时间"_s, u"所在城市"_s, u"行驶里程"_s, u"车辆颜色"_s, priceTitle,
-            bargainTitle, u"联系人"_s, u"车商名称"_s, u"车商电话"_s, u"车商地址"_s};
+    return {u"品牌"_s,  u"系列"_s,    u"年款"_s,   u"上牌时间"_s, u"所在城市"_s, u"行驶里程"_s, u"车辆颜色"_s,
+            priceTitle, bargainTitle, u"联系人"_s, u"车商名称"_s, u"车商电话"_s, u"车商地址"_s};
 }
 
 QString orderField(const QString &orderString, const QString &key)
@@ -211,9 +216,19 @@ private slots:
 
         QTest::newRow("used car, every key")
             << fullUsedCar() << titlesWith(u"上牌价"_s, u"可议价"_s)
-            << QStringList{u"宝马"_s, u"宝马3系"_s, u"2023款 330Li"_s, u"2023-11"_s, u"睢宁县"_s, u"3.4 万公里"_s,
-                           u"香槟色"_s, u"23.8 万"_s, u"36.52 万"_s, u"李先生"_s, u"鑫源二手车"_s,
-                           u"0516-88232088"_s, u"睢宁县天虹大道158号"_s}
+            << QStringList{u"宝马"_s,
+                           u"宝马3系"_s,
+                           u"2023款 330Li"_s,
+                           u"2023-11"_s,
+                           u"睢宁县"_s,
+                           u"3.4 万公里"_s,
+                           u"香槟色"_s,
+                           u"23.8 万"_s,
+                           u"36.52 万"_s,
+                           u"李先生"_s,
+                           u"鑫源二手车"_s,
+                           u"0516-88232088"_s,
+                           u"睢宁县天虹大道158号"_s}
             << u"100000001"_s << QStringList{u"http://127.0.0.1:1/h1.png"_s, u"http://127.0.0.1:1/h2.png"_s}
             << u"车况精品，手续齐全。"_s << int(VMCarDetailViewController::CollectTagCollected);
 
@@ -225,14 +240,27 @@ private slots:
         newCar.insert(u"cityId"_s, u"99999999"_s);
         newCar.insert(u"configureIds"_s, u"11"_s);
         newCar.insert(u"carPicList"_s, QJsonArray());
-        newCar.insert(u"carDetails"_s, QJsonObject{{u"brandName"_s, u"本田"_s}, {u"seriesName"_s, u"雅阁"_s},
-                                                   {u"modelName"_s, u"2023款"_s}, {u"licenceTime"_s, u""_s},
-                                                   {u"drivingRange"_s, u"0"_s}, {u"price"_s, u"21.71"_s}});
+        newCar.insert(u"carDetails"_s,
+                      QJsonObject{{u"brandName"_s, u"本田"_s},
+                                  {u"seriesName"_s, u"雅阁"_s},
+                                  {u"modelName"_s, u"2023款"_s},
+                                  {u"licenceTime"_s, u""_s},
+                                  {u"drivingRange"_s, u"0"_s},
+                                  {u"price"_s, u"21.71"_s}});
         QTest::newRow("new car, no dealer's price, unknown city, no photos")
-            << newCar << titlesWith(u"指导价"_s, u"一口价"_s)
-            << QStringList{u"本田"_s, u"雅阁"_s, u"2023款"_s, QString(), QString(), u"0 万公里"_s, u"香槟色"_s,
-                           u"21.71 万"_s, u"--- 万"_s, u"李先生"_s, u"鑫源二手车"_s, u"0516-88232088"_s,
-                           u"睢宁县天虹大道158号"_s}
+            << newCar << titlesWith(u"指导价"_s, u"一口价"_s) << QStringList{u"本田"_s,
+                                                                             u"雅阁"_s,
+                                                                             u"2023款"_s,
+                                                                             QString(),
+                                                                             QString(),
+                                                                             u"0 万公里"_s,
+                                                                             u"香槟色"_s,
+                                                                             u"21.71 万"_s,
+                                                                             u"--- 万"_s,
+                                                                             u"李先生"_s,
+                                                                             u"鑫源二手车"_s,
+                                                                             u"0516-88232088"_s,
+                                                                             u"睢宁县天虹大道158号"_s}
             << u"110000000"_s << QStringList() << u"车况精品，手续齐全。"_s
             << int(VMCarDetailViewController::CollectTagNotCollected);
 
@@ -376,7 +404,7 @@ private slots:
     {
         QJsonObject data = fullUsedCar();
         screen->setReply(u"carInfo"_s,
-                          StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u""_s}, {u"data"_s, data}}, 1500));
+                         StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u""_s}, {u"data"_s, data}}, 1500));
         push(demoCarId);
         QTRY_COMPARE(screen->requests(u"carInfo"_s).size(), 1);
         QPushButton *booking = footerButton(u"线下预约"_s);
@@ -593,8 +621,12 @@ private slots:
         answerContact(u"王小红"_s, 1, u"13912345678"_s, u"确认预约"_s);
         QTRY_COMPARE(screen->requests(u"lineBookingBuyCar"_s).size(), 1);
         QCOMPARE(screen->requests(u"lineBookingBuyCar"_s).first().json,
-                 (QJsonObject{{u"carId"_s, demoCarId}, {u"name"_s, u"王小红"_s}, {u"sex"_s, 1},
-                              {u"phoneNo"_s, u"13912345678"_s}, {u"mobileNo"_s, userNumber}, {u"payMentState"_s, 0}}));
+                 (QJsonObject{{u"carId"_s, demoCarId},
+                              {u"name"_s, u"王小红"_s},
+                              {u"sex"_s, 1},
+                              {u"phoneNo"_s, u"13912345678"_s},
+                              {u"mobileNo"_s, userNumber},
+                              {u"payMentState"_s, 0}}));
         QTRY_VERIFY(onlyRootLeft());
         QVERIFY(messages().contains(u"预约创建成功"_s));
     }
@@ -606,8 +638,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("refused") << std::optional(StandinReply::failure(u"该车辆已售出"_s)) << u"确认预约"_s
                                  << u"该车辆已售出"_s;
-        QTest::newRow("stand-in refuses an empty name") << std::optional<StandinReply>() << u"确认预约"_s
-                                                        << u"请填写联系人姓名"_s;
+        QTest::newRow("stand-in refuses an empty name")
+            << std::optional<StandinReply>() << u"确认预约"_s << u"请填写联系人姓名"_s;
         QTest::newRow("server error") << std::optional(StandinReply::raw("", "text/html", 502)) << u"确认预约"_s
                                       << u"预约创建失败，请稍后再试"_s;
         QTest::newRow("cancelled") << std::optional<StandinReply>() << u"取消"_s << QString();
@@ -683,12 +715,12 @@ private slots:
         QTest::newRow("Alipay cancelled") << alipay << PaymentOutcome::Cancelled << false << unpaid << false;
         QTest::newRow("Alipay refused") << alipay << PaymentOutcome::Failed << false << unpaid << false;
         QTest::newRow("WeChat paid") << weChat << PaymentOutcome::Paid << false << u"订单创建成功！"_s << true;
-        QTest::newRow("WeChat cancelled") << weChat << PaymentOutcome::Cancelled << false << u"支付未成功，请重试！"_s
-                                          << false;
+        QTest::newRow("WeChat cancelled")
+            << weChat << PaymentOutcome::Cancelled << false << u"支付未成功，请重试！"_s << false;
         QTest::newRow("WeChat refused") << weChat << PaymentOutcome::Failed << false << u"支付未成功，请重试！"_s
                                         << false;
-        QTest::newRow("WeChat prepay refused") << weChat << PaymentOutcome::Paid << true << u"支付未成功，请重试！"_s
-                                               << false;
+        QTest::newRow("WeChat prepay refused")
+            << weChat << PaymentOutcome::Paid << true << u"支付未成功，请重试！"_s << false;
     }
 
     void depositPaysANewOrder()
@@ -728,9 +760,12 @@ private slots:
             const QList<StandinRequest> prepays = screen->requests(prepayPath);
             QCOMPARE(prepays.size(), 1);
             orderId = prepays.first().json.value(u"orderNo"_s).toString();
-            QCOMPARE(prepays.first().json, (QJsonObject{{u"mobileNo"_s, userNumber}, {u"orderNo"_s, orderId},
-                                                        {u"payMoney"_s, u"3000"_s}, {u"payType"_s, 2},
-                                                        {u"goldNum"_s, 0}}));
+            QCOMPARE(prepays.first().json,
+                     (QJsonObject{{u"mobileNo"_s, userNumber},
+                                  {u"orderNo"_s, orderId},
+                                  {u"payMoney"_s, u"3000"_s},
+                                  {u"payType"_s, 2},
+                                  {u"goldNum"_s, 0}}));
             QCOMPARE(WeChatClient::shared().sentRequests().size(), prepayRefused ? 0 : 1);
         }
         const auto payable = [&] { return PayableOrders::of(screen.server()).find(orderId); };
@@ -844,7 +879,8 @@ private slots:
     {
         logIn();
         // The sheet stays open: the result comes only when the test returns it.
-        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
+        PaymentSheetPresenter::install(
+            [](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
         QVERIFY(open(demoCarId, [](VMCarDetailViewController *screen) { screen->setOrderId(u"DP20150312001"_s); }));
         detail->depositAction();
         QVERIFY(alert()->tapButton(u"微信支付"_s));
@@ -856,7 +892,7 @@ private slots:
         QTRY_VERIFY(!detail);
         QCOMPARE(RJPaymentManager::sharedManager()->delegate(), nullptr);
         QVERIFY(Application::sharedApplication()->handleOpenURL(QUrl(weChatAppId + u"://pay/?returnKey=&ret=0"_s),
-                                                                 WeChatClient::sourceApplication()));
+                                                                WeChatClient::sourceApplication()));
         QVERIFY(messages().isEmpty());
     }
 

@@ -25,11 +25,19 @@ QString shown(const QLabel *label)
 
 QJsonObject usedCar()
 {
-    return {{u"carid"_s, u"9"_s},          {u"commission"_s, 5000},        {u"brandName"_s, u"宝马"_s},
-            {u"seriesName"_s, u"宝马3系"_s}, {u"modelName"_s, u"2023款 320Li M运动套装"_s},
-            {u"drivingRange"_s, 2.5},       {u"price"_s, 21.8},             {u"fixedPrice"_s, u"32.5"_s},
-            {u"licenceTime"_s, u"2023-04"_s}, {u"carType"_s, 1},             {u"specialOfferState"_s, 1},
-            {u"bargainState"_s, 0},         {u"carImage"_s, u""_s}};
+    return {{u"carid"_s, u"9"_s},
+            {u"commission"_s, 5000},
+            {u"brandName"_s, u"宝马"_s},
+            {u"seriesName"_s, u"宝马3系"_s},
+            {u"modelName"_s, u"2023款 320Li M运动套装"_s},
+            {u"drivingRange"_s, 2.5},
+            {u"price"_s, 21.8},
+            {u"fixedPrice"_s, u"32.5"_s},
+            {u"licenceTime"_s, u"2023-04"_s},
+            {u"carType"_s, 1},
+            {u"specialOfferState"_s, 1},
+            {u"bargainState"_s, 0},
+            {u"carImage"_s, u""_s}};
 }
 
 } // namespace
@@ -84,8 +92,10 @@ private slots:
         std::unique_ptr<VMCarListCell> copy(cell->copy());
         QCOMPARE(copy->carId(), u"9"_s);
         QCOMPARE(copy->carImage()->image().cacheKey(), photo.cacheKey());
-        for (const auto &[original, copied] : {std::pair{cell->carBrand(), copy->carBrand()}, {cell->carModel(), copy->carModel()},
-                                               {cell->miles(), copy->miles()}, {cell->carPrice(), copy->carPrice()},
+        for (const auto &[original, copied] : {std::pair{cell->carBrand(), copy->carBrand()},
+                                               {cell->carModel(), copy->carModel()},
+                                               {cell->miles(), copy->miles()},
+                                               {cell->carPrice(), copy->carPrice()},
                                                {cell->carCardDate(), copy->carCardDate()},
                                                {cell->carTypeLabel(), copy->carTypeLabel()}})
             QCOMPARE(copied->text(), original->text());
@@ -148,7 +158,9 @@ private slots:
             QCOMPARE(detail->geometry().left(), 8);
             QCOMPARE(detail->height(), 38);
         }
-        QCOMPARE(texts, QStringList({u"车身颜色=白色"_s, u"车商=睢宁恒通汽车"_s, u"优惠价=12.5 万元"_s, u"建议佣金=800 元"_s}));
+        QCOMPARE(
+            texts,
+            QStringList({u"车身颜色=白色"_s, u"车商=睢宁恒通汽车"_s, u"优惠价=12.5 万元"_s, u"建议佣金=800 元"_s}));
         QCOMPARE(details.at(0)->geometry().top(), 87);
         QCOMPARE(details.at(3)->geometry().top(), 201);
         QVERIFY(!details.at(3)->showLineView());
@@ -175,8 +187,8 @@ private slots:
         QCOMPARE(cell.carBrand()->text(), u"宝马 3系"_s);
         QCOMPARE(cell.priviousPriceLabel()->text(), u"上牌价"_s);
         cell.showRow(*rows.at(2));
-        for (const QLabel *label : {cell.carBrand(), cell.carModel(), cell.carPrice(), cell.miles(), cell.carCardDate(),
-                                    cell.carTypeLabel()})
+        for (const QLabel *label :
+             {cell.carBrand(), cell.carModel(), cell.carPrice(), cell.miles(), cell.carCardDate(), cell.carTypeLabel()})
             QCOMPARE(label->text(), QString());
         QCOMPARE(cell.priviousPriceLabel()->text(), u"指导价"_s);
         QVERIFY(cell.commissionLabel()->isHidden());

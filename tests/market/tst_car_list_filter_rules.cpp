@@ -39,18 +39,15 @@ private slots:
         QTest::addColumn<Choices>("choices");
         QTest::addColumn<QJsonObject>("changed");
 
-        QTest::newRow("2~5年") << Choices{{Row::Age, 1}}
-                               << QJsonObject{{u"minCarAge"_s, 3}, {u"maxCarAge"_s, 4}};
-        QTest::newRow("2~5年 then 0~2年") << Choices{{Row::Age, 1}, {Row::Age, 0}}
-                                           << QJsonObject{{u"minCarAge"_s, 1}, {u"maxCarAge"_s, 2}};
-        QTest::newRow("5年以上") << Choices{{Row::Age, 2}}
-                                 << QJsonObject{{u"minCarAge"_s, 5}, {u"maxCarAge"_s, 999}};
+        QTest::newRow("2~5年") << Choices{{Row::Age, 1}} << QJsonObject{{u"minCarAge"_s, 3}, {u"maxCarAge"_s, 4}};
+        QTest::newRow("2~5年 then 0~2年")
+            << Choices{{Row::Age, 1}, {Row::Age, 0}} << QJsonObject{{u"minCarAge"_s, 1}, {u"maxCarAge"_s, 2}};
+        QTest::newRow("5年以上") << Choices{{Row::Age, 2}} << QJsonObject{{u"minCarAge"_s, 5}, {u"maxCarAge"_s, 999}};
         QTest::newRow("10万以上 km") << Choices{{Row::Mileage, 2}}
                                      << QJsonObject{{u"minMiles"_s, 10}, {u"maxMiles"_s, 9999}};
         QTest::newRow("5~10万 km") << Choices{{Row::Mileage, 2}, {Row::Mileage, 1}}
                                    << QJsonObject{{u"minMiles"_s, 6}, {u"maxMiles"_s, 10}};
-        QTest::newRow("0~5万 km") << Choices{{Row::Mileage, 0}}
-                                  << QJsonObject{{u"minMiles"_s, 0}, {u"maxMiles"_s, 5}};
+        QTest::newRow("0~5万 km") << Choices{{Row::Mileage, 0}} << QJsonObject{{u"minMiles"_s, 0}, {u"maxMiles"_s, 5}};
         QTest::newRow("10~20万 yuan") << Choices{{Row::Price, 1}}
                                       << QJsonObject{{u"minPrice"_s, 11}, {u"maxPrice"_s, 20}};
         QTest::newRow("20万以上 yuan") << Choices{{Row::Price, 2}}
@@ -58,11 +55,11 @@ private slots:
         QTest::newRow("0~10万 yuan") << Choices{{Row::Price, 0}}
                                      << QJsonObject{{u"minPrice"_s, 0}, {u"maxPrice"_s, 10}};
         QTest::newRow("二手车") << Choices{{Row::CarType, 1}} << QJsonObject{{u"carType"_s, 1}};
-        QTest::newRow("二手车 then 新车") << Choices{{Row::CarType, 1}, {Row::CarType, 0}}
-                                          << QJsonObject{{u"carType"_s, 0}};
-        QTest::newRow("one row leaves the others") << Choices{{Row::Price, 2}, {Row::Age, 0}}
-                                                   << QJsonObject{{u"minPrice"_s, 20}, {u"maxPrice"_s, 9999},
-                                                                  {u"minCarAge"_s, 1}, {u"maxCarAge"_s, 2}};
+        QTest::newRow("二手车 then 新车")
+            << Choices{{Row::CarType, 1}, {Row::CarType, 0}} << QJsonObject{{u"carType"_s, 0}};
+        QTest::newRow("one row leaves the others")
+            << Choices{{Row::Price, 2}, {Row::Age, 0}}
+            << QJsonObject{{u"minPrice"_s, 20}, {u"maxPrice"_s, 9999}, {u"minCarAge"_s, 1}, {u"maxCarAge"_s, 2}};
         QTest::newRow("no such segment") << Choices{{Row::CarType, 2}, {Row::Age, -1}} << QJsonObject();
     }
 
@@ -82,8 +79,10 @@ private slots:
     void segmentTitles()
     {
         QCOMPARE(CarListFilterRules::segmentTitles(Row::Age), QStringList({u"0~2年"_s, u"2~5年"_s, u"5年以上"_s}));
-        QCOMPARE(CarListFilterRules::segmentTitles(Row::Mileage), QStringList({u"0~5万"_s, u"5~10万"_s, u"10万以上"_s}));
-        QCOMPARE(CarListFilterRules::segmentTitles(Row::Price), QStringList({u"0~10万"_s, u"10~20万"_s, u"20万以上"_s}));
+        QCOMPARE(CarListFilterRules::segmentTitles(Row::Mileage),
+                 QStringList({u"0~5万"_s, u"5~10万"_s, u"10万以上"_s}));
+        QCOMPARE(CarListFilterRules::segmentTitles(Row::Price),
+                 QStringList({u"0~10万"_s, u"10~20万"_s, u"20万以上"_s}));
         QCOMPARE(CarListFilterRules::segmentTitles(Row::CarType), QStringList({u"新车"_s, u"二手车"_s}));
     }
 

@@ -36,10 +36,7 @@ private:
     QPointer<carListAdvancedScreeningViewController> filter;
     QList<QJsonObject> results;
 
-    void tapFilterRow(const QString &caption)
-    {
-        QVERIFY2(tapRow(filter->tableView(), caption), qPrintable(caption));
-    }
+    void tapFilterRow(const QString &caption) { QVERIFY2(tapRow(filter->tableView(), caption), qPrintable(caption)); }
 
 private slots:
     void initTestCase() { ReferencePickerScreen::setAnswerDelay(10); }
@@ -104,8 +101,11 @@ private slots:
         QCOMPARE(stack->top(), filter.data());
         QTest::mouseClick(filter->confirmButton(), Qt::LeftButton);
         QJsonObject expected = unlimited();
-        for (const auto &[key, value] : {std::pair{u"minCarAge"_s, 1}, {u"maxCarAge"_s, 2}, {u"minMiles"_s, 10},
-                                         {u"maxMiles"_s, 9999}, {u"carType"_s, 1}})
+        for (const auto &[key, value] : {std::pair{u"minCarAge"_s, 1},
+                                         {u"maxCarAge"_s, 2},
+                                         {u"minMiles"_s, 10},
+                                         {u"maxMiles"_s, 9999},
+                                         {u"carType"_s, 1}})
             expected.insert(key, value);
         QCOMPARE(results, QList<QJsonObject>{expected});
     }

@@ -1,7 +1,7 @@
 #include "core/CoreRegistration.h"
+#include "core/app/ViewController.h"
 #include "core/lists/ListRow.h"
 #include "core/lists/PagedListView.h"
-#include "core/app/ViewController.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/refdata/ReferencePickerScreen.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
@@ -12,8 +12,8 @@
 #include "market/VMCarListRow.h"
 #include "market/VMCarListViewController.h"
 #include "market/carListAdvancedScreeningViewController.h"
-#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Carousel.h"
+#include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/RefreshControl.h"
 #include "platform/widgets/SegmentedControl.h"
@@ -63,9 +63,12 @@ QJsonArray fullPage()
 {
     QJsonArray page;
     for (int i = 1; i <= 20; ++i) {
-        page.append(QJsonObject{{u"carid"_s, QString::number(i)}, {u"brandName"_s, u"本田"_s},
-                                {u"seriesName"_s, u"雅阁"_s},     {u"price"_s, 17.5},
-                                {u"carType"_s, 1},               {u"fixedPrice"_s, u""_s}});
+        page.append(QJsonObject{{u"carid"_s, QString::number(i)},
+                                {u"brandName"_s, u"本田"_s},
+                                {u"seriesName"_s, u"雅阁"_s},
+                                {u"price"_s, 17.5},
+                                {u"carType"_s, 1},
+                                {u"fixedPrice"_s, u""_s}});
     }
     return page;
 }
@@ -379,9 +382,9 @@ private slots:
         openList(true);
         QStringList orders;
         CarListEntries::usedCarOrder().set([&](const CarListEntries::UsedCarOrder &order) -> Screen * {
-            orders.append(u"%1|%2|%3 %4 %5 %6"_s.arg(order.intentCarCell->carBrand()->text(),
-                                                      order.intentCarCell->carModel()->text(), order.norBrandId,
-                                                      order.norSeriesId, order.norModelId)
+            orders.append(u"%1|%2|%3 %4 %5 %6"_s
+                              .arg(order.intentCarCell->carBrand()->text(), order.intentCarCell->carModel()->text(),
+                                   order.norBrandId, order.norSeriesId, order.norModelId)
                               .arg(order.isPersonalOrder));
             return new Screen;
         });
@@ -485,7 +488,7 @@ private slots:
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
 
         stack->setReply(u"carList"_s,
-                          StandinReply::success(QJsonArray{QJsonObject(), 7, QJsonObject{{u"carid"_s, QJsonArray()}}}));
+                        StandinReply::success(QJsonArray{QJsonObject(), 7, QJsonObject{{u"carid"_s, QJsonArray()}}}));
         list->refreshHeader()->beginRefreshing();
         waitUntilIdle();
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 3);

@@ -16,7 +16,7 @@ class ExistCarDetailReformerTest : public QObject
 private slots:
     void rowsFromTheStockReply_data()
     {
-        QTest::addColumn<QString>("reply"); // JSON
+        QTest::addColumn<QString>("reply");    // JSON
         QTest::addColumn<QStringList>("rows"); // carId|dealer|fee|price|colour id|colour
         QTest::newRow("two cars, in reply order")
             << uR"({"status":"0","data":{"checkCarBeans":[
@@ -34,7 +34,8 @@ private slots:
     {
         QFETCH(QString, reply);
         QFETCH(QStringList, rows);
-        const ListRows made = VMExistCarDetailCellReoformer().reformData(QJsonDocument::fromJson(reply.toUtf8()).object());
+        const ListRows made =
+            VMExistCarDetailCellReoformer().reformData(QJsonDocument::fromJson(reply.toUtf8()).object());
         QStringList shown;
         for (const auto &row : made) {
             const auto &car = static_cast<const ExistCarDetailRow &>(*row);
@@ -53,8 +54,13 @@ private slots:
         QCOMPARE(PurchaseOrderParameters::depositAmount(0), u"0.00"_s);
         // Out-of-range segments read as the nearest one.
         const QJsonObject ranges = PurchaseOrderParameters::rangesBySegment(2, -1, 9);
-        QCOMPARE(ranges, (QJsonObject{{u"minCarAge"_s, 5}, {u"maxCarAge"_s, 999}, {u"minMiles"_s, 0},
-                                      {u"maxMiles"_s, 5}, {u"minPrice"_s, 20}, {u"maxPrice"_s, 999}}));
+        QCOMPARE(ranges,
+                 (QJsonObject{{u"minCarAge"_s, 5},
+                              {u"maxCarAge"_s, 999},
+                              {u"minMiles"_s, 0},
+                              {u"maxMiles"_s, 5},
+                              {u"minPrice"_s, 20},
+                              {u"maxPrice"_s, 999}}));
     }
 };
 

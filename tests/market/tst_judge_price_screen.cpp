@@ -1,11 +1,11 @@
 #include "core/app/HomeRoute.h"
 #include "core/refdata/ReferencePickerScreen.h"
 #include "market/MarketRegistration.h"
-#include "platform/widgets/Storyboard.h"
 #include "market/judegePriceViewController.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ProgressOverlay.h"
+#include "platform/widgets/Storyboard.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/Window.h"
 #include "standin/StandinServer.h"
@@ -99,8 +99,8 @@ private slots:
         standin->setReply(path, StandinReply::json(prices));
         stack = std::make_unique<PickerStack>();
         // As the home screen's evaluation advertisement opens it.
-        screen = qobject_cast<judegePriceViewController *>(
-            Storyboard::instantiateViewControllerWithIdentifier(u"Main"_s, HomeRoute::sceneIdentifier(HomeRoute::Kind::PriceEvaluation)));
+        screen = qobject_cast<judegePriceViewController *>(Storyboard::instantiateViewControllerWithIdentifier(
+            u"Main"_s, HomeRoute::sceneIdentifier(HomeRoute::Kind::PriceEvaluation)));
         QVERIFY(screen);
         stack->nav()->pushViewController(screen, false);
     }

@@ -1,8 +1,8 @@
 #include "core/CoreRegistration.h"
 #include "core/login/Config.h"
-#include "core/refdata/TNCarColorModel.h"
 #include "core/login/loginViewController.h"
 #include "core/payment/paymentChannelCell.h"
+#include "core/refdata/TNCarColorModel.h"
 #include "market/ExistCarDetailCell.h"
 #include "market/MarketRegistration.h"
 #include "market/VMCarListCell.h"
@@ -43,11 +43,16 @@ const Model inStock{u"5"_s, u"18"_s, u"39"_s, u"奔驰"_s, u"奔驰C级"_s, u"20
 
 QJsonObject expectedOrder(const Model &model, const QJsonObject &extra)
 {
-    QJsonObject order{{u"norModelId"_s, model.modelId}, {u"norSeriesId"_s, model.seriesId},
-                      {u"norBrandId"_s, model.brandId}, {u"name"_s, u"王小明"_s},
-                      {u"phoneNo"_s, u"13912345678"_s}, {u"mobileNo"_s, userNumber},
-                      {u"sex"_s, 1},                    {u"payMentState"_s, 0},
-                      {u"carColorId"_s, u""_s},         {u"interiorColorId"_s, u""_s},
+    QJsonObject order{{u"norModelId"_s, model.modelId},
+                      {u"norSeriesId"_s, model.seriesId},
+                      {u"norBrandId"_s, model.brandId},
+                      {u"name"_s, u"王小明"_s},
+                      {u"phoneNo"_s, u"13912345678"_s},
+                      {u"mobileNo"_s, userNumber},
+                      {u"sex"_s, 1},
+                      {u"payMentState"_s, 0},
+                      {u"carColorId"_s, u""_s},
+                      {u"interiorColorId"_s, u""_s},
                       {u"expectPrice"_s, u"30"_s}};
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
         order.insert(it.key(), it.value());
@@ -58,9 +63,12 @@ QJsonArray stockPage(int first, int count)
 {
     QJsonArray beans;
     for (int i = first; i < first + count; ++i)
-        beans.append(QJsonObject{{u"carId"_s, u"6"_s}, {u"merchantName"_s, u"车商%1"_s.arg(i)},
-                                 {u"commission"_s, u"5000"_s}, {u"minPrice"_s, 12.5},
-                                 {u"carColorId"_s, u"3"_s}, {u"carColorname"_s, u"珍珠白"_s}});
+        beans.append(QJsonObject{{u"carId"_s, u"6"_s},
+                                 {u"merchantName"_s, u"车商%1"_s.arg(i)},
+                                 {u"commission"_s, u"5000"_s},
+                                 {u"minPrice"_s, 12.5},
+                                 {u"carColorId"_s, u"3"_s},
+                                 {u"carColorname"_s, u"珍珠白"_s}});
     return beans;
 }
 
@@ -231,7 +239,8 @@ private slots:
     void stockPaging()
     {
         stack->setReply(u"checkCarState"_s,
-                        StandinReply::success(QJsonObject{{u"guidPrice"_s, 34.44}, {u"series_level_id"_s, 3},
+                        StandinReply::success(QJsonObject{{u"guidPrice"_s, 34.44},
+                                                          {u"series_level_id"_s, 3},
                                                           {u"checkCarBeans"_s, stockPage(1, 20)}}));
         QVERIFY(open(inStock, false));
         QCOMPARE(form->unSelectedExistCarsCellArray().size(), 20);
@@ -319,8 +328,9 @@ private slots:
 
     void aDepositWithoutSeriesLevelIsNotStarted()
     {
-        stack->setReply(u"checkCarState"_s,
-                        StandinReply::success(QJsonObject{{u"guidPrice"_s, 34.44}, {u"checkCarBeans"_s, stockPage(1, 1)}}));
+        stack->setReply(
+            u"checkCarState"_s,
+            StandinReply::success(QJsonObject{{u"guidPrice"_s, 34.44}, {u"checkCarBeans"_s, stockPage(1, 1)}}));
         stack->setReply(u"createNewBuyCary"_s, StandinReply::success(QJsonObject{{u"orderId"_s, u"XC1"_s}}));
         QVERIFY(open(inStock, false));
         chooseStockCarAndChannel(0);
@@ -378,7 +388,8 @@ private slots:
         QVERIFY(form->retryView()->retryButton()->isVisible());
 
         stack->setReply(u"checkCarState"_s,
-                        StandinReply::success(QJsonObject{{u"guidPrice"_s, 34.44}, {u"series_level_id"_s, 3},
+                        StandinReply::success(QJsonObject{{u"guidPrice"_s, 34.44},
+                                                          {u"series_level_id"_s, 3},
                                                           {u"checkCarBeans"_s, stockPage(1, 2)}}));
         stack->setReply(u"carColorList"_s, colours);
         QTest::mouseClick(form->retryView()->retryButton(), Qt::LeftButton);
@@ -400,8 +411,8 @@ private slots:
 
     void theOrderManagementSceneOpensABrokerageForm()
     {
-        auto *entry = qobject_cast<VMManagerTypeController *>(Storyboard::instantiateViewControllerWithIdentifier(
-            u"Main"_s, u"orderManageVc"_s));
+        auto *entry = qobject_cast<VMManagerTypeController *>(
+            Storyboard::instantiateViewControllerWithIdentifier(u"Main"_s, u"orderManageVc"_s));
         QVERIFY(entry);
         stack.nav()->pushViewController(entry, false);
         entry->newCarOrderButton()->click();

@@ -41,15 +41,21 @@ StandinReply orders(const QString &prefix, int first, int count, int delayMs = 0
 {
     QJsonArray data;
     for (int i = first; i < first + count; ++i)
-        data.append(QJsonObject{{u"id"_s, prefix + QString::number(i)}, {u"carId"_s, u"c%1"_s.arg(i)},
-                                {u"orderState"_s, 30}, {u"carType"_s, 0}, {u"type"_s, 0}, {u"price"_s, 10}});
+        data.append(QJsonObject{{u"id"_s, prefix + QString::number(i)},
+                                {u"carId"_s, u"c%1"_s.arg(i)},
+                                {u"orderState"_s, 30},
+                                {u"carType"_s, 0},
+                                {u"type"_s, 0},
+                                {u"price"_s, 10}});
     return StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u"成功"_s}, {u"data"_s, data}}, delayMs);
 }
 
 StandinReply quotes()
 {
-    return StandinReply::success(QJsonArray{QJsonObject{{u"quoteId"_s, u"q1"_s}, {u"state"_s, 0},
-                                                        {u"price"_s, 12}, {u"commission"_s, u""_s},
+    return StandinReply::success(QJsonArray{QJsonObject{{u"quoteId"_s, u"q1"_s},
+                                                        {u"state"_s, 0},
+                                                        {u"price"_s, 12},
+                                                        {u"commission"_s, u""_s},
                                                         {u"carStoreName"_s, u"一号店"_s}}});
 }
 
@@ -144,11 +150,13 @@ private slots:
     // A cell shows the rows that scroll by: a shorter row leaves nothing of a longer one.
     void cellShowsRowAfterRow()
     {
-        const QJsonObject store{{u"carStoreName"_s, u"一号店"_s}, {u"carStoreAddress"_s, u"睢宁县睢邳路东方汽车城B区12号"_s}};
-        const QJsonObject longOrder{{u"id"_s, u"1"_s}, {u"carType"_s, 1}, {u"type"_s, 1}, {u"orderState"_s, 20},
-                                    {u"maxCarAge"_s, 999}, {u"carStoreBean"_s, store}, {u"commission"_s, 5}};
-        const QJsonObject shortOrder{{u"id"_s, u"2"_s}, {u"carType"_s, 0}, {u"type"_s, 0}, {u"orderState"_s, 30},
-                                     {u"commission"_s, 800}};
+        const QJsonObject store{{u"carStoreName"_s, u"一号店"_s},
+                                {u"carStoreAddress"_s, u"睢宁县睢邳路东方汽车城B区12号"_s}};
+        const QJsonObject longOrder{{u"id"_s, u"1"_s},     {u"carType"_s, 1},     {u"type"_s, 1},
+                                    {u"orderState"_s, 20}, {u"maxCarAge"_s, 999}, {u"carStoreBean"_s, store},
+                                    {u"commission"_s, 5}};
+        const QJsonObject shortOrder{
+            {u"id"_s, u"2"_s}, {u"carType"_s, 0}, {u"type"_s, 0}, {u"orderState"_s, 30}, {u"commission"_s, 800}};
         const ListRows rows = VMManagerOrderCellReformer().reformData({{u"data"_s, QJsonArray{longOrder, shortOrder}}});
         VMManagerOrderCell cell;
         const auto shownLines = [&cell] {
@@ -243,14 +251,14 @@ private slots:
             return 90.0;
         });
         QStringList tapped;
-        list->setSelectedCell([&tapped, this](const ListRow &row, NavigationController *nav,
-                                              userOperationBaseViewController *from) {
-            QCOMPARE(nav, screen.nav());
-            QCOMPARE(from, list.data());
-            const auto *order = dynamic_cast<const PurchaseOrderRow *>(&row);
-            QVERIFY(order && order->isBrokerage());
-            tapped << order->Id;
-        });
+        list->setSelectedCell(
+            [&tapped, this](const ListRow &row, NavigationController *nav, userOperationBaseViewController *from) {
+                QCOMPARE(nav, screen.nav());
+                QCOMPARE(from, list.data());
+                const auto *order = dynamic_cast<const PurchaseOrderRow *>(&row);
+                QVERIFY(order && order->isBrokerage());
+                tapped << order->Id;
+            });
         waitForList(list);
         QCOMPARE(list->tableView()->rectForRowAtIndexPath({0, 1}).height(), 90);
         QVERIFY(asked.contains(1));
@@ -266,11 +274,10 @@ private slots:
     {
         screen->setReply(u"newCarBuyOrderList"_s, orders(u"new"_s, 1, 2, 1500));
         screen->setReply(u"oldCarBuyOrderList"_s, orders(u"old"_s, 1, 2));
-        push(new userOperationBaseViewController(u"我的经纪订单"_s, {u"新车订单"_s, u"二手车订单"_s, u"二手车信息"_s},
-                                                 {url(u"newCarBuyOrderList"_s), url(u"oldCarBuyOrderList"_s),
-                                                  url(u"myReleaseCarList"_s)},
-                                                 {}, {u"VMManagerOrderCellReformer"_s, u"VMManagerOrderCellReformer"_s,
-                                                      u"VMUploadCarCellReformer"_s}));
+        push(new userOperationBaseViewController(
+            u"我的经纪订单"_s, {u"新车订单"_s, u"二手车订单"_s, u"二手车信息"_s},
+            {url(u"newCarBuyOrderList"_s), url(u"oldCarBuyOrderList"_s), url(u"myReleaseCarList"_s)}, {},
+            {u"VMManagerOrderCellReformer"_s, u"VMManagerOrderCellReformer"_s, u"VMUploadCarCellReformer"_s}));
         QCOMPARE(list->btnArray().size(), 3);
         QVERIFY(list->rightBarItems().isEmpty());
         QTRY_COMPARE(sent(u"newCarBuyOrderList"_s).size(), 1);
@@ -320,11 +327,11 @@ private slots:
     {
         screen->setReply(u"quoteList"_s, quotes());
         auto parameters = std::make_shared<QJsonObject>(QJsonObject{{u"id"_s, u"car7"_s}});
-        push(new userOperationBaseViewController(u"报价列表"_s, {url(u"quoteList"_s)},
-                                                 {u"VMQuotePriceCellReformer"_s}, parameters));
+        push(new userOperationBaseViewController(u"报价列表"_s, {url(u"quoteList"_s)}, {u"VMQuotePriceCellReformer"_s},
+                                                 parameters));
         waitForList(list);
-        const QJsonObject expected{{u"id"_s, u"car7"_s}, {u"mobileNo"_s, userNumber}, {u"pageno"_s, 1},
-                                   {u"pagesize"_s, 20}};
+        const QJsonObject expected{
+            {u"id"_s, u"car7"_s}, {u"mobileNo"_s, userNumber}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}};
         QCOMPARE(sent(u"quoteList"_s).first(), expected);
         QCOMPARE(*parameters, expected);
         QCOMPARE(ids(list->cellsArray()), QStringList{u"q1"_s});
@@ -347,11 +354,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, reloads);
         screen->setReply(u"quoteList"_s, quotes());
-        screen->setReply(u"choiceQuote"_s, answer == u"chosen"_s    ? StandinReply::success()
-                                           : answer == u"refused"_s ? StandinReply::failure(u"已选择"_s)
-                                                                    : StandinReply::raw("down", "text/plain", 503));
-        push(new userOperationBaseViewController(u"报价列表"_s, {url(u"quoteList"_s)},
-                                                 {u"VMQuotePriceCellReformer"_s},
+        screen->setReply(u"choiceQuote"_s,
+                         answer == u"chosen"_s        ? StandinReply::success()
+                             : answer == u"refused"_s ? StandinReply::failure(u"已选择"_s)
+                                                      : StandinReply::raw("down", "text/plain", 503));
+        push(new userOperationBaseViewController(u"报价列表"_s, {url(u"quoteList"_s)}, {u"VMQuotePriceCellReformer"_s},
                                                  std::make_shared<QJsonObject>(QJsonObject{{u"id"_s, u"car7"_s}})));
         waitForList(list);
         const QJsonObject choice{{u"quoteId"_s, u"q1"_s}, {u"carOrderId"_s, u"car7"_s}, {u"mobileNo"_s, userNumber}};
@@ -392,8 +399,8 @@ private slots:
         QVERIFY(history && history != first);
         waitForList(history);
 
-        const QVariantMap userInfo{{u"id"_s, u"h1"_s}, {u"orderType"_s, 0}, {u"goodState"_s, 1},
-                                   {u"mobileNo"_s, userNumber}};
+        const QVariantMap userInfo{
+            {u"id"_s, u"h1"_s}, {u"orderType"_s, 0}, {u"goodState"_s, 1}, {u"mobileNo"_s, userNumber}};
         history->tableView()->scrollToRowAtIndexPath({0, 0});
         QWidget *row = history->tableView()->cellForRowAtIndexPath({0, 0});
         QVERIFY(row);

@@ -103,12 +103,25 @@ const QString merchantAt110 = u"110 商家信息: 店铺名称=一号店|地址=
 QVariantMap usedCarOfAStore()
 {
     QVariantMap used = describe(VMOrderToBuyRow());
-    used.insert({{u"Id"_s, u"o1"_s}, {u"carId"_s, u"c9"_s}, {u"orderId"_s, u"o1"_s}, {u"level"_s, 3},
-                 {u"orderState"_s, 30}, {u"createTime"_s, u"2026-05-01 10:00"_s}, {u"carType"_s, u"二手车"_s},
-                 {u"payState"_s, u" 预约中 "_s}, {u"payType"_s, u"全款"_s}, {u"brand"_s, u"大众 朗逸"_s},
-                 {u"model"_s, u"1.5L 自动"_s}, {u"price"_s, u"￥ 8.5万"_s}, {u"cardDate"_s, u"2019-05"_s},
-                 {u"miles"_s, u"3.0 万公里"_s}, {u"picture"_s, u"http://h/p.png"_s}, {u"colour"_s, u"#ff0000"_s},
-                 {u"colourName"_s, u"白色"_s}, {u"sections"_s, QStringList{merchantAt110}}, {u"height"_s, 302.0}});
+    used.insert({{u"Id"_s, u"o1"_s},
+                 {u"carId"_s, u"c9"_s},
+                 {u"orderId"_s, u"o1"_s},
+                 {u"level"_s, 3},
+                 {u"orderState"_s, 30},
+                 {u"createTime"_s, u"2026-05-01 10:00"_s},
+                 {u"carType"_s, u"二手车"_s},
+                 {u"payState"_s, u" 预约中 "_s},
+                 {u"payType"_s, u"全款"_s},
+                 {u"brand"_s, u"大众 朗逸"_s},
+                 {u"model"_s, u"1.5L 自动"_s},
+                 {u"price"_s, u"￥ 8.5万"_s},
+                 {u"cardDate"_s, u"2019-05"_s},
+                 {u"miles"_s, u"3.0 万公里"_s},
+                 {u"picture"_s, u"http://h/p.png"_s},
+                 {u"colour"_s, u"#ff0000"_s},
+                 {u"colourName"_s, u"白色"_s},
+                 {u"sections"_s, QStringList{merchantAt110}},
+                 {u"height"_s, 302.0}});
     return used;
 }
 
@@ -123,10 +136,9 @@ private slots:
     {
         QTest::addColumn<QJsonValue>("code");
         QTest::addColumn<QString>("text");
-        const QList<std::pair<int, QString>> table{{10, u"找车"_s},   {20, u"报价"_s},     {25, u"未付款"_s},
-                                                   {30, u"预约中"_s}, {35, u"付尾款"_s},   {40, u"收集资料"_s},
-                                                   {50, u"等待放款"_s}, {60, u"付首付"_s}, {70, u"交车中"_s},
-                                                   {100, u"完成"_s}};
+        const QList<std::pair<int, QString>> table{
+            {10, u"找车"_s},     {20, u"报价"_s},     {25, u"未付款"_s}, {30, u"预约中"_s}, {35, u"付尾款"_s},
+            {40, u"收集资料"_s}, {50, u"等待放款"_s}, {60, u"付首付"_s}, {70, u"交车中"_s}, {100, u"完成"_s}};
         for (const auto &[code, text] : table)
             QTest::addRow("%d", code) << QJsonValue(code) << u" %1 "_s.arg(text);
         QTest::newRow("numeric text") << QJsonValue(u"25"_s) << u" 未付款 "_s;
@@ -155,23 +167,28 @@ private slots:
         QTest::newRow("used car of a store") << usedCarOrder() << used;
 
         QVariantMap finding = used;
-        finding.insert({{u"orderState"_s, 10}, {u"payState"_s, u" 找车 "_s}, {u"price"_s, u"￥---万"_s},
-                        {u"miles"_s, u"3.6 万公里"_s}, {u"payType"_s, u"贷款"_s}});
+        finding.insert({{u"orderState"_s, 10},
+                        {u"payState"_s, u" 找车 "_s},
+                        {u"price"_s, u"￥---万"_s},
+                        {u"miles"_s, u"3.6 万公里"_s},
+                        {u"payType"_s, u"贷款"_s}});
         QTest::newRow("finding a car: no price")
             << with(usedCarOrder(), {{u"orderState"_s, 10}, {u"drivingRange"_s, u"3.6"_s}, {u"payMentState"_s, 1}})
             << finding;
 
-        const QJsonObject intentionKeys{{u"type"_s, 1}, {u"minCarAge"_s, 1}, {u"maxCarAge"_s, 3},
-                                        {u"minMiles"_s, 2}, {u"maxMiles"_s, 999}, {u"minPrice"_s, u"5"_s},
-                                        {u"maxPrice"_s, 10}, {u"carStoreBean"_s, QJsonObject()}};
+        const QJsonObject intentionKeys{
+            {u"type"_s, 1},       {u"minCarAge"_s, 1},     {u"maxCarAge"_s, 3}, {u"minMiles"_s, 2},
+            {u"maxMiles"_s, 999}, {u"minPrice"_s, u"5"_s}, {u"maxPrice"_s, 10}, {u"carStoreBean"_s, QJsonObject()}};
         QVariantMap wish = used;
-        wish.insert({{u"picture"_s, u"default"_s}, {u"cardDate"_s, hidden}, {u"miles"_s, hidden},
-                     {u"sections"_s, QStringList{intention}}, {u"height"_s, 264.0}});
+        wish.insert({{u"picture"_s, u"default"_s},
+                     {u"cardDate"_s, hidden},
+                     {u"miles"_s, hidden},
+                     {u"sections"_s, QStringList{intention}},
+                     {u"height"_s, 264.0}});
         QTest::newRow("used-car intention, empty store") << with(usedCarOrder(), intentionKeys) << wish;
 
         QVariantMap wishWithStore = wish;
-        wishWithStore.insert(u"sections"_s,
-                             QStringList{intention, QString(merchantAt110).replace(0, 3, u"254"_s)});
+        wishWithStore.insert(u"sections"_s, QStringList{intention, QString(merchantAt110).replace(0, 3, u"254"_s)});
         wishWithStore.insert(u"height"_s, 446.0);
         QTest::newRow("used-car intention with a store")
             << with(with(usedCarOrder(), intentionKeys), {{u"carStoreBean"_s, usedCarOrder().value(u"carStoreBean"_s)}})
@@ -185,21 +202,36 @@ private slots:
             << openEnded;
 
         QVariantMap newCar = used;
-        newCar.insert({{u"carType"_s, u"新车"_s}, {u"cardDate"_s, hidden}, {u"miles"_s, hidden},
-                       {u"picture"_s, u"default"_s}, {u"sections"_s, QStringList()}, {u"height"_s, 120.0}});
+        newCar.insert({{u"carType"_s, u"新车"_s},
+                       {u"cardDate"_s, hidden},
+                       {u"miles"_s, hidden},
+                       {u"picture"_s, u"default"_s},
+                       {u"sections"_s, QStringList()},
+                       {u"height"_s, 120.0}});
         QTest::newRow("new-car intention: no intention section")
             << with(usedCarOrder(), {{u"carType"_s, 0}, {u"type"_s, 1}, {u"carStoreBean"_s, QJsonValue::Null}})
             << newCar;
 
         QVariantMap strange = describe(VMOrderToBuyRow());
-        strange.insert({{u"price"_s, u"￥ 8.5万"_s}, {u"carType"_s, u"二手车"_s}, {u"colour"_s, u"#ffffff"_s}, {u"height"_s, 120.0}});
-        QTest::newRow("wrong kinds and unknown car type")
-            << QJsonObject{{u"id"_s, QJsonArray{u"o"_s}}, {u"carId"_s, QJsonValue::Null},
-                           {u"series_level_id"_s, u"x"_s}, {u"createDate"_s, QJsonObject()}, {u"carType"_s, 7},
-                           {u"orderState"_s, true}, {u"payMentState"_s, u"?"_s}, {u"brandName"_s, u"大众"_s},
-                           {u"seriesName"_s, QJsonValue::Null}, {u"price"_s, u"8.5"_s}, {u"carColorId"_s, u"#12"_s},
-                           {u"type"_s, 0}, {u"carPic"_s, u"http://h/p.png"_s}, {u"carStoreBean"_s, u"一号店"_s}}
-            << strange;
+        strange.insert({{u"price"_s, u"￥ 8.5万"_s},
+                        {u"carType"_s, u"二手车"_s},
+                        {u"colour"_s, u"#ffffff"_s},
+                        {u"height"_s, 120.0}});
+        QTest::newRow("wrong kinds and unknown car type") << QJsonObject{{u"id"_s, QJsonArray{u"o"_s}},
+                                                                         {u"carId"_s, QJsonValue::Null},
+                                                                         {u"series_level_id"_s, u"x"_s},
+                                                                         {u"createDate"_s, QJsonObject()},
+                                                                         {u"carType"_s, 7},
+                                                                         {u"orderState"_s, true},
+                                                                         {u"payMentState"_s, u"?"_s},
+                                                                         {u"brandName"_s, u"大众"_s},
+                                                                         {u"seriesName"_s, QJsonValue::Null},
+                                                                         {u"price"_s, u"8.5"_s},
+                                                                         {u"carColorId"_s, u"#12"_s},
+                                                                         {u"type"_s, 0},
+                                                                         {u"carPic"_s, u"http://h/p.png"_s},
+                                                                         {u"carStoreBean"_s, u"一号店"_s}}
+                                                          << strange;
     }
     void appointmentRows()
     {
@@ -221,23 +253,29 @@ private slots:
 
         const QString buyer = u"110 购车人信息: 购车人=李四|购车人电话=13900000000-"_s;
         QVariantMap used = usedCarOfAStore();
-        used.insert({{u"orderId"_s, QString()}, {u"commission"_s, u"佣金 800元"_s}, {u"miles"_s, u"3"_s},
+        used.insert({{u"orderId"_s, QString()},
+                     {u"commission"_s, u"佣金 800元"_s},
+                     {u"miles"_s, u"3"_s},
                      {u"sections"_s, QStringList{buyer, QString(merchantAt110).replace(0, 3, u"216"_s)}},
                      {u"height"_s, 408.0}});
         QTest::newRow("used car of a store") << usedCarOrder() << used;
 
         QVariantMap finding = used;
-        finding.insert({{u"orderState"_s, 10}, {u"payState"_s, u" 找车 "_s}, {u"price"_s, u"￥ 8.5万"_s},
-                        {u"miles"_s, u"4"_s}});
+        finding.insert(
+            {{u"orderState"_s, 10}, {u"payState"_s, u" 找车 "_s}, {u"price"_s, u"￥ 8.5万"_s}, {u"miles"_s, u"4"_s}});
         QTest::newRow("finding a car keeps its price")
             << with(usedCarOrder(), {{u"orderState"_s, 10}, {u"drivingRange"_s, 3.6}}) << finding;
 
-        const QJsonObject intentionKeys{{u"type"_s, 1}, {u"orderState"_s, 20}, {u"minCarAge"_s, 1},
-                                        {u"maxCarAge"_s, 3}, {u"minMiles"_s, 2}, {u"maxMiles"_s, 999},
-                                        {u"minPrice"_s, 5}, {u"maxPrice"_s, 10}};
+        const QJsonObject intentionKeys{{u"type"_s, 1},      {u"orderState"_s, 20}, {u"minCarAge"_s, 1},
+                                        {u"maxCarAge"_s, 3}, {u"minMiles"_s, 2},    {u"maxMiles"_s, 999},
+                                        {u"minPrice"_s, 5},  {u"maxPrice"_s, 10}};
         QVariantMap wish = used;
-        wish.insert({{u"orderState"_s, 20}, {u"payState"_s, u" 报价 "_s}, {u"price"_s, u"￥-万"_s},
-                     {u"commission"_s, u"佣金 -元"_s}, {u"picture"_s, u"default"_s}, {u"cardDate"_s, hidden},
+        wish.insert({{u"orderState"_s, 20},
+                     {u"payState"_s, u" 报价 "_s},
+                     {u"price"_s, u"￥-万"_s},
+                     {u"commission"_s, u"佣金 -元"_s},
+                     {u"picture"_s, u"default"_s},
+                     {u"cardDate"_s, hidden},
                      {u"miles"_s, hidden},
                      {u"sections"_s,
                       QStringList{buyer, QString(intention).replace(0, 3, u"216"_s).chopped(1),
@@ -246,19 +284,27 @@ private slots:
         QTest::newRow("used-car intention, unpriced") << with(usedCarOrder(), intentionKeys) << wish;
 
         QVariantMap priced = wish;
-        priced.insert({{u"orderState"_s, 25}, {u"payState"_s, u" 未付款 "_s}, {u"price"_s, u"￥ 8.5万"_s},
+        priced.insert({{u"orderState"_s, 25},
+                       {u"payState"_s, u" 未付款 "_s},
+                       {u"price"_s, u"￥ 8.5万"_s},
                        {u"commission"_s, u"佣金 800元"_s}});
         QTest::newRow("used-car intention, priced")
             << with(with(usedCarOrder(), intentionKeys), {{u"orderState"_s, 25}}) << priced;
 
         QVariantMap newCar = used;
-        newCar.insert({{u"orderState"_s, 20}, {u"payState"_s, u" 报价 "_s}, {u"carType"_s, u"新车"_s},
-                       {u"price"_s, u"￥-万"_s}, {u"commission"_s, u"佣金 -元"_s}, {u"picture"_s, u"default"_s},
-                       {u"cardDate"_s, hidden}, {u"miles"_s, hidden}, {u"sections"_s, QStringList{buyer}},
+        newCar.insert({{u"orderState"_s, 20},
+                       {u"payState"_s, u" 报价 "_s},
+                       {u"carType"_s, u"新车"_s},
+                       {u"price"_s, u"￥-万"_s},
+                       {u"commission"_s, u"佣金 -元"_s},
+                       {u"picture"_s, u"default"_s},
+                       {u"cardDate"_s, hidden},
+                       {u"miles"_s, hidden},
+                       {u"sections"_s, QStringList{buyer}},
                        {u"height"_s, 226.0}});
         QTest::newRow("new-car intention, no store")
-            << with(usedCarOrder(), {{u"carType"_s, 0}, {u"type"_s, 1}, {u"orderState"_s, 20},
-                                     {u"carStoreBean"_s, QJsonObject()}})
+            << with(usedCarOrder(),
+                    {{u"carType"_s, 0}, {u"type"_s, 1}, {u"orderState"_s, 20}, {u"carStoreBean"_s, QJsonObject()}})
             << newCar;
 
         QVariantMap bare = describe(VMOrderToBuyRow());

@@ -31,8 +31,12 @@ const QStringList storeShown{u"http://h/s.png"_s, u"一号店"_s, u"长街 1 号
 
 QJsonObject quote(const QJsonObject &extra)
 {
-    QJsonObject q{{u"sendTime"_s, u"2026-05-02 09:00"_s}, {u"state"_s, 0},     {u"price"_s, 12.5},
-                  {u"commission"_s, u""_s},                {u"memo"_s, u"现车"_s}, {u"merchantInfoName"_s, u"王五"_s},
+    QJsonObject q{{u"sendTime"_s, u"2026-05-02 09:00"_s},
+                  {u"state"_s, 0},
+                  {u"price"_s, 12.5},
+                  {u"commission"_s, u""_s},
+                  {u"memo"_s, u"现车"_s},
+                  {u"merchantInfoName"_s, u"王五"_s},
                   {u"merchantNo"_s, u"13800000000"_s}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         q.insert(it.key(), it.value());
@@ -41,14 +45,10 @@ QJsonObject quote(const QJsonObject &extra)
 
 QVariantMap shows(const QVariantMap &changes)
 {
-    QVariantMap map{{u"Id"_s, u"q1"_s},
-                    {u"createDate"_s, u"2026-05-02 09:00"_s},
-                    {u"payState"_s, u"未选中"_s},
-                    {u"store"_s, storeShown},
-                    {u"price"_s, u"12.5 万"_s},
-                    {u"commission"_s, u"<none>"_s},
-                    {u"memo"_s, u"现车"_s},
-                    {u"contact"_s, QStringList{u"王五"_s, u"13800000000"_s}},
+    QVariantMap map{{u"Id"_s, u"q1"_s},           {u"createDate"_s, u"2026-05-02 09:00"_s},
+                    {u"payState"_s, u"未选中"_s}, {u"store"_s, storeShown},
+                    {u"price"_s, u"12.5 万"_s},   {u"commission"_s, u"<none>"_s},
+                    {u"memo"_s, u"现车"_s},       {u"contact"_s, QStringList{u"王五"_s, u"13800000000"_s}},
                     {u"height"_s, 414.0}};
     map.insert(changes);
     return map;
@@ -70,10 +70,9 @@ private slots:
         for (auto it = store.begin(); it != store.end(); ++it)
             flat.insert(it.key(), it.value());
         QTest::newRow("flat, no commission") << flat << shows({});
-        QTest::newRow("nested: id and store from the nested object, flat keys ignored")
-            << quote({{u"id"_s, u"q1"_s}, {u"quoteId"_s, u"flat"_s}, {u"carStoreName"_s, u"别店"_s},
-                      {u"carStoreBean"_s, store}})
-            << shows({});
+        QTest::newRow("nested: id and store from the nested object, flat keys ignored") << quote(
+            {{u"id"_s, u"q1"_s}, {u"quoteId"_s, u"flat"_s}, {u"carStoreName"_s, u"别店"_s}, {u"carStoreBean"_s, store}})
+                                                                                        << shows({});
         QTest::newRow("with commission, chosen")
             << quote({{u"id"_s, u"q1"_s}, {u"carStoreBean"_s, store}, {u"commission"_s, u"500"_s}, {u"state"_s, 1}})
             << shows({{u"commission"_s, u"500 元"_s}, {u"payState"_s, u"选中"_s}, {u"height"_s, 452.0}});
@@ -81,17 +80,17 @@ private slots:
             << quote({{u"id"_s, u"q1"_s}, {u"carStoreBean"_s, store}, {u"commission"_s, 300}, {u"state"_s, u"1"_s}})
             << shows({{u"commission"_s, u"300 元"_s}, {u"payState"_s, u"选中"_s}, {u"height"_s, 452.0}});
         QTest::newRow("unknown state, missing texts, nested store not an object")
-            << QJsonObject{{u"id"_s, u"q1"_s}, {u"carStoreBean"_s, QJsonValue::Null}, {u"state"_s, 2},
-                           {u"price"_s, QJsonArray()}, {u"memo"_s, QJsonObject()}}
-            << QVariantMap{{u"Id"_s, u"q1"_s},
-                           {u"createDate"_s, QString()},
-                           {u"payState"_s, QString()},
-                           {u"store"_s, QStringList{QString(), QString(), QString(), QString()}},
-                           {u"price"_s, QString()},
-                           {u"commission"_s, u"<none>"_s},
-                           {u"memo"_s, QString()},
-                           {u"contact"_s, QStringList{QString(), QString()}},
-                           {u"height"_s, 414.0}};
+            << QJsonObject{{u"id"_s, u"q1"_s},
+                           {u"carStoreBean"_s, QJsonValue::Null},
+                           {u"state"_s, 2},
+                           {u"price"_s, QJsonArray()},
+                           {u"memo"_s, QJsonObject()}}
+            << QVariantMap{
+                   {u"Id"_s, u"q1"_s},         {u"createDate"_s, QString()},
+                   {u"payState"_s, QString()}, {u"store"_s, QStringList{QString(), QString(), QString(), QString()}},
+                   {u"price"_s, QString()},    {u"commission"_s, u"<none>"_s},
+                   {u"memo"_s, QString()},     {u"contact"_s, QStringList{QString(), QString()}},
+                   {u"height"_s, 414.0}};
     }
     void quoteRows()
     {
@@ -115,7 +114,8 @@ private slots:
     void bothShapesInOneReply()
     {
         const ListRows rows = VMQuotePriceCellReformer().reformData(
-            {{u"data"_s, QJsonArray{quote({{u"quoteId"_s, u"a"_s}}), quote({{u"id"_s, u"b"_s}, {u"carStoreBean"_s, store}})}}});
+            {{u"data"_s,
+              QJsonArray{quote({{u"quoteId"_s, u"a"_s}}), quote({{u"id"_s, u"b"_s}, {u"carStoreBean"_s, store}})}}});
         QCOMPARE(rows.size(), 2);
         QCOMPARE(listRowAs<VMQuotePriceRow>(rows.at(0))->Id, u"a"_s);
         QCOMPARE(listRowAs<VMQuotePriceRow>(rows.at(1))->Id, u"b"_s);

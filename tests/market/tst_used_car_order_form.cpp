@@ -59,10 +59,17 @@ std::unique_ptr<VMCarListCell> intentionRow()
 
 QJsonObject customer(const QJsonObject &extra)
 {
-    QJsonObject order{{u"norModelId"_s, u"27"_s},   {u"norSeriesId"_s, u"12"_s},       {u"norBrandId"_s, u"4"_s},
-                      {u"name"_s, u"王小明"_s},      {u"phoneNo"_s, u"13912345678"_s},  {u"mobileNo"_s, userNumber},
-                      {u"sex"_s, 0},                {u"payMentState"_s, 0},            {u"carColorId"_s, u""_s},
-                      {u"interiorColorId"_s, u""_s}, {u"expectPrice"_s, u"20"_s}};
+    QJsonObject order{{u"norModelId"_s, u"27"_s},
+                      {u"norSeriesId"_s, u"12"_s},
+                      {u"norBrandId"_s, u"4"_s},
+                      {u"name"_s, u"王小明"_s},
+                      {u"phoneNo"_s, u"13912345678"_s},
+                      {u"mobileNo"_s, userNumber},
+                      {u"sex"_s, 0},
+                      {u"payMentState"_s, 0},
+                      {u"carColorId"_s, u""_s},
+                      {u"interiorColorId"_s, u""_s},
+                      {u"expectPrice"_s, u"20"_s}};
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
         order.insert(it.key(), it.value());
     return order;
@@ -156,9 +163,8 @@ private slots:
         QTest::newRow("a car, ranges as texts whatever the segments")
             << Road::Car << false << QList<int>{2, 2, 2} << u"createOldBuyCary"_s << withCar << QList<int>{1, 4, 2}
             << u"上牌价 32.5万"_s;
-        QTest::newRow("a car, setters in reverse")
-            << Road::Car << true << QList<int>{0, 0, 0} << u"createOldBuyCary"_s << withCar << QList<int>{1, 4, 2}
-            << u"上牌价 32.5万"_s;
+        QTest::newRow("a car, setters in reverse") << Road::Car << true << QList<int>{0, 0, 0} << u"createOldBuyCary"_s
+                                                   << withCar << QList<int>{1, 4, 2} << u"上牌价 32.5万"_s;
         QTest::newRow("car list's model, untouched segments")
             << Road::CarListModel << false << QList<int>{0, 0, 0} << u"createOldBuyCarn"_s
             << QJsonObject{{u"minCarAge"_s, 0}, {u"maxCarAge"_s, 2}, {u"minMiles"_s, 0},
@@ -166,7 +172,7 @@ private slots:
             << QList<int>{1, 9} << QString();
         QTest::newRow("intention, ranges by segment, setters in reverse")
             << Road::Intention << true << QList<int>{1, 2, 1} << u"createPersonalOldBuyCarn"_s
-            << QJsonObject{{u"minCarAge"_s, 2}, {u"maxCarAge"_s, 5},  {u"minMiles"_s, 10},
+            << QJsonObject{{u"minCarAge"_s, 2},  {u"maxCarAge"_s, 5}, {u"minMiles"_s, 10},
                            {u"maxMiles"_s, 999}, {u"minPrice"_s, 10}, {u"maxPrice"_s, 20}}
             << QList<int>{1, 9} << QString();
     }
@@ -330,12 +336,14 @@ private slots:
 
     void coloursOfTheModel()
     {
-        stack->setReply(u"carColorList"_s,
-                        StandinReply::success(QJsonArray{
-                            QJsonObject{{u"type"_s, u"CS"_s}, {u"name"_s, u"无编号色"_s}, {u"rgb"_s, u"#FFFFFF"_s}},
-                            QJsonObject{{u"type"_s, u"CS"_s}, {u"id"_s, u"7"_s}, {u"name"_s, u"星光银"_s}, {u"rgb"_s, u"#C0C0C0"_s}},
-                            QJsonObject{{u"type"_s, u"NS"_s}, {u"id"_s, u"2"_s}, {u"name"_s, u"米色"_s}, {u"rgb"_s, u"#F5F5DC"_s}},
-                        }));
+        stack->setReply(
+            u"carColorList"_s,
+            StandinReply::success(QJsonArray{
+                QJsonObject{{u"type"_s, u"CS"_s}, {u"name"_s, u"无编号色"_s}, {u"rgb"_s, u"#FFFFFF"_s}},
+                QJsonObject{
+                    {u"type"_s, u"CS"_s}, {u"id"_s, u"7"_s}, {u"name"_s, u"星光银"_s}, {u"rgb"_s, u"#C0C0C0"_s}},
+                QJsonObject{{u"type"_s, u"NS"_s}, {u"id"_s, u"2"_s}, {u"name"_s, u"米色"_s}, {u"rgb"_s, u"#F5F5DC"_s}},
+            }));
         open(Road::Intention);
         QCOMPARE(form->carCsColorArray().size(), 2);
         QCOMPARE(form->carNsColorArray().size(), 1);

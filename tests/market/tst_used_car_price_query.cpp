@@ -29,14 +29,17 @@ private slots:
                                         << u"token=%1&modelId=&regDate=&mile=&zone="_s.arg(token);
         QTest::newRow("plain values") << u"100001"_s << u"2015-03"_s << u"3"_s << u"76"_s
                                       << u"token=%1&modelId=100001&regDate=2015-03&mile=3&zone=76"_s.arg(token);
-        QTest::newRow("ampersand and equals") << u"1&zone=9"_s << u"a=b"_s << QString() << QString()
-                                              << u"token=%1&modelId=1%26zone%3D9&regDate=a%3Db&mile=&zone="_s.arg(token);
+        QTest::newRow("ampersand and equals")
+            << u"1&zone=9"_s << u"a=b"_s << QString() << QString()
+            << u"token=%1&modelId=1%26zone%3D9&regDate=a%3Db&mile=&zone="_s.arg(token);
         QTest::newRow("hash, plus, percent") << u"1#x"_s << QString() << u"1+2"_s << u"50%"_s
                                              << u"token=%1&modelId=1%23x&regDate=&mile=1%2B2&zone=50%25"_s.arg(token);
-        QTest::newRow("spaces, slash, question mark") << u"a b"_s << u"2015 03"_s << QString() << u"/?"_s
-                                                      << u"token=%1&modelId=a%20b&regDate=2015%2003&mile=&zone=%2F%3F"_s.arg(token);
-        QTest::newRow("Chinese") << u"奥迪"_s << QString() << QString() << u"徐州市"_s
-                                 << u"token=%1&modelId=%E5%A5%A5%E8%BF%AA&regDate=&mile=&zone=%E5%BE%90%E5%B7%9E%E5%B8%82"_s.arg(token);
+        QTest::newRow("spaces, slash, question mark")
+            << u"a b"_s << u"2015 03"_s << QString() << u"/?"_s
+            << u"token=%1&modelId=a%20b&regDate=2015%2003&mile=&zone=%2F%3F"_s.arg(token);
+        QTest::newRow("Chinese")
+            << u"奥迪"_s << QString() << QString() << u"徐州市"_s
+            << u"token=%1&modelId=%E5%A5%A5%E8%BF%AA&regDate=&mile=&zone=%E5%BE%90%E5%B7%9E%E5%B8%82"_s.arg(token);
     }
 
     void queryEncodesEveryValueWhole()
@@ -74,8 +77,9 @@ private slots:
         QTest::addColumn<UsedCarPriceReply::Kind>("kind");
         QTest::addColumn<QStringList>("texts"); // seller, personal, guide; or the error message
         using K = UsedCarPriceReply::Kind;
-        QTest::newRow("numbers") << uR"({"status":"1","dealer_buy_price":10,"low_price":8,"good_price":10,"price":20})"_s
-                                 << K::Prices << QStringList{u"9.50万"_s, u"7.60万 ~ 9.50万"_s, u"19.00万"_s};
+        QTest::newRow("numbers")
+            << uR"({"status":"1","dealer_buy_price":10,"low_price":8,"good_price":10,"price":20})"_s << K::Prices
+            << QStringList{u"9.50万"_s, u"7.60万 ~ 9.50万"_s, u"19.00万"_s};
         QTest::newRow("numeric texts")
             << uR"({"status":"1","dealer_buy_price":"12.3","low_price":" 11 ","good_price":"13.5","price":"18.98"})"_s
             << K::Prices << QStringList{u"11.69万"_s, u"10.45万 ~ 12.82万"_s, u"18.03万"_s};
@@ -88,8 +92,8 @@ private slots:
         QTest::newRow("status not text") << uR"({"status":{"a":1},"error_msg":7})"_s << K::Refused
                                          << QStringList{QString()};
         QTest::newRow("no prices") << uR"({"status":"1"})"_s << K::Unreadable << QStringList{};
-        QTest::newRow("one price missing") << uR"({"status":"1","dealer_buy_price":10,"low_price":8,"price":20})"_s
-                                           << K::Unreadable << QStringList{};
+        QTest::newRow("one price missing")
+            << uR"({"status":"1","dealer_buy_price":10,"low_price":8,"price":20})"_s << K::Unreadable << QStringList{};
         QTest::newRow("price not a number")
             << uR"({"status":"1","dealer_buy_price":"约十万","low_price":8,"good_price":10,"price":20})"_s
             << K::Unreadable << QStringList{};

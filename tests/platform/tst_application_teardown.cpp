@@ -56,7 +56,8 @@ private slots:
         QVERIFY(networkThreadRuns());
 
         bool applicationWhole = false;
-        connect(downloader, &QObject::destroyed, this, [&] { applicationWhole = QCoreApplication::instance() != nullptr; });
+        connect(downloader, &QObject::destroyed, this,
+                [&] { applicationWhole = QCoreApplication::instance() != nullptr; });
         {
             const ApplicationTeardown teardown;
         }

@@ -13,7 +13,7 @@ namespace {
 void tapRowsAway(DatePickerWheel *wheel, int rows)
 {
     const int y = (wheel->height() - DatePickerWheel::rowHeight) / 2 + rows * DatePickerWheel::rowHeight
-                  + DatePickerWheel::rowHeight / 2;
+        + DatePickerWheel::rowHeight / 2;
     QTest::mouseClick(wheel, Qt::LeftButton, {}, QPoint(wheel->width() / 2, y));
 }
 
@@ -100,11 +100,9 @@ private slots:
         QTest::newRow("after the maximum") << DatePicker::Mode::Date << QDate(2030, 1, 1) << QDate(2020, 8, 10)
                                            << QStringList{u"01月"_s, u"08月"_s} << 10;
         QTest::newRow("year-month, the minimum's month") << DatePicker::Mode::YearMonth << QDate(2010, 5, 3)
-                                                          << QDate(2010, 5, 1) << QStringList{u"05月"_s, u"12月"_s}
-                                                          << 0;
+                                                         << QDate(2010, 5, 1) << QStringList{u"05月"_s, u"12月"_s} << 0;
         QTest::newRow("year-month, after the maximum") << DatePicker::Mode::YearMonth << QDate(2021, 3, 3)
-                                                        << QDate(2020, 8, 1) << QStringList{u"01月"_s, u"08月"_s}
-                                                        << 0;
+                                                       << QDate(2020, 8, 1) << QStringList{u"01月"_s, u"08月"_s} << 0;
     }
 
     void boundsLimitTheDateAndTheWheels()

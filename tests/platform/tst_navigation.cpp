@@ -64,7 +64,8 @@ private slots:
     {
         nav->pushViewController(screen(QStringLiteral("a")), true);
         QCOMPARE(journal,
-                 QStringList({u"a.load"_s, u"root.willDisappear"_s, u"a.willAppear"_s, u"root.didDisappear"_s, u"a.didAppear"_s}));
+                 QStringList({u"a.load"_s, u"root.willDisappear"_s, u"a.willAppear"_s, u"root.didDisappear"_s,
+                              u"a.didAppear"_s}));
         QCOMPARE(nav->viewControllers().size(), 2);
         QCOMPARE(nav->navigationBar()->title(), QStringLiteral("a"));
         QVERIFY(nav->navigationBar()->backButton()->isVisibleTo(nav));
@@ -90,7 +91,8 @@ private slots:
         nav->pushViewController(a, false);
         journal.clear();
         QCOMPARE(nav->popViewControllerAnimated(true), a.data());
-        QCOMPARE(journal, QStringList({u"a.willDisappear"_s, u"root.willAppear"_s, u"a.didDisappear"_s, u"root.didAppear"_s}));
+        QCOMPARE(journal,
+                 QStringList({u"a.willDisappear"_s, u"root.willAppear"_s, u"a.didDisappear"_s, u"root.didAppear"_s}));
         QCOMPARE(nav->navigationBar()->title(), QStringLiteral("root"));
         QVERIFY(!nav->navigationBar()->backButton()->isVisibleTo(nav));
         QTRY_VERIFY(a.isNull());

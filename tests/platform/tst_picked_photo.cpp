@@ -88,7 +88,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QVERIFY(TestPhotos::writeJpeg(pathOf(u"1600.jpg"_s), QSize(1600, 1200), Qt::blue));
         QVERIFY(TestPhotos::writeJpeg(pathOf(u"1000.jpg"_s), QSize(1000, 750), Qt::blue));
-        QVERIFY(TestPhotos::writeJpeg(pathOf(u"turned.jpg"_s), QSize(800, 600), Qt::blue, QImageIOHandler::TransformationRotate90));
+        QVERIFY(TestPhotos::writeJpeg(pathOf(u"turned.jpg"_s), QSize(800, 600), Qt::blue,
+                                      QImageIOHandler::TransformationRotate90));
         QVERIFY(TestPhotos::writeJpeg(pathOf(u"64.jpg"_s), QSize(64, 48), Qt::blue));
         QImage png(900, 600, QImage::Format_RGB32);
         png.fill(Qt::blue);

@@ -26,7 +26,10 @@ public:
 
     int numberOfSectionsInTableView(TableView *) override { return int(sections.size()); }
     int numberOfRowsInSection(TableView *, int section) override { return int(sections.at(section).size()); }
-    QWidget *cellForRowAtIndexPath(TableView *, const IndexPath &p) override { return sections.at(p.section).at(p.row); }
+    QWidget *cellForRowAtIndexPath(TableView *, const IndexPath &p) override
+    {
+        return sections.at(p.section).at(p.row);
+    }
     QString titleForHeaderInSection(TableView *, int section) override { return titles.value(section); }
     double heightForRowAtIndexPath(TableView *, const IndexPath &p) override { return 40 + 10 * p.row; }
     void didSelectRowAtIndexPath(TableView *, const IndexPath &p) override { taps.append(p); }
@@ -37,7 +40,10 @@ class IndexedRows : public Rows
 {
 public:
     QStringList sectionIndexTitlesForTableView(TableView *) override { return {u"A"_s, u"C"_s, u"E"_s}; }
-    int sectionForSectionIndexTitle(TableView *, const QString &title, int) override { return title.at(0).unicode() - u'A'; }
+    int sectionForSectionIndexTitle(TableView *, const QString &title, int) override
+    {
+        return title.at(0).unicode() - u'A';
+    }
 };
 
 // A long list whose cells the table makes and reuses: each shows "row N".

@@ -58,8 +58,8 @@ private slots:
         QSignalSpy finished(&view, &WebView::didFinishLoad);
         view.loadHTMLString(u"<html><head><link rel=\"stylesheet\" href=\"%1\"></head><body><h1>新车特惠</h1>"
                             "<p>到店有礼</p><img src=\"%2\"><img src=\"%2\"><img src=\"%3\">"
-                            "<script>document.write('脚本')</script></body></html>"_s.arg(remote(u"style.css"_s), remote(u"pixel.png"_s),
-                                                                           remote(u"broken.png"_s)));
+                            "<script>document.write('脚本')</script></body></html>"_s.arg(
+                                remote(u"style.css"_s), remote(u"pixel.png"_s), remote(u"broken.png"_s)));
         QCOMPARE(finished.size(), 1);
         const QString text = view.toPlainText();
         QVERIFY(text.contains(u"新车特惠"_s));

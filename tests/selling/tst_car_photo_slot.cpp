@@ -25,12 +25,14 @@ private slots:
             keys.append(table.at(k).imageKey);
             keys.append(table.at(k).thumbImageKey);
         }
-        QCOMPARE(guides, QStringList({u"front.png"_s, u"front45.png"_s, u"side.png"_s, u"engine.png"_s,
-                                      u"middle.png"_s, u"seat.png"_s}));
-        QCOMPARE(keys, QStringList({u"forwardImage"_s, u"forwardThumbImage"_s, u"obliqueFrontImage"_s,
-                                    u"obliqueFrontThumbImage"_s, u"sideImage"_s, u"sideThumbImage"_s,
-                                    u"engineImage"_s, u"engineThumbImage"_s, u"middleControlImage"_s,
-                                    u"middleControlThumbImage"_s, u"chairImage"_s, u"chairThumbImage"_s}));
+        QCOMPARE(guides,
+                 QStringList({u"front.png"_s, u"front45.png"_s, u"side.png"_s, u"engine.png"_s, u"middle.png"_s,
+                              u"seat.png"_s}));
+        QCOMPARE(keys,
+                 QStringList({u"forwardImage"_s, u"forwardThumbImage"_s, u"obliqueFrontImage"_s,
+                              u"obliqueFrontThumbImage"_s, u"sideImage"_s, u"sideThumbImage"_s, u"engineImage"_s,
+                              u"engineThumbImage"_s, u"middleControlImage"_s, u"middleControlThumbImage"_s,
+                              u"chairImage"_s, u"chairThumbImage"_s}));
     }
 
     void tapChoosesTheSlotUnderIt_data()

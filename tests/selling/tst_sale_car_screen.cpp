@@ -10,9 +10,9 @@
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/SegmentedControl.h"
+#include "platform/widgets/Storyboard.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/Window.h"
-#include "platform/widgets/Storyboard.h"
 #include "selling/SellCarFormRows.h"
 #include "selling/SellingRegistration.h"
 #include "selling/VMSaleCarViewController.h"
@@ -89,9 +89,9 @@ private:
     IndexPath rowOf(TextField *field) const
     {
         const QList<std::pair<TextField *, IndexPath>> rows = {
-            {screen->vinCodeField(), {1, 0}},          {screen->carMileageField(), {1, 4}},
-            {screen->ownedTimesField(), {1, 5}},       {screen->expectPriceField(), {1, 7}},
-            {screen->ownerNameField(), {3, 0}},        {screen->ownerContactNumberField(), {3, 2}},
+            {screen->vinCodeField(), {1, 0}},    {screen->carMileageField(), {1, 4}},
+            {screen->ownedTimesField(), {1, 5}}, {screen->expectPriceField(), {1, 7}},
+            {screen->ownerNameField(), {3, 0}},  {screen->ownerContactNumberField(), {3, 2}},
         };
         for (const auto &[rowField, indexPath] : rows) {
             if (rowField == field)
@@ -131,8 +131,7 @@ private:
         cell->takePhoto(QPointF(board.width() / 3 * (slot % 3 + 0.5), board.height() / 2 * (slot / 3 + 0.5)));
         screen->dismissViewControllerAnimated(false);
         cell->didFinishPickingMediaWithInfo(nullptr, photo(colour));
-        return QTest::qWaitFor([&] { return cell->photoState(slot) == takeCarPhotoCell::PhotoState::Uploaded; },
-                               10000);
+        return QTest::qWaitFor([&] { return cell->photoState(slot) == takeCarPhotoCell::PhotoState::Uploaded; }, 10000);
     }
 
     // Everything but the field still being edited, which is the phone number.
@@ -306,8 +305,7 @@ private slots:
         carConfigretionSpotCell *spots = rows->spotCell();
         const QSizeF board = spots->contentBoardView()->size();
         for (const int spot : {0, 2})
-            tap(spots->contentBoardView(),
-                QPointF(board.width() / 3 * (spot + 0.5), board.height() / 6).toPoint());
+            tap(spots->contentBoardView(), QPointF(board.width() / 3 * (spot + 0.5), board.height() / 6).toPoint());
         QCOMPARE(spots->configureIds(), u"101000000"_s);
         // The phone number is still being typed when "马上发布" is tapped.
         type(screen->ownerContactNumberField(), QString());
@@ -316,13 +314,33 @@ private slots:
 
         QVERIFY(publish());
         const QJsonObject body = published().constLast().json;
-        const QStringList texts = {u"mobileNo"_s, u"forwardImage"_s, u"forwardThumbImage"_s, u"obliqueFrontImage"_s,
-                                   u"obliqueFrontThumbImage"_s, u"sideImage"_s, u"sideThumbImage"_s, u"engineImage"_s,
-                                   u"engineThumbImage"_s, u"middleControlImage"_s, u"middleControlThumbImage"_s,
-                                   u"chairImage"_s, u"chairThumbImage"_s, u"vinNum"_s, u"modelId"_s, u"licenceTime"_s,
-                                   u"cityId"_s, u"carColorId"_s, u"expectPrice"_s, u"name"_s, u"phone"_s,
-                                   u"carContect"_s, u"longitude"_s, u"latitude"_s, u"drivingRange"_s,
-                                   u"carColorName"_s, u"configureIds"_s};
+        const QStringList texts = {u"mobileNo"_s,
+                                   u"forwardImage"_s,
+                                   u"forwardThumbImage"_s,
+                                   u"obliqueFrontImage"_s,
+                                   u"obliqueFrontThumbImage"_s,
+                                   u"sideImage"_s,
+                                   u"sideThumbImage"_s,
+                                   u"engineImage"_s,
+                                   u"engineThumbImage"_s,
+                                   u"middleControlImage"_s,
+                                   u"middleControlThumbImage"_s,
+                                   u"chairImage"_s,
+                                   u"chairThumbImage"_s,
+                                   u"vinNum"_s,
+                                   u"modelId"_s,
+                                   u"licenceTime"_s,
+                                   u"cityId"_s,
+                                   u"carColorId"_s,
+                                   u"expectPrice"_s,
+                                   u"name"_s,
+                                   u"phone"_s,
+                                   u"carContect"_s,
+                                   u"longitude"_s,
+                                   u"latitude"_s,
+                                   u"drivingRange"_s,
+                                   u"carColorName"_s,
+                                   u"configureIds"_s};
         QCOMPARE(body.size(), texts.size() + 2);
         for (const QString &key : texts)
             QVERIFY2(body.value(key).isString(), qPrintable(key));
@@ -374,8 +392,8 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("refused with its reason")
             << StandinReply::failure(u"车辆VIN码须为17位大写字母或数字"_s) << u"车辆VIN码须为17位大写字母或数字"_s;
-        QTest::newRow("refused without a reason") << StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u""_s}})
-                                                  << later;
+        QTest::newRow("refused without a reason")
+            << StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u""_s}}) << later;
         QTest::newRow("refused with a blank reason")
             << StandinReply::json({{u"status"_s, 1}, {u"info"_s, u"  "_s}}) << later;
         QTest::newRow("status as a list") << StandinReply::json(QJsonObject{{u"status"_s, QJsonArray{0}}}) << later;
@@ -452,7 +470,8 @@ private slots:
         QFETCH(bool, notAnImage);
         QFETCH(QString, message);
         const QString path = TestSupport::dataDirectory() + u"/refused.jpg"_s;
-        QVERIFY(notAnImage ? TestPhotos::writeNotAnImage(path) : TestPhotos::writeJpegClaiming(path, QSize(20000, 20000)));
+        QVERIFY(notAnImage ? TestPhotos::writeNotAnImage(path)
+                           : TestPhotos::writeJpegClaiming(path, QSize(20000, 20000)));
         type(screen->vinCodeField(), u"lsvau2180n2183294"_s);
         type(screen->carMileageField(), u"12"_s);
 
@@ -462,7 +481,8 @@ private slots:
         auto *sheet = qobject_cast<AlertController *>(screen->presentedViewController());
         QVERIFY(sheet);
         QVERIFY(sheet->tapButton(u"从相册选择"_s));
-        QPointer<ImagePickerController> picker = qobject_cast<ImagePickerController *>(screen->presentedViewController());
+        QPointer<ImagePickerController> picker =
+            qobject_cast<ImagePickerController *>(screen->presentedViewController());
         QVERIFY(picker);
         // The album's file name field takes the focus, and a focused field keeps its text on selectFile().
         QApplication::focusWidget()->clearFocus();

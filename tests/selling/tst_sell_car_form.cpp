@@ -1,8 +1,8 @@
 #include "selling/SellCarForm.h"
 #include "tests/support/TestSupport.h"
 
-#include <QGuiApplication>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QJsonArray>
 
 #include <cstdlib>
@@ -51,12 +51,30 @@ private slots:
     void defaultsHoldEveryKeyOfItsKind()
     {
         const QJsonObject paraDic = SellCarForm::defaultParaDic(u"13812345678"_s);
-        const QStringList texts = {u"mobileNo"_s, u"forwardImage"_s, u"forwardThumbImage"_s, u"obliqueFrontImage"_s,
-                                   u"obliqueFrontThumbImage"_s, u"sideImage"_s, u"sideThumbImage"_s, u"engineImage"_s,
-                                   u"engineThumbImage"_s, u"middleControlImage"_s, u"middleControlThumbImage"_s,
-                                   u"chairImage"_s, u"chairThumbImage"_s, u"vinNum"_s, u"modelId"_s, u"licenceTime"_s,
-                                   u"cityId"_s, u"carColorId"_s, u"expectPrice"_s, u"name"_s, u"phone"_s,
-                                   u"carContect"_s, u"longitude"_s, u"latitude"_s};
+        const QStringList texts = {u"mobileNo"_s,
+                                   u"forwardImage"_s,
+                                   u"forwardThumbImage"_s,
+                                   u"obliqueFrontImage"_s,
+                                   u"obliqueFrontThumbImage"_s,
+                                   u"sideImage"_s,
+                                   u"sideThumbImage"_s,
+                                   u"engineImage"_s,
+                                   u"engineThumbImage"_s,
+                                   u"middleControlImage"_s,
+                                   u"middleControlThumbImage"_s,
+                                   u"chairImage"_s,
+                                   u"chairThumbImage"_s,
+                                   u"vinNum"_s,
+                                   u"modelId"_s,
+                                   u"licenceTime"_s,
+                                   u"cityId"_s,
+                                   u"carColorId"_s,
+                                   u"expectPrice"_s,
+                                   u"name"_s,
+                                   u"phone"_s,
+                                   u"carContect"_s,
+                                   u"longitude"_s,
+                                   u"latitude"_s};
         QCOMPARE(paraDic.size(), texts.size() + 2);
         for (const QString &key : texts)
             QVERIFY2(paraDic.value(key).isString(), qPrintable(key));
@@ -87,8 +105,8 @@ private slots:
         QTest::newRow("vin") << E::Vin << vin17 << u"vinNum"_s << QJsonValue(vin17);
         QTest::newRow("transfers a number") << E::Transfers << u"3"_s << u"transferTime"_s << QJsonValue(3);
         QTest::newRow("transfers emptied") << E::Transfers << u""_s << u"transferTime"_s << QJsonValue(0);
-        QTest::newRow("transfers too long") << E::Transfers << u"99999999999999999999"_s << u"transferTime"_s
-                                            << QJsonValue(0);
+        QTest::newRow("transfers too long")
+            << E::Transfers << u"99999999999999999999"_s << u"transferTime"_s << QJsonValue(0);
     }
 
     void textEntriesKeepTheirKinds()
@@ -108,9 +126,9 @@ private slots:
     {
         QTest::addColumn<int>("firstWrong");
         QTest::addColumn<QString>("message");
-        const QStringList messages = {u"请至少上传一张车辆照片"_s, u"请输入正确的VIN码"_s, u"请输入品牌信息"_s,
-                                      u"请输入上牌时间"_s,         u"请输入所在城市"_s,    u"请输入行驶里程"_s,
-                                      u"请输入过户次数"_s,         u"请输入车辆颜色"_s,    u"请输入期望价格"_s,
+        const QStringList messages = {u"请至少上传一张车辆照片"_s, u"请输入正确的VIN码"_s,   u"请输入品牌信息"_s,
+                                      u"请输入上牌时间"_s,         u"请输入所在城市"_s,      u"请输入行驶里程"_s,
+                                      u"请输入过户次数"_s,         u"请输入车辆颜色"_s,      u"请输入期望价格"_s,
                                       u"请输入所有人姓名"_s,       u"请输入所有人联系方式"_s};
         for (int step = 0; step < messages.size(); ++step)
             QTest::addRow("%d %s", step, qPrintable(messages.at(step))) << step << messages.at(step);
@@ -122,11 +140,16 @@ private slots:
         QFETCH(QString, message);
         Entries entries = complete();
         const QList<std::function<void()>> spoil = {
-            [&] { entries.hasOnePicAtLeast = false; }, [&] { entries.vin = vin17.left(16); },
-            [&] { entries.brand.clear(); },            [&] { entries.registrationDate.clear(); },
-            [&] { entries.city.clear(); },             [&] { entries.mileage.clear(); },
-            [&] { entries.transfers.clear(); },        [&] { entries.colour.clear(); },
-            [&] { entries.price.clear(); },            [&] { entries.name.clear(); },
+            [&] { entries.hasOnePicAtLeast = false; },
+            [&] { entries.vin = vin17.left(16); },
+            [&] { entries.brand.clear(); },
+            [&] { entries.registrationDate.clear(); },
+            [&] { entries.city.clear(); },
+            [&] { entries.mileage.clear(); },
+            [&] { entries.transfers.clear(); },
+            [&] { entries.colour.clear(); },
+            [&] { entries.price.clear(); },
+            [&] { entries.name.clear(); },
             [&] { entries.phone.clear(); },
         };
         for (int step = firstWrong; step < spoil.size(); ++step)
@@ -208,8 +231,8 @@ private slots:
         QTest::addColumn<QString>("utcMoment");
         QTest::addColumn<QDate>("day");
         QTest::newRow("east of UTC") << QByteArray("Asia/Shanghai") << u"2015-05-31T16:05:00Z"_s << QDate(2015, 6, 1);
-        QTest::newRow("late evening west of UTC") << QByteArray("America/New_York") << u"2015-06-01T03:55:00Z"_s
-                                                  << QDate(2015, 5, 31);
+        QTest::newRow("late evening west of UTC")
+            << QByteArray("America/New_York") << u"2015-06-01T03:55:00Z"_s << QDate(2015, 5, 31);
         QTest::newRow("new year") << QByteArray("Asia/Shanghai") << u"2014-12-31T16:00:30Z"_s << QDate(2015, 1, 1);
     }
 

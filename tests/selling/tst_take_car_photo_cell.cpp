@@ -32,8 +32,9 @@ QImage photo(Qt::GlobalColor colour)
 StandinReply uploaded(const QString &name, int delayMs = 0)
 {
     return StandinReply::json(QJsonObject{{u"status"_s, u"0"_s},
-                                          {u"data"_s, QJsonObject{{u"imagePath"_s, u"/images/%1.jpg"_s.arg(name)},
-                                                                 {u"breviaryImagePath"_s, u"/images/%1-s.jpg"_s.arg(name)}}}},
+                                          {u"data"_s,
+                                           QJsonObject{{u"imagePath"_s, u"/images/%1.jpg"_s.arg(name)},
+                                                       {u"breviaryImagePath"_s, u"/images/%1-s.jpg"_s.arg(name)}}}},
                               delayMs);
 }
 
@@ -311,7 +312,8 @@ private slots:
         // The worker takes one photo at a time: once this one is back, those before it were done.
         QObject probe;
         bool ready = false;
-        PhotoPreparation::prepare(photo(Qt::red), QSize(8, 8), &probe, [&ready](const PreparedPhoto &) { ready = true; });
+        PhotoPreparation::prepare(photo(Qt::red), QSize(8, 8), &probe,
+                                  [&ready](const PreparedPhoto &) { ready = true; });
         QTRY_VERIFY_WITH_TIMEOUT(ready, 10000);
     }
 };

@@ -24,10 +24,15 @@ private slots:
         auto *cell = qobject_cast<VMUploadCarCell *>(table.dequeueReusableCell(u"VMUploadCarCell"_s));
         QVERIFY(cell);
 
-        cell->showRow(VMUploadCarRow::fromRecord(QJsonObject{
-            {u"carid"_s, u"C1"_s}, {u"orderState"_s, 2}, {u"brandName"_s, u"宝马"_s}, {u"seriesName"_s, u"3系"_s},
-            {u"price"_s, 18.5}, {u"carStoreName"_s, u"城东店"_s},
-            {u"carStoreAddress"_s, u"北京市朝阳区东三环北路甲二号院十二号楼一层"_s}, {u"merchantPhoneNo"_s, u"010-1234"_s}}));
+        cell->showRow(VMUploadCarRow::fromRecord(
+            QJsonObject{{u"carid"_s, u"C1"_s},
+                        {u"orderState"_s, 2},
+                        {u"brandName"_s, u"宝马"_s},
+                        {u"seriesName"_s, u"3系"_s},
+                        {u"price"_s, 18.5},
+                        {u"carStoreName"_s, u"城东店"_s},
+                        {u"carStoreAddress"_s, u"北京市朝阳区东三环北路甲二号院十二号楼一层"_s},
+                        {u"merchantPhoneNo"_s, u"010-1234"_s}}));
         QCOMPARE(cell->height(), 302);
         QCOMPARE(cell->payStateLabel()->text(), u"订单完成"_s);
         QCOMPARE(cell->carBrandLabel()->text(), u"宝马 3系"_s);

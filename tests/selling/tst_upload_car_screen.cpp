@@ -43,13 +43,19 @@ QJsonObject car()
 {
     return QJsonObject{
         {u"carPicList"_s,
-         QJsonArray{QJsonObject{{u"carImage"_s, u"http://img.test/1.jpg"_s}, {u"carbreviaryImage"_s, u"http://img.test/1s.jpg"_s}},
-                    QJsonObject{{u"carImage"_s, u"HTTP://img.test/2.jpg"_s}, {u"carbreviaryImage"_s, u"http://img.test/2s.jpg"_s}},
+         QJsonArray{QJsonObject{{u"carImage"_s, u"http://img.test/1.jpg"_s},
+                                {u"carbreviaryImage"_s, u"http://img.test/1s.jpg"_s}},
+                    QJsonObject{{u"carImage"_s, u"HTTP://img.test/2.jpg"_s},
+                                {u"carbreviaryImage"_s, u"http://img.test/2s.jpg"_s}},
                     QJsonObject{{u"carImage"_s, u"https://img.test/3.jpg"_s},
                                 {u"carbreviaryImage"_s, u"https://img.test/3s.jpg"_s}}}},
         {u"vinNum"_s, u"LSVAB4180E2123456"_s},
-        {u"carDetails"_s, QJsonObject{{u"modelName"_s, u"320Li 时尚型"_s}, {u"licenceTime"_s, u"2015-06-01"_s},
-                                      {u"drivingRange"_s, u"6"_s}, {u"transferTime"_s, 1}, {u"price"_s, u"18.5"_s}}},
+        {u"carDetails"_s,
+         QJsonObject{{u"modelName"_s, u"320Li 时尚型"_s},
+                     {u"licenceTime"_s, u"2015-06-01"_s},
+                     {u"drivingRange"_s, u"6"_s},
+                     {u"transferTime"_s, 1},
+                     {u"price"_s, u"18.5"_s}}},
         {u"cityName"_s, u"北京"_s},
         {u"carColorName"_s, u"白色"_s},
         {u"configureIds"_s, u"101000000"_s},
@@ -97,8 +103,9 @@ private:
     {
         RJBaseHttpRequestHelper helper(nullptr);
         std::optional<QJsonObject> reply;
-        helper.post(ServerAddress::client(endpoint), params, [&reply](const QJsonObject &r) { reply = r; },
-                    [&reply](const HttpError &) { reply = QJsonObject(); });
+        helper.post(
+            ServerAddress::client(endpoint), params, [&reply](const QJsonObject &r) { reply = r; },
+            [&reply](const HttpError &) { reply = QJsonObject(); });
         [&] { QTRY_VERIFY_WITH_TIMEOUT(reply.has_value(), 10000); }();
         return reply.value_or(QJsonObject());
     }
@@ -109,10 +116,7 @@ private slots:
         registerMarket();
         registerSelling();
     }
-    void init()
-    {
-        screen.open();
-    }
+    void init() { screen.open(); }
     void cleanup() { screen.close(); }
 
     void showsTheCarReadOnly()
@@ -155,8 +159,8 @@ private slots:
         QTest::addColumn<StandinReply>("reply");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("refused") << StandinReply::failure(u"车辆不存在"_s) << QStringList();
-        QTest::newRow("transport failure") << StandinReply::raw("oops", "text/plain", 500)
-                                           << QStringList{u"未请求到数据，请稍候再试"_s};
+        QTest::newRow("transport failure")
+            << StandinReply::raw("oops", "text/plain", 500) << QStringList{u"未请求到数据，请稍候再试"_s};
     }
     void refusedOrFailedCarLeavesTheFormEmpty()
     {
@@ -187,8 +191,8 @@ private slots:
         QTest::addColumn<bool>("popped");
         QTest::newRow("success") << true << StandinReply() << u"下架车辆成功！"_s << true;
         QTest::newRow("wrong code") << false << StandinReply() << u"下架车辆失败，请稍后再试"_s << false;
-        QTest::newRow("transport failure") << true << StandinReply::raw("oops", "text/plain", 500)
-                                           << u"下架车辆失败，请稍后再试"_s << false;
+        QTest::newRow("transport failure")
+            << true << StandinReply::raw("oops", "text/plain", 500) << u"下架车辆失败，请稍后再试"_s << false;
     }
     void takeDown()
     {

@@ -132,8 +132,8 @@ private slots:
         list->applyFilter({{u"地区条件"_s, u"全部"_s}, {u"排序条件"_s, u"距离优先"_s}});
         QVERIFY(fetch(true));
         const QJsonObject sent = standin->requests(VMCarStoreList::washEndpoint()).constLast().json;
-        const QJsonObject expected{{u"cityId"_s, u"11067"_s}, {u"areaId"_s, u"1"_s},   {u"longitude"_s, u"117.9"_s},
-                                   {u"latitude"_s, u"33.8"_s}, {u"pageno"_s, 1},        {u"pagesize"_s, 20},
+        const QJsonObject expected{{u"cityId"_s, u"11067"_s},  {u"areaId"_s, u"1"_s}, {u"longitude"_s, u"117.9"_s},
+                                   {u"latitude"_s, u"33.8"_s}, {u"pageno"_s, 1},      {u"pagesize"_s, 20},
                                    {u"condition"_s, 1}};
         QCOMPARE(sent, expected);
     }

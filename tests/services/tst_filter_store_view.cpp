@@ -16,9 +16,12 @@ private slots:
     void parametersStartAsTheListAsksThem()
     {
         const QJsonObject parameters = VMCarStoreListParameters::make(u"117.997566"_s, u"33.88829"_s);
-        const QJsonObject expected{{u"cityId"_s, u"11067"_s},       {u"areaId"_s, u"11182"_s},
-                                   {u"longitude"_s, u"117.997566"_s}, {u"latitude"_s, u"33.88829"_s},
-                                   {u"pageno"_s, 1},                 {u"pagesize"_s, 20},
+        const QJsonObject expected{{u"cityId"_s, u"11067"_s},
+                                   {u"areaId"_s, u"11182"_s},
+                                   {u"longitude"_s, u"117.997566"_s},
+                                   {u"latitude"_s, u"33.88829"_s},
+                                   {u"pageno"_s, 1},
+                                   {u"pagesize"_s, 20},
                                    {u"condition"_s, 1}};
         QCOMPARE(parameters, expected);
     }

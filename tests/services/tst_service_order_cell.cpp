@@ -30,9 +30,11 @@ VMServiceOrderRow order(Kind kind, int state, int items)
                          : QJsonObject{{u"sprayOrderContentName"_s, i == 0 ? u"前保险杠"_s : u"车门 喷漆"_s},
                                        {u"price"_s, 300}});
     }
-    return VMServiceOrderRow::fromRecord(kind, QJsonObject{{u"id"_s, u"123"_s},
-                                                           {wash ? u"washOrderType"_s : u"sprayOrderType"_s, state},
-                                                           {wash ? u"washOrderContentList"_s : u"sprayOrderContentList"_s, list}});
+    return VMServiceOrderRow::fromRecord(
+        kind,
+        QJsonObject{{u"id"_s, u"123"_s},
+                    {wash ? u"washOrderType"_s : u"sprayOrderType"_s, state},
+                    {wash ? u"washOrderContentList"_s : u"sprayOrderContentList"_s, list}});
 }
 
 struct Posted
@@ -91,8 +93,8 @@ private slots:
         QCOMPARE(line->countLabel()->text(), u"X 1"_s);
         QVERIFY(!cell.qrCodeImageView()->isHidden());
         QCOMPARE(cell.qrCodeImageView()->image().toImage(),
-                 Utils::createQRCodeFromString(u"{orderId:123,state:0}"_s).convertToFormat(
-                     cell.qrCodeImageView()->image().toImage().format()));
+                 Utils::createQRCodeFromString(u"{orderId:123,state:0}"_s)
+                     .convertToFormat(cell.qrCodeImageView()->image().toImage().format()));
         QVERIFY(!cell.markLabel()->isHidden());
         QCOMPARE(cell.markLabel()->y(), 216);
         QVERIFY(cell.goodButton()->isHidden());
@@ -122,9 +124,10 @@ private slots:
         QCOMPARE(posted.size(), 1);
         QCOMPARE(posted.at(0).name, u"appraiseGood"_s);
         QCOMPARE(posted.at(0).object, &cell);
-        QCOMPARE(posted.at(0).userInfo,
-                 (QVariantMap{{u"id"_s, u"123"_s}, {u"orderType"_s, 1}, {u"goodState"_s, 1},
-                              {u"mobileNo"_s, u"13812345678"_s}}));
+        QCOMPARE(
+            posted.at(0).userInfo,
+            (QVariantMap{
+                {u"id"_s, u"123"_s}, {u"orderType"_s, 1}, {u"goodState"_s, 1}, {u"mobileNo"_s, u"13812345678"_s}}));
 
         VMWashOrderCell wash;
         wash.showRow(order(Kind::Wash, 3, 1));

@@ -31,8 +31,10 @@ private slots:
     void appraisalFromARow()
     {
         Config::saveUserNo(u"13800138000"_s);
-        const QJsonObject completed{{u"id"_s, u"W1"_s}, {u"washOrderType"_s, 3},
-                                    {u"washOrderContentList"_s, QJsonArray{QJsonObject{{u"washOrderContentName"_s, u"精洗"_s}}}}};
+        const QJsonObject completed{
+            {u"id"_s, u"W1"_s},
+            {u"washOrderType"_s, 3},
+            {u"washOrderContentList"_s, QJsonArray{QJsonObject{{u"washOrderContentName"_s, u"精洗"_s}}}}};
         screen->setReply(u"washOrderList"_s, StandinReply::success(QJsonArray{completed}));
         screen->setReply(u"appraiseOrder"_s, StandinReply::success());
         auto *list = new userOperationBaseViewController(
@@ -51,8 +53,9 @@ private slots:
         QTRY_COMPARE(screen.messages(), QStringList{u"评价成功!"_s});
         const QList<StandinRequest> sent = screen->requests(u"appraiseOrder"_s);
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.constFirst().json, (QJsonObject{{u"id"_s, u"W1"_s}, {u"orderType"_s, 0}, {u"goodState"_s, 1},
-                                                      {u"mobileNo"_s, u"13800138000"_s}}));
+        QCOMPARE(sent.constFirst().json,
+                 (QJsonObject{
+                     {u"id"_s, u"W1"_s}, {u"orderType"_s, 0}, {u"goodState"_s, 1}, {u"mobileNo"_s, u"13800138000"_s}}));
     }
 };
 

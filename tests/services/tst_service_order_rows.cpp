@@ -57,21 +57,22 @@ private slots:
         QTest::addColumn<double>("height");
         QTest::addColumn<bool>("lastLine");
 
-        QTest::newRow("wash unpaid") << true << QJsonValue(-1) << 1 << u"未付款"_s << int(Ending::QRCode) << 338.0 << true;
-        QTest::newRow("wash waiting, two items") << true << QJsonValue(0) << 2 << u"等待服务"_s << int(Ending::QRCode)
-                                                 << 376.0 << true;
+        QTest::newRow("wash unpaid") << true << QJsonValue(-1) << 1 << u"未付款"_s << int(Ending::QRCode) << 338.0
+                                     << true;
+        QTest::newRow("wash waiting, two items")
+            << true << QJsonValue(0) << 2 << u"等待服务"_s << int(Ending::QRCode) << 376.0 << true;
         QTest::newRow("spray taken") << false << QJsonValue(1) << 1 << u"已被接单"_s << int(Ending::QRCode) << 360.0
                                      << true;
         QTest::newRow("wash in hand") << true << QJsonValue(2) << 0 << u"正在处理"_s << int(Ending::QRCode) << 300.0
                                       << true;
         QTest::newRow("spray completed, three items")
             << false << QJsonValue(3) << 3 << u"订单完结"_s << int(Ending::Appraisal) << 418.0 << true;
-        QTest::newRow("completed as text") << false << QJsonValue(u"3"_s) << 3 << u"订单完结"_s
-                                           << int(Ending::Appraisal) << 418.0 << true;
-        QTest::newRow("wash appraised, one item") << true << QJsonValue(4) << 1 << u"评价结束"_s
-                                                  << int(Ending::Nothing) << 188.0 << false;
-        QTest::newRow("wash appraised, three items") << true << QJsonValue(4) << 3 << u"评价结束"_s
-                                                     << int(Ending::Nothing) << 264.0 << false;
+        QTest::newRow("completed as text")
+            << false << QJsonValue(u"3"_s) << 3 << u"订单完结"_s << int(Ending::Appraisal) << 418.0 << true;
+        QTest::newRow("wash appraised, one item")
+            << true << QJsonValue(4) << 1 << u"评价结束"_s << int(Ending::Nothing) << 188.0 << false;
+        QTest::newRow("wash appraised, three items")
+            << true << QJsonValue(4) << 3 << u"评价结束"_s << int(Ending::Nothing) << 264.0 << false;
         QTest::newRow("unknown state") << true << QJsonValue(7) << 1 << QString() << int(Ending::QRCode) << 338.0
                                        << true;
         QTest::newRow("no state") << false << QJsonValue() << 0 << QString() << int(Ending::QRCode) << 300.0 << true;
@@ -92,8 +93,8 @@ private slots:
         record.insert(wash ? u"washOrderContentList"_s : u"sprayOrderContentList"_s,
                       wash ? washItems(items) : sprayItems(items));
         const QJsonObject reply{{u"status"_s, u"0"_s}, {u"data"_s, QJsonArray{record}}};
-        const ListRows rows = wash ? VMWashOrderCellReformer().reformData(reply)
-                                   : VMSparyOrderCellReformer().reformData(reply);
+        const ListRows rows =
+            wash ? VMWashOrderCellReformer().reformData(reply) : VMSparyOrderCellReformer().reformData(reply);
         QCOMPARE(rows.size(), 1);
         const VMServiceOrderRow &row = only(rows);
         QCOMPARE(row.stateText, text);
@@ -170,8 +171,8 @@ private slots:
         QCOMPARE(VMServiceOrderRow::qrCodeText(Kind::Wash, u"123"_s), u"{orderId:123,state:0}"_s);
         QCOMPARE(VMServiceOrderRow::qrCodeText(Kind::Spray, u"123"_s), u"{orderId:123,state:1}"_s);
         // A spray order in state 2 still says state:1: the digit is the kind.
-        const VMServiceOrderRow spray = VMServiceOrderRow::fromRecord(
-            Kind::Spray, QJsonObject{{u"id"_s, 123}, {u"sprayOrderType"_s, 2}});
+        const VMServiceOrderRow spray =
+            VMServiceOrderRow::fromRecord(Kind::Spray, QJsonObject{{u"id"_s, 123}, {u"sprayOrderType"_s, 2}});
         QCOMPARE(spray.qrText, u"{orderId:123,state:1}"_s);
     }
 

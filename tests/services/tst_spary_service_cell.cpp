@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -32,8 +32,9 @@ QImage photo(Qt::GlobalColor colour)
 StandinReply uploaded(const QString &name, int delayMs = 0)
 {
     return StandinReply::json(QJsonObject{{u"status"_s, u"0"_s},
-                                          {u"data"_s, QJsonObject{{u"imagePath"_s, u"/images/%1.jpg"_s.arg(name)},
-                                                                 {u"breviaryImagePath"_s, u"/images/%1-small.jpg"_s.arg(name)}}}},
+                                          {u"data"_s,
+                                           QJsonObject{{u"imagePath"_s, u"/images/%1.jpg"_s.arg(name)},
+                                                       {u"breviaryImagePath"_s, u"/images/%1-small.jpg"_s.arg(name)}}}},
                               delayMs);
 }
 
@@ -176,8 +177,9 @@ private slots:
         // Another request after the slow one: once it is answered, the slow one had its time.
         RJBaseHttpRequestHelper probe(nullptr);
         bool answered = false;
-        probe.post(standin.baseUrl() + u"/Tarvoni/rs/client/nothing"_s, {}, [&](const QJsonObject &) { answered = true; },
-                   [&](const HttpError &) { answered = true; });
+        probe.post(
+            standin.baseUrl() + u"/Tarvoni/rs/client/nothing"_s, {}, [&](const QJsonObject &) { answered = true; },
+            [&](const HttpError &) { answered = true; });
         QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
     }
 

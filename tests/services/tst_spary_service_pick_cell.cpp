@@ -68,7 +68,9 @@ private slots:
         cell->move(0, 0);
         cell->setNav(nav);
         cell->setTabVc(root);
-        cell->setSelectService([this](VMSprayPartCode code, bool chosen, QWidget *sender) { taps.append({code, chosen, sender}); });
+        cell->setSelectService([this](VMSprayPartCode code, bool chosen, QWidget *sender) {
+            taps.append({code, chosen, sender});
+        });
         window->makeKeyAndVisible();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -79,8 +81,9 @@ private slots:
     {
         QTest::addColumn<VMSprayPartPage>("page");
         QTest::addColumn<int>("part");
-        for (const VMSprayPartPage page : {VMSprayPartPage::LeftSide, VMSprayPartPage::RightSide, VMSprayPartPage::FrontSide,
-                                           VMSprayPartPage::BackSide, VMSprayPartPage::TopSide}) {
+        for (const VMSprayPartPage page :
+             {VMSprayPartPage::LeftSide, VMSprayPartPage::RightSide, VMSprayPartPage::FrontSide,
+              VMSprayPartPage::BackSide, VMSprayPartPage::TopSide}) {
             const QList<VMSprayPartCode> codes = sprayPartTable::partsOfPage(page);
             for (int i = 0; i < codes.size(); ++i)
                 QTest::newRow(qPrintable(sprayPartCodeText(codes.at(i)))) << page << i;
@@ -140,8 +143,8 @@ private slots:
             }
         }
         otherSparyAreaView *other = cell->otherAreaView();
-        for (QLabel *label : {other->leftMirrorCountLabel(), other->rightMirrorCountLabel(), other->doorKnobCountLabel(),
-                              other->wholeCarCountLabel()})
+        for (QLabel *label : {other->leftMirrorCountLabel(), other->rightMirrorCountLabel(),
+                              other->doorKnobCountLabel(), other->wholeCarCountLabel()})
             QCOMPARE(label->text(), u"0"_s);
     }
 

@@ -1,5 +1,5 @@
-#include "services/SparyServiceTypeCell.h"
 #include "platform/widgets/ImageView.h"
+#include "services/SparyServiceTypeCell.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIColor+Velmora.h"
 
@@ -15,8 +15,10 @@ class SparyServiceTypeCellTest : public QObject
 private slots:
     void twoTypesWithTheirCodes()
     {
-        std::unique_ptr<SparyServiceTypeCell> selfPaid(SparyServiceTypeCell::cellWithServiceType(VMSprayServiceTypeSelfPaid));
-        std::unique_ptr<SparyServiceTypeCell> insurance(SparyServiceTypeCell::cellWithServiceType(VMSprayServiceTypeInsurance));
+        std::unique_ptr<SparyServiceTypeCell> selfPaid(
+            SparyServiceTypeCell::cellWithServiceType(VMSprayServiceTypeSelfPaid));
+        std::unique_ptr<SparyServiceTypeCell> insurance(
+            SparyServiceTypeCell::cellWithServiceType(VMSprayServiceTypeInsurance));
         QCOMPARE(selfPaid->serviceTypeName()->text(), u"自费维修"_s);
         QCOMPARE(selfPaid->serviceType(), u"0"_s);
         QCOMPARE(insurance->serviceTypeName()->text(), u"保险理赔"_s);
@@ -27,7 +29,8 @@ private slots:
 
     void markShowsTheChoice()
     {
-        std::unique_ptr<SparyServiceTypeCell> cell(SparyServiceTypeCell::cellWithServiceType(VMSprayServiceTypeSelfPaid));
+        std::unique_ptr<SparyServiceTypeCell> cell(
+            SparyServiceTypeCell::cellWithServiceType(VMSprayServiceTypeSelfPaid));
         const auto markColour = [&] { return cell->selectedMarkView()->palette().color(QPalette::Window); };
         QCOMPARE(markColour().alpha(), 0);
         cell->setServiceTypeSelected(true);

@@ -81,9 +81,12 @@ private:
     bool answerSeriesPicker(const QString &code)
     {
         TNCarBrandSelectOfBrandViewController *picker = nullptr;
-        if (!QTest::qWaitFor([&] {
-                return (picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(screen.nav()->topViewController()));
-            }, 10000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(
+                                screen.nav()->topViewController()));
+                },
+                10000))
             return false;
         auto series = std::make_shared<TNCarSeriesModel>();
         series->name = u"车系 "_s + code;
@@ -96,8 +99,8 @@ private:
     bool chooseSeries(const QString &code)
     {
         return answerSeriesPicker(code)
-               && QTest::qWaitFor([this] { return spray && spray->isGetComponentPrice(); }, 10000)
-               && QTest::qWaitFor([this] { return screen.nav()->topViewController() == spray; }, 10000);
+            && QTest::qWaitFor([this] { return spray && spray->isGetComponentPrice(); }, 10000)
+            && QTest::qWaitFor([this] { return screen.nav()->topViewController() == spray; }, 10000);
     }
 
     bool open(const QString &series)
@@ -313,8 +316,9 @@ private slots:
     // made and needs no payment.
     void coinsMayPayItAll()
     {
-        screen->setReply(u"sparyContent"_s, StandinReply::success(QJsonObject{
-                                                {u"handle_paint"_s, u"10"_s}, {u"goldNum"_s, 50}, {u"series_level_id"_s, 1}}));
+        screen->setReply(u"sparyContent"_s,
+                         StandinReply::success(
+                             QJsonObject{{u"handle_paint"_s, u"10"_s}, {u"goldNum"_s, 50}, {u"series_level_id"_s, 1}}));
         logIn();
         QVERIFY(open(langyi));
         tapPart(VMSprayPartCode::doorKnob);
@@ -341,16 +345,18 @@ private slots:
     // The coins follow the series' allowance; the parts keep their prices.
     void coinsFollowTheSeries()
     {
-        screen->setReply(u"sparyContent"_s, StandinReply::success(QJsonObject{
-                                                {u"handle_paint"_s, u"10"_s}, {u"goldNum"_s, 50}, {u"series_level_id"_s, 1}}));
+        screen->setReply(u"sparyContent"_s,
+                         StandinReply::success(
+                             QJsonObject{{u"handle_paint"_s, u"10"_s}, {u"goldNum"_s, 50}, {u"series_level_id"_s, 1}}));
         logIn();
         QVERIFY(open(langyi));
         tapPart(VMSprayPartCode::doorKnob);
         chooseTypeAndStore(0);
         tapPayment(PaymentChannelStyleGold);
         tapPayment(PaymentChannelStyleAlipay);
-        screen->setReply(u"sparyContent"_s, StandinReply::success(QJsonObject{
-                                                {u"handle_paint"_s, 30}, {u"goldNum"_s, 5}, {u"series_level_id"_s, 2}}));
+        screen->setReply(
+            u"sparyContent"_s,
+            StandinReply::success(QJsonObject{{u"handle_paint"_s, 30}, {u"goldNum"_s, 5}, {u"series_level_id"_s, 2}}));
         spray->pickCell()->chooseCarModel();
         QVERIFY(chooseSeries(bmw3));
         QCOMPARE(paymentRow(PaymentChannelStyleGold)->deductionGoldNumber(), 5);

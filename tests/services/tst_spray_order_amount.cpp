@@ -87,25 +87,22 @@ private slots:
         QTest::addColumn<qint64>("deduction");
         QTest::addColumn<bool>("canSelect");
         QTest::addColumn<qint64>("amountFen"); // with the coins chosen
-        QTest::newRow("allowance below total and balance") << qint64(20) << qint64(100) << 300.0 << qint64(20)
-                                                           << true << qint64(28000);
-        QTest::newRow("balance equals the allowance") << qint64(20) << qint64(20) << 300.0 << qint64(20) << true
-                                                      << qint64(28000);
-        QTest::newRow("balance below the allowance") << qint64(20) << qint64(19) << 300.0 << qint64(20) << false
-                                                     << qint64(30000);
+        QTest::newRow("allowance below total and balance")
+            << qint64(20) << qint64(100) << 300.0 << qint64(20) << true << qint64(28000);
+        QTest::newRow("balance equals the allowance")
+            << qint64(20) << qint64(20) << 300.0 << qint64(20) << true << qint64(28000);
+        QTest::newRow("balance below the allowance")
+            << qint64(20) << qint64(19) << 300.0 << qint64(20) << false << qint64(30000);
         QTest::newRow("no balance") << qint64(20) << qint64(0) << 300.0 << qint64(20) << false << qint64(30000);
-        QTest::newRow("series allows none") << qint64(0) << qint64(100) << 300.0 << qint64(0) << false
-                                            << qint64(30000);
+        QTest::newRow("series allows none") << qint64(0) << qint64(100) << 300.0 << qint64(0) << false << qint64(30000);
         // The coins may pay it all, but no coin is spent beyond the amount.
-        QTest::newRow("allowance equal to the total") << qint64(300) << qint64(1000) << 300.0 << qint64(300) << true
-                                                      << qint64(0);
-        QTest::newRow("allowance above the total") << qint64(500) << qint64(1000) << 300.0 << qint64(300) << true
-                                                   << qint64(0);
-        QTest::newRow("total with fen") << qint64(500) << qint64(1000) << 300.4 << qint64(300) << true
-                                        << qint64(40);
+        QTest::newRow("allowance equal to the total")
+            << qint64(300) << qint64(1000) << 300.0 << qint64(300) << true << qint64(0);
+        QTest::newRow("allowance above the total")
+            << qint64(500) << qint64(1000) << 300.0 << qint64(300) << true << qint64(0);
+        QTest::newRow("total with fen") << qint64(500) << qint64(1000) << 300.4 << qint64(300) << true << qint64(40);
         QTest::newRow("total of one yuan") << qint64(500) << qint64(1000) << 1.0 << qint64(1) << true << qint64(0);
-        QTest::newRow("total below one yuan") << qint64(500) << qint64(1000) << 0.5 << qint64(0) << false
-                                              << qint64(50);
+        QTest::newRow("total below one yuan") << qint64(500) << qint64(1000) << 0.5 << qint64(0) << false << qint64(50);
         QTest::newRow("nothing priced") << qint64(500) << qint64(1000) << 0.0 << qint64(0) << false << qint64(0);
     }
 

@@ -9,7 +9,8 @@ namespace {
 
 VMSprayOrderRequest::Service service(const QString &part, const QString &key, const QString &photo)
 {
-    return {part, key, photo.isEmpty() ? QString() : u"/img/"_s + photo, photo.isEmpty() ? QString() : u"/thumb/"_s + photo};
+    return {part, key, photo.isEmpty() ? QString() : u"/img/"_s + photo,
+            photo.isEmpty() ? QString() : u"/thumb/"_s + photo};
 }
 
 VMSprayOrderRequest request()
@@ -61,8 +62,8 @@ private slots:
         r.goldNum = coins;
         const QJsonObject body = r.body();
 
-        const QStringList texts{u"seriesId"_s, u"mobileNo"_s, u"pw"_s,      u"longitude"_s, u"latitude"_s,
-                                u"carStoreId"_s, u"phoneNo"_s, u"name"_s, u"carColor"_s};
+        const QStringList texts{u"seriesId"_s,   u"mobileNo"_s, u"pw"_s,   u"longitude"_s, u"latitude"_s,
+                                u"carStoreId"_s, u"phoneNo"_s,  u"name"_s, u"carColor"_s};
         const QStringList numbers{u"series_level_id"_s, u"doorState"_s, u"nightState"_s, u"serviceType"_s,
                                   u"mineState"_s,       u"goldNum"_s,   u"state"_s};
         QCOMPARE(body.keys().size(), texts.size() + numbers.size() + 1);
@@ -90,16 +91,18 @@ private slots:
     void linesPerPart()
     {
         VMSprayOrderRequest r = request();
-        r.services = {service(u"门把手"_s, u"handle_paint"_s, u"h1"_s), service(u"左后视镜"_s, u"left_rear_paint"_s, u"l"_s),
-                      service(u"门把手"_s, u"handle_paint"_s, u"h2"_s), service(u"右后视镜"_s, u"right_rear_paint"_s, u"r"_s),
-                      service(u"门把手"_s, u"handle_paint"_s, u"h3"_s)};
+        r.services = {
+            service(u"门把手"_s, u"handle_paint"_s, u"h1"_s), service(u"左后视镜"_s, u"left_rear_paint"_s, u"l"_s),
+            service(u"门把手"_s, u"handle_paint"_s, u"h2"_s), service(u"右后视镜"_s, u"right_rear_paint"_s, u"r"_s),
+            service(u"门把手"_s, u"handle_paint"_s, u"h3"_s)};
         QVERIFY(!r.firstServiceWithoutPhoto());
         const QJsonArray lines = r.body().value(u"spiderContentList"_s).toArray();
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.at(0).toObject(), (QJsonObject{{u"serviceNum"_s, 3},
-                                                      {u"thumbImage"_s, u"/thumb/h1"_s},
-                                                      {u"image"_s, u"/img/h1"_s},
-                                                      {u"serviceName"_s, u"handle_paint"_s}}));
+        QCOMPARE(lines.at(0).toObject(),
+                 (QJsonObject{{u"serviceNum"_s, 3},
+                              {u"thumbImage"_s, u"/thumb/h1"_s},
+                              {u"image"_s, u"/img/h1"_s},
+                              {u"serviceName"_s, u"handle_paint"_s}}));
         QCOMPARE(lines.at(1).toObject().value(u"serviceName"_s).toString(), u"left_rear_paint"_s);
         QCOMPARE(lines.at(2).toObject().value(u"serviceName"_s).toString(), u"right_rear_paint"_s);
         QVERIFY(lines.at(0).toObject().value(u"serviceNum"_s).isDouble());

@@ -97,7 +97,8 @@ private slots:
     {
         using C = VMSprayPartCode;
         QCOMPARE(sprayPartTable::partsOfPage(VMSprayPartPage::LeftSide), QList<C>({C::e1, C::f1, C::c1, C::j1, C::d1}));
-        QCOMPARE(sprayPartTable::partsOfPage(VMSprayPartPage::RightSide), QList<C>({C::f2, C::e2, C::c2, C::j2, C::d2}));
+        QCOMPARE(sprayPartTable::partsOfPage(VMSprayPartPage::RightSide),
+                 QList<C>({C::f2, C::e2, C::c2, C::j2, C::d2}));
         QCOMPARE(sprayPartTable::partsOfPage(VMSprayPartPage::FrontSide), QList<C>({C::a, C::a1, C::a2}));
         QCOMPARE(sprayPartTable::partsOfPage(VMSprayPartPage::BackSide), QList<C>({C::b, C::b1, C::b2}));
         QCOMPARE(sprayPartTable::partsOfPage(VMSprayPartPage::TopSide), QList<C>({C::i, C::h, C::g}));

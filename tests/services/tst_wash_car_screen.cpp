@@ -198,8 +198,8 @@ private slots:
             const auto *cell = qobject_cast<washServiceListCell *>(table()->cellForRowAtIndexPath({0, row}));
             QVERIFY(cell);
             const TruncatingLabel *description = cell->serviceDescrition();
-            const QLabel *next = cell->goldToMoneyLabel()->isHidden() ? cell->serviceOriginalPrice()
-                                                                      : cell->goldToMoneyLabel();
+            const QLabel *next =
+                cell->goldToMoneyLabel()->isHidden() ? cell->serviceOriginalPrice() : cell->goldToMoneyLabel();
             QVERIFY(description->geometry().right() < next->x());
             const QString shown = description->shownText();
             if (shown != description->text()) {
@@ -235,8 +235,10 @@ private slots:
     // is refused, and the user stays with his choices.
     void aTamperedAmountIsRefused()
     {
-        QJsonObject cheap{{u"washServiceNo"_s, u"WS02"_s}, {u"washServiceName"_s, u"精致洗车"_s},
-                          {u"washPresentMarketPrice"_s, u"1.00"_s}, {u"goldNum"_s, 0}};
+        QJsonObject cheap{{u"washServiceNo"_s, u"WS02"_s},
+                          {u"washServiceName"_s, u"精致洗车"_s},
+                          {u"washPresentMarketPrice"_s, u"1.00"_s},
+                          {u"goldNum"_s, 0}};
         screen->setReply(u"washServiceList"_s, StandinReply::success(QJsonArray{cheap}));
         logIn();
         QVERIFY(open());

@@ -45,22 +45,22 @@ private slots:
             << L{basic, waxing, interior} << false << qint64(100) << qint64(25) << qint64(0) << qint64(23850) << false;
         QTest::newRow("largest allowance is spent")
             << L{basic, waxing, interior} << true << qint64(100) << qint64(25) << qint64(25) << qint64(21350) << true;
-        QTest::newRow("no service allows coins") << L{basic} << true << qint64(100) << qint64(0) << qint64(0)
-                                                 << qint64(3000) << false;
-        QTest::newRow("balance equals the allowance") << L{waxing} << true << qint64(10) << qint64(10) << qint64(10)
-                                                      << qint64(7850) << true;
-        QTest::newRow("balance below the allowance") << L{waxing} << true << qint64(9) << qint64(10) << qint64(0)
-                                                     << qint64(8850) << false;
+        QTest::newRow("no service allows coins")
+            << L{basic} << true << qint64(100) << qint64(0) << qint64(0) << qint64(3000) << false;
+        QTest::newRow("balance equals the allowance")
+            << L{waxing} << true << qint64(10) << qint64(10) << qint64(10) << qint64(7850) << true;
+        QTest::newRow("balance below the allowance")
+            << L{waxing} << true << qint64(9) << qint64(10) << qint64(0) << qint64(8850) << false;
         QTest::newRow("no balance") << L{waxing} << true << qint64(0) << qint64(10) << qint64(0) << qint64(8850)
                                     << false;
-        QTest::newRow("coins equal to the total") << L{service(2500, 25)} << true << qint64(100) << qint64(25)
-                                                  << qint64(25) << qint64(0) << true;
-        QTest::newRow("coins above the total") << L{service(2000, 25)} << true << qint64(100) << qint64(25)
-                                               << qint64(20) << qint64(0) << true;
-        QTest::newRow("coins above a total with fen") << L{service(2050, 25)} << true << qint64(100) << qint64(25)
-                                                      << qint64(20) << qint64(50) << true;
-        QTest::newRow("total below one yuan") << L{service(50, 25)} << true << qint64(100) << qint64(25) << qint64(0)
-                                              << qint64(50) << false;
+        QTest::newRow("coins equal to the total")
+            << L{service(2500, 25)} << true << qint64(100) << qint64(25) << qint64(25) << qint64(0) << true;
+        QTest::newRow("coins above the total")
+            << L{service(2000, 25)} << true << qint64(100) << qint64(25) << qint64(20) << qint64(0) << true;
+        QTest::newRow("coins above a total with fen")
+            << L{service(2050, 25)} << true << qint64(100) << qint64(25) << qint64(20) << qint64(50) << true;
+        QTest::newRow("total below one yuan")
+            << L{service(50, 25)} << true << qint64(100) << qint64(25) << qint64(0) << qint64(50) << false;
     }
 
     void totals()

@@ -91,7 +91,8 @@ private slots:
 
     void elementThatIsNoRecordGivesAnEmptyRow()
     {
-        const QList<VMWashServiceRow> rows = VMWashServiceRow::rowsFromReply(json(R"({"data": [7, {"washServiceNo": "W9"}]})"));
+        const QList<VMWashServiceRow> rows =
+            VMWashServiceRow::rowsFromReply(json(R"({"data": [7, {"washServiceNo": "W9"}]})"));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).serviceNo, QString());
         QCOMPARE(rows.at(1).serviceNo, u"W9"_s);

@@ -43,8 +43,8 @@ private:
 
     static QJsonObject booking(const QString &carId, const QString &mobileNo)
     {
-        return {{u"carId"_s, carId}, {u"name"_s, u"王小明"_s},       {u"sex"_s, 0},
-                {u"phoneNo"_s, u"13912345678"_s}, {u"mobileNo"_s, mobileNo}, {u"payMentState"_s, 0}};
+        return {{u"carId"_s, carId},       {u"name"_s, u"王小明"_s}, {u"sex"_s, 0}, {u"phoneNo"_s, u"13912345678"_s},
+                {u"mobileNo"_s, mobileNo}, {u"payMentState"_s, 0}};
     }
 
 private slots:
@@ -63,11 +63,11 @@ private slots:
             QCOMPARE(reply.value(u"status"_s).toString(), u"0"_s);
             const QJsonObject data = reply.value(u"data"_s).toObject();
             const QJsonObject details = data.value(u"carDetails"_s).toObject();
-            for (const QString &key : {u"brandName"_s, u"seriesName"_s, u"modelName"_s, u"licenceTime"_s,
-                                       u"drivingRange"_s, u"price"_s})
+            for (const QString &key :
+                 {u"brandName"_s, u"seriesName"_s, u"modelName"_s, u"licenceTime"_s, u"drivingRange"_s, u"price"_s})
                 QCOMPARE(details.value(key), row.value(key));
-            for (const QString &key : {u"carType"_s, u"bargainState"_s, u"fixedPrice"_s, u"cityId"_s,
-                                       u"carColorname"_s, u"norBrandId"_s, u"norSeriesId"_s, u"norModelId"_s})
+            for (const QString &key : {u"carType"_s, u"bargainState"_s, u"fixedPrice"_s, u"cityId"_s, u"carColorname"_s,
+                                       u"norBrandId"_s, u"norSeriesId"_s, u"norModelId"_s})
                 QCOMPARE(data.value(key), row.value(key));
             QVERIFY(data.value(u"series_level_id"_s).toInt() >= 1);
             QCOMPARE(data.value(u"configureIds"_s).toString().size(), 9);
@@ -90,10 +90,9 @@ private slots:
         QCOMPARE(carInfo(u"1"_s, QString()).value(u"data"_s).toObject().value(u"collectState"_s), QJsonValue(0));
         QCOMPARE(carInfo(u"2"_s, first).value(u"data"_s).toObject().value(u"collectState"_s), QJsonValue(0));
 
-        QCOMPARE(client(u"cancleCollectCar"_s, {{u"id"_s, u"1"_s}, {u"mobileNo"_s, second}})
-                     .value(u"status"_s)
-                     .toString(),
-                 u"0"_s);
+        QCOMPARE(
+            client(u"cancleCollectCar"_s, {{u"id"_s, u"1"_s}, {u"mobileNo"_s, second}}).value(u"status"_s).toString(),
+            u"0"_s);
         QCOMPARE(carInfo(u"1"_s, first).value(u"data"_s).toObject().value(u"collectState"_s), QJsonValue(1));
         client(u"cancleCollectCar"_s, {{u"id"_s, u"1"_s}, {u"mobileNo"_s, first}});
         QCOMPARE(carInfo(u"1"_s, first).value(u"data"_s).toObject().value(u"collectState"_s), QJsonValue(0));
@@ -123,14 +122,18 @@ private slots:
         QCOMPARE(order->goldNum, 0);
 
         const QString prepay = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
-        const QJsonObject pay{{u"mobileNo"_s, mobileNo}, {u"orderNo"_s, orderId}, {u"payMoney"_s, u"1"_s},
-                              {u"payType"_s, 2}, {u"goldNum"_s, 0}};
+        const QJsonObject pay{{u"mobileNo"_s, mobileNo},
+                              {u"orderNo"_s, orderId},
+                              {u"payMoney"_s, u"1"_s},
+                              {u"payType"_s, 2},
+                              {u"goldNum"_s, 0}};
         QCOMPARE(post(prepay, pay).value(u"status"_s).toString(), u"1"_s);
         QJsonObject due = pay;
         due.insert(u"payMoney"_s, u"3000"_s);
         QCOMPARE(post(prepay, due).value(u"status"_s).toString(), u"0"_s);
 
-        const QString second = client(u"lineBookingBuyCar"_s, params).value(u"data"_s).toObject().value(u"orderId"_s).toString();
+        const QString second =
+            client(u"lineBookingBuyCar"_s, params).value(u"data"_s).toObject().value(u"orderId"_s).toString();
         QVERIFY(!second.isEmpty());
         QVERIFY(second != orderId);
     }
@@ -143,8 +146,8 @@ private slots:
         QTest::newRow("signed out") << u"mobileNo"_s << QJsonValue(u""_s) << u"请先登录"_s;
         QTest::newRow("unknown car") << u"carId"_s << QJsonValue(u"999"_s) << u"车辆不存在"_s;
         QTest::newRow("no name") << u"name"_s << QJsonValue(u" "_s) << u"请填写联系人姓名"_s;
-        QTest::newRow("not a mobile number") << u"phoneNo"_s << QJsonValue(u"0516-88232088"_s)
-                                             << u"联系号码格式不正确"_s;
+        QTest::newRow("not a mobile number")
+            << u"phoneNo"_s << QJsonValue(u"0516-88232088"_s) << u"联系号码格式不正确"_s;
         QTest::newRow("sex as text") << u"sex"_s << QJsonValue(u"0"_s) << u"参数错误"_s;
         QTest::newRow("payment state missing") << u"payMentState"_s << QJsonValue() << u"参数错误"_s;
         QTest::newRow("sex out of range") << u"sex"_s << QJsonValue(1e308) << u"参数错误"_s;

@@ -55,7 +55,8 @@ class OrderListEndpointsTest : public QObject
     QJsonObject firstRow(const QString &endpoint, int orderState, bool withCar)
     {
         for (const QJsonObject &row : everyRow(endpoint)) {
-            if (row.value(u"orderState"_s).toInt() == orderState && row.value(u"carId"_s).toString().isEmpty() != withCar)
+            if (row.value(u"orderState"_s).toInt() == orderState
+                && row.value(u"carId"_s).toString().isEmpty() != withCar)
                 return row;
         }
         return {};
@@ -90,12 +91,12 @@ private slots:
             QVERIFY(row.value(u"id"_s).isString());
             QVERIFY(row.value(u"series_level_id"_s).toInt() >= 1);
             QVERIFY(row.value(u"carStoreBean"_s).isObject());
-            for (const QString &key : {u"createDate"_s, u"brandName"_s, u"seriesName"_s, u"modelName"_s,
-                                       u"carColorName"_s, u"carColorId"_s, u"carPic"_s, u"licenceTime"_s,
-                                       u"merchantName"_s, u"merchantPhoneNo"_s})
+            for (const QString &key :
+                 {u"createDate"_s, u"brandName"_s, u"seriesName"_s, u"modelName"_s, u"carColorName"_s, u"carColorId"_s,
+                  u"carPic"_s, u"licenceTime"_s, u"merchantName"_s, u"merchantPhoneNo"_s})
                 QVERIFY2(row.value(key).isString(), qPrintable(key));
-            for (const QString &key : {u"carType"_s, u"orderState"_s, u"payMentState"_s, u"type"_s, u"price"_s,
-                                       u"drivingRange"_s})
+            for (const QString &key :
+                 {u"carType"_s, u"orderState"_s, u"payMentState"_s, u"type"_s, u"price"_s, u"drivingRange"_s})
                 QVERIFY2(row.value(key).isDouble(), qPrintable(key));
             if (brokerage) {
                 QVERIFY(!row.value(u"name"_s).toString().isEmpty());
@@ -167,8 +168,8 @@ private slots:
         QCOMPARE(ids(), (QStringList{u"7"_s, u"3"_s}));
         const QJsonObject row = everyRow(u"collectCarList"_s).first();
         // The car list's own row, so the car row shows it alike.
-        const QJsonArray listed = client.list(u"carList"_s, {{u"pageno"_s, 1}, {u"pagesize"_s, 100}, {u"carType"_s, 2},
-                                                              {u"cityId"_s, u""_s}});
+        const QJsonArray listed = client.list(
+            u"carList"_s, {{u"pageno"_s, 1}, {u"pagesize"_s, 100}, {u"carType"_s, 2}, {u"cityId"_s, u""_s}});
         for (const QJsonValue &car : listed) {
             if (car.toObject().value(u"carid"_s) == QJsonValue(u"7"_s))
                 QCOMPARE(row, car.toObject());
@@ -180,10 +181,11 @@ private slots:
     // A booking is an unpaid order until Alipay says its deposit was paid.
     void bookingIsListedAndItsDepositPaid()
     {
-        const QJsonObject booking{{u"carId"_s, u"4"_s}, {u"name"_s, u"王小明"_s}, {u"sex"_s, 1},
-                                  {u"phoneNo"_s, u"13912345678"_s}, {u"mobileNo"_s, member}, {u"payMentState"_s, 1}};
-        const QString orderId = client.post(u"lineBookingBuyCar"_s, booking).value(u"data"_s).toObject()
-                                    .value(u"orderId"_s).toString();
+        const QJsonObject booking{{u"carId"_s, u"4"_s},    {u"name"_s, u"王小明"_s},
+                                  {u"sex"_s, 1},           {u"phoneNo"_s, u"13912345678"_s},
+                                  {u"mobileNo"_s, member}, {u"payMentState"_s, 1}};
+        const QString orderId =
+            client.post(u"lineBookingBuyCar"_s, booking).value(u"data"_s).toObject().value(u"orderId"_s).toString();
         const QJsonObject row = everyRow(u"appointmentOrderList"_s).first();
         QCOMPARE(row.value(u"id"_s).toString(), orderId);
         QCOMPARE(row.value(u"carId"_s).toString(), u"4"_s);
@@ -193,37 +195,46 @@ private slots:
         QCOMPARE(row.value(u"carType"_s), QJsonValue(1));
 
         const auto notice = [&](const QString &fee, const QString &status) {
-            return client.postForm(alipayNotice, PaymentTestSettings::signedAlipayNotice({{u"out_trade_no"_s, orderId},
-                                                                                          {u"total_fee"_s, fee},
-                                                                                          {u"trade_status"_s, status}}));
+            return client.postForm(
+                alipayNotice,
+                PaymentTestSettings::signedAlipayNotice(
+                    {{u"out_trade_no"_s, orderId}, {u"total_fee"_s, fee}, {u"trade_status"_s, status}}));
         };
         QCOMPARE(notice(u"3.00"_s, u"TRADE_SUCCESS"_s), "fail"_ba);
         QCOMPARE(notice(u"3000.00"_s, u"WAIT_BUYER_PAY"_s), "fail"_ba);
         QCOMPARE(rowOf(u"appointmentOrderList"_s, orderId).value(u"orderState"_s), QJsonValue(25));
         QCOMPARE(notice(u"3000.00"_s, u"TRADE_SUCCESS"_s), "success"_ba);
         QCOMPARE(rowOf(u"appointmentOrderList"_s, orderId).value(u"orderState"_s), QJsonValue(30));
-        const QJsonObject pay{{u"mobileNo"_s, member}, {u"orderNo"_s, orderId}, {u"payMoney"_s, u"3000"_s},
-                              {u"payType"_s, 2}, {u"goldNum"_s, 0}};
+        const QJsonObject pay{{u"mobileNo"_s, member},
+                              {u"orderNo"_s, orderId},
+                              {u"payMoney"_s, u"3000"_s},
+                              {u"payType"_s, 2},
+                              {u"goldNum"_s, 0}};
         QCOMPARE(client.post(prepay, pay).value(u"info"_s).toString(), u"订单无需支付"_s);
     }
 
     // Handing out a WeChat prepay order pays nothing: WeChat's notice for its prepay id does, once.
     void bookingDepositPaidByWeChatNotice()
     {
-        const QJsonObject booking{{u"carId"_s, u"4"_s}, {u"name"_s, u"王小明"_s}, {u"sex"_s, 1},
-                                  {u"phoneNo"_s, u"13912345678"_s}, {u"mobileNo"_s, member}, {u"payMentState"_s, 1}};
-        const QString orderId = client.post(u"lineBookingBuyCar"_s, booking).value(u"data"_s).toObject()
-                                    .value(u"orderId"_s).toString();
-        const QJsonObject pay{{u"mobileNo"_s, member}, {u"orderNo"_s, orderId}, {u"payMoney"_s, u"3000"_s},
-                              {u"payType"_s, 2}, {u"goldNum"_s, 0}};
+        const QJsonObject booking{{u"carId"_s, u"4"_s},    {u"name"_s, u"王小明"_s},
+                                  {u"sex"_s, 1},           {u"phoneNo"_s, u"13912345678"_s},
+                                  {u"mobileNo"_s, member}, {u"payMentState"_s, 1}};
+        const QString orderId =
+            client.post(u"lineBookingBuyCar"_s, booking).value(u"data"_s).toObject().value(u"orderId"_s).toString();
+        const QJsonObject pay{{u"mobileNo"_s, member},
+                              {u"orderNo"_s, orderId},
+                              {u"payMoney"_s, u"3000"_s},
+                              {u"payType"_s, 2},
+                              {u"goldNum"_s, 0}};
         const auto prepayId = [&] {
             return client.post(prepay, pay).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
         };
         const auto notice = [&](const QString &id, const char *result) {
-            return client.postForm(weChatNotice, PaymentTestSettings::signedWeChatNotice(
-                                                     {{u"return_code"_s, u"SUCCESS"_s},
-                                                      {u"result_code"_s, QString::fromLatin1(result)},
-                                                      {u"prepay_id"_s, id}}));
+            return client.postForm(
+                weChatNotice,
+                PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
+                                                         {u"result_code"_s, QString::fromLatin1(result)},
+                                                         {u"prepay_id"_s, id}}));
         };
         const auto state = [&] { return rowOf(u"appointmentOrderList"_s, orderId).value(u"orderState"_s); };
 
@@ -255,8 +266,9 @@ private slots:
         const QJsonObject order = firstRow(u"newCarBuyOrderList"_s, 20, false);
         const QString orderId = order.value(u"id"_s).toString();
         QVERIFY(!orderId.isEmpty());
-        const QJsonArray quotes = client.list(u"newCarOrderQuoteList"_s, {{u"id"_s, orderId}, {u"mobileNo"_s, member},
-                                                                          {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
+        const QJsonArray quotes =
+            client.list(u"newCarOrderQuoteList"_s,
+                        {{u"id"_s, orderId}, {u"mobileNo"_s, member}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
         QCOMPARE(quotes.size(), 3);
         bool withoutCommission = false;
         for (const QJsonValue &value : quotes) {
@@ -275,12 +287,14 @@ private slots:
                 QVERIFY(!store.value(key).toString().isEmpty());
         }
         QVERIFY(withoutCommission);
-        QCOMPARE(status(client.post(u"newCarOrderQuoteList"_s, {{u"id"_s, orderId}, {u"mobileNo"_s, u"13900000000"_s}})),
-                 u"1"_s);
+        QCOMPARE(
+            status(client.post(u"newCarOrderQuoteList"_s, {{u"id"_s, orderId}, {u"mobileNo"_s, u"13900000000"_s}})),
+            u"1"_s);
 
         const QJsonObject chosen = quotes.at(1).toObject();
         const QJsonObject choice{{u"mobileNo"_s, member}, {u"id"_s, chosen.value(u"id"_s)}};
-        QCOMPARE(status(client.post(u"choiceNewQuote"_s, {{u"mobileNo"_s, u"13900000000"_s}, {u"id"_s, chosen.value(u"id"_s)}})),
+        QCOMPARE(status(client.post(u"choiceNewQuote"_s,
+                                    {{u"mobileNo"_s, u"13900000000"_s}, {u"id"_s, chosen.value(u"id"_s)}})),
                  u"1"_s);
         QCOMPARE(status(client.post(u"choiceNewQuote"_s, choice)), u"0"_s);
         QCOMPARE(client.post(u"choiceNewQuote"_s, choice).value(u"info"_s).toString(), u"该订单已选择报价"_s);
@@ -295,7 +309,10 @@ private slots:
 
         // Its deposit is the series level × 1000 yuan, whatever the app offers.
         const qint64 level = priced.value(u"series_level_id"_s).toInt();
-        QJsonObject pay{{u"mobileNo"_s, member}, {u"orderNo"_s, orderId}, {u"payType"_s, 2}, {u"goldNum"_s, 0},
+        QJsonObject pay{{u"mobileNo"_s, member},
+                        {u"orderNo"_s, orderId},
+                        {u"payType"_s, 2},
+                        {u"goldNum"_s, 0},
                         {u"payMoney"_s, u"1"_s}};
         QCOMPARE(client.post(prepay, pay).value(u"info"_s).toString(), u"支付金额不符"_s);
         pay.insert(u"payMoney"_s, QString::number(level * 1000));
@@ -317,12 +334,13 @@ private slots:
             QVERIFY(quote.value(u"price"_s).toDouble() > 11 && quote.value(u"price"_s).toDouble() < 13);
         }
         QCOMPARE(client.list(u"quoteList"_s, params), quotes);
-        QCOMPARE(status(client.post(u"quoteList"_s, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, u"13900000000"_s}})), u"1"_s);
+        QCOMPARE(status(client.post(u"quoteList"_s, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, u"13900000000"_s}})),
+                 u"1"_s);
 
         const QString quoteId = quotes.at(2).toObject().value(u"quoteId"_s).toString();
         const QJsonObject choice{{u"quoteId"_s, quoteId}, {u"carOrderId"_s, u"9001"_s}, {u"mobileNo"_s, member}};
-        QCOMPARE(status(client.post(u"choiceQuote"_s, {{u"quoteId"_s, quoteId}, {u"carOrderId"_s, u"9002"_s},
-                                                       {u"mobileNo"_s, member}})),
+        QCOMPARE(status(client.post(u"choiceQuote"_s,
+                                    {{u"quoteId"_s, quoteId}, {u"carOrderId"_s, u"9002"_s}, {u"mobileNo"_s, member}})),
                  u"1"_s);
         QCOMPARE(status(client.post(u"choiceQuote"_s, choice)), u"0"_s);
         QCOMPARE(client.list(u"quoteList"_s, params).at(2).toObject().value(u"state"_s), QJsonValue(1));
@@ -350,8 +368,8 @@ private slots:
         DemoRecords &records = standin->state().records();
         records.add(OrderKinds::publishedCar, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}, {u"price"_s, 8.0}});
         const qsizetype quotesBefore = records.rows(OrderKinds::carQuote).size();
-        const QJsonObject reply =
-            client.post(u"quoteList"_s, {{u"id"_s, carId}, {u"mobileNo"_s, mobileNo}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
+        const QJsonObject reply = client.post(
+            u"quoteList"_s, {{u"id"_s, carId}, {u"mobileNo"_s, mobileNo}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
         QCOMPARE(status(reply), u"1"_s);
         QCOMPARE(records.rows(OrderKinds::carQuote).size(), quotesBefore);
 
@@ -359,16 +377,21 @@ private slots:
         const QJsonArray quotes = client.list(u"quoteList"_s, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}});
         QCOMPARE(quotes.size(), 3);
         const QJsonObject choice{{u"quoteId"_s, quotes.first().toObject().value(u"quoteId"_s)},
-                                 {u"carOrderId"_s, u"9001"_s}, {u"mobileNo"_s, u"13900000000"_s}};
+                                 {u"carOrderId"_s, u"9001"_s},
+                                 {u"mobileNo"_s, u"13900000000"_s}};
         QCOMPARE(client.post(u"choiceQuote"_s, choice).value(u"info"_s).toString(), u"报价不存在"_s);
-        QVERIFY(client.list(u"quoteList"_s, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}}).first().toObject()
-                    .value(u"state"_s) != QJsonValue(1));
+        QVERIFY(client.list(u"quoteList"_s, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}})
+                    .first()
+                    .toObject()
+                    .value(u"state"_s)
+                != QJsonValue(1));
     }
 
     // Dealers quoting on the member's own used car buy it: their words are a buyer's.
     void dealersQuotingOnAUsedCarSpeakAsBuyers()
     {
-        standin->state().records().add(OrderKinds::publishedCar, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}, {u"price"_s, 8.0}});
+        standin->state().records().add(OrderKinds::publishedCar,
+                                       {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}, {u"price"_s, 8.0}});
         const QJsonArray buying = client.list(u"quoteList"_s, {{u"id"_s, u"9001"_s}, {u"mobileNo"_s, member}});
         const QJsonObject quoted = firstRow(u"newCarBuyOrderList"_s, 20, false);
         QVERIFY(!quoted.isEmpty());

@@ -81,24 +81,24 @@ private slots:
         Fields stranger2 = alipayFields;
         stranger2.append({u"sign_type"_s, u"RSA2"_s});
         stranger2.append({u"sign"_s, *PaymentNoticeSigning::alipaySignature(alipayFields, stranger.privatePem)});
-        QTest::newRow("Alipay: signed by another key") << alipayPath << PaymentTestSettings::formOf(stranger2) << true
-                                                       << false;
+        QTest::newRow("Alipay: signed by another key")
+            << alipayPath << PaymentTestSettings::formOf(stranger2) << true << false;
         QTest::newRow("Alipay: amount changed after signing")
             << alipayPath << replaced(alipay, "total_fee=25.00", "total_fee=0.01") << true << false;
-        QTest::newRow("Alipay: another sign type") << alipayPath << replaced(alipay, "sign_type=RSA2", "sign_type=MD5")
-                                                   << true << false;
+        QTest::newRow("Alipay: another sign type")
+            << alipayPath << replaced(alipay, "sign_type=RSA2", "sign_type=MD5") << true << false;
         QTest::newRow("Alipay: a field named twice") << alipayPath << alipay + "&out_trade_no=WO2" << true << false;
 
         const QByteArray weChat = PaymentTestSettings::signedWeChatNotice(weChatFields);
         QTest::newRow("WeChat: signed with the API key") << weChatPath << weChat << true << true;
-        QTest::newRow("WeChat: MD5 with the API key") << weChatPath << weChatSignedWith(keys.weChatApiKey, u"MD5"_s)
-                                                      << true << true;
+        QTest::newRow("WeChat: MD5 with the API key")
+            << weChatPath << weChatSignedWith(keys.weChatApiKey, u"MD5"_s) << true << true;
         QTest::newRow("WeChat: no key to check with") << weChatPath << weChat << false << false;
-        QTest::newRow("WeChat: success sent by anyone") << weChatPath << PaymentTestSettings::formOf(weChatFields)
-                                                        << true << false;
+        QTest::newRow("WeChat: success sent by anyone")
+            << weChatPath << PaymentTestSettings::formOf(weChatFields) << true << false;
         QTest::newRow("WeChat: sign forged")
-            << weChatPath << PaymentTestSettings::formOf(weChatFields) + "&sign=0123456789ABCDEF0123456789ABCDEF" << true
-            << false;
+            << weChatPath << PaymentTestSettings::formOf(weChatFields) + "&sign=0123456789ABCDEF0123456789ABCDEF"
+            << true << false;
         QTest::newRow("WeChat: another merchant's key")
             << weChatPath << weChatSignedWith("0123456789abcdef0123456789abcdef", u"HMAC-SHA256"_s) << true << false;
         QTest::newRow("WeChat: prepay id changed after signing")
@@ -174,8 +174,10 @@ private slots:
         QFETCH(Fields, extra);
         QFETCH(bool, paid);
         const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
-        standin->setPaymentNoticeKeys(
-            {keys.alipayPublicPem, keys.weChatApiKey, {u"2088101568358171"_s, u"pay@example.com"_s}, u"2016000000000001"_s});
+        standin->setPaymentNoticeKeys({keys.alipayPublicPem,
+                                       keys.weChatApiKey,
+                                       {u"2088101568358171"_s, u"pay@example.com"_s},
+                                       u"2016000000000001"_s});
         const QByteArray form = PaymentTestSettings::signedAlipayNotice(alipayFields + extra);
         QCOMPARE(client.postForm(alipayPath, form), paid ? "success"_ba : "fail"_ba);
         QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->amountFen, paid ? 0 : 2500);
@@ -198,9 +200,11 @@ private slots:
         QTest::newRow("both named") << "[alipay]\nalipayPublicKeyFile=keys/alipay.pem\npartner=2088101568358171\n"
                                        "seller=pay@example.com\n[wechat]\napiKeyFile=keys/api-key\n"_ba
                                     << true << true << QStringList{u"2088101568358171"_s, u"pay@example.com"_s};
-        QTest::newRow("a file missing") << "[alipay]\nalipayPublicKeyFile=keys/nowhere.pem\n[wechat]\napiKeyFile=keys/api-key\n"_ba
-                                        << false << true << QStringList();
-        QTest::newRow("none named") << "[alipay]\npublicKeyFile=keys/alipay.pem\n"_ba << false << false << QStringList();
+        QTest::newRow("a file missing")
+            << "[alipay]\nalipayPublicKeyFile=keys/nowhere.pem\n[wechat]\napiKeyFile=keys/api-key\n"_ba << false << true
+            << QStringList();
+        QTest::newRow("none named") << "[alipay]\npublicKeyFile=keys/alipay.pem\n"_ba << false << false
+                                    << QStringList();
         QTest::newRow("no settings file") << QByteArray() << false << false << QStringList();
     }
 

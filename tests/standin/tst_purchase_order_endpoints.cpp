@@ -16,9 +16,16 @@ const QString prepay = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
 // The form as the new-car order screen sends it: 朗逸 2023款 1.5L 自动新逸版 (16 / 65 / 134).
 QJsonObject newCarForm()
 {
-    return {{u"norModelId"_s, u"134"_s}, {u"norSeriesId"_s, u"65"_s}, {u"norBrandId"_s, u"16"_s},
-            {u"name"_s, u"赵刚"_s}, {u"phoneNo"_s, u"13912340001"_s}, {u"mobileNo"_s, member},
-            {u"sex"_s, 0}, {u"payMentState"_s, 0}, {u"carColorId"_s, u"2"_s}, {u"interiorColorId"_s, u"51"_s},
+    return {{u"norModelId"_s, u"134"_s},
+            {u"norSeriesId"_s, u"65"_s},
+            {u"norBrandId"_s, u"16"_s},
+            {u"name"_s, u"赵刚"_s},
+            {u"phoneNo"_s, u"13912340001"_s},
+            {u"mobileNo"_s, member},
+            {u"sex"_s, 0},
+            {u"payMentState"_s, 0},
+            {u"carColorId"_s, u"2"_s},
+            {u"interiorColorId"_s, u"51"_s},
             {u"expectPrice"_s, u"9.5"_s}};
 }
 
@@ -68,7 +75,8 @@ private slots:
             QVERIFY(colour.value(u"rgb"_s).toString().startsWith(u'#'));
             QCOMPARE(colour.value(u"rgb"_s).toString().size(), 7);
             QVERIFY(!colour.value(u"name"_s).toString().isEmpty());
-            (colour.value(u"type"_s).toString() == u"CS"_s ? body : interior).insert(colour.value(u"id"_s).toString().toInt());
+            (colour.value(u"type"_s).toString() == u"CS"_s ? body : interior)
+                .insert(colour.value(u"id"_s).toString().toInt());
         }
         // Ids of the app's colour database: body 1 to 16, interior 51 to 57.
         QVERIFY(body.size() >= 4 && interior.size() >= 2);
@@ -77,7 +85,8 @@ private slots:
         for (const int id : interior)
             QVERIFY(id >= 51 && id <= 57);
         QCOMPARE(client.list(u"carColorList"_s, {{u"modelId"_s, u"134"_s}}), colours);
-        QCOMPARE(client.post(u"carColorList"_s, {{u"modelId"_s, u"99999"_s}}).value(u"info"_s).toString(), u"车型不存在"_s);
+        QCOMPARE(client.post(u"carColorList"_s, {{u"modelId"_s, u"99999"_s}}).value(u"info"_s).toString(),
+                 u"车型不存在"_s);
     }
 
     void stockCarsOfAModel_data()
@@ -99,8 +108,8 @@ private slots:
         QFETCH(int, level);
         QStringList found;
         for (int page = 1; page <= 3; ++page) {
-            const QJsonObject reply = client.post(u"checkCarState"_s,
-                                                  {{u"modelId"_s, modelId}, {u"pageno"_s, page}, {u"pagesize"_s, 1}});
+            const QJsonObject reply =
+                client.post(u"checkCarState"_s, {{u"modelId"_s, modelId}, {u"pageno"_s, page}, {u"pagesize"_s, 1}});
             const QJsonObject data = reply.value(u"data"_s).toObject();
             QCOMPARE(data.value(u"guidPrice"_s).toDouble(), guidePrice);
             QCOMPARE(data.value(u"series_level_id"_s), QJsonValue(level));
@@ -126,26 +135,35 @@ private slots:
         QTest::addColumn<int>("orderState");
         QTest::addColumn<QString>("carId");
         QTest::addColumn<int>("carType");
-        const QJsonObject usedWish{{u"minCarAge"_s, 2}, {u"maxCarAge"_s, 5}, {u"minMiles"_s, 10}, {u"maxMiles"_s, 999},
-                                   {u"minPrice"_s, 0}, {u"maxPrice"_s, 10}};
+        const QJsonObject usedWish{{u"minCarAge"_s, 2},  {u"maxCarAge"_s, 5}, {u"minMiles"_s, 10},
+                                   {u"maxMiles"_s, 999}, {u"minPrice"_s, 0},  {u"maxPrice"_s, 10}};
         const QJsonObject usedCarTexts{{u"minCarAge"_s, u"0"_s}, {u"maxCarAge"_s, u"2"_s}, {u"minMiles"_s, u"0"_s},
-                                       {u"maxMiles"_s, u"5"_s}, {u"minPrice"_s, u"0"_s}, {u"maxPrice"_s, u"10"_s}};
+                                       {u"maxMiles"_s, u"5"_s},  {u"minPrice"_s, u"0"_s},  {u"maxPrice"_s, u"10"_s}};
         // 本田 雅阁 旗舰版 (6 / 23 / 50): car 3 in stock; 宝马3系 330Li (4 / 12 / 27): used car 4.
-        const QJsonObject stockCar = with(newCarForm(), {{u"norModelId"_s, u"50"_s}, {u"norSeriesId"_s, u"23"_s},
-                                                         {u"norBrandId"_s, u"6"_s}, {u"carColorId"_s, u""_s},
-                                                         {u"interiorColorId"_s, u""_s}, {u"carId"_s, u"3"_s}});
+        const QJsonObject stockCar = with(newCarForm(),
+                                          {{u"norModelId"_s, u"50"_s},
+                                           {u"norSeriesId"_s, u"23"_s},
+                                           {u"norBrandId"_s, u"6"_s},
+                                           {u"carColorId"_s, u""_s},
+                                           {u"interiorColorId"_s, u""_s},
+                                           {u"carId"_s, u"3"_s}});
         const QJsonObject usedCar = with(with(newCarForm(), usedCarTexts),
-                                         {{u"norModelId"_s, u"27"_s}, {u"norSeriesId"_s, u"12"_s}, {u"norBrandId"_s, u"4"_s},
-                                          {u"carColorId"_s, u""_s}, {u"interiorColorId"_s, u""_s}, {u"carId"_s, u"4"_s}});
-        QTest::newRow("new, stock car") << u"createNewBuyCary"_s << stockCar << u"newCarBuyOrderList"_s << 25 << u"3"_s << 0;
+                                         {{u"norModelId"_s, u"27"_s},
+                                          {u"norSeriesId"_s, u"12"_s},
+                                          {u"norBrandId"_s, u"4"_s},
+                                          {u"carColorId"_s, u""_s},
+                                          {u"interiorColorId"_s, u""_s},
+                                          {u"carId"_s, u"4"_s}});
+        QTest::newRow("new, stock car") << u"createNewBuyCary"_s << stockCar << u"newCarBuyOrderList"_s << 25 << u"3"_s
+                                        << 0;
         QTest::newRow("new, no stock") << u"createNewBuyCarn"_s << newCarForm() << u"newCarBuyOrderList"_s << 20
                                        << QString() << 0;
-        QTest::newRow("new, own wish") << u"createPersonalNewBuyCarn"_s << newCarForm() << u"appointmentOrderList"_s << 20
-                                       << QString() << 0;
-        QTest::newRow("used, listed car") << u"createOldBuyCary"_s << usedCar << u"oldCarBuyOrderList"_s << 25 << u"4"_s
-                                          << 1;
-        QTest::newRow("used, wanted model") << u"createOldBuyCarn"_s << with(newCarForm(), usedWish)
-                                            << u"oldCarBuyOrderList"_s << 10 << QString() << 1;
+        QTest::newRow("new, own wish") << u"createPersonalNewBuyCarn"_s << newCarForm() << u"appointmentOrderList"_s
+                                       << 20 << QString() << 0;
+        QTest::newRow("used, listed car")
+            << u"createOldBuyCary"_s << usedCar << u"oldCarBuyOrderList"_s << 25 << u"4"_s << 1;
+        QTest::newRow("used, wanted model")
+            << u"createOldBuyCarn"_s << with(newCarForm(), usedWish) << u"oldCarBuyOrderList"_s << 10 << QString() << 1;
         QTest::newRow("used, own wish") << u"createPersonalOldBuyCarn"_s << with(newCarForm(), usedWish)
                                         << u"appointmentOrderList"_s << 10 << QString() << 1;
     }
@@ -201,13 +219,17 @@ private slots:
         QFETCH(QString, payMoney);
         QFETCH(QJsonValue, payType);
         QFETCH(QString, info);
-        const QJsonObject form = with(newCarForm(), {{u"norModelId"_s, u"50"_s}, {u"norSeriesId"_s, u"23"_s},
-                                                     {u"norBrandId"_s, u"6"_s}, {u"carId"_s, u"3"_s}});
+        const QJsonObject form = with(
+            newCarForm(),
+            {{u"norModelId"_s, u"50"_s}, {u"norSeriesId"_s, u"23"_s}, {u"norBrandId"_s, u"6"_s}, {u"carId"_s, u"3"_s}});
         const QString orderId =
             client.post(u"createNewBuyCary"_s, form).value(u"data"_s).toObject().value(u"orderId"_s).toString();
-        const QJsonObject reply = client.post(prepay, {{u"mobileNo"_s, member}, {u"orderNo"_s, orderId},
-                                                       {u"payMoney"_s, payMoney}, {u"payType"_s, payType},
-                                                       {u"goldNum"_s, 0}});
+        const QJsonObject reply = client.post(prepay,
+                                              {{u"mobileNo"_s, member},
+                                               {u"orderNo"_s, orderId},
+                                               {u"payMoney"_s, payMoney},
+                                               {u"payType"_s, payType},
+                                               {u"goldNum"_s, 0}});
         QCOMPARE(reply.value(u"info"_s).toString(), info);
     }
 
@@ -218,31 +240,35 @@ private slots:
         QTest::addColumn<QString>("info");
         QTest::newRow("signed out") << u"createNewBuyCarn"_s << QJsonObject{{u"mobileNo"_s, u""_s}} << u"请先登录"_s;
         QTest::newRow("no model") << u"createNewBuyCarn"_s << QJsonObject{{u"norModelId"_s, u""_s}} << u"请选择车型"_s;
-        QTest::newRow("model of another series") << u"createNewBuyCarn"_s << QJsonObject{{u"norSeriesId"_s, u"66"_s}}
-                                                 << u"车型信息不符"_s;
-        QTest::newRow("no name") << u"createNewBuyCarn"_s << QJsonObject{{u"name"_s, u" "_s}} << u"请填写购车客户姓名"_s;
-        QTest::newRow("no phone") << u"createNewBuyCarn"_s << QJsonObject{{u"phoneNo"_s, u""_s}} << u"联系电话格式不正确"_s;
-        QTest::newRow("price not a number") << u"createNewBuyCarn"_s << QJsonObject{{u"expectPrice"_s, u"十万"_s}}
-                                            << u"期望价格格式不正确"_s;
+        QTest::newRow("model of another series")
+            << u"createNewBuyCarn"_s << QJsonObject{{u"norSeriesId"_s, u"66"_s}} << u"车型信息不符"_s;
+        QTest::newRow("no name") << u"createNewBuyCarn"_s << QJsonObject{{u"name"_s, u" "_s}}
+                                 << u"请填写购车客户姓名"_s;
+        QTest::newRow("no phone") << u"createNewBuyCarn"_s << QJsonObject{{u"phoneNo"_s, u""_s}}
+                                  << u"联系电话格式不正确"_s;
+        QTest::newRow("price not a number")
+            << u"createNewBuyCarn"_s << QJsonObject{{u"expectPrice"_s, u"十万"_s}} << u"期望价格格式不正确"_s;
         QTest::newRow("unknown colour") << u"createNewBuyCarn"_s << QJsonObject{{u"carColorId"_s, u"51"_s}}
                                         << u"颜色不存在"_s;
         QTest::newRow("sex as text") << u"createNewBuyCarn"_s << QJsonObject{{u"sex"_s, u"0"_s}} << u"参数错误"_s;
         QTest::newRow("sex out of range") << u"createNewBuyCarn"_s << QJsonObject{{u"sex"_s, 1e308}} << u"参数错误"_s;
-        QTest::newRow("payment state -1") << u"createNewBuyCarn"_s << QJsonObject{{u"payMentState"_s, -1}}
-                                          << u"参数错误"_s;
-        QTest::newRow("ids as numbers") << u"createNewBuyCarn"_s << QJsonObject{{u"norModelId"_s, 134}} << u"参数错误"_s;
+        QTest::newRow("payment state -1")
+            << u"createNewBuyCarn"_s << QJsonObject{{u"payMentState"_s, -1}} << u"参数错误"_s;
+        QTest::newRow("ids as numbers") << u"createNewBuyCarn"_s << QJsonObject{{u"norModelId"_s, 134}}
+                                        << u"参数错误"_s;
         QTest::newRow("key missing") << u"createNewBuyCarn"_s << QJsonObject{{u"interiorColorId"_s, QJsonValue()}}
                                      << u"参数错误"_s;
-        QTest::newRow("stock car of another model") << u"createNewBuyCary"_s << QJsonObject{{u"carId"_s, u"3"_s}}
-                                                    << u"车辆信息不符"_s;
-        QTest::newRow("a used car as stock") << u"createNewBuyCary"_s
-                                             << QJsonObject{{u"carId"_s, u"1"_s}, {u"norModelId"_s, u"136"_s}}
-                                             << u"车辆信息不符"_s;
-        QTest::newRow("no such car") << u"createOldBuyCary"_s << QJsonObject{{u"carId"_s, u"999"_s}} << u"车辆信息不符"_s;
+        QTest::newRow("stock car of another model")
+            << u"createNewBuyCary"_s << QJsonObject{{u"carId"_s, u"3"_s}} << u"车辆信息不符"_s;
+        QTest::newRow("a used car as stock")
+            << u"createNewBuyCary"_s << QJsonObject{{u"carId"_s, u"1"_s}, {u"norModelId"_s, u"136"_s}}
+            << u"车辆信息不符"_s;
+        QTest::newRow("no such car") << u"createOldBuyCary"_s << QJsonObject{{u"carId"_s, u"999"_s}}
+                                     << u"车辆信息不符"_s;
         QTest::newRow("ranges missing") << u"createOldBuyCarn"_s << QJsonObject() << u"区间参数错误"_s;
         QTest::newRow("range upside down") << u"createPersonalOldBuyCarn"_s
                                            << QJsonObject{{u"minCarAge"_s, 5}, {u"maxCarAge"_s, 2}, {u"minMiles"_s, 0},
-                                                          {u"maxMiles"_s, 5}, {u"minPrice"_s, 0}, {u"maxPrice"_s, 10}}
+                                                          {u"maxMiles"_s, 5},  {u"minPrice"_s, 0},  {u"maxPrice"_s, 10}}
                                            << u"区间参数错误"_s;
     }
 

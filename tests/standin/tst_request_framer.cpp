@@ -46,32 +46,33 @@ private slots:
 
         QTest::newRow("GET") << "GET /images/a.png HTTP/1.1\r\nHost: a\r\n\r\n"_ba << 0 << qint64(1);
         QTest::newRow("POST with its body") << post + "Content-Length: 5\r\n\r\nabcde" << 0 << qint64(1);
-        QTest::newRow("two in a row") << post + "Content-Length: 2\r\n\r\nab" + post + "Content-Length: 0\r\n\r\n" << 0
-                                      << qint64(2);
+        QTest::newRow("two in a row") << post + "Content-Length: 2\r\n\r\nab" + post + "Content-Length: 0\r\n\r\n"
+                                      << 0 << qint64(2);
         QTest::newRow("blank lines before") << "\r\n\r\n" + post + "\r\n" << 0 << qint64(1);
         QTest::newRow("header block not ended yet") << post << 0 << qint64(0);
         QTest::newRow("body not ended yet") << post + "Content-Length: 5\r\n\r\nab" << 0 << qint64(0);
-        QTest::newRow("the same length twice") << post + "Content-Length: 1\r\nContent-Length: 1\r\n\r\nz" << 0
-                                               << qint64(1);
+        QTest::newRow("the same length twice")
+            << post + "Content-Length: 1\r\nContent-Length: 1\r\n\r\nz" << 0 << qint64(1);
 
         // Bodies over the path's bound, refused from what is declared.
         QTest::newRow("length over the bound") << post + "Content-Length: 11\r\n\r\n" << 413 << qint64(0);
         QTest::newRow("absurd length") << post + "Content-Length: 400000000000\r\n\r\n" << 413 << qint64(0);
-        QTest::newRow("upload under its own bound") << "POST /upload?a=1 HTTP/1.1\r\nContent-Length: 50\r\n\r\n"
-                                                           + QByteArray(50, 'u')
-                                                    << 0 << qint64(1);
-        QTest::newRow("upload over its own bound") << "POST /upload HTTP/1.1\r\nContent-Length: 101\r\n\r\n"_ba << 413
-                                                   << qint64(0);
+        QTest::newRow("upload under its own bound")
+            << "POST /upload?a=1 HTTP/1.1\r\nContent-Length: 50\r\n\r\n" + QByteArray(50, 'u') << 0 << qint64(1);
+        QTest::newRow("upload over its own bound")
+            << "POST /upload HTTP/1.1\r\nContent-Length: 101\r\n\r\n"_ba << 413 << qint64(0);
 
         // Chunked bodies: refused at the chunk that would pass the bound, before its bytes.
-        QTest::newRow("chunked within the bound") << chunked + "3\r\nabc\r\n7;ext=1\r\ndefghij\r\n0\r\n\r\n" << 0
-                                                  << qint64(1);
+        QTest::newRow("chunked within the bound") << chunked + "3\r\nabc\r\n7;ext=1\r\ndefghij\r\n0\r\n\r\n"
+                                                  << 0 << qint64(1);
         QTest::newRow("chunked with trailers") << chunked + "1\r\na\r\n0\r\nX-T: 1\r\n\r\n" << 0 << qint64(1);
         QTest::newRow("chunks passing the bound") << chunked + "6\r\nabcdef\r\n6\r\n" << 413 << qint64(0);
         QTest::newRow("one huge chunk announced") << chunked + "FFFFFFFF\r\n" << 413 << qint64(0);
-        QTest::newRow("upload's chunks within its bound") << "POST /upload HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
-                                                                 "32\r\n" + QByteArray(50, 'u') + "\r\n0\r\n\r\n"
-                                                          << 0 << qint64(1);
+        QTest::newRow("upload's chunks within its bound")
+            << "POST /upload HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+               "32\r\n"
+                + QByteArray(50, 'u') + "\r\n0\r\n\r\n"
+            << 0 << qint64(1);
 
         // Framing it cannot trust.
         QTest::newRow("length not a number") << post + "Content-Length: abc\r\n\r\n" << 400 << qint64(0);

@@ -36,14 +36,26 @@ private:
     {
         const QJsonObject upload = client.uploadPhoto().value(u"data"_s).toObject();
         QJsonObject params{
-            {u"mobileNo"_s, mobileNo}, {u"vinNum"_s, u"LSVNV2182N2123456"_s}, {u"modelId"_s, u"100136"_s},
-            {u"licenceTime"_s, u"2021-05-18"_s}, {u"cityId"_s, u"76"_s}, {u"carColorId"_s, u"1"_s},
-            {u"carColorName"_s, u"白色"_s}, {u"expectPrice"_s, u"8"_s}, {u"name"_s, u"王先生"_s},
-            {u"phone"_s, u"13912345678"_s}, {u"carContect"_s, u"一手车"_s}, {u"longitude"_s, u"128.998"_s},
-            {u"latitude"_s, u"31.876"_s}, {u"sex"_s, 1}, {u"transferTime"_s, 2}, {u"drivingRange"_s, u"3.5"_s},
+            {u"mobileNo"_s, mobileNo},
+            {u"vinNum"_s, u"LSVNV2182N2123456"_s},
+            {u"modelId"_s, u"100136"_s},
+            {u"licenceTime"_s, u"2021-05-18"_s},
+            {u"cityId"_s, u"76"_s},
+            {u"carColorId"_s, u"1"_s},
+            {u"carColorName"_s, u"白色"_s},
+            {u"expectPrice"_s, u"8"_s},
+            {u"name"_s, u"王先生"_s},
+            {u"phone"_s, u"13912345678"_s},
+            {u"carContect"_s, u"一手车"_s},
+            {u"longitude"_s, u"128.998"_s},
+            {u"latitude"_s, u"31.876"_s},
+            {u"sex"_s, 1},
+            {u"transferTime"_s, 2},
+            {u"drivingRange"_s, u"3.5"_s},
             {u"configureIds"_s, u"101000000"_s},
         };
-        for (const QString &slot : {u"forward"_s, u"obliqueFront"_s, u"side"_s, u"engine"_s, u"middleControl"_s, u"chair"_s}) {
+        for (const QString &slot :
+             {u"forward"_s, u"obliqueFront"_s, u"side"_s, u"engine"_s, u"middleControl"_s, u"chair"_s}) {
             params.insert(slot + u"Image"_s, QString());
             params.insert(slot + u"ThumbImage"_s, QString());
         }
@@ -201,16 +213,19 @@ private slots:
         const QJsonObject params = form(newUser);
         QCOMPARE(client.post(u"pubilshCar"_s, params).value(u"status"_s).toString(), u"0"_s);
         const QString carId = list(u"myUploadCarList"_s, newUser).first().toObject().value(u"carid"_s).toString();
-        const QJsonArray quotes = client.list(u"quoteList"_s, {{u"id"_s, carId}, {u"mobileNo"_s, newUser},
-                                                               {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
+        const QJsonArray quotes = client.list(
+            u"quoteList"_s, {{u"id"_s, carId}, {u"mobileNo"_s, newUser}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
         QVERIFY(!quotes.isEmpty());
         QCOMPARE(list(u"myUploadCarList"_s, newUser).first().toObject().value(u"orderState"_s), QJsonValue(1));
 
         const QJsonObject quote = quotes.last().toObject();
-        QCOMPARE(client.post(u"choiceQuote"_s, {{u"quoteId"_s, quote.value(u"quoteId"_s)}, {u"carOrderId"_s, carId},
-                                                {u"mobileNo"_s, newUser}})
-                     .value(u"status"_s).toString(),
-                 u"0"_s);
+        QCOMPARE(
+            client
+                .post(u"choiceQuote"_s,
+                      {{u"quoteId"_s, quote.value(u"quoteId"_s)}, {u"carOrderId"_s, carId}, {u"mobileNo"_s, newUser}})
+                .value(u"status"_s)
+                .toString(),
+            u"0"_s);
         const QJsonObject sold = list(u"myUploadCarList"_s, newUser).first().toObject();
         QCOMPARE(sold.value(u"orderState"_s), QJsonValue(2));
         QCOMPARE(sold.value(u"carStoreName"_s), quote.value(u"carStoreName"_s));
@@ -220,7 +235,8 @@ private slots:
         // A sold car stays on its list and can no longer be taken down.
         const QString code = logIn(newUser);
         QCOMPARE(client.post(u"downCar"_s, {{u"mobileNo"_s, newUser}, {u"pw"_s, code}, {u"carId"_s, carId}})
-                     .value(u"info"_s).toString(),
+                     .value(u"info"_s)
+                     .toString(),
                  u"车辆已售出，不能下架"_s);
     }
 
@@ -237,8 +253,8 @@ private slots:
     void listsArePagedNewestFirst()
     {
         QCOMPARE(carIds(list(u"myUploadCarList"_s, demoUser)), (QStringList{u"5002"_s, u"5001"_s}));
-        const QJsonObject second = client.post(u"myUploadCarList"_s,
-                                               {{u"mobileNo"_s, demoUser}, {u"pageno"_s, 2}, {u"pagesize"_s, 1}});
+        const QJsonObject second =
+            client.post(u"myUploadCarList"_s, {{u"mobileNo"_s, demoUser}, {u"pageno"_s, 2}, {u"pagesize"_s, 1}});
         QCOMPARE(carIds(second.value(u"data"_s).toArray()), QStringList{u"5001"_s});
         QCOMPARE(client.post(u"myUploadCarList"_s, {{u"mobileNo"_s, demoUser}, {u"pageno"_s, 3}, {u"pagesize"_s, 1}})
                      .value(u"data"_s)

@@ -30,8 +30,8 @@ private:
         QJsonArray beans;
         for (const QString &service : services)
             beans.append(QJsonObject{{u"washOrderContentNum"_s, 1}, {u"washOrderContentId"_s, service}});
-        return {{u"carStoreId"_s, u"101"_s}, {u"longitude"_s, u"117.95"_s}, {u"latitude"_s, u"33.91"_s},
-                {u"washOrderContentBeans"_s, beans}, {u"mobileNo"_s, mobileNo}, {u"goldNum"_s, coins}};
+        return {{u"carStoreId"_s, u"101"_s},         {u"longitude"_s, u"117.95"_s}, {u"latitude"_s, u"33.91"_s},
+                {u"washOrderContentBeans"_s, beans}, {u"mobileNo"_s, mobileNo},     {u"goldNum"_s, coins}};
     }
 
     QJsonObject sprayOrder(const QString &mobileNo, const ServiceLines &services, int coins)
@@ -39,20 +39,38 @@ private:
         QJsonArray lines;
         for (const auto &[service, count] : services) {
             const QJsonObject photo = client.uploadPhoto().value(u"data"_s).toObject();
-            lines.append(QJsonObject{{u"serviceNum"_s, count}, {u"thumbImage"_s, photo.value(u"breviaryImagePath"_s)},
-                                     {u"image"_s, photo.value(u"imagePath"_s)}, {u"serviceName"_s, service}});
+            lines.append(QJsonObject{{u"serviceNum"_s, count},
+                                     {u"thumbImage"_s, photo.value(u"breviaryImagePath"_s)},
+                                     {u"image"_s, photo.value(u"imagePath"_s)},
+                                     {u"serviceName"_s, service}});
         }
-        return {{u"seriesId"_s, u"65"_s}, {u"mobileNo"_s, mobileNo}, {u"pw"_s, u""_s},
-                {u"longitude"_s, u"117.95"_s}, {u"latitude"_s, u"33.91"_s}, {u"spiderContentList"_s, lines},
-                {u"carStoreId"_s, u"103"_s}, {u"series_level_id"_s, 5}, {u"phoneNo"_s, u"13912345678"_s},
-                {u"doorState"_s, 1}, {u"nightState"_s, 0}, {u"serviceType"_s, 0}, {u"name"_s, u"王先生"_s},
-                {u"carColor"_s, u""_s}, {u"mineState"_s, 0}, {u"goldNum"_s, coins}, {u"state"_s, 0}};
+        return {{u"seriesId"_s, u"65"_s},
+                {u"mobileNo"_s, mobileNo},
+                {u"pw"_s, u""_s},
+                {u"longitude"_s, u"117.95"_s},
+                {u"latitude"_s, u"33.91"_s},
+                {u"spiderContentList"_s, lines},
+                {u"carStoreId"_s, u"103"_s},
+                {u"series_level_id"_s, 5},
+                {u"phoneNo"_s, u"13912345678"_s},
+                {u"doorState"_s, 1},
+                {u"nightState"_s, 0},
+                {u"serviceType"_s, 0},
+                {u"name"_s, u"王先生"_s},
+                {u"carColor"_s, u""_s},
+                {u"mineState"_s, 0},
+                {u"goldNum"_s, coins},
+                {u"state"_s, 0}};
     }
 
     QJsonObject prepay(const QString &mobileNo, const QString &orderNo, const QString &payMoney, int payType, int coins)
     {
-        return client.post(prepayPath, {{u"mobileNo"_s, mobileNo}, {u"orderNo"_s, orderNo},
-                                            {u"payMoney"_s, payMoney}, {u"payType"_s, payType}, {u"goldNum"_s, coins}});
+        return client.post(prepayPath,
+                           {{u"mobileNo"_s, mobileNo},
+                            {u"orderNo"_s, orderNo},
+                            {u"payMoney"_s, payMoney},
+                            {u"payType"_s, payType},
+                            {u"goldNum"_s, coins}});
     }
 
     qint64 coins(const QString &mobileNo) { return standin->state().members().coins(mobileNo); }
@@ -100,10 +118,14 @@ private slots:
         QFETCH(int, page);
         QFETCH(int, size);
         QFETCH(int, rows);
-        const QJsonObject reply = client.post(endpoint, {{u"cityId"_s, u"11067"_s}, {u"areaId"_s, areaId},
-                                                         {u"longitude"_s, u"117.95"_s}, {u"latitude"_s, u"33.91"_s},
-                                                         {u"pageno"_s, page}, {u"pagesize"_s, size},
-                                                         {u"condition"_s, 1}});
+        const QJsonObject reply = client.post(endpoint,
+                                              {{u"cityId"_s, u"11067"_s},
+                                               {u"areaId"_s, areaId},
+                                               {u"longitude"_s, u"117.95"_s},
+                                               {u"latitude"_s, u"33.91"_s},
+                                               {u"pageno"_s, page},
+                                               {u"pagesize"_s, size},
+                                               {u"condition"_s, 1}});
         QCOMPARE(reply.value(u"status"_s).toString(), rows < 0 ? u"1"_s : u"0"_s);
         if (rows < 0)
             return;
@@ -129,9 +151,15 @@ private slots:
 
     void storesByRating()
     {
-        const QJsonArray stores = client.post(u"sprayStoreList"_s, {{u"cityId"_s, u"11067"_s}, {u"areaId"_s, u"1"_s},
-                                                                    {u"longitude"_s, u"117.95"_s}, {u"latitude"_s, u"33.91"_s},
-                                                                    {u"pageno"_s, 1}, {u"pagesize"_s, 20}, {u"condition"_s, 0}})
+        const QJsonArray stores = client
+                                      .post(u"sprayStoreList"_s,
+                                            {{u"cityId"_s, u"11067"_s},
+                                             {u"areaId"_s, u"1"_s},
+                                             {u"longitude"_s, u"117.95"_s},
+                                             {u"latitude"_s, u"33.91"_s},
+                                             {u"pageno"_s, 1},
+                                             {u"pagesize"_s, 20},
+                                             {u"condition"_s, 0}})
                                       .value(u"data"_s)
                                       .toArray();
         QCOMPARE(stores.first().toObject().value(u"highPraiseRate"_s).toString(), u"99%"_s);
@@ -178,11 +206,14 @@ private slots:
     void paidOrdersSpendCoins()
     {
         const QString orderId = client.post(u"createWashCarOrder"_s, washOrder(demoUser, {u"WS02"_s}, 10))
-                                    .value(u"data"_s).toObject().value(u"washCarOrderId"_s).toString();
+                                    .value(u"data"_s)
+                                    .toObject()
+                                    .value(u"washCarOrderId"_s)
+                                    .toString();
         QCOMPARE(coins(demoUser), 520);
         QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(-1));
-        const QString prepayId = prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"object"_s).toObject()
-                                     .value(u"prepayId"_s).toString();
+        const QString prepayId =
+            prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
         QVERIFY(!prepayId.isEmpty());
         QCOMPARE(coins(demoUser), 520);
         QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(-1));
@@ -194,14 +225,20 @@ private slots:
         QCOMPARE(coins(demoUser), 510);
         QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(0));
         QCOMPARE(prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"info"_s).toString(), u"订单无需支付"_s);
-        const QJsonObject record = client.post(u"goldConsumptionLog"_s, {{u"mobileNo"_s, demoUser}, {u"pageno"_s, 1},
-                                                                         {u"pageSize"_s, 20}})
-                                       .value(u"data"_s).toArray().first().toObject();
+        const QJsonObject record =
+            client.post(u"goldConsumptionLog"_s, {{u"mobileNo"_s, demoUser}, {u"pageno"_s, 1}, {u"pageSize"_s, 20}})
+                .value(u"data"_s)
+                .toArray()
+                .first()
+                .toObject();
         QCOMPARE(record.value(u"consumptionMoney"_s), QJsonValue(10));
         QCOMPARE(record.value(u"consumptionName"_s).toString(), u"洗车订单抵扣"_s);
 
         const QString free = client.post(u"createWashCarOrder"_s, washOrder(demoUser, {u"WS07"_s}, 10))
-                                 .value(u"data"_s).toObject().value(u"washCarOrderId"_s).toString();
+                                 .value(u"data"_s)
+                                 .toObject()
+                                 .value(u"washCarOrderId"_s)
+                                 .toString();
         QCOMPARE(coins(demoUser), 500);
         QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), free).value(u"washOrderType"_s), QJsonValue(0));
         QCOMPARE(prepay(demoUser, free, u"0.00"_s, 0, 10).value(u"info"_s).toString(), u"订单无需支付"_s);
@@ -211,8 +248,9 @@ private slots:
     void unpaidOrdersHoldTheirCoins()
     {
         QVERIFY(standin->state().members().spendCoins(newUser, 85)); // 15 left
-        QCOMPARE(client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS02"_s}, 10)).value(u"status"_s).toString(),
-                 u"0"_s);
+        QCOMPARE(
+            client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS02"_s}, 10)).value(u"status"_s).toString(),
+            u"0"_s);
         QCOMPARE(client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS02"_s}, 10)).value(u"info"_s).toString(),
                  u"虚拟币余额不足"_s);
         QCOMPARE(client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS01"_s}, 5)).value(u"status"_s).toString(),
@@ -237,16 +275,31 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, frontGuardPaint);
         QFETCH(int, coins);
-        const QJsonObject data = client.post(u"sparyContent"_s, {{u"seriesId"_s, seriesId}}).value(u"data"_s).toObject();
+        const QJsonObject data =
+            client.post(u"sparyContent"_s, {{u"seriesId"_s, seriesId}}).value(u"data"_s).toObject();
         QCOMPARE(data.value(u"series_level_id"_s), QJsonValue(level));
         QCOMPARE(data.value(u"goldNum"_s), QJsonValue(coins));
         QCOMPARE(data.value(u"front_guard_paint"_s), QJsonValue(frontGuardPaint));
         const QStringList paintOnly{u"left_rear"_s, u"right_rear"_s, u"handle"_s, u"body"_s};
-        const QStringList parts{u"front_guard"_s, u"right_front_guard"_s, u"left_front_guard"_s, u"back_guard"_s,
-                                u"right_back_guard"_s, u"left_back_guard"_s, u"roof"_s, u"trunk_cover"_s,
-                                u"engine_cover"_s, u"left_front_door"_s, u"left_back_door"_s, u"left_front_wing"_s,
-                                u"left_boder"_s, u"left_back_wing"_s, u"right_back_door"_s, u"right_front_door"_s,
-                                u"right_back_wing"_s, u"right_boder"_s, u"right_front_wing"_s};
+        const QStringList parts{u"front_guard"_s,
+                                u"right_front_guard"_s,
+                                u"left_front_guard"_s,
+                                u"back_guard"_s,
+                                u"right_back_guard"_s,
+                                u"left_back_guard"_s,
+                                u"roof"_s,
+                                u"trunk_cover"_s,
+                                u"engine_cover"_s,
+                                u"left_front_door"_s,
+                                u"left_back_door"_s,
+                                u"left_front_wing"_s,
+                                u"left_boder"_s,
+                                u"left_back_wing"_s,
+                                u"right_back_door"_s,
+                                u"right_front_door"_s,
+                                u"right_back_wing"_s,
+                                u"right_boder"_s,
+                                u"right_front_wing"_s};
         for (const QString &part : parts + paintOnly) {
             QVERIFY2(data.value(part + u"_paint"_s).toInt() > 0, qPrintable(part));
             QCOMPARE(data.contains(part + u"_both"_s), !paintOnly.contains(part));
@@ -261,12 +314,13 @@ private slots:
         QTest::addColumn<QString>("amount"); // or the refusal
         QTest::newRow("repair and paint, three handles, coins")
             << ServiceLines{{u"front_guard_both"_s, 1}, {u"handle_paint"_s, 3}} << 20 << u"870.00"_s;
-        QTest::newRow("two mirrors") << ServiceLines{{u"left_rear_paint"_s, 1}, {u"right_rear_paint"_s, 1}} << 0 << u"300.00"_s;
+        QTest::newRow("two mirrors") << ServiceLines{{u"left_rear_paint"_s, 1}, {u"right_rear_paint"_s, 1}} << 0
+                                     << u"300.00"_s;
         QTest::newRow("five handles") << ServiceLines{{u"handle_paint"_s, 5}} << 0 << u"参数错误"_s;
         QTest::newRow("two roofs") << ServiceLines{{u"roof_paint"_s, 2}} << 0 << u"参数错误"_s;
         QTest::newRow("repair of a mirror") << ServiceLines{{u"left_rear_both"_s, 1}} << 0 << u"服务项目不存在"_s;
-        QTest::newRow("more coins than the series allows") << ServiceLines{{u"roof_paint"_s, 1}} << 21
-                                                            << u"该订单最多可用20个虚拟币"_s;
+        QTest::newRow("more coins than the series allows")
+            << ServiceLines{{u"roof_paint"_s, 1}} << 21 << u"该订单最多可用20个虚拟币"_s;
     }
 
     void sprayOrderAmount()
@@ -283,8 +337,12 @@ private slots:
         QCOMPARE(prepay(demoUser, orderId, amount, 1, coins).value(u"status"_s).toString(), u"0"_s);
         const QJsonObject row = rowOf(list(u"sprayOrderList"_s, demoUser), orderId);
         QCOMPARE(row.value(u"sprayOrderContentList"_s).toArray().size(), services.size());
-        const QString name = row.value(u"sprayOrderContentList"_s).toArray().first().toObject()
-                                 .value(u"sprayOrderContentName"_s).toString();
+        const QString name = row.value(u"sprayOrderContentList"_s)
+                                 .toArray()
+                                 .first()
+                                 .toObject()
+                                 .value(u"sprayOrderContentName"_s)
+                                 .toString();
         QCOMPARE(name.split(u' ').size(), 2); // part and service type
     }
 
@@ -323,7 +381,8 @@ private slots:
 
         const QJsonArray spray = list(u"sprayOrderList"_s, demoUser);
         QCOMPARE(spray.size(), 2);
-        const QJsonObject item = spray.first().toObject().value(u"sprayOrderContentList"_s).toArray().first().toObject();
+        const QJsonObject item =
+            spray.first().toObject().value(u"sprayOrderContentList"_s).toArray().first().toObject();
         QCOMPARE(item.value(u"sprayOrderContentName"_s).toString(), u"前保险杠 修复+喷漆"_s);
         QCOMPARE(client.status(item.value(u"image"_s).toString()), 200);
         QCOMPARE(list(u"historySprayOrderList"_s, demoUser).size(), 1);

@@ -92,14 +92,14 @@ private slots:
         QTest::newRow("400 MB body declared") << post + "Content-Length: 400000000\r\n\r\n{" << 413 << false;
         QTest::newRow("body just over the bound") << post + "Content-Length: 65537\r\n\r\n" << 413 << false;
         QTest::newRow("upload over its bound") << upload + "Content-Length: 262145\r\n\r\n" << 413 << false;
-        QTest::newRow("chunk over the bound announced") << post + "Transfer-Encoding: chunked\r\n\r\n20000\r\n" << 413
-                                                        << false;
+        QTest::newRow("chunk over the bound announced") << post + "Transfer-Encoding: chunked\r\n\r\n20000\r\n"
+                                                        << 413 << false;
         QTest::newRow("header block over its bound") << post + "X-Pad: " + QByteArray(5000, 'p') << 431 << false;
         QTest::newRow("two lengths") << post + "Content-Length: 1\r\nContent-Length: 9\r\n\r\n" << 400 << false;
         // Lines must end with CRLF: a bare LF would frame requests otherwise than the server reads them.
         QTest::newRow("bare LF line ends") << "GET /images/none.png HTTP/1.1\nHost: 127.0.0.1\n\n"_ba << 400 << false;
-        QTest::newRow("one bare LF in the headers") << "GET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\n\r\n"_ba << 400
-                                                    << false;
+        QTest::newRow("one bare LF in the headers")
+            << "GET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\n\r\n"_ba << 400 << false;
         QTest::newRow("bare LF ending a chunk size") << post + "Transfer-Encoding: chunked\r\n\r\n2\nab\r\n0\r\n\r\n"
                                                      << 400 << false;
         // Pipelined: the first is answered, then the connection closes and the client sends the rest again.
@@ -113,9 +113,10 @@ private slots:
         QTest::newRow("opens and says nothing") << QByteArray() << 0 << false;
         QTest::newRow("stops within the headers") << "POST /Tarvoni/rs/cli"_ba << 0 << false;
         QTest::newRow("stops within the body") << post + "Content-Length: 100\r\n\r\n{\"mobileNo\"" << 0 << false;
-        QTest::newRow("stops within a chunked body") << post + "Transfer-Encoding: chunked\r\n\r\n5\r\nab" << 0 << false;
-        QTest::newRow("answered, then idle") << "GET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"_ba << 404
-                                             << true;
+        QTest::newRow("stops within a chunked body")
+            << post + "Transfer-Encoding: chunked\r\n\r\n5\r\nab" << 0 << false;
+        QTest::newRow("answered, then idle")
+            << "GET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"_ba << 404 << true;
     }
 
     void hostileClientsAreSeenOff()
@@ -139,7 +140,8 @@ private slots:
     {
         QSignalSpy received(server.get(), &StandinServer::requestReceived);
         RawClient client(server->port());
-        client.socket().write("POST /Tarvoni/rs/client/login HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n");
+        client.socket().write(
+            "POST /Tarvoni/rs/client/login HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n");
         const QByteArray chunk = "4000\r\n" + QByteArray(0x4000, 'x') + "\r\n";
         qint64 sent = 0;
         // Far more than the bound is on offer; it is refused as soon as the bound is passed.

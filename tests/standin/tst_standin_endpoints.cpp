@@ -46,9 +46,8 @@ private:
         part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uploadImage\""_ba);
         part.setBody(bytes);
         multiPart->append(part);
-        QNetworkReply *reply =
-            network.post(QNetworkRequest(QUrl(standin.baseUrl() + StandinServer::clientPath(u"uploadImage"_s))),
-                         multiPart);
+        QNetworkReply *reply = network.post(
+            QNetworkRequest(QUrl(standin.baseUrl() + StandinServer::clientPath(u"uploadImage"_s))), multiPart);
         multiPart->setParent(reply);
         return QJsonDocument::fromJson(wait(reply)).object();
     }
@@ -68,8 +67,7 @@ private:
         if (reply.value(u"status"_s).toString() != u"0"_s || said.isEmpty())
             return {};
         const QString line = said.last().first().toString();
-        const QRegularExpressionMatch match =
-            QRegularExpression(u"^验证码 %1: (\\d{6})$"_s.arg(mobileNo)).match(line);
+        const QRegularExpressionMatch match = QRegularExpression(u"^验证码 %1: (\\d{6})$"_s.arg(mobileNo)).match(line);
         return match.captured(1);
     }
 
@@ -185,8 +183,10 @@ private slots:
 
     void setPushAnswersWithTheNumber()
     {
-        const QJsonObject params{{u"mobileNo"_s, u"13812345678"_s}, {u"baiduChannelId"_s, u"c"_s},
-                                 {u"baiduUserId"_s, u"u"_s}, {u"LoginType"_s, 1}};
+        const QJsonObject params{{u"mobileNo"_s, u"13812345678"_s},
+                                 {u"baiduChannelId"_s, u"c"_s},
+                                 {u"baiduUserId"_s, u"u"_s},
+                                 {u"LoginType"_s, 1}};
         QCOMPARE(post(u"setPush"_s, params).value(u"status"_s).toString(), u"0"_s);
         QCOMPARE(standin->requests(u"setPush"_s).value(0).json, params);
         QCOMPARE(post(u"setPush"_s, {}).value(u"status"_s).toString(), u"1"_s);
@@ -257,10 +257,14 @@ private slots:
     // The welcome advertisement promises what a new member gets.
     void theAdvertisedWelcomeCoinsAreTheOnesGiven()
     {
-        const QString memo = post(u"adInfoList"_s, {}).value(u"data"_s).toArray().first().toObject()
-                                 .value(u"memo"_s).toString();
+        const QString memo =
+            post(u"adInfoList"_s, {}).value(u"data"_s).toArray().first().toObject().value(u"memo"_s).toString();
         const qint64 coins = post(u"memberInfo"_s, {{u"mobileNo"_s, u"13912345670"_s}})
-                                 .value(u"data"_s).toObject().value(u"goldNum"_s).toVariant().toLongLong();
+                                 .value(u"data"_s)
+                                 .toObject()
+                                 .value(u"goldNum"_s)
+                                 .toVariant()
+                                 .toLongLong();
         QVERIFY(coins > 0);
         QVERIFY2(memo.contains(u"<b>%1</b>个虚拟币"_s.arg(coins)), qPrintable(memo));
     }
@@ -271,7 +275,9 @@ private slots:
     }
     void carListFiltersAndPagesTheDemoCars()
     {
-        const auto cars = [this](const QJsonObject &params) { return post(u"carList"_s, params).value(u"data"_s).toArray(); };
+        const auto cars = [this](const QJsonObject &params) {
+            return post(u"carList"_s, params).value(u"data"_s).toArray();
+        };
         // The served county, both kinds: two pages, then nothing.
         QJsonObject page{{u"cityId"_s, u"11067"_s}, {u"carType"_s, 2}, {u"pagesize"_s, 20}};
         QList<qsizetype> sizes;
@@ -282,7 +288,8 @@ private slots:
         QCOMPARE(sizes, QList<qsizetype>({0, 20, 19, 0}));
         // Paging values no list sends are answered, not overflowed.
         for (const QJsonValue &odd : {QJsonValue(9.2e18), QJsonValue(-9.2e18), QJsonValue(1e300), QJsonValue(u"nan"_s)})
-            QVERIFY(cars({{u"pageno"_s, odd}, {u"pagesize"_s, odd}, {u"condition"_s, odd}, {u"carType"_s, odd}}).isEmpty());
+            QVERIFY(
+                cars({{u"pageno"_s, odd}, {u"pagesize"_s, odd}, {u"condition"_s, odd}, {u"carType"_s, odd}}).isEmpty());
         QCOMPARE(cars({{u"pageno"_s, 1}, {u"pagesize"_s, 1e300}, {u"cityId"_s, u""_s}}).size(), 48);
 
         // A city's code takes its districts; the county's own id and code are the same place.
@@ -291,8 +298,12 @@ private slots:
         QCOMPARE(cars({{u"cityId"_s, u"3203"_s}, {u"pagesize"_s, 100}}).size(), county + 5); // 鼓楼区 has five
         QCOMPARE(cars({{u"cityId"_s, u""_s}, {u"pagesize"_s, 100}}).size(), 48);
 
-        const QJsonArray used = cars({{u"cityId"_s, u""_s}, {u"carType"_s, 1}, {u"brandId"_s, u"4"_s},
-                                      {u"minPrice"_s, 11}, {u"maxPrice"_s, 40}, {u"condition"_s, 1}});
+        const QJsonArray used = cars({{u"cityId"_s, u""_s},
+                                      {u"carType"_s, 1},
+                                      {u"brandId"_s, u"4"_s},
+                                      {u"minPrice"_s, 11},
+                                      {u"maxPrice"_s, 40},
+                                      {u"condition"_s, 1}});
         QVERIFY(!used.isEmpty());
         double previous = 1e9;
         for (const QJsonValue &value : used) {

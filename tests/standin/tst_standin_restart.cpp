@@ -88,16 +88,17 @@ class StandinRestartTest : public QObject
     {
         const QJsonArray beans{QJsonObject{{u"washOrderContentId"_s, u"WS01"_s}, {u"washOrderContentNum"_s, 1}}};
         const QJsonObject reply = client.post(u"createWashCarOrder"_s,
-                                              {{u"mobileNo"_s, member}, {u"carStoreId"_s, u"101"_s},
-                                               {u"washOrderContentBeans"_s, beans}, {u"goldNum"_s, 0}});
+                                              {{u"mobileNo"_s, member},
+                                               {u"carStoreId"_s, u"101"_s},
+                                               {u"washOrderContentBeans"_s, beans},
+                                               {u"goldNum"_s, 0}});
         return reply.value(u"data"_s).toObject().value(u"washCarOrderId"_s).toString();
     }
 
     QByteArray alipayNotice(const QString &orderId)
     {
-        return PaymentTestSettings::signedAlipayNotice({{u"out_trade_no"_s, orderId},
-                                                        {u"total_fee"_s, u"25.00"_s},
-                                                        {u"trade_status"_s, u"TRADE_SUCCESS"_s}});
+        return PaymentTestSettings::signedAlipayNotice(
+            {{u"out_trade_no"_s, orderId}, {u"total_fee"_s, u"25.00"_s}, {u"trade_status"_s, u"TRADE_SUCCESS"_s}});
     }
 
 private slots:
@@ -147,13 +148,24 @@ private slots:
         QCOMPARE(client.status(m_baseUrl + pathOf(image)), 200);
         QCOMPARE(client.status(m_baseUrl + pathOf(thumbnail)), 200);
         QJsonObject form{
-            {u"mobileNo"_s, member}, {u"vinNum"_s, u"LSVNV2182N2123456"_s}, {u"modelId"_s, u"100136"_s},
-            {u"licenceTime"_s, u"2021-05-18"_s}, {u"cityId"_s, u"76"_s}, {u"carColorId"_s, u"1"_s},
-            {u"carColorName"_s, u"白色"_s}, {u"expectPrice"_s, u"8"_s}, {u"name"_s, u"王先生"_s},
-            {u"phone"_s, member}, {u"carContect"_s, u"一手车"_s}, {u"sex"_s, 1}, {u"transferTime"_s, 2},
-            {u"drivingRange"_s, u"3.5"_s}, {u"configureIds"_s, u"101000000"_s},
+            {u"mobileNo"_s, member},
+            {u"vinNum"_s, u"LSVNV2182N2123456"_s},
+            {u"modelId"_s, u"100136"_s},
+            {u"licenceTime"_s, u"2021-05-18"_s},
+            {u"cityId"_s, u"76"_s},
+            {u"carColorId"_s, u"1"_s},
+            {u"carColorName"_s, u"白色"_s},
+            {u"expectPrice"_s, u"8"_s},
+            {u"name"_s, u"王先生"_s},
+            {u"phone"_s, member},
+            {u"carContect"_s, u"一手车"_s},
+            {u"sex"_s, 1},
+            {u"transferTime"_s, 2},
+            {u"drivingRange"_s, u"3.5"_s},
+            {u"configureIds"_s, u"101000000"_s},
         };
-        for (const QString &slot : {u"forward"_s, u"obliqueFront"_s, u"side"_s, u"engine"_s, u"middleControl"_s, u"chair"_s}) {
+        for (const QString &slot :
+             {u"forward"_s, u"obliqueFront"_s, u"side"_s, u"engine"_s, u"middleControl"_s, u"chair"_s}) {
             form.insert(slot + u"Image"_s, QString());
             form.insert(slot + u"ThumbImage"_s, QString());
         }
@@ -170,8 +182,7 @@ private slots:
 
     void favouritesSurvive()
     {
-        QCOMPARE(client.post(u"collectCar"_s, {{u"mobileNo"_s, member}, {u"id"_s, u"1"_s}}).value(u"status"_s),
-                 u"0"_s);
+        QCOMPARE(client.post(u"collectCar"_s, {{u"mobileNo"_s, member}, {u"id"_s, u"1"_s}}).value(u"status"_s), u"0"_s);
         restart();
         const QJsonArray cars =
             client.list(u"collectCarList"_s, {{u"mobileNo"_s, member}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});

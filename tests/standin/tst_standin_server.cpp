@@ -163,10 +163,10 @@ private slots:
         const QString notPost = u"只接受 POST 请求"_s;
         const QString notObject = u"请求格式错误：请求体应为 JSON 对象"_s;
         QTest::newRow("GET") << login << false << QByteArray() << 405 << notPost;
-        QTest::newRow("GET of an unknown endpoint") << u"/Tarvoni/rs/client/noSuchThing"_s << false << QByteArray()
-                                                    << 405 << notPost;
-        QTest::newRow("GET of the prepay order") << u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s << false
-                                                 << QByteArray() << 405 << notPost;
+        QTest::newRow("GET of an unknown endpoint")
+            << u"/Tarvoni/rs/client/noSuchThing"_s << false << QByteArray() << 405 << notPost;
+        QTest::newRow("GET of the prepay order")
+            << u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s << false << QByteArray() << 405 << notPost;
         QTest::newRow("JSON array") << login << true << R"([{"mobileNo":"13812345678"}])"_ba << 200 << notObject;
         QTest::newRow("JSON text") << login << true << R"("13812345678")"_ba << 200 << notObject;
         QTest::newRow("not JSON") << login << true << "mobileNo=13812345678"_ba << 200 << notObject;

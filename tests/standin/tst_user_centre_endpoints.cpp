@@ -52,8 +52,9 @@ private slots:
                 total += listed(endpoint, demoUser);
             return QJsonValue(total);
         };
-        QCOMPARE(counts.value(u"consumptionNum"_s), lists({u"washOrderList"_s, u"sprayOrderList"_s,
-                                                          u"historyWashOrderList"_s, u"historySprayOrderList"_s}));
+        QCOMPARE(
+            counts.value(u"consumptionNum"_s),
+            lists({u"washOrderList"_s, u"sprayOrderList"_s, u"historyWashOrderList"_s, u"historySprayOrderList"_s}));
         QCOMPARE(counts.value(u"buyCarNum"_s), lists({u"appointmentOrderList"_s}));
         QCOMPARE(counts.value(u"uploadNum"_s), lists({u"myUploadCarList"_s}));
         QCOMPARE(counts.value(u"economicNum"_s),
@@ -70,12 +71,13 @@ private slots:
         QTest::addColumn<QJsonObject>("params");
         QTest::addColumn<QString>("count");
         QTest::newRow("a favourite") << u"collectCar"_s << QJsonObject{{u"id"_s, u"3"_s}} << u"collectNum"_s;
-        QTest::newRow("a wash order")
-            << u"createWashCarOrder"_s
-            << QJsonObject{{u"carStoreId"_s, u"101"_s}, {u"goldNum"_s, 0},
-                           {u"washOrderContentBeans"_s, QJsonArray{QJsonObject{{u"washOrderContentNum"_s, 1},
-                                                                               {u"washOrderContentId"_s, u"WS01"_s}}}}}
-            << u"consumptionNum"_s;
+        QTest::newRow("a wash order") << u"createWashCarOrder"_s
+                                      << QJsonObject{{u"carStoreId"_s, u"101"_s},
+                                                     {u"goldNum"_s, 0},
+                                                     {u"washOrderContentBeans"_s,
+                                                      QJsonArray{QJsonObject{{u"washOrderContentNum"_s, 1},
+                                                                             {u"washOrderContentId"_s, u"WS01"_s}}}}}
+                                      << u"consumptionNum"_s;
     }
 
     void countsFollowTheOrders()
@@ -84,7 +86,8 @@ private slots:
         QFETCH(QJsonObject, params);
         QFETCH(QString, count);
         const QJsonObject before = data(u"myOrderInfo"_s, newUser);
-        for (const QString &key : {u"consumptionNum"_s, u"buyCarNum"_s, u"uploadNum"_s, u"economicNum"_s, u"collectNum"_s})
+        for (const QString &key :
+             {u"consumptionNum"_s, u"buyCarNum"_s, u"uploadNum"_s, u"economicNum"_s, u"collectNum"_s})
             QCOMPARE(before.value(key), QJsonValue(0));
         QCOMPARE(before.value(u"recomedCoe"_s).toString(), u"VM345678"_s);
         params.insert(u"mobileNo"_s, newUser);
@@ -127,7 +130,9 @@ private slots:
         QFETCH(QJsonValue, pageSize);
         QFETCH(QList<int>, coins);
         const QJsonArray records =
-            client.post(u"goldConsumptionLog"_s, {{u"mobileNo"_s, demoUser}, {u"pageno"_s, page}, {u"pageSize"_s, pageSize}})
+            client
+                .post(u"goldConsumptionLog"_s,
+                      {{u"mobileNo"_s, demoUser}, {u"pageno"_s, page}, {u"pageSize"_s, pageSize}})
                 .value(u"data"_s)
                 .toArray();
         QList<int> found;
@@ -144,10 +149,12 @@ private slots:
         QCOMPARE(client.status(standard), 200);
         const QString uploaded = client.uploadPhoto().value(u"data"_s).toObject().value(u"imagePath"_s).toString();
         QCOMPARE(client.post(u"setImage"_s, {{u"imagePath"_s, u"/images/ad-1.png"_s}, {u"mobileNo"_s, newUser}})
-                     .value(u"status"_s).toString(),
+                     .value(u"status"_s)
+                     .toString(),
                  u"1"_s);
         QCOMPARE(client.post(u"setImage"_s, {{u"imagePath"_s, uploaded}, {u"mobileNo"_s, newUser}})
-                     .value(u"status"_s).toString(),
+                     .value(u"status"_s)
+                     .toString(),
                  u"0"_s);
         QCOMPARE(client.post(u"getImage"_s, {{u"mobileNo"_s, newUser}}).value(u"data"_s).toString(), uploaded);
         QCOMPARE(client.post(u"getImage"_s, {{u"mobileNo"_s, demoUser}}).value(u"data"_s).toString(), standard);

@@ -108,8 +108,10 @@ private slots:
         QFETCH(QString, message);
         Car car;
         QString token = u"test-valuation-token"_s;
-        const QHash<QString, QString *> fields{{u"token"_s, &token}, {u"modelId"_s, &car.modelId},
-                                               {u"regDate"_s, &car.regDate}, {u"mile"_s, &car.mile},
+        const QHash<QString, QString *> fields{{u"token"_s, &token},
+                                               {u"modelId"_s, &car.modelId},
+                                               {u"regDate"_s, &car.regDate},
+                                               {u"mile"_s, &car.mile},
                                                {u"zone"_s, &car.zone}};
         *fields.value(key) = value;
         const QJsonObject reply = valuation(car, token);

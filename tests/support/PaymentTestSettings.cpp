@@ -94,7 +94,8 @@ QByteArray signedAlipayNotice(PaymentNoticeSender::Fields fields)
 QByteArray signedWeChatNotice(PaymentNoticeSender::Fields fields)
 {
     fields.append({u"sign_type"_s, u"HMAC-SHA256"_s});
-    fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, noticeKeys().weChatApiKey, u"HMAC-SHA256"_s)});
+    fields.append(
+        {u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, noticeKeys().weChatApiKey, u"HMAC-SHA256"_s)});
     return formOf(fields);
 }
 

@@ -21,7 +21,8 @@ bool TestSupport::shownOnlyInTheirRows(const QList<QWidget *> &cells, const Tabl
         if (!cell->isVisible())
             continue;
         const std::optional<IndexPath> row = table->indexPathForCell(cell);
-        if (!row || cell->parentWidget() != table->contentView() || cell->geometry() != table->rectForRowAtIndexPath(*row))
+        if (!row || cell->parentWidget() != table->contentView()
+            || cell->geometry() != table->rectForRowAtIndexPath(*row))
             return false;
     }
     return true;

@@ -44,8 +44,7 @@ QByteArray StandinClient::postForm(const QString &path, const QByteArray &form)
 
 QJsonObject StandinClient::get(const QString &pathAndQuery)
 {
-    return QJsonDocument::fromJson(wait(m_network.get(QNetworkRequest(QUrl(m_baseUrl() + pathAndQuery)))))
-        .object();
+    return QJsonDocument::fromJson(wait(m_network.get(QNetworkRequest(QUrl(m_baseUrl() + pathAndQuery))))).object();
 }
 
 QJsonArray StandinClient::list(const QString &endpoint, const QJsonObject &params)

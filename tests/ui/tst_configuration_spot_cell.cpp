@@ -1,8 +1,8 @@
-#include "ui/carConfigretionSpotCell.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "tests/support/TestSupport.h"
 #include "ui/UIColor+Velmora.h"
+#include "ui/carConfigretionSpotCell.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,7 +25,8 @@ QString shownFlags(const carConfigretionSpotCell &cell)
 {
     QString shown;
     for (int i = 0; i < carConfigretionSpotCell::SpotCount; ++i) {
-        const bool litColour = cell.labelArray().at(i)->palette().color(QPalette::WindowText) == UIColor::confirmButtonColor();
+        const bool litColour =
+            cell.labelArray().at(i)->palette().color(QPalette::WindowText) == UIColor::confirmButtonColor();
         const QImage expected = Images::imageNamed(u"spot%1-%2.png"_s.arg(i).arg(litColour ? 1 : 0)).toImage();
         if (expected.isNull() || cell.imgArray().at(i)->image().toImage() != expected)
             shown.append(u'?');
@@ -39,7 +40,8 @@ QString shownFlags(const carConfigretionSpotCell &cell)
 QPoint spotCentre(const carConfigretionSpotCell &cell, int index)
 {
     const QRect board = cell.contentBoardView()->geometry();
-    return board.topLeft() + QPoint(board.width() * (2 * (index % 3) + 1) / 6, board.height() * (2 * (index / 3) + 1) / 6);
+    return board.topLeft()
+        + QPoint(board.width() * (2 * (index % 3) + 1) / 6, board.height() * (2 * (index / 3) + 1) / 6);
 }
 
 } // namespace
@@ -64,9 +66,9 @@ private slots:
         QCOMPARE(cell->spotConfigArray(), QStringList(9, u"0"_s));
         QCOMPARE(cell->configureIds(), u"000000000"_s);
         QCOMPARE(shownFlags(*cell), u"000000000"_s);
-        const QStringList outlets = {u"oneKeyImgView"_s, u"absImgView"_s, u"carSteayImgView"_s, u"radarImgView"_s,
-                                     u"fixedSpeedImgView"_s, u"warmMirrorImgView"_s, u"lightImgView"_s, u"psiImgView"_s,
-                                     u"windowImgView"_s};
+        const QStringList outlets = {u"oneKeyImgView"_s, u"absImgView"_s,        u"carSteayImgView"_s,
+                                     u"radarImgView"_s,  u"fixedSpeedImgView"_s, u"warmMirrorImgView"_s,
+                                     u"lightImgView"_s,  u"psiImgView"_s,        u"windowImgView"_s};
         for (int i = 0; i < 9; ++i) {
             QCOMPARE(cell->imgArray().at(i)->objectName(), outlets.at(i));
             QVERIFY(!cell->labelArray().at(i)->text().isEmpty());

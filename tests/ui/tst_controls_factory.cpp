@@ -196,7 +196,8 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<QList<int>>("separatorTops");
         QTest::addColumn<QList<int>>("arrowTops");
-        QTest::newRow("three rows") << 44.0 << 3u << QList<int>{0, 2} << 132 << QList<int>{42, 86} << QList<int>{16, 104};
+        QTest::newRow("three rows") << 44.0 << 3u << QList<int>{0, 2} << 132 << QList<int>{42, 86}
+                                    << QList<int>{16, 104};
         QTest::newRow("one row") << 44.0 << 1u << QList<int>{0} << 44 << QList<int>{} << QList<int>{16};
         QTest::newRow("no rows keeps the arrows") << 44.0 << 0u << QList<int>{1} << 0 << QList<int>{} << QList<int>{60};
         QTest::newRow("a row twice") << 50.0 << 2u << QList<int>{1, 1} << 100 << QList<int>{48} << QList<int>{69, 69};

@@ -75,7 +75,8 @@ private slots:
     void builtInTitles()
     {
         auto *menu = placeMenu(new RJDropDownMenu);
-        QCOMPARE(menu->dataDic().value(u"titles"_s).toStringList(), QStringList({u"默认排序"_s, u"全部品牌"_s, u"高级筛选"_s}));
+        QCOMPARE(menu->dataDic().value(u"titles"_s).toStringList(),
+                 QStringList({u"默认排序"_s, u"全部品牌"_s, u"高级筛选"_s}));
         QCOMPARE(menu->mapperDic(), QVariantMap());
         QCOMPARE(menu->currentSelectedTitleIndex(), 100u);
         QVERIFY(!menu->menuDropViewShowed());
@@ -241,10 +242,12 @@ private slots:
     {
         const QVariantMap mapper{{u"titleMapper"_s, QVariantMap{{u"城市"_s, u"11067"_s}}}};
         auto *menu = placeMenu(new RJDropDownMenu(
-            structure({{u"排序"_s, {u"升序"_s, u"降序"_s}}, {u"城市"_s, {}}}, {u"排序"_s, u"城市"_s, u"车型"_s}), mapper));
+            structure({{u"排序"_s, {u"升序"_s, u"降序"_s}}, {u"城市"_s, {}}}, {u"排序"_s, u"城市"_s, u"车型"_s}),
+            mapper));
         QCOMPARE(menu->mapperDic(), mapper);
         // Code-built bars keep 10 points between a title and its arrow.
-        QCOMPARE(menu->titleImagesArray().at(0)->geometry().left() - menu->titleLablesArray().at(0)->geometry().right() - 1,
+        QCOMPARE(menu->titleImagesArray().at(0)->geometry().left() - menu->titleLablesArray().at(0)->geometry().right()
+                     - 1,
                  10);
         tap(menu, {187, 16});
         tap(menu, {300, 16}); // no entry in the structure: acts at once, unmapped
@@ -259,7 +262,8 @@ private slots:
     void anotherGridTitleWhileOpeningEndsWithOneGrid()
     {
         auto *menu = placeMenu(new RJDropDownMenu(
-            structure({{u"排序"_s, {u"升序"_s, u"降序"_s}}, {u"颜色"_s, {u"红"_s, u"蓝"_s, u"绿"_s}}}, {u"排序"_s, u"颜色"_s}),
+            structure({{u"排序"_s, {u"升序"_s, u"降序"_s}}, {u"颜色"_s, {u"红"_s, u"蓝"_s, u"绿"_s}}},
+                      {u"排序"_s, u"颜色"_s}),
             {}));
         Animations::setEnabled(true);
         tap(menu, {60, 16});

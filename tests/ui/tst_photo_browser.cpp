@@ -327,7 +327,8 @@ private slots:
     void doubleTapZoomsAndSingleTapCloses()
     {
         cachePhotos(3);
-        QPointer<LYPhotoBrowser> browser = LYPhotoBrowser::showPhotos(makePhotos(3), 1, LYPhotoBrowserCountTypePageControl);
+        QPointer<LYPhotoBrowser> browser =
+            LYPhotoBrowser::showPhotos(makePhotos(3), 1, LYPhotoBrowserCountTypePageControl);
         QPointer<LYZoomingImageView> page = browser->pages().at(1);
         // A wide image fits the width: 375 × 250, centred on the height.
         QCOMPARE(page->zoomImageView()->geometry(), QRectF(0, 208.5, 375, 250).toRect());
@@ -410,7 +411,8 @@ private slots:
         const QString pictures = QDir(Paths::dataDirectory()).filePath(u"Pictures"_s);
         QDir(pictures).removeRecursively();
         loader->cache.insert(urlOf(1), solidImage(750, 500, Qt::red));
-        QPointer<LYPhotoBrowser> browser = LYPhotoBrowser::showPhotos(makePhotos(3), 1, LYPhotoBrowserCountTypeCountLabel);
+        QPointer<LYPhotoBrowser> browser =
+            LYPhotoBrowser::showPhotos(makePhotos(3), 1, LYPhotoBrowserCountTypeCountLabel);
         QVERIFY(browser);
         QVERIFY(!loader->loads.isEmpty());
         browser->saveCurrentImage();

@@ -56,8 +56,8 @@ private:
     RecordingDelegate delegate;
 
     // A new container on the test's window, set up by `theme` before it presents.
-    QPointer<RJPopViewContainer> present(int contentHeight, const std::function<void(RJPopViewContainerTheme &)> &theme = {},
-                                         bool animated = true)
+    QPointer<RJPopViewContainer>
+    present(int contentHeight, const std::function<void(RJPopViewContainerTheme &)> &theme = {}, bool animated = true)
     {
         auto *container = new RJPopViewContainer;
         if (theme)
@@ -177,10 +177,10 @@ private slots:
     {
         QTest::addColumn<unsigned>("popupStyle");
         QTest::addColumn<QRectF>("leaving");
-        QTest::newRow("sheet, through the top") << unsigned(RJPopViewContainerPopupStyleSheet)
-                                                << QRectF(0, -250, 375, 250);
-        QTest::newRow("card, through the bottom") << unsigned(RJPopViewContainerPopupStyleCard)
-                                                  << QRectF(10, 667, 355, 250);
+        QTest::newRow("sheet, through the top")
+            << unsigned(RJPopViewContainerPopupStyleSheet) << QRectF(0, -250, 375, 250);
+        QTest::newRow("card, through the bottom")
+            << unsigned(RJPopViewContainerPopupStyleCard) << QRectF(10, 667, 355, 250);
     }
 
     void oppositeDirectionLeavesThroughTheOtherEdge()
@@ -204,12 +204,11 @@ private slots:
         QTest::addColumn<int>("maskType");
         QTest::addColumn<bool>("dismissOnTouch");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("clear still catches taps") << 0u << int(RJPopViewContainerMaskTypeClear) << true
-                                                  << QColor(Qt::transparent);
+        QTest::newRow("clear still catches taps")
+            << 0u << int(RJPopViewContainerMaskTypeClear) << true << QColor(Qt::transparent);
         QTest::newRow("white for style 2") << unsigned(RJPopViewContainerPopupStylePlain)
                                            << int(RJPopViewContainerMaskTypeBlack) << true << QColor(Qt::white);
-        QTest::newRow("taps turned off") << 0u << int(RJPopViewContainerMaskTypeBlack) << false
-                                         << QColor(0, 0, 0, 128);
+        QTest::newRow("taps turned off") << 0u << int(RJPopViewContainerMaskTypeBlack) << false << QColor(0, 0, 0, 128);
     }
 
     void backdropFollowsTheTheme()

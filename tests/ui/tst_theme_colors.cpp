@@ -1,7 +1,6 @@
 #include "tests/support/TestSupport.h"
 #include "ui/UIColor+Velmora.h"
 
-
 namespace {
 bool sameRgba(const QColor &a, const QColor &b)
 {

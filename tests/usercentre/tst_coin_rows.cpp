@@ -93,15 +93,15 @@ private slots:
 
     void recordRowsShowWhatWasSpent()
     {
-        const QJsonObject reply{
-            {u"status"_s, u"0"_s},
-            {u"data"_s, QJsonArray{QJsonObject{{u"consumptionTime"_s, u"2015-03-12 10:00"_s},
-                                               {u"consumptionName"_s, u"洗车抵扣"_s},
-                                               {u"consumptionMoney"_s, 15}},
-                                   QJsonObject{{u"consumptionTime"_s, u"2015-03-13"_s},
-                                               {u"consumptionName"_s, u"钣喷抵扣"_s},
-                                               {u"consumptionMoney"_s, u"15.50"_s}},
-                                   QJsonObject{}}}};
+        const QJsonObject reply{{u"status"_s, u"0"_s},
+                                {u"data"_s,
+                                 QJsonArray{QJsonObject{{u"consumptionTime"_s, u"2015-03-12 10:00"_s},
+                                                        {u"consumptionName"_s, u"洗车抵扣"_s},
+                                                        {u"consumptionMoney"_s, 15}},
+                                            QJsonObject{{u"consumptionTime"_s, u"2015-03-13"_s},
+                                                        {u"consumptionName"_s, u"钣喷抵扣"_s},
+                                                        {u"consumptionMoney"_s, u"15.50"_s}},
+                                            QJsonObject{}}}};
         const ListRows rows = VMVirtualCoinConsumeCellReformer().reformData(reply);
         QCOMPARE(rows.size(), 3);
         const auto *first = listRowAs<VMVirtualCoinConsumeRow>(rows.at(0));

@@ -89,7 +89,10 @@ private:
         return tapped && quotes != list ? quotes : nullptr;
     }
 
-    AlertController *alertOver(Screen *shown) const { return qobject_cast<AlertController *>(shown->presentedViewController()); }
+    AlertController *alertOver(Screen *shown) const
+    {
+        return qobject_cast<AlertController *>(shown->presentedViewController());
+    }
 
 private slots:
     void initTestCase()
@@ -188,7 +191,9 @@ private slots:
         table->scrollToRowAtIndexPath({0, last});
         const int scrolled = table->verticalScrollBar()->value();
         QVERIFY(scrolled > 0);
-        const auto lastCell = [table, last] { return qobject_cast<VMQuotePriceCell *>(table->cellForRowAtIndexPath({0, last})); };
+        const auto lastCell = [table, last] {
+            return qobject_cast<VMQuotePriceCell *>(table->cellForRowAtIndexPath({0, last}));
+        };
         QVERIFY(lastCell());
         QCOMPARE(lastCell()->payStateLabel()->text(), u"未选中"_s);
         QWidget *memo = lastCell()->memoView()->viewport();
@@ -255,7 +260,8 @@ private slots:
             return row.carId.isEmpty() && row.orderState == 25;
         }));
         const auto orderState = [&] {
-            return PurchaseOrders::find(screen->state(), tradeNo).value_or(std::pair<QString, QJsonObject>())
+            return PurchaseOrders::find(screen->state(), tradeNo)
+                .value_or(std::pair<QString, QJsonObject>())
                 .second.value(u"orderState"_s);
         };
         QCOMPARE(orderState(), QJsonValue(25));
@@ -287,8 +293,9 @@ private slots:
 
     void favouritesOpenTheCarDetail()
     {
-        screen->setReply(u"collectCarList"_s,
-                         StandinReply::success(QJsonArray{QJsonObject{{u"carid"_s, u"3"_s}, {u"brandName"_s, u"宝马"_s}}}));
+        screen->setReply(
+            u"collectCarList"_s,
+            StandinReply::success(QJsonArray{QJsonObject{{u"carid"_s, u"3"_s}, {u"brandName"_s, u"宝马"_s}}}));
         userOperationBaseViewController *list = openMenuList(4);
         QVERIFY(list);
         QVERIFY(tapRow(list, [](const UserOrderRowFacts &row) { return !row.carId.isEmpty(); }));

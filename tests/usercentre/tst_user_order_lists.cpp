@@ -35,8 +35,8 @@ private slots:
         QTest::newRow("service orders") << 0 << u"我的消费订单"_s << QStringList{u"洗车订单"_s, u"钣喷订单"_s}
                                         << QStringList{u"washOrderList"_s, u"sprayOrderList"_s}
                                         << QStringList{u"historyWashOrderList"_s, u"historySprayOrderList"_s}
-                                        << QStringList{u"VMWashOrderCellReformer"_s, u"VMSparyOrderCellReformer"_s} << 0.0
-                                        << ListAction::None;
+                                        << QStringList{u"VMWashOrderCellReformer"_s, u"VMSparyOrderCellReformer"_s}
+                                        << 0.0 << ListAction::None;
         QTest::newRow("appointments") << 1 << u"我的预约/买车订单"_s << QStringList{}
                                       << QStringList{u"appointmentOrderList"_s} << QStringList{}
                                       << QStringList{u"VMOrderToBuyCellReformer"_s} << 0.0 << ListAction::Appointment;
@@ -45,7 +45,8 @@ private slots:
                                        << ListAction::PublishedCar;
         QTest::newRow("brokerage") << 3 << u"我的经纪订单"_s
                                    << QStringList{u"新车订单"_s, u"二手车订单"_s, u"二手车信息"_s}
-                                   << QStringList{u"newCarBuyOrderList"_s, u"oldCarBuyOrderList"_s, u"myReleaseCarList"_s}
+                                   << QStringList{u"newCarBuyOrderList"_s, u"oldCarBuyOrderList"_s,
+                                                  u"myReleaseCarList"_s}
                                    << QStringList{}
                                    << QStringList{u"VMManagerOrderCellReformer"_s, u"VMManagerOrderCellReformer"_s,
                                                   u"VMUploadCarCellReformer"_s}
@@ -80,7 +81,8 @@ private slots:
         QCOMPARE(history.title, u"历史订单"_s);
         QCOMPARE(history.tabTitles, (QStringList{u"洗车订单"_s, u"钣喷订单"_s}));
         QCOMPARE(history.endpoints, (QStringList{u"historyWashOrderList"_s, u"historySprayOrderList"_s}));
-        QCOMPARE(history.reformerClassNames, (QStringList{u"VMWashOrderCellReformer"_s, u"VMSparyOrderCellReformer"_s}));
+        QCOMPARE(history.reformerClassNames,
+                 (QStringList{u"VMWashOrderCellReformer"_s, u"VMSparyOrderCellReformer"_s}));
         QVERIFY(history.historyEndpoints.isEmpty());
         QCOMPARE(history.rowAction, ListAction::None);
     }
@@ -112,39 +114,39 @@ private slots:
         const auto brokerage = ListAction::Brokerage;
         const QString car = u"C9"_s;
         // Appointment rows name their order by `orderId`, brokerage orders by `Id`.
-        QTest::newRow("booking without car, looking") << appointment << RowKind::OrderToBuy << QString() << 10 << Kind::None
-                                                      << QString() << QString();
-        QTest::newRow("booking without car, quotes") << appointment << RowKind::OrderToBuy << QString() << 20
-                                                     << Kind::QuoteList << u"ID1"_s << QString();
-        QTest::newRow("booking without car, unpaid") << appointment << RowKind::OrderToBuy << QString() << 25
-                                                     << Kind::Deposit << u"ORD1"_s << u"2000"_s;
-        QTest::newRow("booking without car, paid") << appointment << RowKind::OrderToBuy << QString() << 30 << Kind::None
-                                                   << QString() << QString();
-        QTest::newRow("booking with car, quotes") << appointment << RowKind::OrderToBuy << car << 20 << Kind::CarDetail
-                                                  << u"ORD1"_s << QString();
-        QTest::newRow("booking with car, unpaid") << appointment << RowKind::OrderToBuy << car << 25 << Kind::CarDetail
-                                                  << u"ORD1"_s << QString();
-        QTest::newRow("booking with car, done") << appointment << RowKind::OrderToBuy << car << 100 << Kind::CarDetail
-                                                << u"ORD1"_s << QString();
-        QTest::newRow("brokerage without car, quotes") << brokerage << RowKind::ManagerOrder << QString() << 20
-                                                       << Kind::QuoteList << u"ID1"_s << QString();
-        QTest::newRow("brokerage without car, unpaid") << brokerage << RowKind::ManagerOrder << QString() << 25
-                                                       << Kind::Deposit << u"ID1"_s << u"2000"_s;
-        QTest::newRow("brokerage with car") << brokerage << RowKind::ManagerOrder << car << 25 << Kind::CarDetail
-                                            << u"ID1"_s << QString();
+        QTest::newRow("booking without car, looking")
+            << appointment << RowKind::OrderToBuy << QString() << 10 << Kind::None << QString() << QString();
+        QTest::newRow("booking without car, quotes")
+            << appointment << RowKind::OrderToBuy << QString() << 20 << Kind::QuoteList << u"ID1"_s << QString();
+        QTest::newRow("booking without car, unpaid")
+            << appointment << RowKind::OrderToBuy << QString() << 25 << Kind::Deposit << u"ORD1"_s << u"2000"_s;
+        QTest::newRow("booking without car, paid")
+            << appointment << RowKind::OrderToBuy << QString() << 30 << Kind::None << QString() << QString();
+        QTest::newRow("booking with car, quotes")
+            << appointment << RowKind::OrderToBuy << car << 20 << Kind::CarDetail << u"ORD1"_s << QString();
+        QTest::newRow("booking with car, unpaid")
+            << appointment << RowKind::OrderToBuy << car << 25 << Kind::CarDetail << u"ORD1"_s << QString();
+        QTest::newRow("booking with car, done")
+            << appointment << RowKind::OrderToBuy << car << 100 << Kind::CarDetail << u"ORD1"_s << QString();
+        QTest::newRow("brokerage without car, quotes")
+            << brokerage << RowKind::ManagerOrder << QString() << 20 << Kind::QuoteList << u"ID1"_s << QString();
+        QTest::newRow("brokerage without car, unpaid")
+            << brokerage << RowKind::ManagerOrder << QString() << 25 << Kind::Deposit << u"ID1"_s << u"2000"_s;
+        QTest::newRow("brokerage with car")
+            << brokerage << RowKind::ManagerOrder << car << 25 << Kind::CarDetail << u"ID1"_s << QString();
         // The publications tab is never a quote list or a payment, whatever its row holds.
-        QTest::newRow("brokerage publication") << brokerage << RowKind::UploadCar << car << 25 << Kind::PublishedCar
-                                               << QString() << QString();
-        QTest::newRow("brokerage publication without car") << brokerage << RowKind::UploadCar << QString() << 20
-                                                           << Kind::None << QString() << QString();
-        QTest::newRow("uploaded car") << ListAction::PublishedCar << RowKind::UploadCar << car << 0 << Kind::PublishedCar
-                                      << QString() << QString();
-        QTest::newRow("uploaded car without id") << ListAction::PublishedCar << RowKind::UploadCar << QString() << 0
-                                                 << Kind::None << QString() << QString();
+        QTest::newRow("brokerage publication")
+            << brokerage << RowKind::UploadCar << car << 25 << Kind::PublishedCar << QString() << QString();
+        QTest::newRow("brokerage publication without car")
+            << brokerage << RowKind::UploadCar << QString() << 20 << Kind::None << QString() << QString();
+        QTest::newRow("uploaded car") << ListAction::PublishedCar << RowKind::UploadCar << car << 0
+                                      << Kind::PublishedCar << QString() << QString();
+        QTest::newRow("uploaded car without id")
+            << ListAction::PublishedCar << RowKind::UploadCar << QString() << 0 << Kind::None << QString() << QString();
         QTest::newRow("favourite") << ListAction::Favourite << RowKind::CarList << car << 0 << Kind::CarDetail
                                    << QString() << QString();
-        QTest::newRow("favourite without id") << ListAction::Favourite << RowKind::CarList << QString() << 0 << Kind::None
-                                              << QString() << QString();
+        QTest::newRow("favourite without id")
+            << ListAction::Favourite << RowKind::CarList << QString() << 0 << Kind::None << QString() << QString();
         QTest::newRow("service order") << ListAction::None << RowKind::Other << car << 25 << Kind::None << QString()
                                        << QString();
     }
@@ -170,7 +172,8 @@ private slots:
 
     void depositIsTheLevelInThousandsOfYuan()
     {
-        for (const auto &[level, amount] : {std::pair{1, u"1000"_s}, std::pair{3, u"3000"_s}, std::pair{12, u"12000"_s}}) {
+        for (const auto &[level, amount] :
+             {std::pair{1, u"1000"_s}, std::pair{3, u"3000"_s}, std::pair{12, u"12000"_s}}) {
             const UserOrderRowFacts row{RowKind::OrderToBuy, {}, u"ID"_s, u"ORD"_s, {}, 25, level};
             QCOMPARE(UserOrderRowAction::forRow(ListAction::Appointment, row).amount, amount);
         }

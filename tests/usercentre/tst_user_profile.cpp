@@ -73,8 +73,9 @@ private:
         RJBaseHttpRequestHelper helper(this);
         QJsonObject answer;
         bool done = false;
-        helper.post(ServerAddress::client(endpoint), params,
-                    [&](const QJsonObject &reply) { answer = reply, done = true; }, [&](const HttpError &) { done = true; });
+        helper.post(
+            ServerAddress::client(endpoint), params, [&](const QJsonObject &reply) { answer = reply, done = true; },
+            [&](const HttpError &) { done = true; });
         [&] { QTRY_VERIFY(done); }();
         return answer;
     }
@@ -98,9 +99,12 @@ private slots:
     void screenShowsNumberCountsCodeAndVersion()
     {
         screen->setReply(u"myOrderInfo"_s,
-                         StandinReply::success(QJsonObject{{u"consumptionNum"_s, 0}, {u"buyCarNum"_s, 12},
-                                                           {u"uploadNum"_s, 1234}, {u"economicNum"_s, u"3"_s},
-                                                           {u"collectNum"_s, 7}, {u"recomedCoe"_s, u"VM8888"_s}}));
+                         StandinReply::success(QJsonObject{{u"consumptionNum"_s, 0},
+                                                           {u"buyCarNum"_s, 12},
+                                                           {u"uploadNum"_s, 1234},
+                                                           {u"economicNum"_s, u"3"_s},
+                                                           {u"collectNum"_s, 7},
+                                                           {u"recomedCoe"_s, u"VM8888"_s}}));
         openProfile();
         QCOMPARE(profile->userNo()->text(), demoUser);
         QTRY_COMPARE(counts(), (QStringList{u"0"_s, u"12"_s, u"1234"_s, u"3"_s, u"7"_s}));
@@ -130,11 +134,15 @@ private slots:
         logIn(newUser);
         openProfile();
         QTRY_COMPARE(counts(), (QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}));
-        const QJsonObject order{{u"mobileNo"_s, newUser}, {u"carStoreId"_s, u"101"_s}, {u"goldNum"_s, 0},
-                                {u"washOrderContentBeans"_s,
-                                 QJsonArray{QJsonObject{{u"washOrderContentNum"_s, 1}, {u"washOrderContentId"_s, u"WS01"_s}}}}};
+        const QJsonObject order{
+            {u"mobileNo"_s, newUser},
+            {u"carStoreId"_s, u"101"_s},
+            {u"goldNum"_s, 0},
+            {u"washOrderContentBeans"_s,
+             QJsonArray{QJsonObject{{u"washOrderContentNum"_s, 1}, {u"washOrderContentId"_s, u"WS01"_s}}}}};
         QCOMPARE(post(u"createWashCarOrder"_s, order).value(u"status"_s).toString(), u"0"_s);
-        QCOMPARE(post(u"collectCar"_s, {{u"mobileNo"_s, newUser}, {u"id"_s, u"3"_s}}).value(u"status"_s).toString(), u"0"_s);
+        QCOMPARE(post(u"collectCar"_s, {{u"mobileNo"_s, newUser}, {u"id"_s, u"3"_s}}).value(u"status"_s).toString(),
+                 u"0"_s);
         // The screen never refreshes itself: the next visit shows the new counts.
         QCOMPARE(counts(), (QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}));
         nav()->popViewControllerAnimated(false);
@@ -282,9 +290,10 @@ private slots:
         QTRY_COMPARE(profile->userImage()->image().toImage().pixelColor(10, 10), QColor(Qt::red));
         QVERIFY(QImage(userProfileViewController::avatarFilePath()).size() == picked.size());
         // The user's picture is the user's alone.
-        QCOMPARE(QFile::permissions(userProfileViewController::avatarFilePath())
-                     & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
-                 QFileDevice::Permissions());
+        QCOMPARE(
+            QFile::permissions(userProfileViewController::avatarFilePath())
+                & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::Permissions());
         QTRY_COMPARE(screen->requests(u"setImage"_s).size(), 1);
         const QJsonObject stored = screen->requests(u"setImage"_s).first().json;
         QCOMPARE(stored.value(u"mobileNo"_s).toString(), demoUser);

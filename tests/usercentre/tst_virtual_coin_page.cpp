@@ -76,8 +76,10 @@ private slots:
             u"memberInfo"_s,
             StandinReply::success(QJsonObject{
                 {u"goldNum"_s, u"88"_s},
-                {u"increaseCurve"_s, QJsonArray{QJsonObject{{u"name"_s, u"注册奖励"_s}, {u"increaseNum"_s, 1}, {u"increaseGold"_s, 100}},
-                                                QJsonObject{{u"name"_s, u"分享奖励"_s}, {u"increaseNum"_s, 3}, {u"increaseGold"_s, 30}}}}}));
+                {u"increaseCurve"_s,
+                 QJsonArray{
+                     QJsonObject{{u"name"_s, u"注册奖励"_s}, {u"increaseNum"_s, 1}, {u"increaseGold"_s, 100}},
+                     QJsonObject{{u"name"_s, u"分享奖励"_s}, {u"increaseNum"_s, 3}, {u"increaseGold"_s, 30}}}}}));
         openPage();
         QTRY_COMPARE(page->userVirtualCoinCountLabel()->text(), u"88"_s);
         QCOMPARE(page->userNoLabel()->text(), demoUser);
@@ -85,7 +87,8 @@ private slots:
         QCOMPARE(page->increaseTableView()->numberOfRowsInSection(0), 2);
         QCOMPARE(page->increaseTableView()->rectForRowAtIndexPath({0, 1}).height(), 70);
         page->increaseTableView()->scrollToRowAtIndexPath({0, 1});
-        auto *cell = qobject_cast<VMVirtualCoinIncreaseCell *>(page->increaseTableView()->cellForRowAtIndexPath({0, 1}));
+        auto *cell =
+            qobject_cast<VMVirtualCoinIncreaseCell *>(page->increaseTableView()->cellForRowAtIndexPath({0, 1}));
         QVERIFY(cell);
         QCOMPARE(cell->insreaseTypeName()->text(), u"分享奖励"_s);
         QCOMPARE(cell->strokeEnd(), 0.3);
@@ -121,7 +124,8 @@ private slots:
         cell.showRow(row);
         const QRect bubble = cell.detailView()->geometry();
         const QLabel *title = cell.insreaseTypeName();
-        const QRect titleText(title->pos(), QSize(title->fontMetrics().horizontalAdvance(title->text()), title->height()));
+        const QRect titleText(title->pos(),
+                              QSize(title->fontMetrics().horizontalAdvance(title->text()), title->height()));
         QVERIFY(!bubble.intersects(titleText));
         QVERIFY(bubble.left() >= 8);
         QVERIFY(bubble.right() < cell.width() - 8);
@@ -273,9 +277,10 @@ private slots:
         QApplication::sendEvent(over, &event);
         // No event has been delivered since the wheel: the slide it started is still under way.
         const QList<QAbstractAnimation *> animationsOfPage = page->findChildren<QAbstractAnimation *>();
-        QVERIFY(std::any_of(animationsOfPage.cbegin(), animationsOfPage.cend(), [](const QAbstractAnimation *animation) {
-            return animation->state() == QAbstractAnimation::Running;
-        }));
+        QVERIFY(
+            std::any_of(animationsOfPage.cbegin(), animationsOfPage.cend(), [](const QAbstractAnimation *animation) {
+                return animation->state() == QAbstractAnimation::Running;
+            }));
         nav()->popViewControllerAnimated(false);
         QVERIFY(TestSupport::waitUntilStill());
         QTRY_VERIFY(!page);

@@ -19,7 +19,8 @@ private slots:
         QTest::addColumn<HomeRoute::Kind>("kind");
         QTest::addColumn<QString>("carId");
         using K = HomeRoute::Kind;
-        QTest::newRow("type 1 web page") << uR"({"carId":"","type":"1","memo":"<p>a</p>"})"_s << K::WebAdvertisement << QString();
+        QTest::newRow("type 1 web page") << uR"({"carId":"","type":"1","memo":"<p>a</p>"})"_s << K::WebAdvertisement
+                                         << QString();
         QTest::newRow("type 2 car wash") << uR"({"carId":"","type":"2"})"_s << K::CarWash << QString();
         QTest::newRow("type 3 body repair") << uR"({"carId":"","type":"3"})"_s << K::BodyRepair << QString();
         QTest::newRow("type 4 car list") << uR"({"carId":"","type":"4"})"_s << K::CarList << QString();
@@ -55,11 +56,11 @@ private slots:
 
     void webAdvertisementCarriesItsMemo()
     {
-        const HomeRoute route = HomeRoute::forAdvertisement(
-            {{u"carId"_s, u""_s}, {u"type"_s, u"1"_s}, {u"memo"_s, u"<h2>新车</h2>"_s}});
+        const HomeRoute route =
+            HomeRoute::forAdvertisement({{u"carId"_s, u""_s}, {u"type"_s, u"1"_s}, {u"memo"_s, u"<h2>新车</h2>"_s}});
         QCOMPARE(route.memo, u"<h2>新车</h2>"_s);
-        const HomeRoute other = HomeRoute::forAdvertisement(
-            {{u"carId"_s, u""_s}, {u"type"_s, u"2"_s}, {u"memo"_s, u"<h2>新车</h2>"_s}});
+        const HomeRoute other =
+            HomeRoute::forAdvertisement({{u"carId"_s, u""_s}, {u"type"_s, u"2"_s}, {u"memo"_s, u"<h2>新车</h2>"_s}});
         QVERIFY(other.memo.isEmpty());
     }
 
@@ -68,10 +69,10 @@ private slots:
     {
         static QStringList logged;
         logged.clear();
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context,
-                                                                   const QString &message) {
-            logged.append(QString::fromLatin1(context.category) + u": "_s + message);
-        });
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+                logged.append(QString::fromLatin1(context.category) + u": "_s + message);
+            });
         HomeRoute::forAdvertisement({{u"carId"_s, u""_s}, {u"type"_s, u"2号"_s}});
         HomeRoute::forAdvertisement({{u"carId"_s, u"1234"_s}, {u"type"_s, u"5"_s}});
         qInstallMessageHandler(previous);

@@ -49,7 +49,8 @@ public:
 
 QJsonObject ad(const QString &carId, const QJsonValue &type, const QString &memo = {})
 {
-    return {{u"imagePath"_s, u"http://127.0.0.1:9/ad.png"_s}, {u"carId"_s, carId}, {u"type"_s, type}, {u"memo"_s, memo}};
+    return {
+        {u"imagePath"_s, u"http://127.0.0.1:9/ad.png"_s}, {u"carId"_s, carId}, {u"type"_s, type}, {u"memo"_s, memo}};
 }
 
 const QString adsFailed = u"未请求到数据，请稍候再试"_s;
@@ -403,7 +404,8 @@ private slots:
         QVERIFY(again);
         again->click();
         QCOMPARE(nav()->topViewController(), home);
-        HomeEntries::userProfile().set([](const NoArguments &) { return new FakeScreen(u"userProfileViewController"_s); });
+        HomeEntries::userProfile().set(
+            [](const NoArguments &) { return new FakeScreen(u"userProfileViewController"_s); });
         again->click();
         QCOMPARE(nav()->topViewController()->objectName(), u"userProfileViewController"_s);
     }

@@ -82,10 +82,7 @@ private slots:
                 > Utils::createQRCodeFromString(u"2016051201"_s).width());
     }
 
-    void emptyTextMakesNoImage()
-    {
-        QVERIFY(Utils::createQRCodeFromString(QString()).isNull());
-    }
+    void emptyTextMakesNoImage() { QVERIFY(Utils::createQRCodeFromString(QString()).isNull()); }
 };
 
 VELMORA_LOGIC_TEST_MAIN(UtilsTest)

@@ -100,11 +100,12 @@ private slots:
     void secretsFileIsOwnerOnlyEvenWhenItWasNot()
     {
         Config::saveUserPinCode(u"111111"_s);
-        QFile::setPermissions(SecretStore::filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                           | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+        QFile::setPermissions(SecretStore::filePath(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                  | QFileDevice::ReadGroup);
         Config::saveUserPinCode(u"222222"_s);
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                                | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const QFileDevice::Permissions others =
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
         QCOMPARE(QFile(SecretStore::filePath()).permissions() & others, QFileDevice::Permissions());
         QCOMPARE(Config::getUserPinCode(), u"222222"_s);
     }
@@ -121,19 +122,18 @@ private slots:
     void theDataFolderAndSettingsAreTheUsersAlone()
     {
         QFETCH(bool, leftOpen);
-        const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                              | QFileDevice::ReadOther;
+        const QFileDevice::Permissions open =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                                | QFileDevice::ReadOther | QFileDevice::WriteOther
-                                                | QFileDevice::ExeOther;
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         const QString folder = Paths::dataDirectory();
         const QString settings = UserDefaults::standardUserDefaults().filePath();
         if (leftOpen) {
             Config::saveUserNo(u"13800000000"_s);
             UserDefaults::resetStandardUserDefaults();
             QVERIFY(QFile::setPermissions(settings, open));
-            QVERIFY(QFile::setPermissions(folder, open | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                                      | QFileDevice::ExeOther));
+            QVERIFY(QFile::setPermissions(
+                folder, open | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
         }
         Config::saveUserNo(u"13812345678"_s);
         UserDefaults::resetStandardUserDefaults();

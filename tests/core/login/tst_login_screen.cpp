@@ -60,9 +60,9 @@ private slots:
     void titleAndStoredNumber()
     {
         QCOMPARE(nav()->navigationBar()->title(), u"登陆"_s);
-        for (QWidget *shown : std::initializer_list<QWidget *>{login->mobileNoTextField(), login->validateCodeTextField(),
-                                                               login->recommendUserTextField(),
-                                                               login->getValidateCodeButton(), login->loginButton()})
+        for (QWidget *shown : std::initializer_list<QWidget *>{
+                 login->mobileNoTextField(), login->validateCodeTextField(), login->recommendUserTextField(),
+                 login->getValidateCodeButton(), login->loginButton()})
             QVERIFY(shown->isVisible());
         // The card keeps 8 points from both edges; the code button lies on it.
         QCOMPARE(screen.shownCardCount(), 1);
@@ -189,7 +189,8 @@ private slots:
         Config::savePushUserId(u"user-1"_s);
         screen->setReply(u"login"_s, StandinReply::success());
         // The push-id reply comes late, after the screen has popped, and refuses.
-        screen->setReply(u"setPush"_s, StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u"推送绑定失败"_s}}, 300));
+        screen->setReply(u"setPush"_s,
+                         StandinReply::json({{u"status"_s, u"1"_s}, {u"info"_s, u"推送绑定失败"_s}}, 300));
         QStringList seenInCallback;
         login->setLoginSuccessBlock([&] {
             seenInCallback = {Config::getUserNo(), Config::getUserPinCode(),

@@ -26,7 +26,8 @@ private:
     {
         delegate.didRegisterForRemoteNotificationsWithDeviceToken(Application::sharedApplication(), token);
         bool answered = false;
-        QMetaObject::invokeMethod(&push, [&answered] { answered = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &push, [&answered] { answered = true; }, Qt::QueuedConnection);
         QTRY_VERIFY(answered);
     }
 
@@ -51,8 +52,8 @@ private slots:
         QCOMPARE(Config::getPushChannelId(), push.getChannelId());
         QCOMPARE(Config::getPushUserId(), push.getUserId());
         const QStringList calls = ServiceCallLog::shared().calls();
-        QCOMPARE(calls.mid(0, 3), (QStringList{u"push.registerDeviceToken"_s, u"push.bindChannel"_s,
-                                                u"push.setTag Mytag"_s}));
+        QCOMPARE(calls.mid(0, 3),
+                 (QStringList{u"push.registerDeviceToken"_s, u"push.bindChannel"_s, u"push.setTag Mytag"_s}));
     }
 
     void failedBindingStoresNothing()

@@ -98,7 +98,8 @@ private:
             // A zlib stream that is small on the wire and unpacks to `bytes`.
             const QByteArray packed = qCompress(QByteArray(bytes, ' '), 9).mid(4);
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: deflate\r\n"
-                          "Content-Length: " + QByteArray::number(packed.size()) + "\r\n\r\n" + packed);
+                          "Content-Length: "
+                          + QByteArray::number(packed.size()) + "\r\n\r\n" + packed);
             break;
         }
         case Stream::Trickle: {
@@ -176,7 +177,8 @@ private slots:
         helper->post(ServerAddress::client(u"login"_s), {{u"mobileNo"_s, u"13812345678"_s}, {u"pw"_s, u"937215"_s}},
                      outcome.onSuccess(), outcome.onFailure());
         QTRY_COMPARE(outcome.calls(), 1);
-        helper->get(ServerAddress::client(u"login"_s) + u"?token=t0ken"_s, {}, outcome.onSuccess(), outcome.onFailure());
+        helper->get(ServerAddress::client(u"login"_s) + u"?token=t0ken"_s, {}, outcome.onSuccess(),
+                    outcome.onFailure());
         QTRY_COMPARE(outcome.calls(), 2);
         qInstallMessageHandler(previous);
         QCOMPARE(lines.size(), 2);
@@ -238,8 +240,8 @@ private slots:
 
     void postSendsTheParametersAsJson()
     {
-        const QJsonObject params{{u"mobileNo"_s, u"13812345678"_s}, {u"pageno"_s, 1}, {u"pagesize"_s, 20},
-                                 {u"carId"_s, u""_s}};
+        const QJsonObject params{
+            {u"mobileNo"_s, u"13812345678"_s}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}, {u"carId"_s, u""_s}};
         Outcome outcome;
         helper->post(ServerAddress::client(u"carList"_s), params, outcome.onSuccess(), outcome.onFailure());
         QTRY_COMPARE(outcome.calls(), 1);
@@ -395,31 +397,31 @@ private slots:
         QTest::addColumn<int>("httpStatus");
         const auto redirect = [](int status, const QByteArray &location) {
             return "HTTP/1.1 " + QByteArray::number(status) + " Moved\r\nLocation: " + location
-                   + "\r\nContent-Length: 0\r\n\r\n";
+                + "\r\nContent-Length: 0\r\n\r\n";
         };
         const QByteArray elsewhere = "http://127.0.0.1:OTHER/Tarvoni/rs/client/login";
         const QByteArray ownOrigin = "http://127.0.0.1:SELF/Tarvoni/rs/client/login";
         const auto status = HttpError::Kind::HttpStatus;
         QTest::newRow("302 to another port") << redirect(302, elsewhere) << Stream::Nothing << 0LL << status << 302;
         QTest::newRow("307 to another port") << redirect(307, elsewhere) << Stream::Nothing << 0LL << status << 307;
-        QTest::newRow("308 to another host name")
-            << redirect(308, "http://localhost:OTHER/Tarvoni/rs/client/login") << Stream::Nothing << 0LL << status << 308;
+        QTest::newRow("308 to another host name") << redirect(308, "http://localhost:OTHER/Tarvoni/rs/client/login")
+                                                  << Stream::Nothing << 0LL << status << 308;
         QTest::newRow("301 within its origin") << redirect(301, ownOrigin) << Stream::Nothing << 0LL << status << 301;
         QTest::newRow("303 within its origin") << redirect(303, ownOrigin) << Stream::Nothing << 0LL << status << 303;
 
         const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
         const auto tooLarge = HttpError::Kind::TooLarge;
         const qint64 over = RJBaseHttpRequestHelper::maxReplyBytes + 512 * 1024;
-        QTest::newRow("100 MB declared, a little sent") << ok + "Content-Length: 104857600\r\n\r\n{\"status\":"
-                                                        << Stream::Nothing << 0LL << tooLarge << 200;
+        QTest::newRow("100 MB declared, a little sent")
+            << ok + "Content-Length: 104857600\r\n\r\n{\"status\":" << Stream::Nothing << 0LL << tooLarge << 200;
         QTest::newRow("no length, more than the bound")
             << ok + "Connection: close\r\n\r\n{\"a\":\"" << Stream::Plain << over << tooLarge << 200;
-        QTest::newRow("chunks past the bound")
-            << ok + "Transfer-Encoding: chunked\r\n\r\n" << Stream::Chunked << over << tooLarge << 200;
-        QTest::newRow("small on the wire, large unpacked") << QByteArray() << Stream::Deflated << 2 * over << tooLarge
-                                                           << 200;
-        QTest::newRow("a byte now and then") << ok + "Content-Length: 100000\r\n\r\n" << Stream::Trickle << 0LL
-                                             << HttpError::Kind::Timeout << 200;
+        QTest::newRow("chunks past the bound") << ok + "Transfer-Encoding: chunked\r\n\r\n"
+                                               << Stream::Chunked << over << tooLarge << 200;
+        QTest::newRow("small on the wire, large unpacked")
+            << QByteArray() << Stream::Deflated << 2 * over << tooLarge << 200;
+        QTest::newRow("a byte now and then") << ok + "Content-Length: 100000\r\n\r\n"
+                                             << Stream::Trickle << 0LL << HttpError::Kind::Timeout << 200;
     }
 
     void hostileServers()

@@ -100,7 +100,8 @@ private slots:
     {
         bool ranIntoTheGone = false;
         auto *gone = new QObject;
-        PhotoPreparation::prepare(filled(QSize(640, 480)), QSize(80, 60), gone, [&](const PreparedPhoto &) { ranIntoTheGone = true; });
+        PhotoPreparation::prepare(filled(QSize(640, 480)), QSize(80, 60), gone,
+                                  [&](const PreparedPhoto &) { ranIntoTheGone = true; });
         QObject dropped;
         QObject *job = PhotoPreparation::prepare(filled(QSize(640, 480)), QSize(80, 60), &dropped,
                                                  [&](const PreparedPhoto &) { ranIntoTheGone = true; });
@@ -109,7 +110,8 @@ private slots:
         // The worker takes one photo at a time: once a later one is back, those before it were done.
         QObject probe;
         bool probed = false;
-        PhotoPreparation::prepare(filled(QSize(8, 8)), QSize(8, 8), &probe, [&](const PreparedPhoto &) { probed = true; });
+        PhotoPreparation::prepare(filled(QSize(8, 8)), QSize(8, 8), &probe,
+                                  [&](const PreparedPhoto &) { probed = true; });
         QTRY_VERIFY_WITH_TIMEOUT(probed, 10000);
         QVERIFY(!ranIntoTheGone);
     }

@@ -38,8 +38,8 @@ private slots:
 
     void infoAndData()
     {
-        const QJsonObject reply{{u"status"_s, u"1"_s}, {u"info"_s, u"系统繁忙"_s},
-                                {u"data"_s, QJsonObject{{u"orderId"_s, u"7"_s}}}};
+        const QJsonObject reply{
+            {u"status"_s, u"1"_s}, {u"info"_s, u"系统繁忙"_s}, {u"data"_s, QJsonObject{{u"orderId"_s, u"7"_s}}}};
         QCOMPARE(ServerReply::info(reply), u"系统繁忙"_s);
         QCOMPARE(ServerReply::dataObject(reply).value(u"orderId"_s).toString(), u"7"_s);
         const QJsonObject list{{u"data"_s, QJsonArray{1, 2}}, {u"info"_s, 5}};

@@ -35,15 +35,17 @@ RsaTestKeys RsaTestKeys::generate(int bits)
     std::unique_ptr<EVP_PKEY, Free> key(EVP_RSA_gen(static_cast<unsigned int>(bits)));
     RsaTestKeys keys;
     EVP_PKEY *k = key.get();
-    keys.privatePem = written([k](BIO *bio) { return PEM_write_bio_PrivateKey(bio, k, nullptr, nullptr, 0, nullptr, nullptr); });
+    keys.privatePem =
+        written([k](BIO *bio) { return PEM_write_bio_PrivateKey(bio, k, nullptr, nullptr, 0, nullptr, nullptr); });
     keys.traditionalPem = written(
         [k](BIO *bio) { return PEM_write_bio_PrivateKey_traditional(bio, k, nullptr, nullptr, 0, nullptr, nullptr); });
     keys.encryptedPem = written([k](BIO *bio) {
         return PEM_write_bio_PKCS8PrivateKey(bio, k, EVP_aes_128_cbc(), "secret", 6, nullptr, nullptr);
     });
     keys.publicPem = written([k](BIO *bio) { return PEM_write_bio_PUBKEY(bio, k); });
-    keys.oneLineBase64 = written([k](BIO *bio) { return i2d_PKCS8PrivateKey_bio(bio, k, nullptr, nullptr, 0, nullptr, nullptr); })
-                             .toBase64();
+    keys.oneLineBase64 = written([k](BIO *bio) {
+                             return i2d_PKCS8PrivateKey_bio(bio, k, nullptr, nullptr, 0, nullptr, nullptr);
+                         }).toBase64();
     return keys;
 }
 
@@ -62,9 +64,9 @@ bool RsaTestKeys::verifies(const QByteArray &message, const QString &encodedSign
     std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
     EVP_PKEY_CTX *keyContext = nullptr;
     return key && EVP_DigestVerifyInit(context.get(), &keyContext, EVP_sha1(), nullptr, key.get()) == 1
-           && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
-           && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                               size_t(signature.size()), reinterpret_cast<const unsigned char *>(message.constData()),
-                               size_t(message.size()))
-                  == 1;
+        && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
+        && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+                            size_t(signature.size()), reinterpret_cast<const unsigned char *>(message.constData()),
+                            size_t(message.size()))
+        == 1;
 }

@@ -36,9 +36,8 @@ public:
     {
         if (source != AlipayClient::sourceApplication())
             return false;
-        AlipayClient::shared().processOrderWithPaymentResult(url, [this](const QVariantMap &result) {
-            standby.append(result);
-        });
+        AlipayClient::shared().processOrderWithPaymentResult(
+            url, [this](const QVariantMap &result) { standby.append(result); });
         return true;
     }
     QList<QVariantMap> standby;

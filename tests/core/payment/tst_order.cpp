@@ -13,7 +13,8 @@ class OrderTest : public QObject
 {
     Q_OBJECT
 
-    const QString fixed = u"&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\""_s;
+    const QString fixed =
+        u"&service=\"mobile.securitypay.pay\"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\""_s;
 
 private slots:
     void initTestCase()
@@ -53,15 +54,13 @@ private slots:
             << Edit([](Order &o) { o.productName = u"a\"b&c=d"_s; }) << head + u"&subject=\"a\"b&c=d\""_s + fixed;
         QTest::newRow("no partner, seller keeps its &")
             << Edit([](Order &o) { o.partner.reset(); }) << u"&seller_id=\"pay@example.com\""_s + fixed;
-        QTest::newRow("date and app id last")
-            << Edit([](Order &o) {
-                   o.appID = u"app"_s;
-                   o.rsaDate = u"2015-03-12"_s;
-               })
-            << head + fixed + u"&sign_date=\"2015-03-12\"&app_id=\"app\""_s;
-        QTest::newRow("extra pairs after all")
-            << Edit([](Order &o) { o.extraParams = {{{u"partner"_s, u"x"_s}, {u"a"_s, u""_s}}}; })
-            << head + fixed + u"&partner=\"x\"&a=\"\""_s;
+        QTest::newRow("date and app id last") << Edit([](Order &o) {
+            o.appID = u"app"_s;
+            o.rsaDate = u"2015-03-12"_s;
+        }) << head + fixed + u"&sign_date=\"2015-03-12\"&app_id=\"app\""_s;
+        QTest::newRow("extra pairs after all") << Edit([](Order &o) {
+            o.extraParams = {{{u"partner"_s, u"x"_s}, {u"a"_s, u""_s}}};
+        }) << head + fixed + u"&partner=\"x\"&a=\"\""_s;
     }
 
     void fieldsAreWrittenAsTheyStand()
@@ -88,10 +87,12 @@ private slots:
         QTest::newRow("quote in the subject") << Edit([](Order &o) { o.productName = u"a\"b"_s; }) << false;
         QTest::newRow("ampersand in the amount") << Edit([](Order &o) { o.amount = u"1&"_s; }) << false;
         QTest::newRow("ampersand in a merchant setting") << Edit([](Order &o) { o.seller = u"a&b"_s; }) << false;
-        QTest::newRow("extra pair with a quote") << Edit([](Order &o) { o.extraParams = {{{u"a"_s, u"\""_s}}}; })
-                                                 << false;
-        QTest::newRow("extra pair without a name") << Edit([](Order &o) { o.extraParams = {{{QString(), u"c"_s}}}; })
-                                                   << false;
+        QTest::newRow("extra pair with a quote") << Edit([](Order &o) {
+            o.extraParams = {{{u"a"_s, u"\""_s}}};
+        }) << false;
+        QTest::newRow("extra pair without a name") << Edit([](Order &o) {
+            o.extraParams = {{{QString(), u"c"_s}}};
+        }) << false;
         QTest::newRow("extra key with =") << Edit([](Order &o) { o.extraParams = {{{u"a=b"_s, u"c"_s}}}; }) << false;
     }
 

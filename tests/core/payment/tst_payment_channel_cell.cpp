@@ -56,16 +56,16 @@ private slots:
         QTest::newRow("coins before the balance") << 2 << -1 << -1 << false << u"微信支付"_s << true << false;
         QTest::newRow("balance 0") << 2 << 0 << -1 << false << u"您还剩余 0 个虚拟币"_s << false << false;
         QTest::newRow("balance 5") << 2 << 5 << -1 << false << u"您还剩余 5 个虚拟币"_s << true << false;
-        QTest::newRow("balance 5, deduction 8") << 2 << 5 << 8 << false << u"您还剩余 5 个虚拟币,不足支付"_s << false
-                                                << false;
+        QTest::newRow("balance 5, deduction 8")
+            << 2 << 5 << 8 << false << u"您还剩余 5 个虚拟币,不足支付"_s << false << false;
         QTest::newRow("balance 8, deduction 8") << 2 << 8 << 8 << false << u"您还剩余 8 个虚拟币"_s << true << false;
-        QTest::newRow("balance 0, deduction 0 hides") << 2 << 0 << 0 << false << u"您还剩余 0 个虚拟币"_s << true
-                                                      << true;
+        QTest::newRow("balance 0, deduction 0 hides")
+            << 2 << 0 << 0 << false << u"您还剩余 0 个虚拟币"_s << true << true;
         QTest::newRow("deduction 0 hides") << 2 << 5 << 0 << false << u"您还剩余 5 个虚拟币"_s << true << true;
-        QTest::newRow("deduction against no balance yet") << 2 << -1 << 8 << false
-                                                          << u"您还剩余 0 个虚拟币,不足支付"_s << false << false;
-        QTest::newRow("balance after deduction keeps the refusal") << 2 << 10 << 8 << true
-                                                                   << u"您还剩余 10 个虚拟币"_s << false << false;
+        QTest::newRow("deduction against no balance yet")
+            << 2 << -1 << 8 << false << u"您还剩余 0 个虚拟币,不足支付"_s << false << false;
+        QTest::newRow("balance after deduction keeps the refusal")
+            << 2 << 10 << 8 << true << u"您还剩余 10 个虚拟币"_s << false << false;
     }
 
     void choiceRules()

@@ -82,8 +82,8 @@ private slots:
         QTest::addColumn<PaymentFlow::Channel>("channel");
         QTest::addColumn<PaymentOutcome>("outcome");
         QTest::addColumn<QString>("reported");
-        for (const auto &[channel, name] : {std::pair{PaymentFlow::Channel::Alipay, "Alipay"},
-                                            std::pair{PaymentFlow::Channel::WeChat, "WeChat"}}) {
+        for (const auto &[channel, name] :
+             {std::pair{PaymentFlow::Channel::Alipay, "Alipay"}, std::pair{PaymentFlow::Channel::WeChat, "WeChat"}}) {
             QTest::addRow("%s paid", name) << channel << PaymentOutcome::Paid << u"paid"_s;
             QTest::addRow("%s cancelled", name) << channel << PaymentOutcome::Cancelled << u"cancelled"_s;
             QTest::addRow("%s failed", name) << channel << PaymentOutcome::Failed << u"failed"_s;
@@ -119,7 +119,8 @@ private slots:
     void goesWithItsScreen()
     {
         // The sheet stays open: the result comes only after the screen has gone.
-        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
+        PaymentSheetPresenter::install(
+            [](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
         flow->pay(washOrder(), PaymentFlow::Channel::WeChat);
         QCOMPARE(RJPaymentManager::sharedManager()->delegate(), static_cast<RJPaymentManagerDelegate *>(flow));
         QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);

@@ -43,8 +43,8 @@ struct AlipayOutcome
 QUrl alipayReturn(const QJsonObject &result)
 {
     QUrl url(RJPaymentManager::appScheme() + u"://safepay/"_s);
-    url.setQuery(QString::fromLatin1(QUrl::toPercentEncoding(
-        QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)))));
+    url.setQuery(QString::fromLatin1(
+        QUrl::toPercentEncoding(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)))));
     return url;
 }
 
@@ -74,13 +74,15 @@ class PaymentManagerTest : public QObject
     // The sheet stays open: a result comes back only by a URL the test opens.
     static void keepSheetOpen()
     {
-        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
+        PaymentSheetPresenter::install(
+            [](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
     }
 
     void aliPay(QObject *context, AlipayOutcome &outcome, const QString &amount = u"25.00"_s)
     {
-        manager->aliPayWithTradeNo(u"WO1"_s, u"洗车服务"_s, u"0|5"_s, amount, context,
-                                   [&outcome] { ++outcome.successes; }, [&outcome] { ++outcome.failures; });
+        manager->aliPayWithTradeNo(
+            u"WO1"_s, u"洗车服务"_s, u"0|5"_s, amount, context, [&outcome] { ++outcome.successes; },
+            [&outcome] { ++outcome.failures; });
     }
 
     // Pays with the sheet left open, once the order is in Alipay's hands (it waits for the
@@ -117,10 +119,7 @@ private slots:
         ServiceCallLog::shared().clear();
     }
 
-    void alipayOutcomeRunsOneCallback_data()
-    {
-        outcomes();
-    }
+    void alipayOutcomeRunsOneCallback_data() { outcomes(); }
 
     void alipayOutcomeRunsOneCallback()
     {
@@ -138,9 +137,9 @@ private slots:
         QCOMPARE(orders.size(), 1);
         const QString order = u"partner=\"2088101568358171\"&seller_id=\"pay@example.com\"&out_trade_no=\"WO1\""
                               u"&subject=\"洗车服务\"&body=\"0|5\"&total_fee=\"25.00\"&notify_url=\""_s
-                              + standin.baseUrl()
-                              + u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback\"&service=\"mobile.securitypay.pay\""
-                                u"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\""_s;
+            + standin.baseUrl()
+            + u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback\"&service=\"mobile.securitypay.pay\""
+              u"&payment_type=\"1\"&_input_charset=\"utf-8\"&it_b_pay=\"30m\"&show_url=\"m.alipay.com\""_s;
         QVERIFY(orders.first().startsWith(order + u"&sign=\""_s));
         QVERIFY(orders.first().endsWith(u"\"&sign_type=\"RSA\""_s));
         const QString signature = orders.first().mid(order.size() + 7).chopped(17);
@@ -166,7 +165,8 @@ private slots:
         AlipayOutcome outcome;
         QVERIFY(aliPayToTheSheet(&screen, outcome));
         QCOMPARE(outcome.calls(), 0);
-        QVERIFY(Application::sharedApplication()->handleOpenURL(alipayReturn(result), AlipayClient::sourceApplication()));
+        QVERIFY(
+            Application::sharedApplication()->handleOpenURL(alipayReturn(result), AlipayClient::sourceApplication()));
         QCOMPARE(outcome.calls(), 1);
         QCOMPARE(outcome.successes, paid ? 1 : 0);
     }
@@ -266,8 +266,9 @@ private slots:
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         QObject screen;
         AlipayOutcome outcome;
-        manager->aliPayWithTradeNo(u"YY1\"&total_fee=\"0.01"_s, u"买车订金"_s, u"2|0"_s, u"3000"_s, &screen,
-                                   [&outcome] { ++outcome.successes; }, [&outcome] { ++outcome.failures; });
+        manager->aliPayWithTradeNo(
+            u"YY1\"&total_fee=\"0.01"_s, u"买车订金"_s, u"2|0"_s, u"3000"_s, &screen,
+            [&outcome] { ++outcome.successes; }, [&outcome] { ++outcome.failures; });
         QTRY_COMPARE(outcome.calls(), 1);
         QCOMPARE(outcome.failures, 1);
         QVERIFY(AlipayClient::shared().receivedOrders().isEmpty());
@@ -298,10 +299,7 @@ private slots:
         QCOMPARE(gone.calls(), 0);
     }
 
-    void wechatOutcomeReachesTheDelegate_data()
-    {
-        outcomes();
-    }
+    void wechatOutcomeReachesTheDelegate_data() { outcomes(); }
 
     void wechatOutcomeReachesTheDelegate()
     {
@@ -317,8 +315,12 @@ private slots:
         const QList<StandinRequest> requests = standin->requests(prepayPath);
         QCOMPARE(requests.size(), 1);
         const QJsonObject sent = requests.first().json;
-        QCOMPARE(sent, (QJsonObject{{u"mobileNo"_s, u"13800138000"_s}, {u"orderNo"_s, u"WO1"_s},
-                                    {u"payMoney"_s, u"25.00"_s}, {u"payType"_s, 0}, {u"goldNum"_s, 5}}));
+        QCOMPARE(sent,
+                 (QJsonObject{{u"mobileNo"_s, u"13800138000"_s},
+                              {u"orderNo"_s, u"WO1"_s},
+                              {u"payMoney"_s, u"25.00"_s},
+                              {u"payType"_s, 0},
+                              {u"goldNum"_s, 5}}));
         const QList<WeChatPayRequest> payments = WeChatClient::shared().sentRequests();
         QCOMPARE(payments.size(), 1);
         QCOMPARE(payments.first().partnerId, u"1230000109"_s);
@@ -345,8 +347,8 @@ private slots:
         QTest::newRow("prepay without object")
             << u"WO1"_s << u"25.00"_s << std::optional(StandinReply::json({{u"status"_s, u"0"_s}})) << true;
         QTest::newRow("prepay under data")
-            << u"WO1"_s << u"25.00"_s
-            << std::optional(StandinReply::success(QJsonObject{{u"prepayId"_s, u"wx1"_s}})) << true;
+            << u"WO1"_s << u"25.00"_s << std::optional(StandinReply::success(QJsonObject{{u"prepayId"_s, u"wx1"_s}}))
+            << true;
         QTest::newRow("WeChat missing") << u"WO1"_s << u"25.00"_s << std::optional<StandinReply>() << false;
     }
 
@@ -402,7 +404,8 @@ private slots:
         const QString alipay = AlipayClient::sourceApplication();
         const QString wechat = WeChatClient::sourceApplication();
         QTest::newRow("sharing first, even from Alipay") << u"tencent1104000000://qzapp"_s << alipay << true << 0 << 0;
-        QTest::newRow("sharing back from WeChat") << weChatAppId + u"://platformId=wechat"_s << wechat << true << 0 << 0;
+        QTest::newRow("sharing back from WeChat")
+            << weChatAppId + u"://platformId=wechat"_s << wechat << true << 0 << 0;
         QTest::newRow("Alipay result") << alipayReturn({{u"resultStatus"_s, u"9000"_s}}).toString() << alipay << true
                                        << 1 << 0;
         QTest::newRow("WeChat payment") << weChatAppId + u"://pay/?returnKey=&ret=-2"_s << wechat << true << 0 << 1;

@@ -36,8 +36,10 @@ public:
 
 WeChatPayRequest request()
 {
-    return {u"1230000109"_s, u"wx201410272009395522657a690389285100"_s, u"nonce"_s, 1414411784u, u"Sign=WXPay"_s,
-            u"sign"_s, QString(), QString()};
+    return {u"1230000109"_s, u"wx201410272009395522657a690389285100"_s,
+            u"nonce"_s,      1414411784u,
+            u"Sign=WXPay"_s, u"sign"_s,
+            QString(),       QString()};
 }
 
 } // namespace
@@ -205,7 +207,8 @@ private slots:
         QFETCH(bool, handled);
         QFETCH(int, type);
         QFETCH(int, errCode);
-        QCOMPARE(Application::sharedApplication()->handleOpenURL(QUrl(url), WeChatClient::sourceApplication()), handled);
+        QCOMPARE(Application::sharedApplication()->handleOpenURL(QUrl(url), WeChatClient::sourceApplication()),
+                 handled);
         QCOMPARE(router.responses.size(), type < 0 ? 0 : 1);
         if (type >= 0) {
             QCOMPARE(int(router.responses.first().type), type);

@@ -21,7 +21,9 @@ class WeChatPrepayStandinTest : public QObject
         std::optional<QJsonObject> reply;
         helper->post(
             ServerAddress::weChatPrepayOrder(), params, [&reply](const QJsonObject &r) { reply = r; },
-            [&reply](const HttpError &) { reply = QJsonObject{{u"transport"_s, true}}; });
+            [&reply](const HttpError &) {
+                reply = QJsonObject{{u"transport"_s, true}};
+            });
         if (!QTest::qWaitFor([&reply] { return reply.has_value(); }))
             return {};
         return *reply;
@@ -30,8 +32,11 @@ class WeChatPrepayStandinTest : public QObject
     static QJsonObject params(const QString &orderNo, const QJsonValue &payMoney, const QJsonValue &payType = 0,
                               const QJsonValue &goldNum = 5, const QString &mobileNo = u"13800138000"_s)
     {
-        return {{u"mobileNo"_s, mobileNo}, {u"orderNo"_s, orderNo}, {u"payMoney"_s, payMoney},
-                {u"payType"_s, payType}, {u"goldNum"_s, goldNum}};
+        return {{u"mobileNo"_s, mobileNo},
+                {u"orderNo"_s, orderNo},
+                {u"payMoney"_s, payMoney},
+                {u"payType"_s, payType},
+                {u"goldNum"_s, goldNum}};
     }
 
 private slots:
@@ -83,8 +88,8 @@ private slots:
         QTest::newRow("coins below a whole one") << params(u"PAID"_s, u"0"_s, 0, 0.4) << u"参数错误"_s;
         QTest::newRow("other pay type") << params(u"WO1"_s, u"25.00"_s, 2) << u"订单信息不符"_s;
         QTest::newRow("other coins") << params(u"WO1"_s, u"25.00"_s, 0, 0) << u"订单信息不符"_s;
-        QTest::newRow("someone else's order") << params(u"WO1"_s, u"25.00"_s, 0, 5, u"13900000000"_s)
-                                              << u"订单不属于该用户"_s;
+        QTest::newRow("someone else's order")
+            << params(u"WO1"_s, u"25.00"_s, 0, 5, u"13900000000"_s) << u"订单不属于该用户"_s;
         QTest::newRow("nothing left to pay") << params(u"PAID"_s, u"0"_s, 0, 0) << u"订单无需支付"_s;
     }
 

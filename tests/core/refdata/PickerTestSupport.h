@@ -29,7 +29,10 @@ QStringList sectionTitles(TableView *table);
 bool tapRow(TableView *table, const QString &text);
 
 // An answered level as "name:code", "-" for none.
-template<typename Model>
-QString describe(const std::shared_ptr<Model> &model) { return model ? model->name + u':' + model->code : QStringLiteral("-"); }
+template <typename Model>
+QString describe(const std::shared_ptr<Model> &model)
+{
+    return model ? model->name + u':' + model->code : QStringLiteral("-");
+}
 
 } // namespace PickerTestSupport

@@ -1,7 +1,6 @@
 #include "core/refdata/TNCarColorModel.h"
 #include "tests/support/TestSupport.h"
 
-
 using namespace Qt::StringLiterals;
 
 class ColourRecordsTest : public QObject

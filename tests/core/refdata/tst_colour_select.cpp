@@ -121,8 +121,9 @@ private slots:
     void givenListWithTwoToneColours()
     {
         auto *picker = makePicker(TNColorSelectTypeBody, true);
-        picker->setColorArray({colour(u"11"_s, u"红黑双色"_s, u"#ff0000/#000000"_s), colour(u"12"_s, u"白色"_s, u"#FFFFFF"_s),
-                               colour(u"13"_s, u"无井号红"_s, u"FF0000"_s), colour(QString(), u"无编号"_s, u"#00FF00"_s)});
+        picker->setColorArray({colour(u"11"_s, u"红黑双色"_s, u"#ff0000/#000000"_s),
+                               colour(u"12"_s, u"白色"_s, u"#FFFFFF"_s), colour(u"13"_s, u"无井号红"_s, u"FF0000"_s),
+                               colour(QString(), u"无编号"_s, u"#00FF00"_s)});
         stack->nav()->pushViewController(picker, true);
         TableView *table = stack->table();
         // The given list replaces the database's, without a "不限" row.

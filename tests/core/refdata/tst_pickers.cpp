@@ -60,9 +60,8 @@ private slots:
         Pickers::BrandOptions options;
         options.selectLever = TNSelectLeverFirst;
         options.popBack = false;
-        Pickers::pickBrand(caller, options, [this](const Pickers::BrandChoice &choice) {
-            answers.append(describe(choice.brand));
-        });
+        Pickers::pickBrand(caller, options,
+                           [this](const Pickers::BrandChoice &choice) { answers.append(describe(choice.brand)); });
         QVERIFY(tapRow(stack->table(), u"宝马"_s));
         QTRY_COMPARE(answers, QStringList{u"宝马:4"_s});
         QCOMPARE(stack->nav()->viewControllers().size(), 3);
@@ -81,8 +80,9 @@ private slots:
 
         Pickers::ColourOptions colour;
         colour.allowUnlimited = true;
-        Pickers::pickColour(caller, colour,
-                            [this](const std::shared_ptr<TNCarColorModel> &chosen) { answers.append(describe(chosen)); });
+        Pickers::pickColour(caller, colour, [this](const std::shared_ptr<TNCarColorModel> &chosen) {
+            answers.append(describe(chosen));
+        });
         QVERIFY(tapRow(stack->table(), u"不限"_s));
         QTRY_COMPARE(answers, (QStringList{u"江苏省:32 徐州市:3203 睢宁县:320324"_s, u"-"_s}));
         QTRY_COMPARE(stack->top(), caller.data());

@@ -3,7 +3,6 @@
 #include "core/refdata/TNCityModel.h"
 #include "tests/support/TestSupport.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -137,12 +136,11 @@ private slots:
         unlimited->setSortString(u"0"_s);
         unlimited->setFirstLetter(u'*');
         const QList<std::shared_ptr<TNCarBrandModel>> brands{
-            brand(u"9"_s, u"标致"_s, u'B'),  brand(u"16"_s, u"大众"_s, u'D'), brand(u"10"_s, u"保时捷"_s, u'B'),
-            brand(u"4"_s, u"宝马"_s, u'B'),  brand(u"53"_s, u"smart"_s, u's'), unlimited,
+            brand(u"9"_s, u"标致"_s, u'B'), brand(u"16"_s, u"大众"_s, u'D'),  brand(u"10"_s, u"保时捷"_s, u'B'),
+            brand(u"4"_s, u"宝马"_s, u'B'), brand(u"53"_s, u"smart"_s, u's'), unlimited,
         };
         LTPinyinSortModelFactory factory(LTPinyinSortModelFactory::itemsOf(brands));
-        QCOMPARE(sectionsOf(factory),
-                 QStringList({u"*:不限"_s, u"B:保时捷,宝马,标致"_s, u"D:大众"_s, u"#:smart"_s}));
+        QCOMPARE(sectionsOf(factory), QStringList({u"*:不限"_s, u"B:保时捷,宝马,标致"_s, u"D:大众"_s, u"#:smart"_s}));
     }
 };
 

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename Model>
+template <typename Model>
 QStringList namesOf(const QList<std::shared_ptr<Model>> &models)
 {
     QStringList names;
@@ -30,7 +30,7 @@ QStringList namesOf(const QList<std::shared_ptr<Model>> &models)
     return names;
 }
 
-template<typename Model>
+template <typename Model>
 std::shared_ptr<Model> named(const QList<std::shared_ptr<Model>> &models, const QString &name)
 {
     for (const auto &model : models) {
@@ -44,7 +44,11 @@ std::shared_ptr<Model> named(const QList<std::shared_ptr<Model>> &models, const 
 class ResourcesAt
 {
 public:
-    explicit ResourcesAt(const QString &path) : m_saved(Paths::resourcesDirectory()) { Paths::setResourcesDirectory(path); }
+    explicit ResourcesAt(const QString &path)
+        : m_saved(Paths::resourcesDirectory())
+    {
+        Paths::setResourcesDirectory(path);
+    }
     ~ResourcesAt() { Paths::setResourcesDirectory(m_saved); }
 
 private:
@@ -55,7 +59,7 @@ bool writeDatabase(const QString &path, const char *sql)
 {
     sqlite3 *db = nullptr;
     const bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
-                    && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }
@@ -276,8 +280,8 @@ private slots:
         const auto brands = TNCarBrandSeriesDataManager::sharedDataManager().brandList();
         QCOMPARE(brands.size(), 2);
         QVERIFY(brands.at(0)->icon.isNull());
-        QCOMPARE(brands.at(0)->firstLetter(), u'H'); // no initial: from the name
-        QCOMPARE(brands.at(1)->firstLetter(), u's'); // as stored
+        QCOMPARE(brands.at(0)->firstLetter(), u'H');                                 // no initial: from the name
+        QCOMPARE(brands.at(1)->firstLetter(), u's');                                 // as stored
         QCOMPARE(regions.cityNameByCityId(u"5"_s), std::optional<QString>(u"乙"_s)); // the last match
         // A place stored without a reading takes it from its name.
         const auto provinces = regions.provinceList();

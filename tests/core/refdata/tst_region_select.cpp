@@ -84,8 +84,9 @@ private slots:
         QTest::addColumn<QStringList>("answer");
         QTest::newRow("business set, city lever") << unsigned(TNSourceTypeNormal) << unsigned(TNSelectLeverSecond)
                                                   << QStringList{u"江苏省:32"_s, u"徐州市:3203"_s, u"-"_s};
-        QTest::newRow("evaluation set, district lever") << unsigned(TNSourceTypeEvaluation) << unsigned(TNSelectLeverLast)
-                                                        << QStringList{u"江苏省:10"_s, u"徐州市:76"_s, u"-"_s};
+        QTest::newRow("evaluation set, district lever")
+            << unsigned(TNSourceTypeEvaluation) << unsigned(TNSelectLeverLast)
+            << QStringList{u"江苏省:10"_s, u"徐州市:76"_s, u"-"_s};
         QTest::newRow("evaluation set, city lever") << unsigned(TNSourceTypeEvaluation) << unsigned(TNSelectLeverSecond)
                                                     << QStringList{u"江苏省:10"_s, u"徐州市:76"_s, u"-"_s};
     }
