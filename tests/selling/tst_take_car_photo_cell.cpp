@@ -60,9 +60,11 @@ private:
     ScreenFixture screen;
     takeCarPhotoCell *cell = nullptr;
 
+    // A bound for a stuck photo, not a budget: a 100-megapixel photo read under the sanitizers on
+    // a busy machine takes many seconds.
     bool waitForState(int slot, State state) const
     {
-        return QTest::qWaitFor([&] { return cell->photoState(slot) == state; }, 10000);
+        return QTest::qWaitFor([&] { return cell->photoState(slot) == state; }, 60000);
     }
 
     // Picks `image` for `slot` as the sheet and the picker would.
