@@ -52,10 +52,15 @@ private:
         case Behaviour::HugeStreamed:
             // No length: the reply runs until the host closes it, which it never does.
             send(socket, "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nConnection: close\r\n\r\n" + gifHead);
-            connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
-                if (socket->bytesToWrite() < 64 * 1024)
-                    send(socket, QByteArray(64 * 1024, 'x'));
-            });
+            // Paced, so that the host does not hold the thread the client shares with it.
+            {
+                auto *stream = new QTimer(socket);
+                connect(stream, &QTimer::timeout, socket, [socket] {
+                    if (socket->bytesToWrite() < 64 * 1024)
+                        send(socket, QByteArray(64 * 1024, 'x'));
+                });
+                stream->start(5);
+            }
             break;
         case Behaviour::Trickling: {
             send(socket, "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nContent-Length: 100000\r\n\r\n" + gifHead);
@@ -164,7 +169,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(error.has_value(), 20000);
         QVERIFY2(error->contains(why), qPrintable(*error));
         if (behaviour != Behaviour::RedirectElsewhere)
-            QTRY_VERIFY(host.hungUp());
+            QTRY_VERIFY_WITH_TIMEOUT(host.hungUp(), 20000);
         QVERIFY(!elsewhere.hasPendingConnections());
     }
 

@@ -35,32 +35,11 @@ private:
     QJsonObject form(const QString &mobileNo)
     {
         const QJsonObject upload = client.uploadPhoto().value(u"data"_s).toObject();
-        QJsonObject params{
-            {u"mobileNo"_s, mobileNo},
-            {u"vinNum"_s, u"LSVNV2182N2123456"_s},
-            {u"modelId"_s, u"100136"_s},
-            {u"licenceTime"_s, u"2021-05-18"_s},
-            {u"cityId"_s, u"76"_s},
-            {u"carColorId"_s, u"1"_s},
-            {u"carColorName"_s, u"白色"_s},
-            {u"expectPrice"_s, u"8"_s},
-            {u"name"_s, u"王先生"_s},
-            {u"phone"_s, u"13912345678"_s},
-            {u"carContect"_s, u"一手车"_s},
-            {u"longitude"_s, u"128.998"_s},
-            {u"latitude"_s, u"31.876"_s},
-            {u"sex"_s, 1},
-            {u"transferTime"_s, 2},
-            {u"drivingRange"_s, u"3.5"_s},
-            {u"configureIds"_s, u"101000000"_s},
-        };
-        for (const QString &slot :
-             {u"forward"_s, u"obliqueFront"_s, u"side"_s, u"engine"_s, u"middleControl"_s, u"chair"_s}) {
-            params.insert(slot + u"Image"_s, QString());
-            params.insert(slot + u"ThumbImage"_s, QString());
-        }
-        params.insert(u"sideImage"_s, upload.value(u"imagePath"_s));
-        params.insert(u"sideThumbImage"_s, upload.value(u"breviaryImagePath"_s));
+        QJsonObject params =
+            StandinClient::sellForm(mobileNo, u"13912345678"_s, upload.value(u"imagePath"_s).toString(),
+                                    upload.value(u"breviaryImagePath"_s).toString());
+        params.insert(u"longitude"_s, u"128.998"_s);
+        params.insert(u"latitude"_s, u"31.876"_s);
         return params;
     }
 

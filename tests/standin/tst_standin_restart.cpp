@@ -147,30 +147,7 @@ private slots:
         const auto pathOf = [](const QString &url) { return QUrl(url).path(); };
         QCOMPARE(client.status(m_baseUrl + pathOf(image)), 200);
         QCOMPARE(client.status(m_baseUrl + pathOf(thumbnail)), 200);
-        QJsonObject form{
-            {u"mobileNo"_s, member},
-            {u"vinNum"_s, u"LSVNV2182N2123456"_s},
-            {u"modelId"_s, u"100136"_s},
-            {u"licenceTime"_s, u"2021-05-18"_s},
-            {u"cityId"_s, u"76"_s},
-            {u"carColorId"_s, u"1"_s},
-            {u"carColorName"_s, u"白色"_s},
-            {u"expectPrice"_s, u"8"_s},
-            {u"name"_s, u"王先生"_s},
-            {u"phone"_s, member},
-            {u"carContect"_s, u"一手车"_s},
-            {u"sex"_s, 1},
-            {u"transferTime"_s, 2},
-            {u"drivingRange"_s, u"3.5"_s},
-            {u"configureIds"_s, u"101000000"_s},
-        };
-        for (const QString &slot :
-             {u"forward"_s, u"obliqueFront"_s, u"side"_s, u"engine"_s, u"middleControl"_s, u"chair"_s}) {
-            form.insert(slot + u"Image"_s, QString());
-            form.insert(slot + u"ThumbImage"_s, QString());
-        }
-        form.insert(u"sideImage"_s, pathOf(image));
-        form.insert(u"sideThumbImage"_s, pathOf(thumbnail));
+        const QJsonObject form = StandinClient::sellForm(member, member, pathOf(image), pathOf(thumbnail));
         QCOMPARE(client.post(u"pubilshCar"_s, form).value(u"info"_s).toString(), u"发布成功"_s);
         restart();
 

@@ -81,3 +81,32 @@ int StandinClient::status(const QString &url)
     wait(m_network.get(QNetworkRequest(QUrl(url))), &code);
     return code;
 }
+
+QJsonObject StandinClient::sellForm(const QString &mobileNo, const QString &phone, const QString &sideImage,
+                                    const QString &sideThumbImage)
+{
+    QJsonObject form{
+        {QStringLiteral("mobileNo"), mobileNo},
+        {QStringLiteral("vinNum"), QStringLiteral("LSVNV2182N2123456")},
+        {QStringLiteral("modelId"), QStringLiteral("100136")},
+        {QStringLiteral("licenceTime"), QStringLiteral("2021-05-18")},
+        {QStringLiteral("cityId"), QStringLiteral("76")},
+        {QStringLiteral("carColorId"), QStringLiteral("1")},
+        {QStringLiteral("carColorName"), QStringLiteral("白色")},
+        {QStringLiteral("expectPrice"), QStringLiteral("8")},
+        {QStringLiteral("name"), QStringLiteral("王先生")},
+        {QStringLiteral("phone"), phone},
+        {QStringLiteral("carContect"), QStringLiteral("一手车")},
+        {QStringLiteral("sex"), 1},
+        {QStringLiteral("transferTime"), 2},
+        {QStringLiteral("drivingRange"), QStringLiteral("3.5")},
+        {QStringLiteral("configureIds"), QStringLiteral("101000000")},
+    };
+    for (const char *slot : {"forward", "obliqueFront", "side", "engine", "middleControl", "chair"}) {
+        form.insert(QLatin1String(slot) + QStringLiteral("Image"), QString());
+        form.insert(QLatin1String(slot) + QStringLiteral("ThumbImage"), QString());
+    }
+    form.insert(QStringLiteral("sideImage"), sideImage);
+    form.insert(QStringLiteral("sideThumbImage"), sideThumbImage);
+    return form;
+}

@@ -33,6 +33,10 @@ public:
     QJsonObject uploadPhoto(Qt::GlobalColor colour = Qt::darkBlue);
     // The HTTP status of a GET of a whole address the stand-in named.
     int status(const QString &url);
+    // The sell form as the app sends it for `mobileNo`, every entry valid, with one photo in
+    // the side slot (`sideImage`, `sideThumbImage`: paths the stand-in gave for an upload).
+    static QJsonObject sellForm(const QString &mobileNo, const QString &phone, const QString &sideImage,
+                                const QString &sideThumbImage);
 
 private:
     QByteArray wait(QNetworkReply *reply, int *status = nullptr);
