@@ -39,6 +39,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A bound for a stuck request, not a budget: on a busy machine the in-process stand-in, which
+// shares the test's thread, can take many seconds to answer.
+constexpr int standinWait = 30000;
+
 const QString userNumber = u"13800138000"_s; // 520 coins in the stand-in's demo
 const QString weChatAppId = u"wx0123456789abcdef"_s;
 const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
@@ -86,7 +90,7 @@ private:
                     return (picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(
                                 screen.nav()->topViewController()));
                 },
-                10000))
+                standinWait))
             return false;
         auto series = std::make_shared<TNCarSeriesModel>();
         series->name = u"车系 "_s + code;
@@ -99,8 +103,8 @@ private:
     bool chooseSeries(const QString &code)
     {
         return answerSeriesPicker(code)
-            && QTest::qWaitFor([this] { return spray && spray->isGetComponentPrice(); }, 10000)
-            && QTest::qWaitFor([this] { return screen.nav()->topViewController() == spray; }, 10000);
+            && QTest::qWaitFor([this] { return spray && spray->isGetComponentPrice(); }, standinWait)
+            && QTest::qWaitFor([this] { return screen.nav()->topViewController() == spray; }, standinWait);
     }
 
     bool open(const QString &series)
@@ -157,7 +161,7 @@ private:
             cell->didFinishPickingMediaWithInfo(nullptr, photo);
         }
         for (sparyServiceCell *cell : spray->selectedServiceAarray())
-            QTRY_VERIFY_WITH_TIMEOUT(!cell->thumbImagePath().isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!cell->thumbImagePath().isEmpty(), standinWait);
     }
 
     void tap(int section, int row)
@@ -172,7 +176,8 @@ private:
         tap(sprayCarViewController::sectionTypes, typeRow);
         QCOMPARE(sections(), 4);
         QVERIFY(spray->loadMoreFooter());
-        QTRY_VERIFY_WITH_TIMEOUT(table()->numberOfRowsInSection(sprayCarViewController::sectionStores) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(table()->numberOfRowsInSection(sprayCarViewController::sectionStores) > 0,
+                                 standinWait);
         tap(sprayCarViewController::sectionStores, 0);
         QCOMPARE(sections(), 6);
         QVERIFY(!spray->loadMoreFooter());
@@ -286,7 +291,7 @@ private slots:
 
         WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         QTest::mouseClick(spray->payButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, standinWait);
         QVERIFY(messages().contains(u"创建订单成功！"_s));
 
         QCOMPARE(orders().size(), 1);
@@ -335,7 +340,7 @@ private slots:
         QCOMPARE(spray->totalPriceLabel()->text(), u"总价：0.00 元"_s);
         addPhotos();
         QTest::mouseClick(spray->payButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, standinWait);
         QVERIFY(messages().contains(u"创建订单成功"_s));
         QCOMPARE(orders().size(), 1);
         QCOMPARE(orders().constFirst().json.value(u"goldNum"_s), QJsonValue(20));
@@ -359,7 +364,9 @@ private slots:
             StandinReply::success(QJsonObject{{u"handle_paint"_s, 30}, {u"goldNum"_s, 5}, {u"series_level_id"_s, 2}}));
         spray->pickCell()->chooseCarModel();
         QVERIFY(chooseSeries(bmw3));
-        QCOMPARE(paymentRow(PaymentChannelStyleGold)->deductionGoldNumber(), 5);
+        const paymentChannelCell *gold = paymentRow(PaymentChannelStyleGold);
+        QVERIFY(gold);
+        QCOMPARE(gold->deductionGoldNumber(), 5);
         QCOMPARE(spray->totalPriceLabel()->text(), u"总价：5.00 元"_s);
         tapPart(VMSprayPartCode::doorKnob);
         QCOMPARE(spray->totalPriceLabel()->text(), u"总价：35.00 元"_s);
@@ -380,12 +387,12 @@ private slots:
         tapPayment(PaymentChannelStyleAlipay);
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
         QTest::mouseClick(spray->payButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(messages().contains(u"创建订单失败，请重试"_s), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(messages().contains(u"创建订单失败，请重试"_s), standinWait);
         QCOMPARE(screen.nav()->topViewController(), spray.data());
 
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         QTest::mouseClick(spray->payButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, standinWait);
         QVERIFY(messages().contains(u"创建订单成功"_s));
         QCOMPARE(orders().size(), 1);
         QCOMPARE(AlipayClient::shared().receivedOrders().size(), 2);
@@ -482,10 +489,10 @@ private slots:
         tapPayment(PaymentChannelStyleWechat);
         WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         QTest::mouseClick(spray->payButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(orders().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(orders().size(), 1, standinWait);
         const QJsonArray lines = orders().constFirst().json.value(u"spiderContentList"_s).toArray();
         QCOMPARE(lines.size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, standinWait);
     }
 
     // Parts before a series, the thirteenth part, and the cancelled alert are taken back.
