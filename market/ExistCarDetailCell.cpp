@@ -21,9 +21,7 @@ QLabel *makeLabel(QWidget *cell, const QRect &frame, int pixelSize, const QColor
     label->setGeometry(frame);
     label->setFont(ViewStyle::systemFont(pixelSize));
     label->setAlignment(alignment);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    ViewStyle::setTextColor(label, color);
     return label;
 }
 

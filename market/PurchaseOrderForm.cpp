@@ -307,9 +307,7 @@ void PurchaseOrderForm::showFooter(const QString &buttonTitle, const QString &no
     QWidget *footer = blankView(100);
     auto *label = new QLabel(u"该车型暂无现货，需要预订"_s, footer);
     label->setFont(ViewStyle::systemFont(15));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, UIColor::confirmButtonColor());
-    label->setPalette(palette);
+    ViewStyle::setTextColor(label, UIColor::confirmButtonColor());
     label->move(10, 10);
     label->adjustSize();
     label->setText(notice);
@@ -378,9 +376,7 @@ QWidget *PurchaseOrderForm::viewForHeaderInSection(TableView *, int section)
     QWidget *header = blankView(sectionHeaderHeight);
     auto *label = new QLabel(sectionTitle(section), header);
     label->setFont(ViewStyle::systemFont(12));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, UIColor::textColor());
-    label->setPalette(palette);
+    ViewStyle::setTextColor(label, UIColor::textColor());
     label->adjustSize();
     label->move(16, (sectionHeaderHeight - label->height()) / 2);
     return header;

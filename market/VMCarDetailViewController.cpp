@@ -121,9 +121,7 @@ void VMCarDetailViewController::viewDidLoad()
     connect(m_collectionButton, &QAction::triggered, this, &VMCarDetailViewController::collectCarAction);
     setRightBarItems({m_collectionButton});
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, UIColor::backgroundColor());
-    setPalette(palette);
+    ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

@@ -3,6 +3,7 @@
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 
 #include <QHash>
@@ -34,10 +35,7 @@ SprayBodySideView::SprayBodySideView(VMSprayPartPage page, const QString &drawin
     : QWidget(parent)
     , m_page(page)
 {
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    ViewStyle::setBackgroundColor(this, Qt::white);
 
     m_drawing = new ImageView(Images::imageNamed(drawing), this);
     m_drawing->setGeometry(0, 0, Window::Width, pageHeight);

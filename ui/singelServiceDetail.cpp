@@ -3,6 +3,7 @@
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/TruncatingLabel.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 
@@ -22,9 +23,7 @@ singelServiceDetail::singelServiceDetail(QWidget *parent)
     m_countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel *label : {m_serviceNameLabel, m_countLabel}) {
         label->setFont(font);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, UIColor::textColor());
-        label->setPalette(palette);
+        ViewStyle::setTextColor(label, UIColor::textColor());
     }
     m_lineView = new QWidget(this);
     m_lineView->setObjectName(QStringLiteral("lineView"));

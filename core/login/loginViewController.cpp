@@ -38,9 +38,7 @@ QLabel *rowTitle(const QString &text, int row, QWidget *card)
     QFont font = QApplication::font();
     font.setPixelSize(15);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, UIColor::textColor());
-    label->setPalette(palette);
+    ViewStyle::setTextColor(label, UIColor::textColor());
     label->setGeometry(16, row * rowHeight, 60, rowHeight);
     return label;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
+#include "platform/widgets/ViewStyle.h"
 #include "platform/widgets/Window.h"
 #include "ui/UIColor+Velmora.h"
 #include "ui/VMControlsFactory.h"
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int cardHeight = 50;
 constexpr int screenWidth = Window::Width;
-
-void fill(QWidget *view, const QColor &color)
-{
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
-}
 
 } // namespace
 
@@ -50,19 +43,15 @@ void paymentChannelCell::awakeFromNib()
     m_payTypeImageView->setContentMode(ImageView::ContentMode::AspectFit);
     m_paymentChannelNameLabel = new QLabel(this);
     m_paymentChannelNameLabel->setGeometry(66, 15, 240, 30);
-    QPalette text = m_paymentChannelNameLabel->palette();
-    text.setColor(QPalette::WindowText, UIColor::textColor());
-    m_paymentChannelNameLabel->setPalette(text);
+    ViewStyle::setTextColor(m_paymentChannelNameLabel, UIColor::textColor());
     // A ring around the mark, so that an unchosen row shows where the choice goes.
     auto *ring = new QFrame(this);
     ring->setFrameStyle(QFrame::Box | QFrame::Plain);
     ring->setGeometry(screenWidth - 52, 20, 20, 20);
-    QPalette ringColour = ring->palette();
-    ringColour.setColor(QPalette::WindowText, UIColor::shadowColor());
-    ring->setPalette(ringColour);
+    ViewStyle::setTextColor(ring, UIColor::shadowColor());
     m_selectedMark = new QWidget(this);
     m_selectedMark->setGeometry(screenWidth - 49, 23, 14, 14);
-    fill(m_selectedMark, Qt::transparent);
+    ViewStyle::setBackgroundColor(m_selectedMark, Qt::transparent);
 
     m_canSelect = true;
 }
@@ -88,7 +77,7 @@ void paymentChannelCell::setPaymentSelected(bool selected)
     if (!m_canSelect)
         return;
     m_paymentSelected = selected;
-    fill(m_selectedMark, selected ? UIColor::navigationbarColor() : QColor(Qt::transparent));
+    ViewStyle::setBackgroundColor(m_selectedMark, selected ? UIColor::navigationbarColor() : QColor(Qt::transparent));
 }
 
 void paymentChannelCell::setUserRestGoldNumber(qint64 number)

@@ -20,9 +20,7 @@ QWidget *makeSwatch(QWidget *parent, const char *name)
 
 void paint(QWidget *swatch, const QColor &color)
 {
-    QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, color);
-    swatch->setPalette(palette);
+    ViewStyle::setBackgroundColor(swatch, color);
 }
 } // namespace
 
@@ -36,9 +34,7 @@ TNCarColorSelectViewControllerCell::TNCarColorSelectViewControllerCell(QWidget *
     m_swatchBorder->setObjectName(QStringLiteral("swatchBorder"));
     m_swatchBorder->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_swatchBorder->setLineWidth(1);
-    QPalette border = m_swatchBorder->palette();
-    border.setColor(QPalette::WindowText, QColor(0xC8, 0xC8, 0xC8));
-    m_swatchBorder->setPalette(border);
+    ViewStyle::setTextColor(m_swatchBorder, QColor(0xC8, 0xC8, 0xC8));
     m_swatchBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_colorLabel = new QLabel(this);
     m_colorLabel->setObjectName(QStringLiteral("colorLabel"));
