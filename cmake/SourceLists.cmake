@@ -2,11 +2,27 @@
 # shared libraries gives both the same symbols, and a line listed twice is how a merge
 # that kept both sides shows.
 
-# Fails the configure when a file is listed twice among the SOURCES of `targets` (ARGN).
+# The targets defined in `dir` and every folder below it, into `out`.
+function(velmora_targets_below out dir)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(subdir IN LISTS subdirs)
+        velmora_targets_below(below "${subdir}")
+        list(APPEND targets ${below})
+    endforeach()
+    set(${out} "${targets}" PARENT_SCOPE)
+endfunction()
+
+# Fails the configure when a file is listed twice among the SOURCES of every target of the
+# project: call it last in the top CMakeLists.txt.
 function(velmora_check_sources_listed_once)
+    velmora_targets_below(targets "${CMAKE_SOURCE_DIR}")
     set(files "")
-    foreach(target IN LISTS ARGN)
+    foreach(target IN LISTS targets)
         get_target_property(sources ${target} SOURCES)
+        if(NOT sources)
+            continue()
+        endif()
         get_target_property(dir ${target} SOURCE_DIR)
         foreach(source IN LISTS sources)
             if(source MATCHES "^\\$<") # a generator expression names no file of ours

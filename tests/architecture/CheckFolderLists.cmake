@@ -3,21 +3,21 @@
 # folders the rules leave alone on purpose (OTHER). A new folder of the app is thereby
 # scanned by every rule that concerns it, or this fails until it is placed.
 #   cmake -DROOT=... -DAPP=core,ui,... -DOTHER=tests,fuzz,... -P CheckFolderLists.cmake
+# Every C++ extension counts, hidden folders too (but .git); a build folder, told apart by
+# CMake's cache in it, holds generated sources of its own and is passed over.
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/ScannedFiles.cmake)
 string(REPLACE "," ";" app "${APP}")
 string(REPLACE "," ";" other "${OTHER}")
 file(GLOB entries LIST_DIRECTORIES true "${ROOT}/*")
 set(unplaced "")
 foreach(entry IN LISTS entries)
     get_filename_component(name "${entry}" NAME)
-    if(NOT IS_DIRECTORY "${entry}" OR name MATCHES "^\\." OR name IN_LIST app OR name IN_LIST other)
+    if(NOT IS_DIRECTORY "${entry}" OR name STREQUAL ".git" OR name IN_LIST app OR name IN_LIST other)
         continue()
     endif()
-    # Build folders hold generated sources of their own; they are told apart by CMake's cache.
-    if(EXISTS "${entry}/CMakeCache.txt" OR name MATCHES "^build")
-        continue()
-    endif()
-    file(GLOB_RECURSE sources "${entry}/*.h" "${entry}/*.cpp")
+    set(DIRS "${name}")
+    scanned_files(sources)
     if(sources)
         string(APPEND unplaced "\n  ${name}/")
     endif()

@@ -1,38 +1,32 @@
-# Fails when a C++ file under DIRS (relative to ROOT, comma-separated) includes a file whose
-# path, resolved as the compiler would find it, matches FORBID; an include whose resolved
-# path also matches ALLOW (optional) passes. A quoted include is resolved against the
-# including file's folder when it starts with ./ or ../ or names a file there, else against
-# ROOT (the project's include root); <> includes against ROOT. EXCLUDE (optional) is a folder
-# under ROOT left out. WHAT says what such an include breaks.
-#   cmake -DROOT=... -DDIRS=core,ui -DFORBID=... [-DALLOW=...] -DWHAT=... -P ScanIncludes.cmake
+# Fails when a C++ file under DIRS (comma-separated folders) pulls in, directly or through
+# other headers, a file whose path matches FORBID; one whose path also matches ALLOW (optional)
+# passes. GRAPH is the include graph IncludeGraph.cmake wrote from the compiler's own record
+# of what each file pulled in, so a file is judged by what the compiler found, however the
+# include was written. WHAT says what such an include breaks.
+#   cmake -DGRAPH=... -DDIRS=core,ui -DFORBID=... [-DALLOW=...] -DWHAT=... -P ScanIncludes.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/ScannedFiles.cmake)
-set(directive "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
-set(found "")
-scanned_files(files)
-foreach(file IN LISTS files)
-    file(RELATIVE_PATH relative "${ROOT}" "${file}")
-    get_filename_component(folder "${file}" DIRECTORY)
-    file(RELATIVE_PATH relativeFolder "${ROOT}" "${folder}")
-    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
-    foreach(line IN LISTS lines)
-        if(NOT line MATCHES "${directive}")
-            continue()
-        endif()
-        set(quote "${CMAKE_MATCH_1}")
-        set(included "${CMAKE_MATCH_2}")
-        if(quote STREQUAL "\"" AND (included MATCHES "^\\.\\.?/" OR EXISTS "${folder}/${included}"))
-            set(included "${relativeFolder}/${included}")
-        endif()
-        cmake_path(SET resolved NORMALIZE "${included}")
-        if(NOT resolved MATCHES "${FORBID}")
-            continue()
-        endif()
-        if(ALLOW AND resolved MATCHES "${ALLOW}")
-            continue()
-        endif()
-        string(STRIP "${line}" line)
-        string(APPEND found "\n  ${relative}: ${line} (${resolved})")
-    endforeach()
+if(NOT EXISTS "${GRAPH}")
+    message(FATAL_ERROR "no include graph at ${GRAPH}: its test (tst_include_graph) did not run or failed")
+endif()
+string(REPLACE "," "|" dirs "${DIRS}")
+file(STRINGS "${GRAPH}" pairs REGEX "^(${dirs})/")
+set(findings "")
+foreach(pair IN LISTS pairs)
+    string(REGEX MATCH "^([^ ]+) (.+)$" pair "${pair}")
+    set(file "${CMAKE_MATCH_1}")
+    set(included "${CMAKE_MATCH_2}")
+    if(included MATCHES "${FORBID}" AND NOT (ALLOW AND included MATCHES "${ALLOW}"))
+        list(APPEND findings "${file}: ${included}")
+    endif()
 endforeach()
+list(REMOVE_DUPLICATES findings)
+list(SORT findings)
+set(found "")
+foreach(finding IN LISTS findings)
+    string(APPEND found "\n  ${finding}")
+endforeach()
+if(found)
+    string(APPEND found "\n(a header reached through others: `c++ -H` on the file shows the chain)")
+endif()
 fail_on_findings("${found}")
