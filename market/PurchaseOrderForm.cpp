@@ -100,13 +100,6 @@ TableView *PurchaseOrderForm::tableView() const
     return m_tableView;
 }
 
-RJBaseHttpRequestHelper *PurchaseOrderForm::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 TextField *PurchaseOrderForm::makeField(const QString &placeholder, bool numbers, const QString &unit)
 {
     TextField *field = unit.isEmpty() ? VMControlsFactory::fieldWithBlankRightViewOfPlaceHoldText(placeholder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "core/payment/CheckoutPayment.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
@@ -14,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class RJBaseHttpRequestHelper;
 class SegmentedControl;
 class TNCarColorModel;
 class TextField;
@@ -26,7 +26,10 @@ class paymentChannelCell;
 // colours, the payment-channel rows, the footer with its button, and placing the order
 // with its deposit. The forms start their requests when first shown, so the order in
 // which their callers set them up does not matter.
-class PurchaseOrderForm : public Screen, protected TableViewDataSource, protected TableViewDelegate
+class PurchaseOrderForm : public Screen,
+                          protected TableViewDataSource,
+                          protected TableViewDelegate,
+                          public RequestHelperOwner<PurchaseOrderForm>
 {
     Q_OBJECT
 public:
@@ -84,7 +87,6 @@ protected:
     // The message of a refused order: the server's own text, or the form's fixed one.
     virtual bool showsServerRefusal() const { return true; }
 
-    RJBaseHttpRequestHelper *helper();
     QJsonObject &mutableParaDic() { return m_paraDic; }
     QWidget *formCell(FormRow row, const QString &title);
     SegmentedControl *segment(FormRow row);
@@ -128,7 +130,6 @@ private:
     bool m_started = false;
     QJsonObject m_paraDic;
     VMTouchTableView *m_tableView = nullptr;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     TextField *m_customerNameField = nullptr;
     TextField *m_customerNumerField = nullptr;
     TextField *m_finnalPriceField = nullptr;

@@ -105,13 +105,6 @@ void VMCarDetailViewController::setDisplayDetailType(VMCarDetailDisplayType disp
         showFooter();
 }
 
-RJBaseHttpRequestHelper *VMCarDetailViewController::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 void VMCarDetailViewController::viewDidLoad()
 {
     setTitle(u"车辆详情"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "core/payment/CheckoutPayment.h"
 #include "market/VMCarDetailContactAlert.h"
 #include "market/VMCarDetailData.h"
@@ -17,7 +18,6 @@ class QAction;
 class QLabel;
 class QPushButton;
 class QTextEdit;
-class RJBaseHttpRequestHelper;
 class RetryStateView;
 class VMCarListCell;
 
@@ -32,7 +32,10 @@ enum VMCarDetailDisplayType : int {
 // dealer, books a viewing or pays a deposit; in the car list's purpose mode he chooses
 // the car for a used-car purchase order instead. The car is fetched once, when the
 // view loads; the footer's actions wait for it.
-class VMCarDetailViewController : public Screen, protected TableViewDataSource, protected TableViewDelegate
+class VMCarDetailViewController : public Screen,
+                                  protected TableViewDataSource,
+                                  protected TableViewDelegate,
+                                  public RequestHelperOwner<VMCarDetailViewController>
 {
     Q_OBJECT
 public:
@@ -97,7 +100,6 @@ protected:
     double heightForFooterInSection(TableView *tableView, int section) override;
 
 private:
-    RJBaseHttpRequestHelper *helper();
     void addCards();
     void showFooter();
     QWidget *bookingFooter();
@@ -135,7 +137,6 @@ private:
     QString m_unpaidOrderId;
     std::optional<QJsonObject> m_dataDic;
     VMCarDetailData m_car;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     TableView *m_tableView = nullptr;
     RetryStateView *m_retryView = nullptr;
     QList<QWidget *> m_cards;

@@ -317,13 +317,6 @@ QUrl judegePriceViewController::judgeUrl()
     return UsedCarPriceQuery::judgeUrl(ServerAddress::valuationBase(), paraDic());
 }
 
-RJBaseHttpRequestHelper *judegePriceViewController::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 void judegePriceViewController::judgePrice()
 {
     // One valuation at a time.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
@@ -10,7 +11,6 @@
 class QDate;
 class QLabel;
 class QPushButton;
-class RJBaseHttpRequestHelper;
 class TextField;
 class VMTouchTableView;
 
@@ -18,7 +18,10 @@ class VMTouchTableView;
 // data, a registration date and the mileage, and the outside valuation service answers
 // with a dealer's price, the private range and the guide price. The storyboard scene
 // "judgePrice".
-class judegePriceViewController : public Screen, private TableViewDataSource, private TableViewDelegate
+class judegePriceViewController : public Screen,
+                                  private TableViewDataSource,
+                                  private TableViewDelegate,
+                                  public RequestHelperOwner<judegePriceViewController>
 {
     Q_OBJECT
 public:
@@ -57,7 +60,6 @@ private:
     void buildResultView();
     QWidget *footerView();
     QLabel *valueLabel(QLabel *&label);
-    RJBaseHttpRequestHelper *helper();
     void setParaValue(const QString &key, const QString &value);
     void writeMileage();
     void chooseModel();
@@ -77,7 +79,6 @@ private:
     QLabel *m_cityLocationLabel = nullptr;
     TextField *m_carMileageField = nullptr;
     QPushButton *m_judgeButton = nullptr;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     BusyGuard m_judgeBusy;
     QJsonObject m_paraDic;
     QList<QWidget *> m_cells;

@@ -198,13 +198,6 @@ QJsonObject &VMSaleCarViewController::mutableParaDic()
     return m_paraDic;
 }
 
-RJBaseHttpRequestHelper *VMSaleCarViewController::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 int VMSaleCarViewController::numberOfSectionsInTableView(TableView *)
 {
     return SellCarFormRows::SectionCount;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
@@ -11,7 +12,6 @@ class QDate;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class RJBaseHttpRequestHelper;
 class SegmentedControl;
 class SellCarFormRows;
 class TextField;
@@ -22,7 +22,10 @@ class takeCarPhotoCell;
 // "卖车": the user offers his used car with up to six photos, its facts, nine highlights,
 // his contact and a description; the form checks the entries in a fixed order and
 // publishes them as one request. The home screen opens it for its sell advertisement.
-class VMSaleCarViewController : public Screen, private TableViewDataSource, private TableViewDelegate
+class VMSaleCarViewController : public Screen,
+                                private TableViewDataSource,
+                                private TableViewDelegate,
+                                public RequestHelperOwner<VMSaleCarViewController>
 {
     Q_OBJECT
 public:
@@ -80,7 +83,6 @@ private:
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
     QWidget *footerView();
-    RJBaseHttpRequestHelper *helper();
     QJsonObject &mutableParaDic();
     void chooseModel();
     void chooseCity();
@@ -96,7 +98,6 @@ private:
     SellCarFormRows *m_rows = nullptr;
     QPushButton *m_publishButton = nullptr;
     QAction *m_releaseButton = nullptr;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     BusyGuard m_publishBusy;
     QJsonObject m_paraDic;
     bool m_paraDicMade = false;

@@ -99,13 +99,6 @@ QWidget *VMUploadCarController::footerView()
     return footer;
 }
 
-RJBaseHttpRequestHelper *VMUploadCarController::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 void VMUploadCarController::fetchData()
 {
     const BusyGuard::Token busy = m_loadBusy.begin(view());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
@@ -8,7 +9,6 @@
 
 class CICarImagesCell;
 class QPushButton;
-class RJBaseHttpRequestHelper;
 class SellCarFormRows;
 class VMTouchTableView;
 struct PublishedCarInfo;
@@ -17,7 +17,10 @@ struct PublishedCarInfo;
 // server, with its photos as a carousel; "下架车辆" takes the car off sale and "选择报价"
 // lists the dealers' quotes on it, where the user chooses one. Set the car before the
 // screen is shown.
-class VMUploadCarController : public Screen, private TableViewDataSource, private TableViewDelegate
+class VMUploadCarController : public Screen,
+                              private TableViewDataSource,
+                              private TableViewDelegate,
+                              public RequestHelperOwner<VMUploadCarController>
 {
     Q_OBJECT
 public:
@@ -62,7 +65,6 @@ private:
     QWidget *viewForFooterInSection(TableView *tableView, int section) override;
 
     QWidget *footerView();
-    RJBaseHttpRequestHelper *helper();
     void showCar(const PublishedCarInfo &car);
     void tookDown(bool succeeded);
 
@@ -75,7 +77,6 @@ private:
     CICarImagesCell *m_photoCell = nullptr;
     QPushButton *m_downButton = nullptr;
     QPushButton *m_quoteButton = nullptr;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     BusyGuard m_loadBusy;
     BusyGuard m_downBusy;
 };

@@ -87,13 +87,6 @@ QPushButton *takeCarPhotoCell::retryButton(int slot) const
     return m_retryButtons.value(slot);
 }
 
-RJBaseHttpRequestHelper *takeCarPhotoCell::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 bool takeCarPhotoCell::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_contentView)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/PhotoUpload.h"
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/ImagePickerController.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 
 class ImageView;
 class QPushButton;
-class RJBaseHttpRequestHelper;
 class Screen;
 
 // The sell form's first row: six photo slots on a 3 × 2 board, one for each view of the
@@ -20,7 +20,7 @@ class Screen;
 // shown at the slot's size and uploaded at once, and the slot keeps the server's paths of
 // its image and thumbnail (PhotoUpload). Only a slot's newest photo counts; a failed
 // upload keeps the photo and offers to send it again.
-class takeCarPhotoCell : public QWidget
+class takeCarPhotoCell : public QWidget, public RequestHelperOwner<takeCarPhotoCell>
 {
     Q_OBJECT
 public:
@@ -47,7 +47,6 @@ public:
     Screen *visibleViewController() const { return m_visibleViewController; }
     void setVisibleViewController(Screen *screen) { m_visibleViewController = screen; }
     // Made on first use; the cell's own server client.
-    RJBaseHttpRequestHelper *helper();
     // The upload of a slot, 0 to 5.
     PhotoUpload *upload(int slot) const { return m_uploads.value(slot); }
 
@@ -77,6 +76,5 @@ private:
     int m_currentIndex = 0;
     bool m_hasOnePicAtLeast = false;
     bool m_pressed = false;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     QPointer<Screen> m_visibleViewController;
 };

@@ -26,13 +26,6 @@ VMCarStoreList::VMCarStoreList(const QString &endpoint, const QString &longitude
 {
 }
 
-RJBaseHttpRequestHelper *VMCarStoreList::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 void VMCarStoreList::fetch(bool refresh, Completion completion)
 {
     VMCarStoreListParameters::setPage(m_parameters, m_pages.pageForRequest(refresh));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "services/VMCarStorePageCounter.h"
 #include "services/VMCarStoreRow.h"
 
@@ -8,8 +9,6 @@
 #include <QObject>
 
 #include <functional>
-
-class RJBaseHttpRequestHelper;
 
 // The partner stores a service order chooses from, page by page, as both the car-wash
 // and the body-repair screens have them: its own parameters (the position is read once,
@@ -20,7 +19,7 @@ class RJBaseHttpRequestHelper;
 //
 //     m_stores = new VMCarStoreList(VMCarStoreList::sprayEndpoint(), lon, lat, this);
 //     m_stores->fetch(true, [this](bool added) { ... reload ... });
-class VMCarStoreList : public QObject
+class VMCarStoreList : public QObject, public RequestHelperOwner<VMCarStoreList>
 {
     Q_OBJECT
 public:
@@ -48,8 +47,6 @@ public:
     // Counting starts again at 1 while the rows loaded so far stay.
     void restartPaging() { m_pages.restartAfterFirstPage(); }
 
-    RJBaseHttpRequestHelper *helper();
-
 private:
     QString m_endpoint;
     QJsonObject m_parameters;
@@ -57,5 +54,4 @@ private:
     QList<VMCarStoreRow> m_rows;
     // A page asked for before the last refresh no longer belongs to the list.
     quint64 m_refreshes = 0;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
 };

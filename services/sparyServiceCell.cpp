@@ -62,13 +62,6 @@ void sparyServiceCell::awakeFromNib()
     connect(m_upload, &PhotoUpload::stateChanged, this, &sparyServiceCell::photoStateChanged);
 }
 
-RJBaseHttpRequestHelper *sparyServiceCell::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 void sparyServiceCell::addPicture()
 {
     if (!m_visibleViewController)

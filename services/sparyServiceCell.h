@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/PhotoUpload.h"
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/ImagePickerController.h"
 
 #include <QPointer>
@@ -10,7 +11,6 @@ class ImageButton;
 class ImageView;
 class QLabel;
 class QPushButton;
-class RJBaseHttpRequestHelper;
 class Screen;
 
 // One chosen part service of a body-repair order with its damage photo, uploaded as the
@@ -18,7 +18,7 @@ class Screen;
 // shown on the photo button and uploaded at once; the row keeps the server's paths of
 // the uploaded photo. Only the newest photo counts; a failed upload is marked on the
 // photo with "重新上传".
-class sparyServiceCell : public QWidget
+class sparyServiceCell : public QWidget, public RequestHelperOwner<sparyServiceCell>
 {
     Q_OBJECT
 public:
@@ -46,7 +46,6 @@ public:
     QPushButton *retryButton() const { return m_retryButton; }
 
     // Made on first use; the row's own server client.
-    RJBaseHttpRequestHelper *helper();
     // The screen that presents the source sheet and the picker; not owned.
     Screen *visibleViewController() const { return m_visibleViewController; }
     void setVisibleViewController(Screen *screen) { m_visibleViewController = screen; }
@@ -70,7 +69,6 @@ private:
     ImageView *m_bgImg = nullptr;
     QString m_serviceId;
     QString m_servicePrice;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     PhotoUpload *m_upload = nullptr;
     QPushButton *m_retryButton = nullptr;
     QPointer<Screen> m_visibleViewController;

@@ -71,13 +71,6 @@ sprayCarViewController::~sprayCarViewController()
     }
 }
 
-RJBaseHttpRequestHelper *sprayCarViewController::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 void sprayCarViewController::viewDidLoad()
 {
     ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "core/payment/paymentChannelCell.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
@@ -17,7 +18,6 @@
 class AnimatedCheckBox;
 class QLabel;
 class QPushButton;
-class RJBaseHttpRequestHelper;
 class RefreshControl;
 class SparyServiceTypeCell;
 class TextField;
@@ -33,7 +33,10 @@ class sparyServicePickCell;
 // the later steps away again but keeps what was typed and ticked. The choices, the
 // amounts and the order live in the form (VMSprayOrderForm); the screen shows them and
 // hands the user's taps to it.
-class sprayCarViewController : public Screen, protected TableViewDataSource, protected TableViewDelegate
+class sprayCarViewController : public Screen,
+                               protected TableViewDataSource,
+                               protected TableViewDelegate,
+                               public RequestHelperOwner<sprayCarViewController>
 {
     Q_OBJECT
 public:
@@ -71,7 +74,6 @@ public:
     // The coins this order spends: those of the coin row while it is offered and chosen.
     qint64 goldNum() const { return m_form.goldNum(); }
 
-    RJBaseHttpRequestHelper *helper();
     void getPriceDetailWithSeriesId(const QString &seriesId);
     void fetchCarStoreList(bool refresh, std::function<void(bool)> completion = {});
     void loadMoreData();
@@ -117,7 +119,6 @@ private:
     VMSprayOrderForm m_form;
     ServiceCheckout *m_checkout;
     TableView *m_tableView = nullptr;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     sparyServicePickCell *m_sparyServicePickCell = nullptr;
     // The rows of the form's services, index for index.
     QList<sparyServiceCell *> m_selectedServiceAarray;

@@ -97,13 +97,6 @@ washCarViewController::~washCarViewController()
     }
 }
 
-RJBaseHttpRequestHelper *washCarViewController::netHelper()
-{
-    if (!m_netHelper)
-        m_netHelper = new RJBaseHttpRequestHelper(this);
-    return m_netHelper;
-}
-
 void washCarViewController::viewDidLoad()
 {
     ViewStyle::setBackgroundColor(this, UIColor::backgroundColor());
@@ -168,7 +161,7 @@ void washCarViewController::fetchWashServiceListComplete(std::function<void(bool
         VMControlsFactory::textOnlyHUD(u"请稍后再试"_s);
         completion(false);
     };
-    netHelper()->post(
+    helper()->post(
         ServerAddress::client(u"washServiceList"_s), {{u"pageno"_s, 1}, {u"pagesize"_s, 20}},
         [this, busy, completion, failed](const QJsonObject &reply) {
             // A refusal is no list of services, whatever it holds.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
@@ -15,7 +16,6 @@
 #include <functional>
 #include <optional>
 
-class RJBaseHttpRequestHelper;
 class RefreshControl;
 class RetryStateView;
 class VMCarStoreList;
@@ -27,7 +27,10 @@ class paymentChannelCell;
 // step. The order is created on the server at the amount the choices make, then paid
 // by Alipay or WeChat Pay; after a failed or cancelled payment, paying again with the
 // same choices pays that same order.
-class washCarViewController : public Screen, protected TableViewDataSource, protected TableViewDelegate
+class washCarViewController : public Screen,
+                              protected TableViewDataSource,
+                              protected TableViewDelegate,
+                              public RequestHelperOwner<washCarViewController>
 {
     Q_OBJECT
 public:
@@ -50,7 +53,6 @@ public:
     // Over the empty table after the services failed to arrive: why, and "点击重试".
     RetryStateView *retryView() const { return m_retryView; }
 
-    RJBaseHttpRequestHelper *netHelper();
     void fetchWashServiceListComplete(std::function<void(bool)> completion);
     void fetchCarSotreList(bool refresh, std::function<void(bool)> completion = {});
 
@@ -103,7 +105,6 @@ private:
     ServiceCheckout *m_checkout;
     TableView *m_tableView = nullptr;
     RetryStateView *m_retryView = nullptr;
-    RJBaseHttpRequestHelper *m_netHelper = nullptr;
     VMCarStoreList *m_stores = nullptr;
     QList<paymentChannelCell *> m_paymentChannelArray;
     VMCarStoreStep *m_storeStep = nullptr;

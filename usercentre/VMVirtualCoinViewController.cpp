@@ -53,13 +53,6 @@ QPushButton *VMVirtualCoinViewController::consumeButton() const
     return m_tabs ? m_tabs->buttons().at(1) : nullptr;
 }
 
-RJBaseHttpRequestHelper *VMVirtualCoinViewController::netHelper()
-{
-    if (!m_netHelper)
-        m_netHelper = new RJBaseHttpRequestHelper(this);
-    return m_netHelper;
-}
-
 void VMVirtualCoinViewController::viewDidLoad()
 {
     QWidget *root = view();
@@ -124,7 +117,7 @@ void VMVirtualCoinViewController::viewDidLoad()
 void VMVirtualCoinViewController::getUserData()
 {
     const BusyGuard::Token busy = m_memberBusy.begin(view());
-    netHelper()->post(
+    helper()->post(
         ServerAddress::client(u"memberInfo"_s), {{u"mobileNo"_s, Config::getUserNo()}},
         [this, busy](const QJsonObject &reply) {
             m_memberBusy.end();
@@ -148,7 +141,7 @@ void VMVirtualCoinViewController::getUserConsumeDataWithPage(qint64 page, bool i
     const BusyGuard::Token busy = m_recordsBusy.begin(view());
     const QJsonObject params{
         {u"mobileNo"_s, Config::getUserNo()}, {u"pageno"_s, page}, {u"pageSize"_s, recordsPageSize}};
-    netHelper()->post(
+    helper()->post(
         ServerAddress::client(u"goldConsumptionLog"_s), params,
         [this, busy, isRefresh](const QJsonObject &reply) {
             if (!ServerReply::succeeded(reply)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lists/ListRow.h"
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
@@ -9,13 +10,15 @@ class PageSwiper;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class RJBaseHttpRequestHelper;
 class TabStrip;
 
 // The user's coins: his number and balance over two tables side by side in a paged
 // area, the ways he earned coins and what he spent them on. The tabs above the area, or
 // a swipe, move between them; the records load when their page is first reached.
-class VMVirtualCoinViewController : public Screen, private TableViewDataSource, private TableViewDelegate
+class VMVirtualCoinViewController : public Screen,
+                                    private TableViewDataSource,
+                                    private TableViewDelegate,
+                                    public RequestHelperOwner<VMVirtualCoinViewController>
 {
     Q_OBJECT
 public:
@@ -51,11 +54,9 @@ private:
     QWidget *cellForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     double heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
-    RJBaseHttpRequestHelper *netHelper();
     const ListRows &rowsOf(TableView *tableView) const;
     void showPage(int page);
 
-    RJBaseHttpRequestHelper *m_netHelper = nullptr;
     QLabel *m_userNoLabel = nullptr;
     QLabel *m_userVirtualCoinCountLabel = nullptr;
     TabStrip *m_tabs = nullptr;

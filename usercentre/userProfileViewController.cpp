@@ -94,13 +94,6 @@ QString userProfileViewController::avatarFilePath()
     return QDir(Paths::documentsDirectory()).filePath(u"userImage.jpg"_s);
 }
 
-RJBaseHttpRequestHelper *userProfileViewController::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 void userProfileViewController::viewDidLoad()
 {
     QWidget *root = view();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
@@ -14,13 +15,15 @@ class ImagePickerController;
 class PickedPhoto;
 class QLabel;
 class QPushButton;
-class RJBaseHttpRequestHelper;
 class Switch;
 
 // The logged-in user's own area: avatar and number over a menu of his order lists,
 // with his order counts, the recommendation to share, the rating link, the push switch,
 // the version and the sign-out button. The bar's "虚拟币" opens his coin page.
-class userProfileViewController : public Screen, private TableViewDataSource, private TableViewDelegate
+class userProfileViewController : public Screen,
+                                  private TableViewDataSource,
+                                  private TableViewDelegate,
+                                  public RequestHelperOwner<userProfileViewController>
 {
     Q_OBJECT
 public:
@@ -74,13 +77,11 @@ private:
     double heightForRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(TableView *tableView, const IndexPath &indexPath) override;
 
-    RJBaseHttpRequestHelper *helper();
     QWidget *footerView();
     void buildMenu();
     void presentPicker(int sourceType);
     void uploadAvatar(const QByteArray &jpeg);
 
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     QLabel *m_userNo = nullptr;
     ImageView *m_userImage = nullptr;
     TableView *m_tableView = nullptr;

@@ -181,13 +181,6 @@ void ViewController::onMoreBtoonClick()
     VMControlsFactory::textOnlyHUD(QStringLiteral("新功能即将上线,敬请期待"));
 }
 
-RJBaseHttpRequestHelper *ViewController::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 void ViewController::loadAd()
 {
     requestAds(false);

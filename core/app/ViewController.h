@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/Screen.h"
 
 #include <QJsonArray>
@@ -11,14 +12,13 @@ struct HomeRoute;
 class Carousel;
 class QPushButton;
 class QTimer;
-class RJBaseHttpRequestHelper;
 
 // The home screen, first on the navigation stack: the advertisement carousel, the
 // served-city and profile buttons, the help page and the More entry. Most features are
 // reached through the advertisements, so advertisements that failed to arrive are asked
 // for again: by themselves while the home is shown (waiting longer after each failure),
 // each time it is shown again, and on a tap on the empty carousel.
-class ViewController : public Screen
+class ViewController : public Screen, public RequestHelperOwner<ViewController>
 {
     Q_OBJECT
 public:
@@ -53,14 +53,12 @@ protected:
 private:
     void setupScene();
     void openScene(const QString &identifier);
-    RJBaseHttpRequestHelper *helper();
     void requestAds(bool askedByUser);
     void adsFailed(bool askedByUser);
 
     Carousel *m_adView = nullptr;
     QPushButton *m_moreButton = nullptr;
     QPushButton *m_serviceButton = nullptr;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     QJsonArray m_adArray;
     QTimer *m_adRetry = nullptr;
     std::chrono::milliseconds m_adRetryDelay{0};

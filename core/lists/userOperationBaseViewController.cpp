@@ -147,13 +147,6 @@ TableView *userOperationBaseViewController::tableView() const
     return currentList()->tableView();
 }
 
-RJBaseHttpRequestHelper *userOperationBaseViewController::netHelper()
-{
-    if (!m_netHelper)
-        m_netHelper = new RJBaseHttpRequestHelper(this);
-    return m_netHelper;
-}
-
 CheckoutPayment *userOperationBaseViewController::checkoutPayment()
 {
     if (!m_payment)
@@ -205,7 +198,7 @@ void userOperationBaseViewController::choosePersonalPrice(const QJsonObject &par
                           if (m_quoteBusy.isBusy())
                               return;
                           const BusyGuard::Token busy = m_quoteBusy.begin(view());
-                          netHelper()->post(
+                          helper()->post(
                               url, params,
                               [this, busy](const QJsonObject &reply) {
                                   m_quoteBusy.end();
@@ -256,7 +249,7 @@ void userOperationBaseViewController::appraiseOrder(const Notification &notifica
 {
     if (!showsRow(notification))
         return;
-    netHelper()->post(
+    helper()->post(
         ServerAddress::client(u"appraiseOrder"_s), QJsonObject::fromVariantMap(notification.userInfo),
         [this](const QJsonObject &reply) {
             if (!ServerReply::succeeded(reply)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lists/ListRow.h"
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 #include "ui/TabStrip.h"
@@ -18,7 +19,6 @@ class CheckoutPayment;
 class PaymentFlow;
 class QPushButton;
 class QStackedWidget;
-class RJBaseHttpRequestHelper;
 class TableView;
 struct Notification;
 
@@ -35,7 +35,7 @@ struct Notification;
 //     list->setHeightOfCellBlock([](const ListRow &row, int) { return row.cellHeight(); });
 //     list->setSelectedCell([](const ListRow &row, NavigationController *nav, userOperationBaseViewController *list)
 //     {...}); pushOrDiscard(list);
-class userOperationBaseViewController : public Screen
+class userOperationBaseViewController : public Screen, public RequestHelperOwner<userOperationBaseViewController>
 {
     Q_OBJECT
 public:
@@ -79,7 +79,6 @@ public:
     PagedListView *pagedList(int index) const { return m_lists.value(index); }
     PagedListView *currentList() const { return pagedList(m_currentIndex); }
     TableView *tableView() const;
-    RJBaseHttpRequestHelper *netHelper();
     // The payment a row starts: the list is busy from the channel's tap until the payment
     // app has answered, and shows the outcome in the messages the row's action gives.
     CheckoutPayment *checkoutPayment();
@@ -123,7 +122,6 @@ private:
     QList<PagedListView *> m_lists;
     TabStrip *m_tabStrip = nullptr;
     QStackedWidget *m_stack = nullptr;
-    RJBaseHttpRequestHelper *m_netHelper = nullptr;
     CheckoutPayment *m_payment = nullptr;
     BusyGuard m_quoteBusy;
 };

@@ -113,13 +113,6 @@ void loginViewController::setupLayout()
     connect(m_loginButton, &QPushButton::clicked, this, &loginViewController::loginAction);
 }
 
-RJBaseHttpRequestHelper *loginViewController::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 QTimer *loginViewController::timer()
 {
     if (!m_timer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
 
@@ -7,11 +8,10 @@
 
 class QPushButton;
 class QTimer;
-class RJBaseHttpRequestHelper;
 class VMTextField;
 
 // Logs a user in with a mobile number and a one-time code sent by SMS, then pops itself.
-class loginViewController : public Screen
+class loginViewController : public Screen, public RequestHelperOwner<loginViewController>
 {
     Q_OBJECT
 public:
@@ -41,7 +41,6 @@ protected:
 
 private:
     void setupLayout();
-    RJBaseHttpRequestHelper *helper();
     QTimer *timer();
     void setCodeButtonTakesTouches(bool takes);
     void loginSucceeded(const QString &mobileNo, const QString &code);
@@ -52,7 +51,6 @@ private:
     VMTextField *m_recommendUserTextField = nullptr;
     QPushButton *m_getValidateCodeButton = nullptr;
     QPushButton *m_loginButton = nullptr;
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     QTimer *m_timer = nullptr;
     std::function<void()> m_loginSuccessBlock;
     int m_tickInterval = 1000;

@@ -90,13 +90,6 @@ void RJPaymentManager::setDelegate(RJPaymentManagerDelegate *delegate)
     m_delegateIsObject = m_delegateObject != nullptr;
 }
 
-RJBaseHttpRequestHelper *RJPaymentManager::helper()
-{
-    if (!m_helper)
-        m_helper = new RJBaseHttpRequestHelper(this);
-    return m_helper;
-}
-
 bool RJPaymentManager::isWechatInstalled() const
 {
     return WeChatClient::shared().isWXAppInstalled();

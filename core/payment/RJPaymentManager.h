@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/RequestHelperOwner.h"
 #include "platform/base/PaymentSheetPresenter.h"
 #include "platform/base/WeChatClient.h"
 
@@ -10,7 +11,6 @@
 #include <functional>
 
 class QJsonObject;
-class RJBaseHttpRequestHelper;
 
 // What is paid, sent as `payType` and written first in the Alipay body.
 enum RJPayType : int {
@@ -32,7 +32,7 @@ public:
 // The one object through which every paying screen pays an order of the business
 // server, by WeChat Pay or Alipay. WeChat results reach the delegate; Alipay
 // results reach the callbacks the screen passed.
-class RJPaymentManager : public QObject, public WeChatClientDelegate
+class RJPaymentManager : public QObject, public WeChatClientDelegate, public RequestHelperOwner<RJPaymentManager>
 {
     Q_OBJECT
 public:
@@ -64,14 +64,12 @@ public:
     void onResp(const WeChatResponse &response) override;
 
     // The server client of the prepay requests; it lives as long as the manager.
-    RJBaseHttpRequestHelper *helper();
 
 private:
     RJPaymentManager();
     void tellDelegate(PaymentOutcome outcome);
     void sendPrepayOrder(const QJsonObject &reply);
 
-    RJBaseHttpRequestHelper *m_helper = nullptr;
     RJPaymentManagerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;

@@ -318,7 +318,7 @@ private slots:
         screen.nav()->pushViewController(wash, false);
         QTRY_VERIFY(messages().contains(u"请稍后再试"_s));
         QTRY_COMPARE(screen->requests(u"memberInfo"_s).size(), 1);
-        QTRY_COMPARE(wash->netHelper()->pendingCount(), 0);
+        QTRY_COMPARE(wash->helper()->pendingCount(), 0);
         QCOMPARE(table()->numberOfRowsInSection(0), 0);
         QVERIFY(!wash->confirmButton());
         QVERIFY(screen->requests(VMCarStoreList::washEndpoint()).isEmpty());
