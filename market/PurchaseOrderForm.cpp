@@ -87,13 +87,7 @@ PurchaseOrderForm::PurchaseOrderForm(const QJsonObject &defaults, QWidget *paren
         row->hide();
 }
 
-PurchaseOrderForm::~PurchaseOrderForm()
-{
-    // The table outlives this part of the object; it must not call back into it.
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-    m_tableView->setTouchesEndedBlock({});
-}
+PurchaseOrderForm::~PurchaseOrderForm() = default;
 
 TableView *PurchaseOrderForm::tableView() const
 {

@@ -3,6 +3,7 @@
 #include "core/net/RequestHelperOwner.h"
 #include "core/payment/CheckoutPayment.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 
 #include <QHash>
@@ -148,4 +149,5 @@ private:
     QPointer<QLabel> m_noticeLabel;
     CheckoutPayment *m_payment; // its busy state runs from the button's tap to the payment app's answer
     QString m_unpaidOrderId;
+    TableUnhook<VMTouchTableView> m_tableUnhook{m_tableView};
 };

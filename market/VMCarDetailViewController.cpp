@@ -84,13 +84,7 @@ VMCarDetailViewController::VMCarDetailViewController(QWidget *parent)
     connect(m_payment, &CheckoutPayment::paid, this, [this] { m_unpaidOrderId.clear(); });
 }
 
-VMCarDetailViewController::~VMCarDetailViewController()
-{
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+VMCarDetailViewController::~VMCarDetailViewController() = default;
 
 void VMCarDetailViewController::setCarListCell(std::unique_ptr<VMCarListCell> carListCell)
 {

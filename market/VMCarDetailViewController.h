@@ -6,6 +6,7 @@
 #include "market/VMCarDetailData.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 
 #include <QList>
@@ -150,4 +151,5 @@ private:
     QPushButton *m_phoneButton = nullptr;
     QTextEdit *m_contentView = nullptr;
     QList<QPushButton *> m_footerButtons;
+    TableUnhook<TableView> m_tableUnhook{m_tableView};
 };

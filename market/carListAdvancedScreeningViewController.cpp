@@ -54,12 +54,7 @@ carListAdvancedScreeningViewController::carListAdvancedScreeningViewController(Q
     layout->addWidget(m_tableView);
 }
 
-carListAdvancedScreeningViewController::~carListAdvancedScreeningViewController()
-{
-    // The table outlives this part of the object; it must not call back into it.
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-}
+carListAdvancedScreeningViewController::~carListAdvancedScreeningViewController() = default;
 
 void carListAdvancedScreeningViewController::viewDidLoad()
 {

@@ -2,6 +2,7 @@
 
 #include "market/CarListFilterRules.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 
 #include <QJsonObject>
@@ -77,4 +78,5 @@ private:
     std::array<SegmentedControl *, 4> m_segments{};
     std::array<int, 4> m_selectedSegments{};
     std::array<QWidget *, 7> m_cells{};
+    TableUnhook<TableView> m_tableUnhook{m_tableView};
 };

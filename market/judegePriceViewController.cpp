@@ -80,13 +80,7 @@ judegePriceViewController::judegePriceViewController(QWidget *parent)
     buildResultView();
 }
 
-judegePriceViewController::~judegePriceViewController()
-{
-    // The table outlives this part of the object; it must not call back into it.
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-    m_tableView->setTouchesEndedBlock({});
-}
+judegePriceViewController::~judegePriceViewController() = default;
 
 void judegePriceViewController::buildResultView()
 {

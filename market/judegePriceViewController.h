@@ -3,6 +3,7 @@
 #include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 
 #include <QJsonObject>
@@ -82,4 +83,5 @@ private:
     BusyGuard m_judgeBusy;
     QJsonObject m_paraDic;
     QList<QWidget *> m_cells;
+    TableUnhook<VMTouchTableView> m_tableUnhook{m_tableView};
 };

@@ -61,12 +61,9 @@ VMSaleCarViewController::VMSaleCarViewController(const QString &publishEndpoint,
 
 VMSaleCarViewController::~VMSaleCarViewController()
 {
-    // The table and the fields outlive this part of the object; they must not call back into it.
+    // The fields outlive this part of the object; they must not call back into it.
     if (m_rows)
         disconnect(m_rows, nullptr, this, nullptr);
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-    m_tableView->setTouchesEndedBlock({});
 }
 
 void VMSaleCarViewController::viewDidLoad()

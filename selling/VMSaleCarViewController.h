@@ -3,6 +3,7 @@
 #include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 
 #include <QJsonObject>
@@ -101,4 +102,5 @@ private:
     BusyGuard m_publishBusy;
     QJsonObject m_paraDic;
     bool m_paraDicMade = false;
+    TableUnhook<VMTouchTableView> m_tableUnhook{m_tableView};
 };

@@ -51,13 +51,7 @@ VMUploadCarController::VMUploadCarController(QWidget *parent)
     m_photoCell->hide();
 }
 
-VMUploadCarController::~VMUploadCarController()
-{
-    // The table outlives this part of the object; it must not call back into it.
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-    m_tableView->setTouchesEndedBlock({});
-}
+VMUploadCarController::~VMUploadCarController() = default;
 
 double VMUploadCarController::photoRowHeight()
 {

@@ -3,6 +3,7 @@
 #include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 
 #include <QStringList>
@@ -79,4 +80,5 @@ private:
     QPushButton *m_quoteButton = nullptr;
     BusyGuard m_loadBusy;
     BusyGuard m_downBusy;
+    TableUnhook<VMTouchTableView> m_tableUnhook{m_tableView};
 };

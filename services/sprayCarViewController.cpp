@@ -62,14 +62,7 @@ sprayCarViewController::sprayCarViewController(QWidget *parent)
 {
 }
 
-sprayCarViewController::~sprayCarViewController()
-{
-    // The table outlives this part of the object; it must not call back into it.
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+sprayCarViewController::~sprayCarViewController() = default;
 
 void sprayCarViewController::viewDidLoad()
 {

@@ -4,6 +4,7 @@
 #include "core/payment/paymentChannelCell.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 #include "services/ServiceCheckout.h"
 #include "services/VMCarStoreStep.h"
@@ -139,4 +140,5 @@ private:
     QPointer<QPushButton> m_payButton;
     VMCarStoreStep *m_storeStep = nullptr;
     BusyGuard m_priceBusy;
+    TableUnhook<TableView> m_tableUnhook{m_tableView};
 };

@@ -88,14 +88,7 @@ washCarViewController::washCarViewController(QWidget *parent)
 {
 }
 
-washCarViewController::~washCarViewController()
-{
-    // The table outlives this part of the object; it must not call back into it.
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+washCarViewController::~washCarViewController() = default;
 
 void washCarViewController::viewDidLoad()
 {

@@ -3,6 +3,7 @@
 #include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 #include "services/ServiceCheckout.h"
 #include "services/VMCarStoreStep.h"
@@ -112,4 +113,5 @@ private:
     QPointer<QPushButton> m_payButton;
     QPointer<QAbstractButton> m_confirmButton;
     BusyGuard m_servicesBusy;
+    TableUnhook<TableView> m_tableUnhook{m_tableView};
 };

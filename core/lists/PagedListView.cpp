@@ -42,12 +42,7 @@ PagedListView::PagedListView(QWidget *parent)
     connect(m_stateView, &RetryStateView::retryRequested, this, &PagedListView::refresh);
 }
 
-PagedListView::~PagedListView()
-{
-    // The table outlives this part of the object; it must not call back into it.
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-}
+PagedListView::~PagedListView() = default;
 
 QLabel *PagedListView::stateLabel() const
 {

@@ -2,6 +2,7 @@
 
 #include "core/lists/ListRow.h"
 #include "core/lists/PageCursor.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 
 #include <QJsonObject>
@@ -104,4 +105,5 @@ private:
     bool m_reformerMissing = false;
     bool m_refreshAgain = false;
     bool m_refreshWhenShown = false;
+    TableUnhook<TableView> m_tableUnhook{m_tableView};
 };

@@ -53,12 +53,7 @@ ReferencePickerScreen::ReferencePickerScreen(QWidget *parent)
     m_tableView->widget()->installEventFilter(this);
 }
 
-ReferencePickerScreen::~ReferencePickerScreen()
-{
-    // The table outlives this part of the object; it must not call back into it.
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-}
+ReferencePickerScreen::~ReferencePickerScreen() = default;
 
 int ReferencePickerScreen::answerDelay()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 
 #include <functional>
@@ -44,4 +45,5 @@ private:
 
     TableView *m_tableView = nullptr;
     bool m_answering = false;
+    TableUnhook<TableView> m_tableUnhook{m_tableView};
 };
