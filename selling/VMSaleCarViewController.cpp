@@ -347,24 +347,25 @@ void VMSaleCarViewController::publishCar()
     const BusyGuard::Token busy = m_publishBusy.begin(view(), {m_publishButton});
     helper()->post(
         ServerAddress::client(m_publishEndpoint), paraDic(),
-        [this, busy](const QJsonObject &reply) { published(ServerReply::succeeded(reply), ServerReply::info(reply)); },
-        [this, busy](const HttpError &) { published(false); });
+        [this, busy](const QJsonObject &reply) {
+            m_publishBusy.end();
+            if (!ServerReply::succeeded(reply)) {
+                // The server names the entry it will not take; trying later would not help then.
+                const QString refusal = ServerReply::info(reply);
+                VMControlsFactory::textOnlyHUD(refusal.trimmed().isEmpty() ? u"发布车辆失败，请稍后再试"_s : refusal);
+                return;
+            }
+            VMControlsFactory::textOnlyHUD(u"发布车辆成功！"_s);
+            if (NavigationController *navigation = navigationController())
+                navigation->popViewControllerAnimated(true);
+        },
+        [this, busy](const HttpError &) {
+            m_publishBusy.end();
+            VMControlsFactory::textOnlyHUD(u"发布车辆失败，请稍后再试"_s);
+        });
 }
 
 void VMSaleCarViewController::openPublishUsedCarOrder()
 {
     pushOrDiscard(Storyboard::instantiateViewControllerWithIdentifier(u"Main"_s, publishUsedCarOrderScene));
-}
-
-void VMSaleCarViewController::published(bool succeeded, const QString &refusal)
-{
-    m_publishBusy.end();
-    if (!succeeded) {
-        // The server names the entry it will not take; trying later would not help then.
-        VMControlsFactory::textOnlyHUD(refusal.trimmed().isEmpty() ? u"发布车辆失败，请稍后再试"_s : refusal);
-        return;
-    }
-    VMControlsFactory::textOnlyHUD(u"发布车辆成功！"_s);
-    if (NavigationController *navigation = navigationController())
-        navigation->popViewControllerAnimated(true);
 }

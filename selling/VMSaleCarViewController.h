@@ -89,8 +89,6 @@ private:
     void chooseCity();
     void chooseColour();
     void chooseDate();
-    // `refusal`: the server's reason for refusing, when it gave one.
-    void published(bool succeeded, const QString &refusal = QString());
     void openPublishUsedCarOrder();
 
     const QString m_publishEndpoint;
