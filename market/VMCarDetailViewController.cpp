@@ -405,14 +405,9 @@ void VMCarDetailViewController::setCollectTag(int tag)
     }
 }
 
-bool VMCarDetailViewController::loginFirst()
-{
-    return !LoginGate::loggedInOrLogIn(this);
-}
-
 void VMCarDetailViewController::collectCarAction()
 {
-    if (loginFirst() || m_collectBusy.isBusy())
+    if (!LoginGate::loggedInOrLogIn(this) || m_collectBusy.isBusy())
         return;
     // Only a car known not to be a favourite is added; any other state takes it off.
     const bool collect = m_collectTag == CollectTagNotCollected;
@@ -448,7 +443,7 @@ void VMCarDetailViewController::bookingAction()
         VMControlsFactory::textOnlyHUD(u"您已经预约过该车辆！"_s);
         return;
     }
-    if (loginFirst())
+    if (!LoginGate::loggedInOrLogIn(this))
         return;
     presentViewController(VMCarDetailContactAlert::alertWithTitle(
                               u"线下预约"_s, u"请完善您的联系方式"_s, {u"确认预约"_s},
@@ -478,7 +473,7 @@ void VMCarDetailViewController::depositAction()
 {
     if (!m_dataDic || m_car.seriesLevelId <= 0 || m_bookingBusy.isBusy() || m_payment->isBusy())
         return;
-    if (loginFirst())
+    if (!LoginGate::loggedInOrLogIn(this))
         return;
     if (!m_orderId.isEmpty()) {
         if (m_orderState > DepositPaidAfterState)

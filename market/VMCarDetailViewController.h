@@ -113,7 +113,6 @@ private:
     void buildRows();
     QWidget *factCell(int row);
     void setCollectTag(int tag);
-    bool loginFirst();
     // Asks the channel, then pays `orderId`; Alipay's outcome shows one of `alipayMessages`.
     void payExistingOrder(const QString &orderId, const PaymentMessages &alipayMessages);
     void bookThenPay(const QString &button, const VMCarDetailContactAlert::Contact &contact);
