@@ -9,6 +9,9 @@
 #include <QSqlError>
 #include <QStringList>
 
+#include <cerrno>
+#include <csignal>
+
 namespace {
 
 QString connectionName()
@@ -154,10 +157,19 @@ bool StateStore::openFile()
         qint64 pid = 0;
         QString host;
         QString application;
-        m_lock->getLockInfo(&pid, &host, &application);
+        const bool held =
+            m_lock->getLockInfo(&pid, &host, &application) && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+        const QString lockFile = m_file + QStringLiteral(".lock");
         m_lock.reset();
-        fail(pid > 0 ? QStringLiteral("is in use by another velmora-standin (process %1)").arg(pid)
-                     : QStringLiteral("cannot be locked (%1.lock)").arg(m_file));
+        if (held)
+            fail(QStringLiteral("is in use by another velmora-standin (process %1)").arg(pid));
+        else if (pid > 0)
+            fail(QStringLiteral("cannot be locked: %1, left by process %2 that has ended, cannot be replaced (is "
+                                "its folder full or not writable?)")
+                     .arg(lockFile)
+                     .arg(pid));
+        else
+            fail(QStringLiteral("cannot be locked: %1 cannot be written").arg(lockFile));
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);

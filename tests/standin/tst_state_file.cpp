@@ -226,7 +226,7 @@ private slots:
         for (int i = 0; i < 2000 && refusal.isEmpty(); ++i) {
             const QString answer = book();
             if (answer.startsWith(u"YY"_s))
-                kept.append(answer);
+                kept.prepend(answer); // listed newest first
             else
                 refusal = answer;
         }
