@@ -19,6 +19,7 @@ namespace {
 
 const QString member = u"13912340001"_s;
 const QString alipayPath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+const QString weChatPath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
 const QString busy = u"服务器繁忙，请稍后再试"_s;
 
 // A connection of the test's own to a state file, as another program would open it.
@@ -53,7 +54,7 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-enum class Change { Booking, Upload, AlipayNotice };
+enum class Change { Booking, Upload, AlipayNotice, WeChatNotice };
 
 } // namespace
 
@@ -122,12 +123,16 @@ class StateFileTest : public QObject
             .toString();
     }
 
+    // The answer to the last notice sent.
+    QByteArray m_noticeAnswer;
+
     QByteArray payWash(const QString &orderId)
     {
-        return client.postForm(
-            alipayPath,
-            PaymentTestSettings::signedAlipayNotice(
-                {{u"out_trade_no"_s, orderId}, {u"total_fee"_s, u"25.00"_s}, {u"trade_status"_s, u"TRADE_SUCCESS"_s}}));
+        return m_noticeAnswer =
+                   client.postForm(alipayPath,
+                                   PaymentTestSettings::signedAlipayNotice({{u"out_trade_no"_s, orderId},
+                                                                            {u"total_fee"_s, u"25.00"_s},
+                                                                            {u"trade_status"_s, u"TRADE_SUCCESS"_s}}));
     }
 
     // What a user and the stand-in's folder show of the change's area.
@@ -138,7 +143,8 @@ class StateFileTest : public QObject
             return bookings().join(u',');
         case Change::Upload:
             return QDir(filesFolder()).entryList(QDir::Files | QDir::Hidden).join(u',');
-        case Change::AlipayNotice: {
+        case Change::AlipayNotice:
+        case Change::WeChatNotice: {
             QString state;
             const QJsonArray washes =
                 client.list(u"washOrderList"_s, {{u"mobileNo"_s, member}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
@@ -165,6 +171,14 @@ class StateFileTest : public QObject
         }
         case Change::AlipayNotice:
             return payWash(washOrder) == "success";
+        case Change::WeChatNotice:
+            m_noticeAnswer = client.postForm(
+                weChatPath,
+                PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
+                                                         {u"result_code"_s, u"SUCCESS"_s},
+                                                         {u"nonce_str"_s, u"5K8264ILTKCH16CQ2502SI8ZNMTM67VS"_s},
+                                                         {u"prepay_id"_s, u"wx-"_s + washOrder}}));
+            return m_noticeAnswer == "SUCCESS";
         }
         return false;
     }
@@ -184,22 +198,29 @@ private slots:
     void unkeptChangeIsUndoneAndRefused_data()
     {
         QTest::addColumn<Change>("change");
-        QTest::newRow("booking") << Change::Booking;
-        QTest::newRow("upload") << Change::Upload;
-        QTest::newRow("payment notice") << Change::AlipayNotice;
+        QTest::addColumn<QByteArray>("noticeFailure");
+        QTest::newRow("booking") << Change::Booking << QByteArray();
+        QTest::newRow("upload") << Change::Upload << QByteArray();
+        QTest::newRow("Alipay notice") << Change::AlipayNotice << "fail"_ba;
+        QTest::newRow("WeChat notice") << Change::WeChatNotice << "FAIL"_ba;
     }
 
     void unkeptChangeIsUndoneAndRefused()
     {
         QFETCH(Change, change);
+        QFETCH(QByteArray, noticeFailure);
         QVERIFY(open());
-        const QString wash = change == Change::AlipayNotice ? orderWash() : QString();
+        const QString wash = noticeFailure.isEmpty() ? QString() : orderWash();
+        if (change == Change::WeChatNotice)
+            m_server->state().payableOrders().addPrepayId(u"wx-"_s + wash, wash);
         const QString before = seen(change, wash);
         {
             RawFile other(stateFile());
             QVERIFY(other.exec(u"BEGIN IMMEDIATE"_s));
             QSignalSpy said(m_server.get(), &StandinServer::said);
             QVERIFY(!make(change, wash, 0));
+            if (!noticeFailure.isEmpty())
+                QCOMPARE(m_noticeAnswer, noticeFailure);
             QCOMPARE(seen(change, wash), before);
             QVERIFY(!said.isEmpty());
             QVERIFY(other.exec(u"ROLLBACK"_s));
