@@ -230,6 +230,14 @@ bool StateStore::openFile()
             fail(QStringLiteral("is damaged: %1").arg(QString(verdict).replace(QLatin1Char('\n'), QLatin1Char(' '))));
             return false;
         }
+        // Its version's tables are all there: a state with one gone is no longer whole.
+        for (const QString &table : tableNames(0, version)) {
+            if (!exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+                     .next()) {
+                fail(QStringLiteral("is damaged: its table %1 is missing").arg(table));
+                return false;
+            }
+        }
         // Every record is read as JSON at start: one that is not is refused before anything
         // is written.
         QSqlQuery broken = exec(QStringLiteral("SELECT kind, id FROM records WHERE NOT json_valid(row) OR "

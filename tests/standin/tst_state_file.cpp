@@ -268,6 +268,7 @@ private slots:
         QTest::newRow("newer schema") << u"newer"_s << u"is of a newer velmora-standin"_s;
         QTest::newRow("record not JSON") << u"row"_s << u"cannot be read whole"_s;
         QTest::newRow("damaged page") << u"damaged"_s << u"damaged"_s;
+        QTest::newRow("a table gone") << u"DROP TABLE meta"_s << u"is damaged: its table meta is missing"_s;
     }
 
     void refusesAFileNotItsOwn()
@@ -296,9 +297,11 @@ private slots:
                 file.write(QByteArray(4096, '\x5a'));
             } else {
                 RawFile other(stateFile());
-                QVERIFY(other.exec(spoil == u"newer"_s ? u"PRAGMA user_version = 99"_s
-                                                       : u"UPDATE records SET row = '{\"id\": ' WHERE "
-                                                         "rowid = (SELECT max(rowid) FROM records)"_s));
+                const QString sql = spoil == u"newer"_s ? u"PRAGMA user_version = 99"_s
+                    : spoil == u"row"_s
+                    ? u"UPDATE records SET row = '{\"id\": ' WHERE rowid = (SELECT max(rowid) FROM records)"_s
+                    : spoil;
+                QVERIFY(other.exec(sql));
             }
         }
         const QByteArray before = contents(stateFile());
