@@ -4,7 +4,8 @@
 // asks; the store is filled with copies of the demo member's own rows (every kind of order, a
 // published car with its dealers' quotes) for other members, 20 orders each. The `heavy` runs
 // ask the same of one member who holds 10,000 orders (wash orders, bookings, coin records) in a
-// store of 100 others: what one member's own history costs.
+// store of 100 others: what one member's own history costs. `startUp` opens a state file of
+// 100 or 100,000 such orders as velmora-standin --state does: checked, then read whole.
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/OrderKinds.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QJsonArray>
@@ -19,6 +21,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
@@ -39,8 +42,8 @@ QString memberNumber(qint64 n)
 class Store
 {
 public:
-    explicit Store(qint64 orders, qint64 ofOneMember = 0)
-        : m_server(QStringLiteral(VELMORA_STANDIN_DATA))
+    explicit Store(qint64 orders, qint64 ofOneMember = 0, const QString &stateFile = {})
+        : m_server(QStringLiteral(VELMORA_STANDIN_DATA), stateFile)
     {
         m_server.start();
         m_server.state().store().begin();
@@ -235,6 +238,28 @@ void createWashCarOrder(benchmark::State &state)
     });
 }
 
+// A state file of `orders` orders, made once; the store that wrote it lets go of it.
+QString stateFileWith(qint64 orders)
+{
+    static QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("standin-%1.db").arg(orders));
+    if (!QFile::exists(file))
+        Store(orders, 0, file);
+    return file;
+}
+
+void startUp(benchmark::State &state)
+{
+    const QString file = stateFileWith(state.range(0));
+    for (auto _ : state) {
+        StandinServer server(QStringLiteral(VELMORA_STANDIN_DATA), file);
+        if (!server.isStateOpen()) {
+            state.SkipWithError(qPrintable(server.stateProblem()));
+            break;
+        }
+    }
+}
+
 // -1: the store of 100 orders with one member of 10,000 (the heavy member asks).
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
@@ -256,6 +281,7 @@ BENCHMARK(washOrderList)->Apply(sizes);
 BENCHMARK(historyWashOrderList)->Apply(sizes);
 BENCHMARK(goldConsumptionLog)->Apply(sizes);
 BENCHMARK(createWashCarOrder)->Apply(sizes);
+BENCHMARK(startUp)->ArgName("orders")->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

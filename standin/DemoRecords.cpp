@@ -3,6 +3,7 @@
 #include "standin/StateStore.h"
 
 #include <QJsonDocument>
+#include <QSqlError>
 
 #include <algorithm>
 
@@ -268,7 +269,7 @@ void DemoRecords::save(StateStore &store) const
     }
 }
 
-void DemoRecords::load(StateStore &store)
+QString DemoRecords::load(StateStore &store)
 {
     for (Table &kindTable : m_tables) {
         kindTable.rows.clear();
@@ -278,13 +279,28 @@ void DemoRecords::load(StateStore &store)
         for (Index &index : kindTable.indexes)
             index.places.clear();
     }
-    QSqlQuery rows = store.select(QStringLiteral("SELECT kind, id, place, row FROM records ORDER BY place"));
+    // The row as its UTF-8 bytes, straight to the JSON parser.
+    QSqlQuery rows =
+        store.select(QStringLiteral("SELECT kind, id, place, CAST(row AS BLOB) FROM records ORDER BY place"));
+    if (!rows.isActive())
+        return QStringLiteral("the records: %1").arg(rows.lastError().text());
+    QString kind;
+    Table *kindTable = nullptr;
     while (rows.next()) {
-        const QString kind = rows.value(0).toString();
-        place(table(kind), rows.value(1).toString(), rows.value(2).toLongLong(),
-              QJsonDocument::fromJson(rows.value(3).toString().toUtf8()).object());
+        if (!kindTable || rows.value(0).toString() != kind) {
+            kind = rows.value(0).toString();
+            kindTable = &table(kind);
+        }
+        QJsonParseError error;
+        const QJsonDocument row = QJsonDocument::fromJson(rows.value(3).toByteArray(), &error);
+        if (!row.isObject())
+            return QStringLiteral("record %1 of %2 is not a JSON object").arg(rows.value(1).toString(), kind);
+        place(*kindTable, rows.value(1).toString(), rows.value(2).toLongLong(), row.object());
     }
+    if (rows.lastError().isValid())
+        return QStringLiteral("the records: %1").arg(rows.lastError().text());
     QSqlQuery counters = store.select(QStringLiteral("SELECT kind, value FROM counters"));
     while (counters.next())
         table(counters.value(0).toString()).counter = counters.value(1).toLongLong();
+    return {};
 }

@@ -59,7 +59,8 @@ public:
 
     // Writes every row into `store`, or replaces every row with the store's, keeping the indexes.
     void save(StateStore &store) const;
-    void load(StateStore &store);
+    // Empty, or what could not be read (a row that is not a JSON object, a failed query).
+    QString load(StateStore &store);
     // Changes from now on are written to `store` (none when null).
     void attach(StateStore *store) { m_store = store; }
 

@@ -17,8 +17,10 @@ void DemoState::attach(StateStore *store)
     m_records.attach(store);
 }
 
-void DemoState::settle()
+bool DemoState::settle()
 {
+    if (!m_store.isOpen())
+        return false;
     if (m_store.isFresh()) {
         m_store.begin();
         m_favourites.save(m_store);
@@ -27,15 +29,33 @@ void DemoState::settle()
         m_members.save(m_store);
         m_records.save(m_store);
         m_store.markSeeded();
-        m_store.commit();
-    } else {
-        m_favourites.load(m_store);
-        m_loginCodes.load(m_store);
-        m_payableOrders.load(m_store);
-        m_members.load(m_store);
-        m_records.load(m_store);
+        if (!m_store.commit()) {
+            m_store.refuse(QStringLiteral("cannot be written: the demo data did not fit"));
+            return false;
+        }
+    } else if (!load()) {
+        return false;
     }
     attach(&m_store);
+    return true;
+}
+
+bool DemoState::load()
+{
+    m_favourites.load(m_store);
+    m_loginCodes.load(m_store);
+    m_payableOrders.load(m_store);
+    m_members.load(m_store);
+    if (const QString broken = m_records.load(m_store); !broken.isEmpty()) {
+        m_store.refuse(QStringLiteral("cannot be read whole: %1").arg(broken));
+        return false;
+    }
+    return true;
+}
+
+bool DemoState::reload()
+{
+    return m_store.isOpen() && load();
 }
 
 void DemoState::reset()

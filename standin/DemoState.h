@@ -39,12 +39,17 @@ public:
     StateStore &store() { return m_store; }
 
     // After the areas registered: keeps the seeded demo state, or takes the kept one instead.
-    void settle();
+    // False, and the store refused, when it cannot be written or read whole.
+    bool settle();
+    // Takes the kept state again in place of what memory holds: after a change that could
+    // not be kept was rolled back in the store.
+    bool reload();
     // Everything but the cars and the catalogue starts over, the kept state too.
     void reset();
 
 private:
     void attach(StateStore *store);
+    bool load();
 
     const DemoCars m_cars;
     const DemoCatalog m_catalog;

@@ -2,6 +2,7 @@
 
 #include "standin/DemoState.h"
 #include "standin/StandinListener.h"
+#include "standin/StateStore.h"
 #include "standin/endpoints/Endpoints.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QMetaEnum>
 #include <QPointer>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -55,19 +57,41 @@ StandinServer::StandinServer(const QString &dataDirectory, const QString &stateF
 void StandinServer::registerAreas()
 {
     Endpoints::registerAll(*this);
-    m_state->settle();
+    if (!m_state->settle())
+        return;
     QSqlQuery kept = m_state->store().select(u"SELECT name, contentType FROM images"_s);
     while (kept.next()) {
         const QString name = kept.value(0).toString();
-        m_images.insert(name,
-                        {QByteArray(), QDir(filesFolder()).filePath(QString::fromLatin1(name.toUtf8().toHex())),
-                         kept.value(1).toString().toLatin1()});
+        m_images.insert(name, {QByteArray(), imageFile(name), kept.value(1).toString().toLatin1()});
     }
+    // A file written for an upload whose change was not kept (the process ended between the
+    // two) is nobody's.
+    const QString folder = m_state->store().filesFolder();
+    if (folder.isEmpty())
+        return;
+    QSet<QString> keptFiles;
+    for (const Image &image : std::as_const(m_images))
+        keptFiles.insert(image.file);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &file : files) {
+        if (!keptFiles.contains(file.filePath()))
+            QFile::remove(file.filePath());
+    }
+}
+
+QString StandinServer::imageFile(const QString &name) const
+{
+    return QDir(filesFolder()).filePath(QString::fromLatin1(name.toUtf8().toHex()));
 }
 
 bool StandinServer::isStateOpen() const
 {
     return m_state->store().isOpen();
+}
+
+QString StandinServer::stateProblem() const
+{
+    return m_state->store().problem();
 }
 
 QString StandinServer::filesFolder() const
@@ -155,19 +179,28 @@ QString StandinServer::addImage(const QString &name, const QByteArray &bytes, co
 
 QString StandinServer::addFileImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
 {
+    // Names are made from the content: one kept already has these bytes.
+    if (const auto kept = m_images.constFind(name); kept != m_images.cend() && !kept->file.isEmpty())
+        return imagesPrefix + name;
     const QString folder = filesFolder();
-    QFile file(QDir(folder).filePath(QString::fromLatin1(name.toUtf8().toHex())));
+    const QString fileName = imageFile(name);
     // Written aside and renamed, so that a process killed mid-write leaves no half picture
     // under a name that is kept.
-    QSaveFile saving(file.fileName());
+    QSaveFile saving(fileName);
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (folder.isEmpty() || !QFileInfo::exists(folder) || !saving.open(QIODevice::WriteOnly)
         || saving.write(bytes) != bytes.size() || !saving.commit())
         return {};
-    m_images.insert(name, {QByteArray(), file.fileName(), contentType});
-    m_state->store().run(u"INSERT OR REPLACE INTO images(name, contentType) VALUES(?, ?)"_s,
-                         {name, QString::fromLatin1(contentType)});
+    if (!m_state->store().run(u"INSERT OR REPLACE INTO images(name, contentType) VALUES(?, ?)"_s,
+                              {name, QString::fromLatin1(contentType)})) {
+        QFile::remove(fileName);
+        return {};
+    }
+    m_images.insert(name, {QByteArray(), fileName, contentType});
+    // Kept only with the change of its request: undone when that is rolled back.
+    if (m_state->store().inTransaction())
+        m_addedImages.append(name);
     return imagesPrefix + name;
 }
 
@@ -290,6 +323,32 @@ StandinReply StandinServer::answer(const StandinRequest &request) const
     return StandinReply::raw(QByteArrayLiteral("not found"), QByteArrayLiteral("text/plain"), 404);
 }
 
+StandinReply StandinServer::answerKept(const StandinRequest &request)
+{
+    // What one request changes is kept whole or not at all, and success is said only of what
+    // was kept: the reply goes out after the commit.
+    StateStore &store = m_state->store();
+    m_addedImages.clear();
+    store.begin();
+    StandinReply reply = answer(request);
+    if (store.commit())
+        return reply;
+    say(u"velmora-standin: a change to %1 could not be kept; it is undone and answered as a failure"_s.arg(
+        request.path));
+    for (const QString &name : std::as_const(m_addedImages))
+        QFile::remove(m_images.take(name).file);
+    m_addedImages.clear();
+    if (store.isOpen() && !m_state->reload())
+        say(u"velmora-standin: "_s + store.problem());
+    const auto route = m_routes.constFind(request.path);
+    if (route != m_routes.cend() && route->accepts == Accepts::Form) {
+        // A payment service hears a failure in its own word, and sends its notice again.
+        const bool upper = reply.body == reply.body.toUpper();
+        return StandinReply::raw(upper ? "FAIL"_ba : "fail"_ba, "text/plain"_ba);
+    }
+    return StandinReply::failure(u"服务器繁忙，请稍后再试"_s);
+}
+
 void StandinServer::send(QHttpServerResponder &responder, const StandinReply &reply)
 {
     // The responder knows only the standard statuses; anything else is the stand-in's own fault.
@@ -309,10 +368,7 @@ bool StandinServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSoc
     const StandinRequest request = StandinRequest::fromHttp(httpRequest);
     if (m_recording)
         m_requests[request.path].append(request);
-    // What one request changes is kept whole or not at all.
-    m_state->store().begin();
-    const StandinReply reply = answer(request);
-    m_state->store().commit();
+    const StandinReply reply = answerKept(request);
     QHttpServerResponder responder = makeResponder(httpRequest, socket);
     if (const auto gate = m_held.find(request.path); gate != m_held.end()) {
         gate->append({std::make_shared<QHttpServerResponder>(std::move(responder)), reply, socket});

@@ -12,6 +12,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -71,8 +72,9 @@ public:
     QString dataDirectory() const { return m_dataDirectory; }
     // What the stand-in remembers between requests; reset() starts it over.
     DemoState &state() { return *m_state; }
-    // False when the state file named could not be opened.
+    // False when the state file named was refused; stateProblem() says why, in one line.
     bool isStateOpen() const;
+    QString stateProblem() const;
     // A JSON file of the data folder; null (and a console line) when it is missing or broken.
     QJsonValue loadData(const QString &fileName);
     // Serves `bytes` at /images/<name> and returns that path; url() makes it whole once the port is known.
@@ -127,6 +129,10 @@ private:
     static void replied(QTcpSocket *socket);
     StandinReply image(const QString &name) const;
     QString filesFolder() const;
+    QString imageFile(const QString &name) const;
+    // answer() in one transaction of the state; when its changes cannot be kept they are
+    // undone, in the store and in memory, and the reply is a failure.
+    StandinReply answerKept(const StandinRequest &request);
     // Registers every area and settles the demo state; uploads kept before are served again.
     void registerAreas();
 
@@ -159,6 +165,7 @@ private:
     QHash<QString, QList<StandinRequest>> m_requests;
     QHash<QString, QList<HeldReply>> m_held; // by path, while its gate is closed
     QHash<QString, Image> m_images;          // by name
+    QStringList m_addedImages;               // files kept by the request being answered
     QTemporaryDir m_files;
     PaymentNoticeKeys m_noticeKeys;
 };

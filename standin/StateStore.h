@@ -6,47 +6,77 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
+
+class QLockFile;
 
 // Where the stand-in keeps what users do: one SQLite database through Qt SQL, in a file that
 // outlives the process (velmora-standin --state FILE) or in memory (the tests' server). The
 // demo state reads it once at start and writes each change through, so that a request costs
 // what it cost in memory and a restart, even a killed process, loses no answered request.
 // Values go in as bound parameters only.
+// The file is its own: marked with the stand-in's application id and its schema version,
+// held exclusively for as long as the store lives, owner-only, and refused when it is not
+// a state file of this stand-in, not readable whole, of a newer schema or not writable.
 class StateStore
 {
 public:
-    // An empty `file` keeps it in memory. `complain` hears of what fails (the console).
+    // SQLite's application_id of a state file: "VMst".
+    static constexpr qint32 applicationId = 0x564d7374;
+    // The schema version a new file is created at and an older one is brought up to.
+    static int schemaVersion();
+
+    // An empty `file` keeps it in memory. `complain` hears of what fails later (the console);
+    // why the file was refused is problem().
     StateStore(const QString &file, std::function<void(const QString &)> complain);
     ~StateStore();
     StateStore(const StateStore &) = delete;
     StateStore &operator=(const StateStore &) = delete;
 
     bool isOpen() const { return m_open; }
+    // One line saying why the file is not taken; empty when it is.
+    QString problem() const { return m_problem; }
+    // Refuses the state after all (what was read from it does not hold): closes it.
+    void refuse(const QString &problem);
     bool inMemory() const { return m_file.isEmpty(); }
+    QString file() const { return m_file; }
     // The folder beside the file where uploaded files are kept; empty in memory.
     QString filesFolder() const;
-    // True until the demo data has been written into it once.
-    bool isFresh();
+    // True for a new, empty store (or one just cleared) until the demo data is written into it.
+    bool isFresh() const { return m_fresh; }
     void markSeeded();
     // Everything goes: the next start seeds it afresh.
     void clear();
 
     // One transaction around what a request changes, so that a process killed in the middle
-    // of one leaves none of it. Nested calls join the outer one.
+    // of one leaves none of it. Nested calls join the outer one. commit() of the outermost
+    // keeps it all, or, when any statement in it or the commit itself failed, rolls it all
+    // back and returns false: the caller then undoes what it holds in memory.
     void begin();
-    void commit();
+    bool commit();
+    bool inTransaction() const { return m_depth > 0; }
 
     // Runs a statement with its values bound in order; false (and a complaint) when it fails.
+    // In a transaction that has failed, nothing more runs.
     bool run(const QString &sql, const QVariantList &values = {});
     // A query to step through; inactive (and a complaint) when it fails.
     QSqlQuery select(const QString &sql, const QVariantList &values = {});
 
 private:
-    bool createTables();
+    bool openFile();
+    bool takeFile(QSqlDatabase &db, int version);
+    bool migrate(int from);
+    QSqlQuery exec(const QString &sql, const QVariantList &values);
+    void fail(const QString &problem);
 
     QString m_file;
+    std::unique_ptr<QLockFile> m_lock; // FILE.lock while the store holds the file
     QString m_connection;
     std::function<void(const QString &)> m_complain;
+    QString m_problem;
     bool m_open = false;
+    bool m_fresh = false;
+    bool m_failed = false;  // a statement of the open transaction failed
+    bool m_opening = false; // what fails while opening is said once, by problem()
     int m_depth = 0;
 };

@@ -29,9 +29,12 @@ int main(int argc, char *argv[])
         QStringLiteral("FILE"), qEnvironmentVariable("VELMORA_SETTINGS"));
     const QCommandLineOption stateOption(
         QStringLiteral("state"),
-        QStringLiteral("SQLite file keeping what users do (members, orders, payments, favourites, coins, published "
-                       "cars), with their uploads in FILE.files beside it, so that a restart loses nothing. Without "
-                       "it, all of that lives in memory and goes with the process."),
+        QStringLiteral(
+            "SQLite file keeping what users do (members, orders, payments, favourites, coins, published "
+            "cars), with their uploads in FILE.files beside it, so that a restart loses nothing. The file is "
+            "held by one stand-in at a time and made readable by its owner alone; a file that is not one "
+            "of its state files, is damaged, of a newer version or not writable is refused. Without it, "
+            "all of that lives in memory and goes with the process."),
         QStringLiteral("FILE"));
     parser.addOption(portOption);
     parser.addOption(stateOption);
@@ -52,7 +55,7 @@ int main(int argc, char *argv[])
     const QString stateFile = parser.value(stateOption);
     StandinServer server(data, stateFile);
     if (!server.isStateOpen()) {
-        qCritical("velmora-standin: cannot keep its state in %s", qPrintable(stateFile));
+        qCritical("velmora-standin: %s", qPrintable(server.stateProblem()));
         return 1;
     }
     // A notice that cannot be checked proves nothing: without its key, a service's notices are all refused.

@@ -14,6 +14,8 @@ void registerLogin(StandinServer &server)
         if (!mobile.match(mobileNo).hasMatch())
             return StandinReply::failure(QStringLiteral("手机号码格式不正确"));
         const QString code = server.state().loginCodes().send(mobileNo);
+        if (code.isEmpty())
+            return StandinReply::failure(QStringLiteral("验证码发送过于频繁，请稍后再试"));
         // The stand-in's SMS: whoever tries the app reads the code here.
         server.say(QStringLiteral("验证码 %1: %2").arg(mobileNo, code));
         return StandinReply::success(QJsonValue(), QStringLiteral("验证码已发送"));
@@ -36,6 +38,8 @@ void registerLogin(StandinServer &server)
             return StandinReply::failure(QStringLiteral("验证码已过期，请重新获取"));
         case LoginCodes::Check::NoCode:
             return StandinReply::failure(QStringLiteral("请先获取验证码"));
+        case LoginCodes::Check::TooMany:
+            return StandinReply::failure(QStringLiteral("验证码错误次数过多，请稍后再试"));
         }
         // The app keeps the code as its pin and sends it back where a request asks for it (downCar).
         server.state().records().add(

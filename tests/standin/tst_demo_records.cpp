@@ -100,7 +100,7 @@ private slots:
         StateStore store(file, complain);
         DemoRecords records;
         indexLists(records);
-        records.load(store);
+        QCOMPARE(records.load(store), QString());
         QCOMPARE(idsOf(records.rows(kind)), (QStringList{u"1"_s, u"3"_s, u"4"_s, u"5"_s}));
         QCOMPARE(records.find(kind, u"1"_s)->value(u"done"_s).toBool(), true);
         QCOMPARE(idsOf(records.newestWhere(kind, listIndex, u"A/open"_s, 0, 20)), (QStringList{u"5"_s, u"3"_s}));

@@ -137,6 +137,35 @@ private slots:
         QCOMPARE(login(u"13812345678"_s, code), u"登录成功"_s);
     }
 
+    // A number is sent a few codes an hour, and bears a few wrong tries an hour whatever the
+    // codes: asking for new codes buys no more guesses.
+    void codesAndWrongTriesAreLimitedPerNumber()
+    {
+        const QString number = u"13812345678"_s;
+        const auto wrongFor = [](const QString &code) {
+            return QString::number((code.toInt() + 1) % 1000000).rightJustified(6, u'0');
+        };
+        for (int round = 0; round < 2; ++round) {
+            const QString code = sendCode(number);
+            QVERIFY(!code.isEmpty());
+            for (int i = 0; i < 5; ++i)
+                QVERIFY(login(number, wrongFor(code)).startsWith(u"验证码错误"_s));
+            now = now.addSecs(60);
+        }
+        // Ten wrong tries this hour: even the right code of a new one is not taken.
+        const QString third = sendCode(number);
+        QCOMPARE(login(number, third), u"验证码错误次数过多，请稍后再试"_s);
+        QVERIFY(!sendCode(number).isEmpty());
+        QVERIFY(!sendCode(number).isEmpty());
+        QCOMPARE(post(u"sendRegCode"_s, {{u"mobileNo"_s, number}}).value(u"info"_s).toString(),
+                 u"验证码发送过于频繁，请稍后再试"_s);
+        // Another number is not held back by this one.
+        QCOMPARE(login(u"13912345678"_s, sendCode(u"13912345678"_s)), u"登录成功"_s);
+        // An hour on, the number starts over.
+        now = now.addSecs(3600);
+        QCOMPARE(login(number, sendCode(number)), u"登录成功"_s);
+    }
+
     void loginTakesTheCodeSentToThatNumber()
     {
         const QString code = sendCode(u"13812345678"_s);

@@ -157,6 +157,23 @@ private slots:
         QCOMPARE(client.status(cars.first().toObject().value(u"carImage"_s).toString()), 200);
     }
 
+    // A second stand-in on the same file refuses to start and names the file; the first goes on.
+    void aSecondStandinOnTheFileRefuses()
+    {
+        QProcess second;
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QStringLiteral(VELMORA_STANDIN_EXECUTABLE),
+                     {u"--port"_s, u"0"_s, u"--data"_s, QStringLiteral(VELMORA_STANDIN_DATA), u"--state"_s, stateFile(),
+                      u"--settings"_s, m_folder.filePath(u"services.ini"_s)});
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitCode(), 1);
+        const QString out = QString::fromUtf8(second.readAll());
+        QVERIFY2(out.contains(u"state file %1 is in use by another velmora-standin"_s.arg(stateFile())),
+                 qPrintable(out));
+        QVERIFY(!out.contains(u"listening on"_s));
+        QVERIFY(!orderWash().isEmpty());
+    }
+
     void favouritesSurvive()
     {
         QCOMPARE(client.post(u"collectCar"_s, {{u"mobileNo"_s, member}, {u"id"_s, u"1"_s}}).value(u"status"_s), u"0"_s);

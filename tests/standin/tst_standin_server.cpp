@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonDocument>
@@ -215,6 +216,52 @@ private slots:
         QCOMPARE(finish(reply).body, jpeg);
         bare.reset();
         QCOMPARE(bare.heldBytes(), heldAtStart);
+    }
+
+    // An upload is judged by its header before a pixel is decoded: what no photo of the app's
+    // can be (it sends at most 4032 pixels on the long side) is refused at once, and only the
+    // thumbnail is decoded, at its own size.
+    void uploadsAreJudgedByTheirHeader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QSize>("thumbnail");
+        const auto jpegOf = [](int width, int height) {
+            QImage image(width, height, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPEG", 10);
+            return bytes;
+        };
+        QFile claims(QStringLiteral(VELMORA_TEST_DATA) + u"/jpeg-baseline-claims-5600x5600.jpg"_s);
+        QVERIFY(claims.open(QIODevice::ReadOnly));
+        QTest::newRow("1,245 bytes claiming 5600 x 5600") << claims.readAll() << u"图片尺寸过大"_s << QSize();
+        QTest::newRow("a pixel past the long side") << jpegOf(4033, 16) << u"图片尺寸过大"_s << QSize();
+        QTest::newRow("not a JPEG") << "GIF89a...."_ba << u"图片格式不正确"_s << QSize();
+        QTest::newRow("the long side itself") << jpegOf(4032, 16) << QString() << QSize(200, 1);
+        QTest::newRow("a phone photo") << jpegOf(1600, 1200) << QString() << QSize(200, 150);
+        QTest::newRow("smaller than a thumbnail") << jpegOf(120, 90) << QString() << QSize(120, 90);
+    }
+
+    void uploadsAreJudgedByTheirHeader()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, info);
+        QFETCH(QSize, thumbnail);
+        const QJsonObject reply = upload(standin.baseUrl(), bytes).json();
+        if (!info.isEmpty()) {
+            QCOMPARE(reply.value(u"status"_s).toString(), u"1"_s);
+            QCOMPARE(reply.value(u"info"_s).toString(), info);
+            return;
+        }
+        QCOMPARE(reply.value(u"status"_s).toString(), u"0"_s);
+        const QJsonObject data = reply.value(u"data"_s).toObject();
+        QNetworkReply *small = network.get(QNetworkRequest(QUrl(data.value(u"breviaryImagePath"_s).toString())));
+        QCOMPARE(QImage::fromData(finish(small).body).size(), thumbnail);
+        QNetworkReply *whole = network.get(QNetworkRequest(QUrl(data.value(u"imagePath"_s).toString())));
+        QCOMPARE(finish(whole).body, bytes);
     }
 
     void servesTheImagesItNames()

@@ -1,0 +1,382 @@
+#include "standin/DemoState.h"
+#include "standin/StandinServer.h"
+#include "tests/support/PaymentTestSettings.h"
+#include "tests/support/StandinClient.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString member = u"13912340001"_s;
+const QString alipayPath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+const QString weChatPath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
+const QString busy = u"服务器繁忙，请稍后再试"_s;
+
+// A connection of the test's own to a state file, as another program would open it.
+class RawFile
+{
+public:
+    explicit RawFile(const QString &file)
+        : m_name(u"raw-%1"_s.arg(quintptr(this)))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
+        db.setDatabaseName(file);
+        db.open();
+    }
+    ~RawFile()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool exec(const QString &sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        return query.exec(sql);
+    }
+
+private:
+    QString m_name;
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+enum class Change { Booking, Upload, AlipayNotice, WeChatNotice };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+// The stand-in with a state file, in this process: it answers success only for what it kept,
+// and takes no file but its own.
+class StateFileTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<StandinServer> m_server;
+    StandinClient client{[this] { return m_server->baseUrl(); }};
+
+    QString stateFile() const { return m_folder->filePath(u"standin.db"_s); }
+    QString filesFolder() const { return stateFile() + u".files"_s; }
+
+    // (Re)starts the stand-in on the state file, as a restart of the process would.
+    bool open()
+    {
+        m_server.reset();
+        m_server = std::make_unique<StandinServer>(QStringLiteral(VELMORA_STANDIN_DATA), stateFile());
+        if (!m_server->isStateOpen())
+            return false;
+        const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
+        m_server->setPaymentNoticeKeys({keys.alipayPublicPem, keys.weChatApiKey});
+        return m_server->start() != 0;
+    }
+
+    QString book()
+    {
+        const QJsonObject reply = client.post(u"lineBookingBuyCar"_s,
+                                              {{u"carId"_s, u"4"_s},
+                                               {u"name"_s, u"王小明"_s},
+                                               {u"sex"_s, 0},
+                                               {u"phoneNo"_s, u"13912345678"_s},
+                                               {u"mobileNo"_s, member},
+                                               {u"payMentState"_s, 0}});
+        return reply.value(u"status"_s) == u"0"_s ? reply.value(u"data"_s).toObject().value(u"orderId"_s).toString()
+                                                  : reply.value(u"info"_s).toString();
+    }
+
+    QStringList bookings()
+    {
+        QStringList ids;
+        const QJsonArray orders =
+            client.list(u"appointmentOrderList"_s, {{u"mobileNo"_s, member}, {u"pageno"_s, 1}, {u"pagesize"_s, 100}});
+        for (const QJsonValue &order : orders)
+            ids.append(order.toObject().value(u"id"_s).toString());
+        return ids;
+    }
+
+    QString orderWash()
+    {
+        const QJsonArray beans{QJsonObject{{u"washOrderContentId"_s, u"WS01"_s}, {u"washOrderContentNum"_s, 1}}};
+        return client
+            .post(u"createWashCarOrder"_s,
+                  {{u"mobileNo"_s, member},
+                   {u"carStoreId"_s, u"101"_s},
+                   {u"washOrderContentBeans"_s, beans},
+                   {u"goldNum"_s, 0}})
+            .value(u"data"_s)
+            .toObject()
+            .value(u"washCarOrderId"_s)
+            .toString();
+    }
+
+    // The answer to the last notice sent.
+    QByteArray m_noticeAnswer;
+
+    QByteArray payWash(const QString &orderId)
+    {
+        return m_noticeAnswer =
+                   client.postForm(alipayPath,
+                                   PaymentTestSettings::signedAlipayNotice({{u"out_trade_no"_s, orderId},
+                                                                            {u"total_fee"_s, u"25.00"_s},
+                                                                            {u"trade_status"_s, u"TRADE_SUCCESS"_s}}));
+    }
+
+    // What a user and the stand-in's folder show of the change's area.
+    QString seen(Change change, const QString &washOrder)
+    {
+        switch (change) {
+        case Change::Booking:
+            return bookings().join(u',');
+        case Change::Upload:
+            return QDir(filesFolder()).entryList(QDir::Files | QDir::Hidden).join(u',');
+        case Change::AlipayNotice:
+        case Change::WeChatNotice: {
+            QString state;
+            const QJsonArray washes =
+                client.list(u"washOrderList"_s, {{u"mobileNo"_s, member}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}});
+            for (const QJsonValue &wash : washes) {
+                if (wash.toObject().value(u"id"_s).toString() == washOrder)
+                    state = QString::number(wash.toObject().value(u"washOrderType"_s).toInt());
+            }
+            const QJsonObject info = client.post(u"memberInfo"_s, {{u"mobileNo"_s, member}});
+            return state + u" coins "_s + QString::number(info.value(u"data"_s).toObject().value(u"goldNum"_s).toInt());
+        }
+        }
+        return {};
+    }
+
+    // The change as the app (or the payment service) asks for it; true when answered success.
+    bool make(Change change, const QString &washOrder, int round)
+    {
+        switch (change) {
+        case Change::Booking:
+            return book().startsWith(u"YY"_s);
+        case Change::Upload: {
+            const QJsonObject reply = client.uploadPhoto(round == 0 ? Qt::darkRed : Qt::darkGreen);
+            return reply.value(u"status"_s) == u"0"_s;
+        }
+        case Change::AlipayNotice:
+            return payWash(washOrder) == "success";
+        case Change::WeChatNotice:
+            m_noticeAnswer = client.postForm(
+                weChatPath,
+                PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
+                                                         {u"result_code"_s, u"SUCCESS"_s},
+                                                         {u"nonce_str"_s, u"5K8264ILTKCH16CQ2502SI8ZNMTM67VS"_s},
+                                                         {u"prepay_id"_s, u"wx-"_s + washOrder}}));
+            return m_noticeAnswer == "SUCCESS";
+        }
+        return false;
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    // Another program holds the file's write lock: what the request changed cannot be kept,
+    // so it is undone, in the file and in memory, and answered as a failure; the payment
+    // service hears its failure word and sends its notice again.
+    void unkeptChangeIsUndoneAndRefused_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QByteArray>("noticeFailure");
+        QTest::newRow("booking") << Change::Booking << QByteArray();
+        QTest::newRow("upload") << Change::Upload << QByteArray();
+        QTest::newRow("Alipay notice") << Change::AlipayNotice << "fail"_ba;
+        QTest::newRow("WeChat notice") << Change::WeChatNotice << "FAIL"_ba;
+    }
+
+    void unkeptChangeIsUndoneAndRefused()
+    {
+        QFETCH(Change, change);
+        QFETCH(QByteArray, noticeFailure);
+        QVERIFY(open());
+        const QString wash = noticeFailure.isEmpty() ? QString() : orderWash();
+        if (change == Change::WeChatNotice)
+            m_server->state().payableOrders().addPrepayId(u"wx-"_s + wash, wash);
+        const QString before = seen(change, wash);
+        {
+            RawFile other(stateFile());
+            QVERIFY(other.exec(u"BEGIN IMMEDIATE"_s));
+            QSignalSpy said(m_server.get(), &StandinServer::said);
+            QVERIFY(!make(change, wash, 0));
+            if (!noticeFailure.isEmpty())
+                QCOMPARE(m_noticeAnswer, noticeFailure);
+            QCOMPARE(seen(change, wash), before);
+            QVERIFY(!said.isEmpty());
+            QVERIFY(other.exec(u"ROLLBACK"_s));
+        }
+        // Sent again once the file takes it: kept, and found again after a restart.
+        QVERIFY(make(change, wash, 0));
+        const QString after = seen(change, wash);
+        QVERIFY(after != before);
+        QVERIFY(open());
+        QCOMPARE(seen(change, wash), after);
+    }
+
+    // A full disk (the file may grow no further): every booking answered success is kept,
+    // and the one answered a failure is in neither the file nor the list.
+    void aFullFileKeepsWhatItAnswered()
+    {
+        QVERIFY(open());
+        StateStore &store = m_server->state().store();
+        QSqlQuery pages = store.select(u"PRAGMA page_count"_s);
+        QVERIFY(pages.next());
+        QVERIFY(store.run(u"PRAGMA max_page_count = %1"_s.arg(pages.value(0).toLongLong())));
+        QStringList kept = bookings();
+        QString refusal;
+        for (int i = 0; i < 2000 && refusal.isEmpty(); ++i) {
+            const QString answer = book();
+            if (answer.startsWith(u"YY"_s))
+                kept.prepend(answer); // listed newest first
+            else
+                refusal = answer;
+        }
+        QCOMPARE(refusal, busy);
+        QCOMPARE(bookings(), kept);
+        QVERIFY(open());
+        QCOMPARE(bookings(), kept);
+        QVERIFY(book().startsWith(u"YY"_s));
+    }
+
+    // A file it cannot take whole as its own is refused with one line naming it, and left as it was.
+    void refusesAFileNotItsOwn_data()
+    {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("not SQLite") << u"text"_s << u"is not a velmora-standin state file"_s;
+        QTest::newRow("another program's") << u"foreign"_s << u"is not a velmora-standin state file"_s;
+        QTest::newRow("newer schema") << u"newer"_s << u"is of a newer velmora-standin"_s;
+        QTest::newRow("record not JSON") << u"row"_s << u"cannot be read whole"_s;
+        QTest::newRow("damaged page") << u"damaged"_s << u"damaged"_s;
+        QTest::newRow("a table gone") << u"DROP TABLE meta"_s << u"is damaged: its table meta is missing"_s;
+    }
+
+    void refusesAFileNotItsOwn()
+    {
+        QFETCH(QString, spoil);
+        QFETCH(QString, problem);
+        if (spoil == u"text"_s) {
+            QFile file(stateFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'x'));
+        } else if (spoil == u"foreign"_s) {
+            RawFile other(stateFile());
+            QVERIFY(other.exec(u"CREATE TABLE notes(body TEXT)"_s));
+            QVERIFY(other.exec(u"INSERT INTO notes VALUES('mine')"_s));
+        } else {
+            QVERIFY(open());
+            for (int i = 0; i < 200; ++i)
+                QVERIFY(book().startsWith(u"YY"_s));
+            m_server.reset();
+            if (spoil == u"damaged"_s) {
+                // Garbage over a page in the middle of the records.
+                QFile file(stateFile());
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.size() > 16 * 4096);
+                file.seek(file.size() / 2 / 4096 * 4096);
+                file.write(QByteArray(4096, '\x5a'));
+            } else {
+                RawFile other(stateFile());
+                const QString sql = spoil == u"newer"_s ? u"PRAGMA user_version = 99"_s
+                    : spoil == u"row"_s
+                    ? u"UPDATE records SET row = '{\"id\": ' WHERE rowid = (SELECT max(rowid) FROM records)"_s
+                    : spoil;
+                QVERIFY(other.exec(sql));
+            }
+        }
+        const QByteArray before = contents(stateFile());
+        QVERIFY(!open());
+        QVERIFY2(m_server->stateProblem().contains(stateFile()), qPrintable(m_server->stateProblem()));
+        QVERIFY2(m_server->stateProblem().contains(problem), qPrintable(m_server->stateProblem()));
+        QVERIFY(!m_server->stateProblem().contains(u'\n'));
+        m_server.reset();
+        QCOMPARE(contents(stateFile()), before);
+    }
+
+    // Demo data goes only into a new file; a file kept before files were marked is taken as it is.
+    void seedsOnlyANewFile()
+    {
+        QFile(stateFile()).open(QIODevice::WriteOnly); // empty: new
+        QVERIFY(open());
+        const QStringList demo = bookings();
+        const QString mine = book();
+        m_server.reset();
+        {
+            // As the stand-in left it before it marked its files.
+            RawFile other(stateFile());
+            QVERIFY(other.exec(u"PRAGMA application_id = 0"_s));
+            QVERIFY(other.exec(u"PRAGMA user_version = 0"_s));
+            QVERIFY(other.exec(u"DROP TABLE loginLimits"_s));
+        }
+        QVERIFY(open());
+        QCOMPARE(bookings(), demo + QStringList{mine});
+        QSqlQuery id = m_server->state().store().select(u"PRAGMA application_id"_s);
+        QVERIFY(id.next());
+        QCOMPARE(id.value(0).toInt(), StateStore::applicationId);
+    }
+
+    // Its file, journal and uploads are its owner's alone, whatever they were before.
+    void makesItsFilesOwnerOnly()
+    {
+        QVERIFY(open());
+        QCOMPARE(client.uploadPhoto().value(u"status"_s), u"0"_s);
+        m_server.reset();
+        QVERIFY(QFile::setPermissions(stateFile(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(filesFolder(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const QString journal = stateFile() + u"-wal"_s;
+        QFile wal(journal);
+        QVERIFY(wal.open(QIODevice::WriteOnly));
+        wal.close();
+        QVERIFY(QFile::setPermissions(journal,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadOther));
+        QVERIFY(open());
+        QCOMPARE(QFile::permissions(stateFile()) & ~QFileDevice::Permissions(0x0700),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(QFile::permissions(filesFolder()) & ~QFileDevice::Permissions(0x0700),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(QFile::permissions(journal) & ~QFileDevice::Permissions(0x0700),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // One stand-in to a file: a second refuses, naming it, until the first lets go.
+    void oneStandinToAFile()
+    {
+        QVERIFY(open());
+        StandinServer second(QStringLiteral(VELMORA_STANDIN_DATA), stateFile());
+        QVERIFY(!second.isStateOpen());
+        QVERIFY2(second.stateProblem().contains(stateFile()), qPrintable(second.stateProblem()));
+        QVERIFY(second.stateProblem().contains(u"in use by another velmora-standin"_s));
+        const QString mine = book();
+        m_server.reset();
+        QVERIFY(open());
+        QVERIFY(bookings().contains(mine));
+    }
+};
+
+VELMORA_LOGIC_TEST_MAIN(StateFileTest)
+#include "tst_state_file.moc"
