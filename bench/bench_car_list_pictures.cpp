@@ -13,6 +13,7 @@
 #include "core/lists/PagedListView.h"
 #include "market/VMCarListViewController.h"
 #include "platform/base/Paths.h"
+#include "platform/widgets/ApplicationMain.h"
 #include "platform/widgets/ImageDownloader.h"
 #include "platform/widgets/RefreshControl.h"
 
@@ -101,7 +102,7 @@ private:
     QAtomicInt m_served = 0;
 };
 
-// A photo with a camera's detail (noise on gradients), as a JPEG of about `megabytes` MB.
+// A photo with a camera's detail (noise on gradients), as a JPEG.
 QByteArray cameraJpeg(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -150,6 +151,8 @@ int main(int argc, char *argv[])
     qputenv("VELMORA_DATA_DIR", data.path().toLocal8Bit());
     QApplication app(argc, argv);
     const ApplicationTeardown teardown;
+    // The app's own set-up: its font, and large blocks given back to the system when freed.
+    setUpApplication();
     const QString resources = qEnvironmentVariable("VELMORA_RESOURCES");
     if (!resources.isEmpty())
         Paths::setResourcesDirectory(resources);

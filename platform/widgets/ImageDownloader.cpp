@@ -71,16 +71,21 @@ ImageDownloader::ImageDownloader(QObject *parent)
             QMetaObject::invokeMethod(this, [this, key, image, error] { downloaded(key, image, error); });
         });
     m_transfers->moveToThread(m_transfersThread);
-    connect(m_transfersThread, &QThread::finished, m_transfers, &QObject::deleteLater);
     m_transfersThread->setObjectName(QStringLiteral("image transfers"));
     m_transfersThread->start();
 }
 
 ImageDownloader::~ImageDownloader()
 {
-    // What is still downloading ends with the thread, before anything it calls back goes.
+    // What is still downloading ends on its own thread, before anything it calls back goes.
+    ImageTransfers *transfers = m_transfers.data();
+    QMetaObject::invokeMethod(
+        transfers, [transfers] { delete transfers; }, Qt::BlockingQueuedConnection);
     m_transfersThread->quit();
     m_transfersThread->wait();
+    // Once the application is gone no event reaches that thread any more: its object goes
+    // from here, the thread being over.
+    delete m_transfers.data();
 }
 
 ImageDownloader &ImageDownloader::shared()
@@ -255,7 +260,7 @@ void ImageDownloader::fetch(const QString &key, const QUrl &url, const QSize &sh
             job.transferTimeout = m_transferTimeout;
             job.deadline = m_deadline;
             job.maxReplyBytes = m_maxReplyBytes;
-            QMetaObject::invokeMethod(m_transfers, [transfers = m_transfers, job] { transfers->start(job); });
+            QMetaObject::invokeMethod(m_transfers, [transfers = m_transfers.data(), job] { transfers->start(job); });
         });
 }
 

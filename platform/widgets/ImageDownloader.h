@@ -97,7 +97,7 @@ private:
     void answer(const QString &key, const QImage &image, const QString &error);
 
     QThread *m_transfersThread = nullptr;
-    ImageTransfers *m_transfers = nullptr;
+    QPointer<ImageTransfers> m_transfers;
     QCache<QString, QImage> m_memory;
     QHash<QString, QList<Waiter>> m_waiting;
     QString m_cacheDirectory;
