@@ -1,9 +1,9 @@
 // A car list whose rows each show a different large JPEG (15 MB by default), served from a
 // host on this machine, in a thread of its own, as fast as the loopback carries them: the
 // longest the main thread does not turn its event loop while the pictures download, decode
-// and show, and the resident memory over the list shown without pictures, at its peak and
-// once every picture is shown. Goals: no stall over one frame (16.7 ms, on a quiet machine)
-// and no more than +64 MB after.
+// and show (once the rows are made and painted), and the resident memory over the list shown without pictures, at its
+// peak and once every picture is shown. Goals: no stall over one frame (16.7 ms, on a quiet machine) and no more than
+// +64 MB after.
 //
 //     bench_car_list_pictures [--pictures N] [--size WxH] [--tiny]
 //
@@ -191,11 +191,16 @@ int main(int argc, char *argv[])
     const double before = residentMegabytes();
     resetPeak();
 
-    MainThreadWatch watch("pictures shown");
-    watch.resume();
+    // The rows themselves, made and painted in one go (bench_car_list_rows measures that),
+    // are timed apart from what the pictures cost after them.
     QElapsedTimer clock;
     clock.start();
     screen->pagedList()->showFirstPage(QJsonDocument::fromJson(carListReply(pictures, host->port())).object());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const double rowsMs = clock.nsecsElapsed() / 1e6;
+    MainThreadWatch watch("pictures shown");
+    watch.resume();
     const bool all = waitUntil([&] { return host->served() == pictures; }, 600000);
     // The last decodes, and what they hand back to the rows.
     waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 60000);
@@ -209,6 +214,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "car list of " << pictures << " rows, each a " << size.width() << " x " << size.height() << " JPEG of "
         << QString::number(picture.size() / 1048576.0, 'f', 1) << " MB" << (all ? "" : " (not all served)") << "\n";
+    out << "rows made and painted: " << QString::number(rowsMs, 'f', 1) << " ms (the pictures asked for)\n";
     out << "all served and shown in " << QString::number(seconds, 'f', 1) << " s\n";
     const auto gap = watch.longestGap();
     out << "longest main-thread stall: " << QString::number(gap.wall / 1e6, 'f', 1) << " ms ("
