@@ -1,6 +1,9 @@
 // Pictures from an image host decoded for the size they are shown at (ImageDownloader::decode).
 // Aborts when a picture comes back larger than it is shown at, whatever its header claims
-// (a GIF whose frame is 0 pixels wide on a logical screen of 2048 x 10760 once did).
+// (a GIF whose frame is 0 pixels wide on a logical screen of 2048 x 10760 once did). What a
+// decode costs on its way is bounded from outside: run with a memory and time limit (scripts/fuzz;
+// the test build's replay refuses any allocation past the decoding budget), which a progressive
+// JPEG claiming 20000 x 20000 (1.2 GB of coefficients) once broke.
 #include "fuzz/FuzzInput.h"
 #include "platform/widgets/ImageDownloader.h"
 

@@ -16,7 +16,7 @@ LYPhotoLoader::~LYPhotoLoader() = default;
 
 QImage LYPhotoLoader::cachedImage(const QString &url)
 {
-    return ImageDownloader::shared().cachedImage(QUrl(url));
+    return ImageDownloader::shared().memoryImage(QUrl(url));
 }
 
 void LYPhotoLoader::load(const QString &url, QObject *context, Progress progress, Completion done)

@@ -18,7 +18,8 @@ public:
 
     virtual ~LYPhotoLoader();
 
-    // The image already at hand for `url` (memory cache, then disk), else a null image.
+    // The image already at hand for `url` in memory, else a null image; one on disk comes
+    // through load(), decoded on a worker.
     virtual QImage cachedImage(const QString &url);
     // Downloads `url`, trying again URLs that failed before. Progress and completion
     // (a null image on failure) run on the main thread, never after `context` is gone.

@@ -28,8 +28,9 @@ void ask(Screen *presenter, QObject *receiver, ImagePickerController::FinishHand
         {u"从相册选择"_s, AlertActionStyle::Default, choose(ImagePickerController::SourceType::SavedPhotosAlbum)});
     sheet->addAction({u"拍照"_s, AlertActionStyle::Default, choose(ImagePickerController::SourceType::Camera)});
     // The album takes longer than a frame to build: built while the sheet waits for a tap,
-    // once it has slid in, so that the album opens at once.
-    presenter->presentViewController(sheet, true, [] { ImagePickerController::prepareAlbum(); });
+    // once no input has come for a while, so that the album opens at once.
+    presenter->presentViewController(sheet, true);
+    ImagePickerController::prepareAlbumWhenIdle();
 }
 
 void presentPicker(Screen *presenter, QObject *receiver, ImagePickerController::SourceType source,

@@ -285,6 +285,8 @@ bool userProfileViewController::eventFilter(QObject *watched, QEvent *event)
 
 void userProfileViewController::uploadUserImage()
 {
+    // Its album opens at once when built ahead, where no tap waits on it.
+    ImagePickerController::prepareAlbumWhenIdle();
     auto *sheet = AlertController::alertControllerWithTitle(QString(), QString(), AlertControllerStyle::ActionSheet);
     const QPointer<userProfileViewController> self(this);
     sheet->addAction({u"从相册选择"_s, AlertActionStyle::Default, [self] {

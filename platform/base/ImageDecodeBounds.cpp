@@ -1,6 +1,7 @@
 #include "platform/base/ImageDecodeBounds.h"
 
 #include <QIODevice>
+#include <QList>
 
 namespace ImageDecodeBounds {
 
@@ -12,6 +13,24 @@ QSize gifLogicalScreen(const QByteArray &head)
         return {};
     const auto word = [&head](int at) { return int(quint8(head.at(at))) | int(quint8(head.at(at + 1))) << 8; };
     return {word(6), word(8)};
+}
+
+int roundedUp(int value, int multiple)
+{
+    return (value + multiple - 1) / multiple * multiple;
+}
+
+// Whether a frame of this type makes the decoder keep the whole image's coefficients:
+// progressive (SOF2, 6, 10, 14), and lossless or hierarchical ones, which it may refuse but
+// are counted as dearly in case it does not.
+bool frameNeedsWholeImage(int marker)
+{
+    return marker != 0xC0 && marker != 0xC1 && marker != 0xC9;
+}
+
+bool isFrameMarker(int marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 } // namespace
@@ -32,6 +51,111 @@ QSize decodedSize(const QByteArray &format, const QSize &canvas, const QSize &ta
     const int ratio = qMin(canvas.width() / target.width(), canvas.height() / target.height());
     const int denominator = ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
     return {(canvas.width() + denominator - 1) / denominator, (canvas.height() + denominator - 1) / denominator};
+}
+
+qint64 bytesPerPixelOf(const QByteArray &format, const QByteArray &head)
+{
+    // IHDR comes first: its bit depth is the 25th byte of the file.
+    if (format == "png" && head.size() > 24 && quint8(head.at(24)) == 16)
+        return deepBytesPerPixel;
+    return bytesPerPixel;
+}
+
+qint64 jpegWorkingBytes(QIODevice *device)
+{
+    struct Component
+    {
+        int horizontal;
+        int vertical;
+    };
+    const auto byte = [device]() -> int {
+        char c = 0;
+        return device->getChar(&c) ? int(quint8(c)) : -1;
+    };
+    const auto word = [&byte]() -> int {
+        const int high = byte();
+        const int low = byte();
+        return high < 0 || low < 0 ? -1 : high << 8 | low;
+    };
+    if (byte() != 0xFF || byte() != 0xD8)
+        return -1;
+    int frame = -1;
+    int width = 0;
+    int height = 0;
+    QList<Component> components;
+    for (;;) {
+        // As the decoder does: bytes before a marker are skipped, and so are fill bytes.
+        int marker = byte();
+        while (marker >= 0 && marker != 0xFF)
+            marker = byte();
+        while (marker == 0xFF)
+            marker = byte();
+        if (marker < 0 || marker == 0xD8 || marker == 0xD9)
+            return -1;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // no length
+        const int length = word();
+        if (length < 2)
+            return -1;
+        if (isFrameMarker(marker) && frame < 0) {
+            frame = marker;
+            byte(); // precision
+            height = word();
+            width = word();
+            const int count = byte();
+            if (height <= 0 || width <= 0 || count <= 0 || length != 8 + 3 * count)
+                return -1;
+            for (int i = 0; i < count; ++i) {
+                byte(); // component id
+                const int sampling = byte();
+                byte(); // quantisation table
+                const Component component{sampling >> 4, sampling & 0x0F};
+                if (sampling < 0 || component.horizontal < 1 || component.horizontal > 4 || component.vertical < 1
+                    || component.vertical > 4)
+                    return -1;
+                components.append(component);
+            }
+            continue;
+        }
+        if (marker == 0xDA) {
+            const int inFirstScan = byte();
+            if (frame < 0 || inFirstScan < 1)
+                return -1;
+            int maxHorizontal = 1;
+            int maxVertical = 1;
+            for (const Component &c : components) {
+                maxHorizontal = qMax(maxHorizontal, c.horizontal);
+                maxVertical = qMax(maxVertical, c.vertical);
+            }
+            const bool wholeImage = frameNeedsWholeImage(frame) || inFirstScan < components.size();
+            qint64 bytes = 0;
+            for (const Component &c : components) {
+                // Blocks of 8 x 8 coefficients of 2 bytes, in whole groups of the component's sampling.
+                const int blocksWide = roundedUp(
+                    int((qint64(width) * c.horizontal + 8 * maxHorizontal - 1) / (8 * maxHorizontal)), c.horizontal);
+                const int blocksHigh =
+                    roundedUp(int((qint64(height) * c.vertical + 8 * maxVertical - 1) / (8 * maxVertical)), c.vertical);
+                bytes += qint64(blocksWide) * (wholeImage ? blocksHigh : c.vertical) * 64 * 2;
+            }
+            // A single scan is decoded a row of blocks at a time, with its samples beside it.
+            return wholeImage ? bytes : 2 * bytes;
+        }
+        if (device->skip(length - 2) != length - 2)
+            return -1;
+    }
+}
+
+qint64 decodeBytes(const QByteArray &format, QIODevice *device, const QSize &canvas, const QSize &target)
+{
+    const auto pixels = [](const QSize &size) { return qint64(qMax(0, size.width())) * qMax(0, size.height()); };
+    if (format == "jpeg" || format == "jpg") {
+        const qint64 working = jpegWorkingBytes(device);
+        return working < 0 ? -1 : working + bytesOf(decodedSize(format, canvas, target));
+    }
+    const qint64 perPixel = bytesPerPixelOf(format, device->peek(32));
+    // Decoded whole, then scaled to the target beside it.
+    const qint64 scaled = target.isValid() && target != canvas ? pixels(target) : 0;
+    return (pixels(canvas) + scaled) * perPixel;
 }
 
 bool jpegIsComplete(QIODevice *device)

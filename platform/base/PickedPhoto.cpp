@@ -45,13 +45,21 @@ PickedPhoto::Verdict verdictOn(QImageReader &reader, const QString &path)
         return PickedPhoto::Verdict::NotAnImage;
     if (qint64(size.width()) * size.height() > PickedPhoto::maxPixels)
         return PickedPhoto::Verdict::TooLarge;
-    if (isJpeg(reader.format()))
-        return PickedPhoto::Verdict::Readable;
     QFile file(path);
-    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
-    const QSize canvas = ImageDecodeBounds::canvasSize(reader.format(), head, size);
-    return ImageDecodeBounds::bytesOf(canvas) > PickedPhoto::maxWholeDecodeBytes ? PickedPhoto::Verdict::TooLarge
-                                                                                 : PickedPhoto::Verdict::Readable;
+    if (!file.open(QIODevice::ReadOnly))
+        return PickedPhoto::Verdict::NotAnImage;
+    qint64 bytes = 0;
+    if (isJpeg(reader.format())) {
+        // Read at a reduced size, but a progressive JPEG still holds the whole image's coefficients.
+        bytes = ImageDecodeBounds::jpegWorkingBytes(&file);
+        if (bytes < 0)
+            return PickedPhoto::Verdict::NotAnImage;
+    } else {
+        const QByteArray head = file.read(32);
+        const QSize canvas = ImageDecodeBounds::canvasSize(reader.format(), head, size);
+        bytes = qint64(canvas.width()) * canvas.height() * ImageDecodeBounds::bytesPerPixelOf(reader.format(), head);
+    }
+    return bytes > PickedPhoto::maxWholeDecodeBytes ? PickedPhoto::Verdict::TooLarge : PickedPhoto::Verdict::Readable;
 }
 
 bool isCompleteJpeg(const QString &path)

@@ -14,8 +14,9 @@ public:
     // Past any camera a phone user carries (100 megapixels and more open).
     static constexpr qint64 maxPixels = 200'000'000;
     // A format without decoding at a reduced size is decoded whole: at most a 24-megapixel
-    // picture, so that six photos stay within what a phone spares the form. Under Qt's own
-    // allocation limit, which stays as it is.
+    // picture of 8 bits a channel (12 at 16 bits), so that six photos stay within what a
+    // phone spares the form; a progressive JPEG's decoder holds at most as much. Under Qt's
+    // own allocation limit, which stays as it is.
     static constexpr qint64 maxWholeDecodeBytes = 24'000'000 * 4;
 
     PickedPhoto() = default;

@@ -11,6 +11,10 @@ namespace AlbumDialog {
 
 // Builds the shared dialog unless it is there.
 void prepare();
+// Builds it once the app has had no input for a while (a quarter of a second and more;
+// the window's first frame is long painted by then): the build is one block of several
+// frames, which no tap should wait behind. Any number of calls make one build.
+void prepareWhenIdle();
 // The shared dialog set into `holder` (its parent until given back), showing the album
 // folder with nothing chosen; or, while another picker holds it, a dialog of `holder`'s own.
 QFileDialog *borrow(QWidget *holder);

@@ -1,6 +1,7 @@
 #include "platform/widgets/ApplicationMain.h"
 
 #include "platform/base/ApplicationTeardown.h"
+#include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PaymentSheet.h"
@@ -131,6 +132,8 @@ int applicationMain(int argc, char *argv[], const std::function<WindowApplicatio
 
     application->finishLaunching({});
     window->makeKeyAndVisible();
+    // Every sheet that offers the album finds it built, without a tap waiting on the build.
+    AlbumDialog::prepareWhenIdle();
     const int result = QApplication::exec();
     delegate->applicationWillTerminate(application);
     window.reset();

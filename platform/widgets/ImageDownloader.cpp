@@ -4,19 +4,14 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/ImageDecodeBounds.h"
 #include "platform/base/Paths.h"
-#include "platform/base/ReplyLimits.h"
+#include "platform/widgets/ImageTransfers.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTemporaryFile>
-
-#include <cstdio>
+#include <QThread>
 
 namespace {
 
@@ -60,28 +55,37 @@ QString cacheKey(const QUrl &url, const QSize &shownSize)
     return address + QStringLiteral("@%1x%2").arg(shownSize.width()).arg(shownSize.height());
 }
 
-// Written to a file of its own and renamed into place: a reader never sees half a
-// file, and nothing waits for the disk to confirm the write (the file is only a cache).
-void writeCacheFile(const QString &directory, const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(directory);
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(bytes) != bytes.size())
-        return;
-    file.close();
-    std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData());
-}
-
 } // namespace
 
 ImageDownloader::ImageDownloader(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
+    , m_transfersThread(new QThread(this))
 {
-    // An image host's redirect could lead anywhere, another host or port of the phone's own
-    // network included: none is followed, and the download fails on its status.
-    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_memory.setMaxCost(memoryBudgetBytes);
+    // The transfers' callbacks run on their thread; this object outlives that thread.
+    m_transfers = new ImageTransfers(
+        [this](const QString &key, qint64 received, qint64 total) {
+            QMetaObject::invokeMethod(this, [this, key, received, total] { progressed(key, received, total); });
+        },
+        [this](const QString &key, const QImage &image, const QString &error) {
+            QMetaObject::invokeMethod(this, [this, key, image, error] { downloaded(key, image, error); });
+        });
+    m_transfers->moveToThread(m_transfersThread);
+    m_transfersThread->setObjectName(QStringLiteral("image transfers"));
+    m_transfersThread->start();
+}
+
+ImageDownloader::~ImageDownloader()
+{
+    // What is still downloading ends on its own thread, before anything it calls back goes.
+    ImageTransfers *transfers = m_transfers.data();
+    QMetaObject::invokeMethod(
+        transfers, [transfers] { delete transfers; }, Qt::BlockingQueuedConnection);
+    m_transfersThread->quit();
+    m_transfersThread->wait();
+    // Once the application is gone no event reaches that thread any more: its object goes
+    // from here, the thread being over.
+    delete m_transfers.data();
 }
 
 ImageDownloader &ImageDownloader::shared()
@@ -123,18 +127,23 @@ QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &shownSize)
     if (!canvas.isValid())
         return {};
     const QSize target = sizeToDecode(natural, shownSize);
-    if (ImageDecodeBounds::bytesOf(ImageDecodeBounds::decodedSize(format, canvas, target)) > maxDecodeBytes)
+    QBuffer whole;
+    whole.setData(bytes);
+    whole.open(QIODevice::ReadOnly);
+    const qint64 cost = ImageDecodeBounds::decodeBytes(format, &whole, canvas, target);
+    if (cost < 0 || cost > maxDecodeBytes)
         return {};
     if (format == "jpeg") {
-        QBuffer whole;
-        whole.setData(bytes);
-        whole.open(QIODevice::ReadOnly);
+        whole.seek(0);
         if (!ImageDecodeBounds::jpegIsComplete(&whole))
             return {};
     }
     if (target != natural)
         reader.setScaledSize(target);
-    const QImage image = reader.read();
+    QImage image = reader.read();
+    // 16 bits a channel show no better on a phone's screen than 8, at half the memory.
+    if (image.depth() > 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     // Whatever a lying header made the decoder do, what is kept is no larger than it is shown.
     if (image.width() > target.width() || image.height() > target.height())
         return image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -158,18 +167,36 @@ void ImageDownloader::remember(const QString &key, const QImage &image)
     m_memory.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
 }
 
-QImage ImageDownloader::cachedImage(const QUrl &url)
+QImage ImageDownloader::memoryImage(const QUrl &url) const
 {
+    const QImage *image = m_memory.object(cacheKey(url, {}));
+    return image ? *image : QImage();
+}
+
+void ImageDownloader::cachedImage(const QUrl &url, QObject *context, Completion completion)
+{
+    if (!context || !completion)
+        return;
     const QString key = cacheKey(url, {});
-    if (const QImage *image = m_memory.object(key))
-        return *image;
-    QFile file(diskPath(url));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QImage image = decode(file.readAll(), {});
-    if (!image.isNull())
-        remember(key, image);
-    return image;
+    if (const QImage *image = m_memory.object(key)) {
+        Dispatch::async(context, [completion, image = *image] { completion(image, {}); });
+        return;
+    }
+    // A file of the disk cache takes longer than a frame to decode: never on this thread.
+    const QString path = diskPath(url);
+    QPointer<QObject> asker(context);
+    Dispatch::background<QImage>(
+        this,
+        [path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? decode(file.readAll(), {}) : QImage();
+        },
+        [this, key, asker, completion](const QImage &image) {
+            if (!image.isNull())
+                remember(key, image);
+            if (asker)
+                completion(image, image.isNull() ? QStringLiteral("not in the cache") : QString());
+        });
 }
 
 void ImageDownloader::clearMemory()
@@ -224,63 +251,32 @@ void ImageDownloader::fetch(const QString &key, const QUrl &url, const QSize &sh
                 answer(key, image, {});
                 return;
             }
-            QNetworkRequest request(url);
-            request.setTransferTimeout(m_transferTimeout);
-            QNetworkReply *reply = m_network->get(request);
-            ReplyLimits::apply(reply, m_maxReplyBytes, m_deadline);
-            connect(reply, &QNetworkReply::downloadProgress, this, [this, key](qint64 received, qint64 total) {
-                for (const Waiter &waiter : m_waiting.value(key)) {
-                    if (waiter.context && waiter.progress)
-                        waiter.progress(received, total);
-                }
-            });
-            connect(reply, &QNetworkReply::finished, this,
-                    [this, reply, key, shownSize] { finished(reply, key, shownSize); });
+            ImageTransfers::Job job;
+            job.key = key;
+            job.url = url;
+            job.shownSize = shownSize;
+            job.cacheDirectory = cacheDirectory();
+            job.cachePath = diskPath(url);
+            job.transferTimeout = m_transferTimeout;
+            job.deadline = m_deadline;
+            job.maxReplyBytes = m_maxReplyBytes;
+            QMetaObject::invokeMethod(m_transfers, [transfers = m_transfers.data(), job] { transfers->start(job); });
         });
 }
 
-void ImageDownloader::finished(QNetworkReply *reply, const QString &key, const QSize &shownSize)
+void ImageDownloader::progressed(const QString &key, qint64 received, qint64 total)
 {
-    reply->deleteLater();
-    const QUrl url = reply->request().url();
-    switch (ReplyLimits::breach(reply)) {
-    case ReplyLimits::Breach::TooLarge:
-        answer(key, {}, QStringLiteral("reply larger than %1 bytes: %2").arg(m_maxReplyBytes).arg(url.toString()));
-        return;
-    case ReplyLimits::Breach::Deadline:
-        answer(key, {}, QStringLiteral("no image within %1 ms: %2").arg(m_deadline).arg(url.toString()));
-        return;
-    case ReplyLimits::Breach::None:
-        break;
+    for (const Waiter &waiter : m_waiting.value(key)) {
+        if (waiter.context && waiter.progress)
+            waiter.progress(received, total);
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        answer(key, {}, reply->errorString());
-        return;
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299) {
-        answer(key, {}, QStringLiteral("HTTP status %1: %2").arg(status).arg(url.toString()));
-        return;
-    }
-    const QByteArray bytes = reply->readAll();
-    const QString directory = cacheDirectory();
-    const QString path = diskPath(url);
-    Dispatch::background<QImage>(
-        this,
-        [bytes, directory, path, shownSize] {
-            QImage image = decode(bytes, shownSize);
-            if (!image.isNull())
-                writeCacheFile(directory, path, bytes);
-            return image;
-        },
-        [this, key, url](const QImage &image) {
-            if (image.isNull()) {
-                answer(key, {}, QStringLiteral("not an image: %1").arg(url.toString()));
-                return;
-            }
-            remember(key, image);
-            answer(key, image, {});
-        });
+}
+
+void ImageDownloader::downloaded(const QString &key, const QImage &image, const QString &error)
+{
+    if (!image.isNull())
+        remember(key, image);
+    answer(key, image, error);
 }
 
 void ImageDownloader::answer(const QString &key, const QImage &image, const QString &error)

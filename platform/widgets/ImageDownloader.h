@@ -11,14 +11,15 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class ImageTransfers;
+class QThread;
 
 // Downloads images over http and https, keeping decoded images in a memory cache of
 // bounded size (least recently used go first) and the downloaded files in a disk cache
-// under the data folder. Files are read, decoded and written on background threads;
-// only plain data crosses. Callbacks are tied to a context object and run on the main
-// thread; a context that is gone gets nothing.
+// under the data folder. Replies are received, files read, decoded and written on
+// background threads, a few downloads at a time (ImageTransfers); only decoded pictures
+// cross. Callbacks are tied to a context object and run on the main thread; a context
+// that is gone gets nothing.
 // An image host is outside input: like the app's server client, a download follows no
 // redirect, reads no reply larger than maxReplyBytes and ends at its deadline however it
 // progresses, and a picture is decoded no larger than it is shown, whatever its header says.
@@ -31,14 +32,18 @@ public:
     using Completion = std::function<void(const QImage &image, const QString &error)>;
 
     static ImageDownloader &shared();
+    ~ImageDownloader() override;
 
     // Answers from the caches when it can, else downloads; one download per address and
     // size. With a `shownSize` (device pixels) the image is decoded no larger than it
     // takes to cover that size; without one, no larger than a whole screen.
     void downloadImage(const QUrl &url, QObject *context, Progress progress, Completion completion,
                        const QSize &shownSize = {});
-    // The whole image from memory or disk, or a null image.
-    QImage cachedImage(const QUrl &url);
+    // The whole image from memory or, decoded on a worker, from disk; a null image when it
+    // is in neither. Never downloads.
+    void cachedImage(const QUrl &url, QObject *context, Completion completion);
+    // The whole image if the memory cache holds it, else a null image: at once, nothing decoded.
+    QImage memoryImage(const QUrl &url) const;
     void clearMemory();
     void clearDisk();
     QString cacheDirectory() const;
@@ -61,8 +66,9 @@ public:
     static constexpr qint64 defaultMaxReplyBytes = 16 * 1024 * 1024;
     static constexpr int defaultTransferTimeout = 60000;
     static constexpr int defaultDeadline = 90000;
-    // A picture that would be decoded larger than this on its way to its shown size (a
-    // PNG or GIF of 12 megapixels, decoded whole) is refused.
+    // A picture whose decoding would hold more than this on its way to its shown size (a
+    // PNG or GIF of 12 megapixels decoded whole, 6 at 16 bits a channel, a progressive JPEG
+    // of 16) is refused.
     static constexpr qint64 maxDecodeBytes = 12'000'000 * 4;
 
     static bool isSupported(const QUrl &url);
@@ -86,10 +92,12 @@ private:
     QString diskPath(const QUrl &url) const;
     void remember(const QString &key, const QImage &image);
     void fetch(const QString &key, const QUrl &url, const QSize &shownSize);
-    void finished(QNetworkReply *reply, const QString &key, const QSize &shownSize);
+    void progressed(const QString &key, qint64 received, qint64 total);
+    void downloaded(const QString &key, const QImage &image, const QString &error);
     void answer(const QString &key, const QImage &image, const QString &error);
 
-    QNetworkAccessManager *m_network = nullptr;
+    QThread *m_transfersThread = nullptr;
+    QPointer<ImageTransfers> m_transfers;
     QCache<QString, QImage> m_memory;
     QHash<QString, QList<Waiter>> m_waiting;
     QString m_cacheDirectory;

@@ -45,6 +45,11 @@ void ImagePickerController::prepareAlbum()
     AlbumDialog::prepare();
 }
 
+void ImagePickerController::prepareAlbumWhenIdle()
+{
+    AlbumDialog::prepareWhenIdle();
+}
+
 bool ImagePickerController::isSourceTypeAvailable(SourceType type)
 {
     return type != SourceType::Camera;

@@ -31,6 +31,8 @@ public:
     // Builds the album ahead, so that a picker opened later shows it within a frame.
     // For where a picker is likely to follow (the sheet that offers the album).
     static void prepareAlbum();
+    // The same, once the app is idle: where no tap should wait on the build.
+    static void prepareAlbumWhenIdle();
 
     static bool isSourceTypeAvailable(SourceType type);
 

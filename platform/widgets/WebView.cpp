@@ -55,7 +55,9 @@ QVariant WebView::loadResource(int type, const QUrl &name)
     const QUrl base = document()->baseUrl().isValid() ? document()->baseUrl() : source();
     const QUrl resolved = name.isRelative() ? base.resolved(name) : name;
     if (type == QTextDocument::ImageResource && ImageDownloader::isSupported(resolved)) {
-        if (const QImage cached = ImageDownloader::shared().cachedImage(resolved); !cached.isNull())
+        // Only what memory holds is shown at once; a picture from the disk cache is decoded on
+        // a worker, as a downloaded one is, and added when it is ready.
+        if (const QImage cached = ImageDownloader::shared().memoryImage(resolved); !cached.isNull())
             return cached;
         downloadImage(resolved);
         return {};

@@ -3,8 +3,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -112,10 +114,103 @@ QByteArray pngClaiming(const QSize &claimed)
     return bytes;
 }
 
+// A host on a thread of its own that streams a reply as fast as the connection takes it, and
+// counts what it sent until the client hangs up.
+class FloodingHost : public QObject
+{
+public:
+    enum class Framing { NoLength, Chunked, LengthTooLarge };
+
+    explicit FloodingHost(Framing framing)
+        : m_framing(framing)
+    {
+    }
+
+    // On the host's thread.
+    void listen()
+    {
+        auto *server = new QTcpServer(this);
+        server->listen(QHostAddress::LocalHost, 0);
+        connect(server, &QTcpServer::newConnection, this, [this, server] {
+            while (QTcpSocket *socket = server->nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { flood(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, [this] { m_hungUp.storeRelease(1); });
+            }
+        });
+        m_port.storeRelease(server->serverPort());
+    }
+
+    quint16 port() const { return quint16(m_port.loadAcquire()); }
+    bool hungUp() const { return m_hungUp.loadAcquire() != 0; }
+    qint64 sent() const { return m_sent.loadAcquire(); }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        socket->readAll();
+        if (socket->property("answered").toBool())
+            return;
+        socket->setProperty("answered", true);
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\n";
+        switch (m_framing) {
+        case Framing::NoLength:
+            head += "Connection: close\r\n";
+            break;
+        case Framing::Chunked:
+            head += "Transfer-Encoding: chunked\r\n";
+            break;
+        case Framing::LengthTooLarge:
+            head += "Content-Length: 300000000\r\n";
+            break;
+        }
+        socket->write(head + "\r\n");
+        flood(socket);
+    }
+
+    void flood(QTcpSocket *socket)
+    {
+        if (!socket->property("answered").toBool() || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        const QByteArray block(256 * 1024, 'x');
+        while (socket->bytesToWrite() < 1024 * 1024 && m_sent.loadAcquire() < 300'000'000) {
+            if (m_framing == Framing::Chunked)
+                socket->write(QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n");
+            else
+                socket->write(block);
+            m_sent.fetchAndAddOrdered(block.size());
+        }
+    }
+
+    Framing m_framing;
+    QAtomicInt m_port = 0;
+    QAtomicInt m_hungUp = 0;
+    QAtomicInteger<qint64> m_sent = 0;
+};
+
+// A picture that once cost far more to decode than its header's size said.
+QByteArray reproducer(const char *name)
+{
+    QFile file(QStringLiteral(VELMORA_IMAGE_REPRODUCERS "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray progressiveJpeg(const QSize &size)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(filled(size));
+    return bytes;
+}
+
 } // namespace
 
 using Behaviour = HostileHost::Behaviour;
 Q_DECLARE_METATYPE(HostileHost::Behaviour)
+Q_DECLARE_METATYPE(FloodingHost::Framing)
 
 // An image host is outside input: a download keeps the bounds of the app's server client,
 // and a picture comes back no larger than it is shown, whatever its header claims.
@@ -173,6 +268,42 @@ private slots:
         QVERIFY(!elsewhere.hasPendingConnections());
     }
 
+    // A refused reply closes its connection, whatever its framing: the host stops sending
+    // long before its 300 MB, however fast the connection takes them.
+    void aRefusedReplyClosesItsConnection_data()
+    {
+        QTest::addColumn<FloodingHost::Framing>("framing");
+        QTest::newRow("no length") << FloodingHost::Framing::NoLength;
+        QTest::newRow("chunked") << FloodingHost::Framing::Chunked;
+        QTest::newRow("length too large") << FloodingHost::Framing::LengthTooLarge;
+    }
+
+    void aRefusedReplyClosesItsConnection()
+    {
+        QFETCH(FloodingHost::Framing, framing);
+        QThread thread;
+        auto *host = new FloodingHost(framing);
+        host->moveToThread(&thread);
+        connect(&thread, &QThread::finished, host, &QObject::deleteLater);
+        thread.start();
+        QMetaObject::invokeMethod(
+            host, [host] { host->listen(); }, Qt::BlockingQueuedConnection);
+        ImageDownloader &images = ImageDownloader::shared();
+        images.setMaxReplyBytes(256 * 1024);
+
+        QObject context;
+        std::optional<QString> error;
+        images.downloadImage(QUrl(u"http://127.0.0.1:%1/banner.gif"_s.arg(host->port())), &context, {},
+                             [&](const QImage &, const QString &reason) { error = reason; });
+        QTRY_VERIFY_WITH_TIMEOUT(error.has_value(), 20000);
+        QVERIFY2(error->contains(u"reply larger than"_s), qPrintable(*error));
+        QTRY_VERIFY_WITH_TIMEOUT(host->hungUp(), 20000);
+        const qint64 sent = host->sent();
+        QVERIFY2(sent < 64 * 1024 * 1024, qPrintable(u"%1 bytes sent"_s.arg(sent)));
+        thread.quit();
+        thread.wait();
+    }
+
     // No picture is decoded past a few times the size it is shown at, nor costs more than
     // the budget to decode, whatever its header says.
     void decodedWithinTheShownSize_data()
@@ -198,6 +329,17 @@ private slots:
         QTest::newRow("JPEG") << whole << QSize(32, 24) << QSize(32, 24);
         QTest::newRow("JPEG cut short") << whole.left(whole.size() - 40) << QSize(32, 24) << QSize();
         QTest::newRow("text") << "GIF89a, or not"_ba << QSize(100, 100) << QSize();
+        // A progressive JPEG's decoder holds every coefficient of the whole image, however
+        // small it is read: 1.2 GB for these 1,431 bytes.
+        QTest::newRow("progressive JPEG claiming 20000 x 20000")
+            << reproducer("jpeg-progressive-claims-20000x20000.jpg") << QSize(110, 80) << QSize();
+        QTest::newRow("progressive JPEG") << progressiveJpeg(QSize(64, 48)) << QSize(32, 24) << QSize(32, 24);
+        // 16 bits a channel: 96 MB for 12 megapixels.
+        QTest::newRow("16-bit PNG of 12 megapixels")
+            << reproducer("png-16bit-3464x3464.png") << QSize(100, 100) << QSize();
+        QImage deep(QSize(20, 10), QImage::Format_RGBA64);
+        deep.fill(Qt::darkCyan);
+        QTest::newRow("16-bit PNG") << encoded(deep, "PNG") << QSize(100, 100) << QSize(20, 10);
     }
 
     void decodedWithinTheShownSize()
@@ -205,8 +347,11 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, shown);
         QFETCH(QSize, decoded);
+        QVERIFY(!bytes.isEmpty());
         const QImage image = ImageDownloader::decode(bytes, shown);
         QCOMPARE(image.size(), decoded.isValid() ? decoded : QSize(0, 0));
+        if (!image.isNull())
+            QVERIFY(image.depth() <= 32);
     }
 };
 

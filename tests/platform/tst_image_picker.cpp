@@ -38,6 +38,16 @@ class ImagePickerTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Built ahead once the app is idle, never in the call that asks for it.
+    void theAlbumIsBuiltAheadWhenTheAppIsIdle()
+    {
+        QVERIFY(!AlbumDialog::isPrepared());
+        ImagePickerController::prepareAlbumWhenIdle();
+        ImagePickerController::prepareAlbumWhenIdle();
+        QVERIFY(!AlbumDialog::isPrepared());
+        QTRY_VERIFY(AlbumDialog::isPrepared());
+    }
+
     void theAlbumIsBuiltOnceAndLentToEachPicker()
     {
         ImagePickerController::prepareAlbum();

@@ -34,6 +34,15 @@ QColor colorOf(const ImageView &view)
     return view.image().toImage().pixelColor(0, 0);
 }
 
+// What the memory and disk caches hold for `url`, once they have answered.
+QImage cached(const QUrl &url)
+{
+    QObject context;
+    std::optional<QImage> answer;
+    ImageDownloader::shared().cachedImage(url, &context, [&](const QImage &image, const QString &) { answer = image; });
+    return QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000) ? *answer : QImage();
+}
+
 } // namespace
 
 // Images come from http(s) into a view over a placeholder, and are cached in memory and on disk.
@@ -93,8 +102,30 @@ private slots:
         again.setImageWithURL(url(u"red.png"_s), solid(Qt::gray), {}, [&](bool loaded) { done.append(loaded); });
         QTRY_COMPARE(done, QList<bool>{true});
         ImageDownloader::shared().clearMemory();
-        QCOMPARE(ImageDownloader::shared().cachedImage(url(u"red.png"_s)).pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(cached(url(u"red.png"_s)).pixelColor(0, 0), QColor(Qt::red));
         QCOMPARE(hits.value(u"red"_s), 1);
+    }
+
+    // A picture on disk takes longer than a frame to decode: asking for it never decodes it
+    // on the main thread; it comes later, from a worker, and stays in memory from then on.
+    void aPictureOnDiskIsDecodedOnAWorker()
+    {
+        ImageDownloader &images = ImageDownloader::shared();
+        ImageView view;
+        QList<bool> done;
+        view.setImageWithURL(url(u"blue.png"_s), {}, {}, [&](bool loaded) { done.append(loaded); });
+        QTRY_COMPARE(done, QList<bool>{true});
+        images.clearMemory();
+        QVERIFY(images.memoryImage(url(u"blue.png"_s)).isNull());
+
+        QObject context;
+        std::optional<QImage> answer;
+        images.cachedImage(url(u"blue.png"_s), &context, [&](const QImage &image, const QString &) { answer = image; });
+        QVERIFY(!answer.has_value());
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(answer->pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(images.memoryImage(url(u"blue.png"_s)).pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(hits.value(u"blue"_s), 1);
     }
 
     void failuresKeepThePlaceholder_data()
@@ -129,7 +160,7 @@ private slots:
         QCOMPARE(colorOf(view), QColor(Qt::blue));
         QCOMPARE(view.imageURL(), url(u"blue.png"_s));
         // The first download still fills the cache for whoever asks next.
-        QTRY_VERIFY(!ImageDownloader::shared().cachedImage(url(u"red.png"_s)).isNull());
+        QTRY_VERIFY(!cached(url(u"red.png"_s)).isNull());
     }
 
     // A reused row given its own picture, or none, while the previous row's picture is
@@ -171,7 +202,7 @@ private slots:
         view.setImageWithURL(url(u"wide.png"_s), {}, {}, [&](bool loaded) { done.append(loaded); });
         QTRY_COMPARE(done, QList<bool>{true});
         QCOMPARE(view.image().size(), QSize(13, 10));
-        QCOMPARE(ImageDownloader::shared().cachedImage(url(u"wide.png"_s)).size(), QSize(40, 30));
+        QCOMPARE(cached(url(u"wide.png"_s)).size(), QSize(40, 30));
     }
 
     // Decoded images stay within the memory budget; the least recently used go first.
@@ -188,14 +219,14 @@ private slots:
         };
         QVERIFY(load(u"cyan.png"_s));
         QVERIFY(load(u"magenta.png"_s));
-        QVERIFY(!images.cachedImage(url(u"cyan.png"_s)).isNull()); // cyan is now the more recent
+        QVERIFY(!cached(url(u"cyan.png"_s)).isNull()); // cyan is now the more recent
         QVERIFY(load(u"yellow.png"_s));
         QCOMPARE(images.memoryInUse(), 2 * 10 * 10 * 4);
 
         images.clearDisk(); // what is left is in memory only
-        QVERIFY(!images.cachedImage(url(u"cyan.png"_s)).isNull());
-        QVERIFY(!images.cachedImage(url(u"yellow.png"_s)).isNull());
-        QVERIFY(images.cachedImage(url(u"magenta.png"_s)).isNull());
+        QVERIFY(!cached(url(u"cyan.png"_s)).isNull());
+        QVERIFY(!cached(url(u"yellow.png"_s)).isNull());
+        QVERIFY(cached(url(u"magenta.png"_s)).isNull());
         images.setMemoryBudget(budget);
     }
 
@@ -205,7 +236,7 @@ private slots:
         bool called = false;
         view->setImageWithURL(url(u"blue.png"_s), {}, {}, [&](bool) { called = true; });
         delete view;
-        QTRY_VERIFY(!ImageDownloader::shared().cachedImage(url(u"blue.png"_s)).isNull());
+        QTRY_VERIFY(!cached(url(u"blue.png"_s)).isNull());
         QVERIFY(!called);
     }
 };

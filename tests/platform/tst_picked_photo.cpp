@@ -51,6 +51,13 @@ private slots:
         QVERIFY(TestPhotos::writePngClaiming(pathOf(u"24mp.png"_s), QSize(6000, 4000)));
         QVERIFY(TestPhotos::writePngClaiming(pathOf(u"25mp.png"_s), QSize(6000, 4200)));
         QVERIFY(TestPhotos::writePngClaiming(pathOf(u"100mp.png"_s), QSize(10000, 10000)));
+        // A progressive JPEG is read at a reduced size too, but its decoder keeps the whole
+        // image's coefficients: about 3 bytes a pixel.
+        QVERIFY(TestPhotos::writeJpegClaiming(pathOf(u"8mp-progressive.jpg"_s), QSize(3264, 2448), true));
+        QVERIFY(TestPhotos::writeJpegClaiming(pathOf(u"100mp-progressive.jpg"_s), QSize(12000, 8400), true));
+        // 16 bits a channel: 8 bytes a pixel.
+        QVERIFY(TestPhotos::writePngClaiming(pathOf(u"12mp-16bit.png"_s), QSize(4000, 3000), 16));
+        QVERIFY(TestPhotos::writePngClaiming(pathOf(u"24mp-16bit.png"_s), QSize(6000, 4000), 16));
         // A 10 x 10 frame on a logical screen of 6000 x 6000, which Qt's decoder draws whole.
         QVERIFY(writeBytes(pathOf(u"screen.gif"_s),
                            QByteArray::fromHex("474946383961701770170000002c000000000a000a000002003b")));
@@ -64,6 +71,10 @@ private slots:
         QTest::newRow("24-megapixel PNG") << u"24mp.png"_s << Verdict::Readable;
         QTest::newRow("25-megapixel PNG") << u"25mp.png"_s << Verdict::TooLarge;
         QTest::newRow("100-megapixel PNG") << u"100mp.png"_s << Verdict::TooLarge;
+        QTest::newRow("8-megapixel progressive JPEG") << u"8mp-progressive.jpg"_s << Verdict::Readable;
+        QTest::newRow("100-megapixel progressive JPEG") << u"100mp-progressive.jpg"_s << Verdict::TooLarge;
+        QTest::newRow("12-megapixel PNG, 16 bits") << u"12mp-16bit.png"_s << Verdict::Readable;
+        QTest::newRow("24-megapixel PNG, 16 bits") << u"24mp-16bit.png"_s << Verdict::TooLarge;
         QTest::newRow("GIF on a 144 MB screen") << u"screen.gif"_s << Verdict::TooLarge;
     }
 

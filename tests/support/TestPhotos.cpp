@@ -52,32 +52,42 @@ bool writeGreyJpeg(const QString &path, const QSize &size)
     return image.save(path, "JPEG", 50);
 }
 
-bool writeJpegClaiming(const QString &path, const QSize &claimed)
+QByteArray jpegClaiming(const QSize &claimed, bool progressive)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (!image.save(&buffer, "JPEG"))
-        return false;
-    // The frame header: FF C0, length, precision, then height and width, big-endian.
-    const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
+        return {};
+    // The frame header: FF C0 (C2 when progressive), length, precision, then height and
+    // width, big-endian.
+    const qsizetype frame = bytes.indexOf(progressive ? QByteArray("\xFF\xC2", 2) : QByteArray("\xFF\xC0", 2));
     if (frame < 0)
-        return false;
+        return {};
     bytes[frame + 5] = char(claimed.height() >> 8);
     bytes[frame + 6] = char(claimed.height() & 0xFF);
     bytes[frame + 7] = char(claimed.width() >> 8);
     bytes[frame + 8] = char(claimed.width() & 0xFF);
-    return writeFile(path, bytes);
+    return bytes;
 }
 
-bool writePngClaiming(const QString &path, const QSize &claimed)
+bool writeJpegClaiming(const QString &path, const QSize &claimed, bool progressive)
+{
+    const QByteArray bytes = jpegClaiming(claimed, progressive);
+    return !bytes.isEmpty() && writeFile(path, bytes);
+}
+
+bool writePngClaiming(const QString &path, const QSize &claimed, int bitDepth)
 {
     QByteArray header("IHDR");
     appendBigEndian(header, quint32(claimed.width()));
     appendBigEndian(header, quint32(claimed.height()));
-    header.append("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA, deflate, no filter, no interlace
+    header.append(char(bitDepth));
+    header.append("\x06\x00\x00\x00", 4); // RGBA, deflate, no filter, no interlace
     QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
     appendBigEndian(bytes, 13);
     bytes.append(header);

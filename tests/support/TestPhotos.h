@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImageIOHandler>
 #include <QSize>
@@ -14,9 +15,10 @@ bool writeJpeg(const QString &path, const QSize &size, const QColor &colour,
 // A grey JPEG of `size`: one byte a pixel while it is made, for photos of 100 megapixels.
 bool writeGreyJpeg(const QString &path, const QSize &size);
 // A small JPEG whose header claims `claimed`, as a photo too large to open would.
-bool writeJpegClaiming(const QString &path, const QSize &claimed);
-// A PNG header claiming `claimed` at 8 bits per RGBA channel, and no picture after it.
-bool writePngClaiming(const QString &path, const QSize &claimed);
+QByteArray jpegClaiming(const QSize &claimed, bool progressive = false);
+bool writeJpegClaiming(const QString &path, const QSize &claimed, bool progressive = false);
+// A PNG header claiming `claimed` at `bitDepth` bits per RGBA channel, and no picture after it.
+bool writePngClaiming(const QString &path, const QSize &claimed, int bitDepth = 8);
 // A file named like a picture that holds text.
 bool writeNotAnImage(const QString &path);
 

@@ -8,6 +8,7 @@
 #include "platform/base/Application.h"
 #include "platform/base/PickedPhoto.h"
 #include "platform/base/SocialShareService.h"
+#include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/Storyboard.h"
@@ -302,6 +303,15 @@ private slots:
         // The next visit shows the stored avatar.
         QVERIFY(imagePath.endsWith(
             QUrl(post(u"getImage"_s, {{u"mobileNo"_s, demoUser}}).value(u"data"_s).toString()).path()));
+    }
+
+    // The avatar's sheet has the album built while it waits for a tap, as the sell form's has.
+    void theAvatarSheetHasTheAlbumBuiltAhead()
+    {
+        QVERIFY(!AlbumDialog::isPrepared());
+        openProfile();
+        QTest::mouseClick(profile->userImage(), Qt::LeftButton);
+        QTRY_VERIFY(AlbumDialog::isPrepared());
     }
 
     void failedUploadKeepsThePickedAvatarOnScreen()

@@ -146,7 +146,14 @@ private slots:
         QCOMPARE(home->adView()->count(), ads.size());
         const QUrl first(ads.at(0).toObject().value(u"imagePath"_s).toString());
         QCOMPARE(home->adView()->imageViewAt(0)->imageURL(), first);
-        QTRY_VERIFY(!ImageDownloader::shared().cachedImage(first).isNull());
+        const auto inTheCache = [&first] {
+            QObject context;
+            std::optional<QImage> answer;
+            ImageDownloader::shared().cachedImage(first, &context,
+                                                  [&](const QImage &image, const QString &) { answer = image; });
+            return QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000) && !answer->isNull();
+        };
+        QTRY_VERIFY(inTheCache());
         QVERIFY(home->adView()->isAutoScrolling());
         QCOMPARE(screen->requests(u"adInfoList"_s).first().json, QJsonObject());
     }
