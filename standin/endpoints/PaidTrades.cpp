@@ -23,9 +23,20 @@ std::optional<QString> claim(DemoState &state, const QString &orderNo, const QSt
     }
     if (state.payableOrders().isPaid(orderNo))
         return u"该订单已支付"_s;
+    // Money that could not pay the order is never taken for it.
+    if (amountFen != order->amountFen)
+        return u"支付金额不符"_s;
     state.records().add(
         paidKind, {{u"id"_s, orderNo}, {u"service"_s, service}, {u"tradeNo"_s, tradeNo}, {u"amountFen"_s, amountFen}});
     return std::nullopt;
+}
+
+void release(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo)
+{
+    const std::optional<QJsonObject> taken = paidTrade(state, orderNo);
+    if (taken && !state.payableOrders().isPaid(orderNo) && taken->value(u"service"_s).toString() == service
+        && taken->value(u"tradeNo"_s).toString() == tradeNo)
+        state.records().remove(paidKind, orderNo);
 }
 
 std::optional<QJsonObject> paidTrade(DemoState &state, const QString &orderNo)

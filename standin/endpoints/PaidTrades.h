@@ -24,11 +24,13 @@ inline const QString paidKind = QStringLiteral("paidTrade");
 inline const QString returnKind = QStringLiteral("paymentToReturn");
 inline const QString closedKind = QStringLiteral("closedOrder");
 
-// Takes the order `orderNo` for one payment of `service`'s trade `tradeNo`: the refusal's text
-// when it is paid, closed or taken by another trade already. A second claim of the same trade
-// is taken again.
+// Takes the order `orderNo` for one payment of `service`'s trade `tradeNo` of `amountFen`: the
+// refusal's text when it is paid, closed, taken by another trade already, or due at another
+// amount. A second claim of the same trade is taken again.
 std::optional<QString> claim(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo,
                              qint64 amountFen);
+// The order of an unpaid claim by that trade is free again: its payment could not pay it.
+void release(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo);
 // The trade that paid, or was taken to pay, the order.
 std::optional<QJsonObject> paidTrade(DemoState &state, const QString &orderNo);
 // Keeps a payment to return (once per service and trade).

@@ -133,6 +133,7 @@ void take(StandinServer &server, const PayableOrder &order, const QString &servi
     else if (order.amountFen <= 0 || paidFen != order.amountFen)
         refusal = u"支付金额不符"_s;
     if (!refusal.isEmpty()) {
+        PaidTrades::release(state, order.orderNo, service, tradeNo);
         PaidTrades::keepToReturn(state, order.orderNo, service, tradeNo, paidFen, refusal);
         server.say(
             u"velmora-standin: kept a %1 payment of order %2 to return: %3"_s.arg(service, order.orderNo, refusal));

@@ -109,11 +109,15 @@ private:
             && QTest::qWaitFor([this] { return screen.nav()->topViewController() == spray; }, standinWait);
     }
 
+    // The screen with `series` chosen; for a logged-in user, its coin balance arrived too, so
+    // that the coin row is there once a store is chosen.
     bool open(const QString &series)
     {
         spray = new sprayCarViewController;
         screen.nav()->pushViewController(spray, false);
-        return chooseSeries(series);
+        return chooseSeries(series)
+            && (!Config::getUserLoginState()
+                || QTest::qWaitFor([this] { return spray->form().userGoldNumber() > 0; }, standinWait));
     }
 
     // A tap on a part of the picker, answered in its service alert when one comes.

@@ -215,8 +215,9 @@ private slots:
         QCOMPARE(toReturn.constFirst().value(u"amountFen"_s).toInteger(), returnedFen);
     }
 
-    // The payment services' record of paid trades: an order is taken by one trade, which may
-    // ask again; any other trade, by either service, is refused, also once the order is paid.
+    // The payment services' record of paid trades: an order is taken by one trade of its amount,
+    // which may ask again; any other trade, by either service, is refused, also once the order
+    // is paid.
     void anOrderIsTakenByOneTrade()
     {
         const QString claim = u"/payservice/claimTrade"_s;
@@ -231,6 +232,10 @@ private slots:
                                  {u"outTradeNo"_s, u"WO1"_s},
                                  {u"totalFee"_s, u"25.00"_s},
                                  {u"tradeNo"_s, u"A1"_s}};
+        // Money that could not pay the order is not taken.
+        QJsonObject tooLittle = alipay;
+        tooLittle.insert(u"totalFee"_s, u"0.01"_s);
+        QCOMPARE(ask(tooLittle), u"支付金额不符"_s);
         QCOMPARE(ask(weChat), QString());
         QCOMPARE(ask(weChat), QString());
         QCOMPARE(ask(alipay), u"该订单已支付"_s);

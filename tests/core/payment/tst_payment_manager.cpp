@@ -6,6 +6,7 @@
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/Money.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
@@ -253,7 +254,10 @@ private slots:
         } else {
             QObject screen;
             AlipayOutcome outcome;
-            aliPay(&screen, outcome, amount);
+            // An order due at that amount: Alipay takes no money that cannot pay its order.
+            PayableOrders::of(standin.server())
+                .add({u"WO9"_s, u"13800138000"_s, RJPayTypeWash, Money::fenOf(amount).value_or(0), 0});
+            aliPay(&screen, outcome, amount, u"WO9"_s);
             QTRY_COMPARE(outcome.calls(), 1);
             QCOMPARE(outcome.successes, payable ? 1 : 0);
             const QStringList orders = AlipayClient::shared().receivedOrders();
