@@ -61,13 +61,16 @@ void ServiceCheckout::create(const QJsonObject &body, Amounts amounts, PaymentFl
     m_helper->post(
         ServerAddress::client(m_kind.endpoint), body,
         [this, busy, body, amounts, channel](const QJsonObject &reply) {
-            const QString orderId = ReplyValue::text(ServerReply::dataObject(reply).value(m_kind.orderIdKey));
+            const QJsonObject data = ServerReply::dataObject(reply);
+            const QString orderId = ReplyValue::text(data.value(m_kind.orderIdKey));
             if (!ServerReply::succeeded(reply) || orderId.isEmpty()) {
                 m_payment->end();
-                VMControlsFactory::textOnlyHUD(m_kind.notCreated);
+                // The server's reason (coins short, a store gone) says what no retry can mend.
+                const QString info = ServerReply::succeeded(reply) ? QString() : ServerReply::info(reply);
+                VMControlsFactory::textOnlyHUD(info.isEmpty() ? m_kind.notCreated : info);
                 return;
             }
-            m_created = CreatedOrder{body, orderId, amounts};
+            m_created = CreatedOrder{body, orderId, serverAmounts(data, amounts)};
             pay(*m_created, channel);
         },
         [this, busy](const HttpError &) {
@@ -76,9 +79,22 @@ void ServiceCheckout::create(const QJsonObject &body, Amounts amounts, PaymentFl
         });
 }
 
+ServiceCheckout::Amounts ServiceCheckout::serverAmounts(const QJsonObject &data, Amounts shown)
+{
+    // What is paid is what the server's order asks, which the payment service checks the
+    // payment against; a server that does not say is taken to ask what was shown.
+    const std::optional<qint64> amountFen = Fen::fromYuan(data.value(u"payMoney"_s));
+    const std::optional<qint64> goldNum = ReplyValue::integer(data.value(u"goldNum"_s));
+    if (!amountFen || !goldNum || *goldNum < 0)
+        return shown;
+    if (*amountFen != shown.amountFen || *goldNum != shown.goldNum)
+        qWarning("checkout: the server's order asks another amount than the screen showed");
+    return {*amountFen, *goldNum};
+}
+
 void ServiceCheckout::pay(const CreatedOrder &created, PaymentFlow::Channel channel)
 {
-    // Coins that pay it all, or parts the series leaves unpriced, leave nothing to pay.
+    // Only an order the server asks nothing more for is done without a payment.
     if (created.amounts.amountFen <= 0) {
         m_payment->end();
         VMControlsFactory::textOnlyHUD(u"创建订单成功"_s);

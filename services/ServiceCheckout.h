@@ -51,8 +51,9 @@ public:
 
     // From the pay tap until the payment app has answered; taps meanwhile do nothing.
     bool isBusy() const { return m_payment->isBusy(); }
-    // Pays the order of `body` at `amounts` by `channel`, making it first unless the last
-    // order made was of the same body. `button` is off until the payment app has answered.
+    // Pays the order of `body` by `channel`, making it first unless the last order made was of
+    // the same body, at the amount the server's order asks (`amounts`, the amounts shown, when
+    // its reply does not say). `button` is off until the payment app has answered.
     void checkout(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, QWidget *button);
     PaymentFlow *flow() const { return m_payment->flow(); }
 
@@ -64,6 +65,8 @@ private:
         Amounts amounts;
     };
 
+    // The amounts of the order the server made, from its reply; `shown` when it does not say.
+    static Amounts serverAmounts(const QJsonObject &data, Amounts shown);
     void create(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, const BusyGuard::Token &busy);
     void pay(const CreatedOrder &created, PaymentFlow::Channel channel);
 

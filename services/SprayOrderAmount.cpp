@@ -5,6 +5,9 @@
 void SprayOrderAmount::setPriceTable(const VMSprayPriceTable &table)
 {
     m_priceTable = table;
+    // The server prices an order by its series alone: a part keeps no price of an earlier series.
+    for (Service &service : m_services)
+        service.priceFen = m_priceTable.priceFen(service.serviceKey);
     settleCoins();
 }
 

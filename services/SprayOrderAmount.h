@@ -6,9 +6,8 @@
 #include <QList>
 
 // The amount of a body-repair order, in fen, always worked out from the current
-// choices: the chosen part services at the prices they were chosen at, less the coins
-// when they are chosen and can pay. The coins may pay the whole amount, never more: an
-// order left with 0 to pay is made without a payment.
+// choices: the chosen part services at the prices of the current series, less the coins
+// when they are chosen and can pay. The coins may pay the whole amount, never more.
 class SprayOrderAmount
 {
 public:
@@ -23,8 +22,8 @@ public:
     };
 
     const VMSprayPriceTable &priceTable() const { return m_priceTable; }
-    // A new series: services chosen from now on take their prices from the new table, and
-    // the coins its allowance; the services already chosen keep the price they were given.
+    // A new series: every chosen service takes its price from the new table, and the coins
+    // its allowance, as the server prices the order.
     void setPriceTable(const VMSprayPriceTable &table);
 
     // Adds one service of the part (a paint-only part is always painted); false when

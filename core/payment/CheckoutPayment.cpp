@@ -17,7 +17,9 @@ CheckoutPayment::CheckoutPayment(Screen *screen)
     });
     const auto unpaid = [this] {
         finished();
-        VMControlsFactory::textOnlyHUD(m_messages.unpaid);
+        // A refused prepay order says why ("订单无需支付"), which a retry would not mend.
+        const QString refusal = m_flow->refusal();
+        VMControlsFactory::textOnlyHUD(refusal.isEmpty() ? m_messages.unpaid : refusal);
     };
     connect(m_flow, &PaymentFlow::cancelled, this, unpaid);
     connect(m_flow, &PaymentFlow::failed, this, unpaid);

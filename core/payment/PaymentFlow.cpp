@@ -1,7 +1,10 @@
 #include "core/payment/PaymentFlow.h"
 
+#include "core/net/RJBaseHttpRequestHelper.h"
+
 PaymentFlow::PaymentFlow(QObject *screen)
     : QObject(screen)
+    , m_helper(new RJBaseHttpRequestHelper(this))
 {
 }
 
@@ -17,6 +20,7 @@ bool PaymentFlow::pay(const PaymentOrder &order, Channel channel)
     if (m_paying)
         return false;
     m_paying = true;
+    m_refusal.clear();
     m_order = order;
     m_channel = channel;
     RJPaymentManager *manager = RJPaymentManager::sharedManager();
@@ -27,7 +31,13 @@ bool PaymentFlow::pay(const PaymentOrder &order, Channel channel)
         return true;
     case Channel::WeChat:
         manager->setDelegate(this);
-        manager->wechatPayWithOrderId(order.orderId, order.amount, order.payType, order.mobileNo, order.coins);
+        manager->wechatPayWithOrderId(order.orderId, order.amount, order.payType, order.mobileNo, order.coins, m_helper,
+                                      [this](const QString &reason) {
+                                          if (!m_paying || m_channel != Channel::WeChat)
+                                              return;
+                                          m_refusal = reason;
+                                          report(PaymentOutcome::Failed);
+                                      });
         return true;
     }
     return true;

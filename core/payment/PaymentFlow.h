@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class RJBaseHttpRequestHelper;
+
 // What one payment pays, as the server's order knows it.
 struct PaymentOrder
 {
@@ -21,7 +23,8 @@ struct PaymentOrder
 
 // One payment of a screen, by Alipay or WeChat Pay. Made as the paying screen's child:
 // while it lives it is the payment manager's delegate for the WeChat payments it starts,
-// and with the screen it goes, so no late result reaches a deleted screen. It keeps the
+// and with the screen it goes, so no late result reaches a deleted screen, and a prepay
+// order still on its way is dropped, so no sheet rises for a screen that is gone. It keeps the
 // order it pays, so a retry pays the same order instead of making a new one. One payment
 // at a time: from pay() until its outcome is reported, another pay() or retry() hands
 // nothing to a payment app, so a repeated tap can never pay twice or stack a second sheet.
@@ -45,6 +48,8 @@ public:
     // From pay() until paid(), cancelled() or failed() is emitted.
     bool isPaying() const { return m_paying; }
     const std::optional<PaymentOrder> &order() const { return m_order; }
+    // Why the server refused the last payment's prepay order; empty for any other outcome.
+    QString refusal() const { return m_refusal; }
     std::optional<Channel> channel() const { return m_channel; }
 
 signals:
@@ -56,6 +61,8 @@ private:
     void managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome) override;
     void report(PaymentOutcome outcome);
 
+    RJBaseHttpRequestHelper *m_helper;
+    QString m_refusal;
     std::optional<PaymentOrder> m_order;
     std::optional<Channel> m_channel;
     bool m_paying = false;

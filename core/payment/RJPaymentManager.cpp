@@ -98,21 +98,33 @@ bool RJPaymentManager::isWechatInstalled() const
 void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
                                             const QString &mobileNo, int goldNum)
 {
+    wechatPayWithOrderId(orderId, payMoney, payType, mobileNo, goldNum, helper(),
+                         [this](const QString &) { tellDelegate(PaymentOutcome::Failed); });
+}
+
+void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
+                                            const QString &mobileNo, int goldNum, RJBaseHttpRequestHelper *helper,
+                                            std::function<void(const QString &reason)> refused)
+{
     if (!isPayableAmount(payMoney)) {
         qWarning("payment: refused to pay an amount that is not positive");
-        Dispatch::async(this, [this] { tellDelegate(PaymentOutcome::Failed); });
+        Dispatch::async(helper, [refused] { refused(QString()); });
         return;
     }
     const QJsonObject params{
         {u"mobileNo"_s, mobileNo},    {u"orderNo"_s, orderId}, {u"payMoney"_s, payMoney},
         {u"payType"_s, int(payType)}, {u"goldNum"_s, goldNum},
     };
-    helper()->post(
-        ServerAddress::weChatPrepayOrder(), params, [this](const QJsonObject &reply) { sendPrepayOrder(reply); },
-        [this](const HttpError &) { tellDelegate(PaymentOutcome::Failed); });
+    helper->post(
+        ServerAddress::weChatPrepayOrder(), params,
+        [this, refused](const QJsonObject &reply) {
+            if (!sendPrepayOrder(reply))
+                refused(ServerReply::succeeded(reply) ? QString() : ServerReply::info(reply));
+        },
+        [refused](const HttpError &) { refused(QString()); });
 }
 
-void RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
+bool RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
 {
     // A refused or broken prepay order ends the payment: the paying screen must hear of it.
     const QJsonObject object = reply.value(u"object"_s).toObject();
@@ -125,8 +137,7 @@ void RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
     request.timeStamp = readTimeStamp(object.value(u"timeStamp"_s));
     request.package = u"Sign=WXPay"_s;
     request.sign = object.value(u"sign"_s).toString();
-    if (!ServerReply::succeeded(reply) || request.prepayId.isEmpty() || !WeChatClient::shared().sendReq(request))
-        tellDelegate(PaymentOutcome::Failed);
+    return ServerReply::succeeded(reply) && !request.prepayId.isEmpty() && WeChatClient::shared().sendReq(request);
 }
 
 void RJPaymentManager::onResp(const WeChatResponse &response)

@@ -50,6 +50,13 @@ public:
     // refused at once, as a failure, on either channel.
     void wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
                               const QString &mobileNo, int goldNum);
+    // The same, with the prepay request sent by `helper`, so that it ends with the helper's owner
+    // and no sheet rises for a screen that is gone. A prepay order refused or not had reaches
+    // `refused`, with the server's reason (empty when it gave none), never the delegate; the
+    // payment's result still reaches the delegate.
+    void wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
+                              const QString &mobileNo, int goldNum, RJBaseHttpRequestHelper *helper,
+                              std::function<void(const QString &reason)> refused);
     // Signs the order and hands it to Alipay; exactly one callback runs, on the
     // main loop, unless `context` is gone by then (or was never given). The merchant's key
     // was read and checked once, off the main thread; until that ends the order waits.
@@ -68,7 +75,8 @@ public:
 private:
     RJPaymentManager();
     void tellDelegate(PaymentOutcome outcome);
-    void sendPrepayOrder(const QJsonObject &reply);
+    // False when the prepay order in `reply` was refused or could not be handed to WeChat.
+    bool sendPrepayOrder(const QJsonObject &reply);
 
     RJPaymentManagerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;

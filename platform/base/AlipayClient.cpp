@@ -2,6 +2,7 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/PaidTradeRecord.h"
 #include "platform/base/PaymentNoticeSender.h"
 #include "platform/base/PaymentNoticeSigning.h"
 #include "platform/base/RsaSignature.h"
@@ -69,8 +70,7 @@ void AlipayClient::finish(const QString &orderString, const QString &scheme, Pay
 {
     switch (outcome) {
     case PaymentOutcome::Paid:
-        noticeMerchant(orderString);
-        returnToApp(scheme, AlipayResultPaid, QString(), orderString + u"&success=\"true\""_s);
+        pay(orderString, scheme);
         return;
     case PaymentOutcome::Cancelled:
         returnToApp(scheme, AlipayResultCancelled, u"用户中途取消"_s, QString());
@@ -81,7 +81,29 @@ void AlipayClient::finish(const QString &orderString, const QString &scheme, Pay
     }
 }
 
-void AlipayClient::noticeMerchant(const QString &orderString)
+void AlipayClient::pay(const QString &orderString, const QString &scheme)
+{
+    // Alipay's own number for this payment; its notice, however often it is sent, carries it.
+    const QString tradeNo =
+        QDateTime::currentDateTime().toString(u"yyyyMMdd"_s) + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    const QJsonObject trade{{u"service"_s, u"alipay"_s},
+                            {u"outTradeNo"_s, orderValue(orderString, u"out_trade_no"_s)},
+                            {u"totalFee"_s, orderValue(orderString, u"total_fee"_s)},
+                            {u"tradeNo"_s, tradeNo}};
+    // A trade already paid, from this run or another, is not paid again.
+    PaidTradeRecord::shared().claim(orderValue(orderString, u"notify_url"_s), trade,
+                                    [this, orderString, scheme, tradeNo](const std::optional<QString> &refusal) {
+                                        if (refusal) {
+                                            returnToApp(scheme, AlipayResultFailed, *refusal, QString());
+                                            return;
+                                        }
+                                        noticeMerchant(orderString, tradeNo);
+                                        returnToApp(scheme, AlipayResultPaid, QString(),
+                                                    orderString + u"&success=\"true\""_s);
+                                    });
+}
+
+void AlipayClient::noticeMerchant(const QString &orderString, const QString &tradeNo)
 {
     // Alipay's asynchronous notice, as its server sends it to the order's notify_url, signed
     // with Alipay's own key so that the merchant can tell it from a forged one.
@@ -90,6 +112,7 @@ void AlipayClient::noticeMerchant(const QString &orderString)
         {u"notify_type"_s, u"trade_status_sync"_s},
         {u"notify_id"_s, QUuid::createUuid().toString(QUuid::Id128)},
         {u"out_trade_no"_s, orderValue(orderString, u"out_trade_no"_s)},
+        {u"trade_no"_s, tradeNo},
         {u"subject"_s, orderValue(orderString, u"subject"_s)},
         {u"total_fee"_s, orderValue(orderString, u"total_fee"_s)},
         {u"trade_status"_s, u"TRADE_SUCCESS"_s}};

@@ -24,7 +24,8 @@ enum AlipayResultStatus : int {
 // returns into the app through its URL scheme with the result, as the Alipay
 // app does. A paid order is also told to the order string's notify_url, as
 // Alipay's server tells the merchant's, signed with Alipay's own private key (the file
-// `alipay/alipayPrivateKeyFile` names).
+// `alipay/alipayPrivateKeyFile` names). An order whose trade is paid already (PaidTradeRecord)
+// is not paid again: the payment fails.
 class AlipayClient : public QObject
 {
     Q_OBJECT
@@ -65,7 +66,8 @@ private:
     QByteArray merchantPublicKey() const;
     bool hasValidSignature(const QString &orderString) const;
     void finish(const QString &orderString, const QString &scheme, PaymentOutcome outcome);
-    void noticeMerchant(const QString &orderString);
+    void pay(const QString &orderString, const QString &scheme);
+    void noticeMerchant(const QString &orderString, const QString &tradeNo);
     void returnToApp(const QString &scheme, int resultStatus, const QString &memo, const QString &result);
 
     QList<PendingPayment> m_pending;

@@ -2,16 +2,33 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/PaidTradeRecord.h"
 #include "platform/base/PaymentNoticeSender.h"
 #include "platform/base/PaymentNoticeSigning.h"
 #include "platform/base/ServiceCallLog.h"
 #include "platform/base/ServiceSettings.h"
 
 #include <QDateTime>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrlQuery>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// "80.00" yuan as "8000" fen, as WeChat's notices give the amount; nothing for another text.
+std::optional<QString> fenOf(const QString &yuan)
+{
+    static const QRegularExpression amount(u"^([0-9]{1,12})\\.([0-9]{2})$"_s);
+    const QRegularExpressionMatch match = amount.match(yuan);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QString::number(match.captured(1).toLongLong() * 100 + match.captured(2).toInt());
+}
+
+} // namespace
 
 WeChatClient &WeChatClient::shared()
 {
@@ -50,19 +67,40 @@ bool WeChatClient::sendReq(const WeChatPayRequest &request)
 
 void WeChatClient::finish(const WeChatPayRequest &request, PaymentOutcome outcome)
 {
-    int code = WXSuccess;
     switch (outcome) {
     case PaymentOutcome::Paid:
-        code = WXSuccess;
-        noticeMerchant(request);
-        break;
+        pay(request);
+        return;
     case PaymentOutcome::Cancelled:
-        code = WXErrCodeUserCancel;
-        break;
+        returnToApp(WXErrCodeUserCancel);
+        return;
     case PaymentOutcome::Failed:
-        code = WXErrCodeCommon;
-        break;
+        returnToApp(WXErrCodeCommon);
+        return;
     }
+}
+
+void WeChatClient::pay(const WeChatPayRequest &request)
+{
+    // WeChat's own number for this payment; its notice, however often it is sent, carries it.
+    const QString transactionId = u"42"_s + QUuid::createUuid().toString(QUuid::Id128).left(26);
+    const QJsonObject trade{
+        {u"service"_s, u"wechat"_s}, {u"prepayId"_s, request.prepayId}, {u"tradeNo"_s, transactionId}};
+    // A trade already paid, from this run or another, is not paid again.
+    PaidTradeRecord::shared().claim(ServiceSettings::value(u"wechat/notifyUrl"_s), trade,
+                                    [this, request, transactionId](const std::optional<QString> &refusal) {
+                                        if (refusal) {
+                                            ServiceCallLog::shared().record(u"wechat.refused "_s + *refusal);
+                                            returnToApp(WXErrCodeCommon);
+                                            return;
+                                        }
+                                        noticeMerchant(request, transactionId);
+                                        returnToApp(WXSuccess);
+                                    });
+}
+
+void WeChatClient::returnToApp(int code)
+{
     ServiceCallLog::shared().record(u"wechat.result %1"_s.arg(code));
     QUrl url;
     url.setScheme(m_appId);
@@ -73,7 +111,7 @@ void WeChatClient::finish(const WeChatPayRequest &request, PaymentOutcome outcom
     Dispatch::async(this, [url] { Application::sharedApplication()->handleOpenURL(url, sourceApplication()); });
 }
 
-void WeChatClient::noticeMerchant(const WeChatPayRequest &request)
+void WeChatClient::noticeMerchant(const WeChatPayRequest &request, const QString &transactionId)
 {
     // WeChat's server tells the merchant's of the payment, at the address the merchant
     // registered with it (none there, no notice), signed with the merchant's API key so that
@@ -92,8 +130,11 @@ void WeChatClient::noticeMerchant(const WeChatPayRequest &request)
                                        {u"return_code"_s, u"SUCCESS"_s},
                                        {u"result_code"_s, u"SUCCESS"_s},
                                        {u"prepay_id"_s, request.prepayId},
+                                       {u"transaction_id"_s, transactionId},
                                        {u"time_end"_s, QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s)},
                                        {u"sign_type"_s, u"HMAC-SHA256"_s}};
+    if (const std::optional<QString> fen = fenOf(request.amount))
+        fields.append({u"total_fee"_s, *fen});
     fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, apiKey, u"HMAC-SHA256"_s)});
     PaymentNoticeSender::shared().send(u"wechat"_s, notifyUrl, fields, "SUCCESS"_ba);
 }

@@ -56,7 +56,8 @@ public:
 // scheme with the result, as the WeChat app does. It plays WeChat's server too: a
 // paid prepay order is told to the merchant's notify address, `wechat/notifyUrl`
 // in the services settings (none there, no notice), signed with the merchant's API key
-// (the file `wechat/apiKeyFile` names).
+// (the file `wechat/apiKeyFile` names). A prepay order whose trade is paid already (PaidTradeRecord)
+// is not paid again: the payment fails.
 class WeChatClient : public QObject
 {
     Q_OBJECT
@@ -86,7 +87,9 @@ public:
 
 private:
     void finish(const WeChatPayRequest &request, PaymentOutcome outcome);
-    void noticeMerchant(const WeChatPayRequest &request);
+    void pay(const WeChatPayRequest &request);
+    void returnToApp(int code);
+    void noticeMerchant(const WeChatPayRequest &request, const QString &transactionId);
 
     QString m_appId;
     QString m_description;

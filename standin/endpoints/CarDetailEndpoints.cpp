@@ -77,6 +77,16 @@ std::optional<QString> bookingRefusal(const StandinRequest &request)
     return std::nullopt;
 }
 
+// The member's booking of the car that is not completed, if any.
+std::optional<QJsonObject> openBooking(DemoState &state, const QString &mobileNo, const QString &carId)
+{
+    for (const QJsonObject &order : state.records().rowsWhere(OrderKinds::appointment, u"mobileNo"_s, mobileNo)) {
+        if (order.value(u"carId"_s).toString() == carId && order.value(u"orderState"_s).toInt() < OrderState::completed)
+            return order;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace Endpoints {
@@ -124,6 +134,14 @@ void registerCarDetail(StandinServer &server)
             return StandinReply::failure(u"车辆不存在"_s);
         if (const std::optional<QString> refusal = bookingRefusal(request))
             return StandinReply::failure(*refusal);
+        const QString carId = request.text(u"carId"_s);
+        const std::optional<QJsonObject> open = openBooking(state, mobileNo, carId);
+        // One open booking of a car per member: its deposit is taken once.
+        if (open && open->value(u"orderState"_s).toInt() != OrderState::unpaid)
+            return StandinReply::failure(u"您已经预约过该车辆！"_s);
+        // A booking whose deposit is still due is that booking again, not a second one.
+        if (open)
+            return StandinReply::success(QJsonObject{{u"orderId"_s, open->value(u"id"_s)}}, u"预约成功"_s);
         // The booking is the member's order for the car, listed by appointmentOrderList.
         QJsonObject order = PurchaseOrders::ofCar(*car);
         const QString orderId = PurchaseOrders::newOrderId(state, u"YY"_s);

@@ -3,6 +3,7 @@
 #include "standin/endpoints/Endpoints.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/NoticeSignatures.h"
+#include "standin/endpoints/PaidTrades.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "standin/endpoints/PurchaseOrders.h"
 
@@ -14,6 +15,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Where the simulated payment services keep their record of paid trades: not the merchant's
+// contract, but the payment services' own server, which the stand-in plays for every run.
+const QString claimTradePath = u"/payservice/claimTrade"_s;
 
 PayableOrder orderFromData(const QJsonObject &row)
 {
@@ -68,8 +73,9 @@ bool forThisMerchant(const PaymentNoticeKeys &keys, const QUrlQuery &form)
 
 // The prepay order for what the stand-in's own order says is due; it trusts
 // nothing of the request but the order number, and refuses whatever disagrees.
-StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &request)
+StandinReply weChatPrepayOrder(DemoState &state, const StandinRequest &request)
 {
+    PayableOrders &orders = state.payableOrders();
     const std::optional<PayableOrder> order = orders.find(request.text(u"orderNo"_s));
     if (!order)
         return StandinReply::failure(u"订单不存在"_s);
@@ -83,8 +89,10 @@ StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &requ
         return StandinReply::failure(u"订单不属于该用户"_s);
     if (*payType != order->payType || *goldNum != order->goldNum)
         return StandinReply::failure(u"订单信息不符"_s);
-    if (order->amountFen <= 0)
+    if (order->amountFen <= 0 || PaidTrades::paidTrade(state, order->orderNo))
         return StandinReply::failure(u"订单无需支付"_s);
+    if (PaidTrades::isClosed(state, order->orderNo))
+        return StandinReply::failure(u"订单已关闭"_s);
     if (Money::fenOf(*payMoney) != order->amountFen)
         return StandinReply::failure(u"支付金额不符"_s);
 
@@ -104,6 +112,38 @@ StandinReply weChatPrepayOrder(PayableOrders &orders, const StandinRequest &requ
     return StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u"成功"_s}, {u"object"_s, object}});
 }
 
+// A genuine payment of `service`'s trade `tradeNo` for `order`: it pays the order when the
+// order is due at that amount and no other trade paid it; a repeat of the payment that paid it
+// changes nothing; any other payment is kept to be returned. Nothing is dropped, so the
+// service is told it was heard.
+void take(StandinServer &server, const PayableOrder &order, const QString &service, const QString &tradeNo,
+          qint64 paidFen)
+{
+    DemoState &state = server.state();
+    const std::optional<QJsonObject> taken = PaidTrades::paidTrade(state, order.orderNo);
+    const bool sameTrade =
+        taken && taken->value(u"service"_s).toString() == service && taken->value(u"tradeNo"_s).toString() == tradeNo;
+    if (state.payableOrders().isPaid(order.orderNo) && sameTrade)
+        return;
+    QString refusal;
+    if (state.payableOrders().isPaid(order.orderNo) || (taken && !sameTrade))
+        refusal = u"订单已支付"_s;
+    else if (PaidTrades::isClosed(state, order.orderNo))
+        refusal = u"订单已关闭"_s;
+    else if (order.amountFen <= 0 || paidFen != order.amountFen)
+        refusal = u"支付金额不符"_s;
+    if (!refusal.isEmpty()) {
+        PaidTrades::release(state, order.orderNo, service, tradeNo);
+        PaidTrades::keepToReturn(state, order.orderNo, service, tradeNo, paidFen, refusal);
+        server.say(
+            u"velmora-standin: kept a %1 payment of order %2 to return: %3"_s.arg(service, order.orderNo, refusal));
+        return;
+    }
+    if (!taken)
+        PaidTrades::claim(state, order.orderNo, service, tradeNo, paidFen);
+    settle(state, order.orderNo);
+}
+
 // WeChat's notice that a prepay order was paid, sent to the notify address the merchant gave
 // WeChat and signed with the merchant's API key: one whose signature fails is forged and
 // refused. It believes a notice of success for a prepay id it handed out whose order is still
@@ -119,13 +159,11 @@ StandinReply weChatNotice(StandinServer &server, const StandinRequest &request)
     const std::optional<PayableOrder> order = state.payableOrders().findByPrepayId(field("prepay_id"));
     if (!order || field("return_code") != u"SUCCESS"_s || field("result_code") != u"SUCCESS"_s)
         return StandinReply::raw("FAIL", "text/plain");
-    // WeChat sends its notice again until it hears success: a genuine repeat for an order
-    // already paid is answered so, and changes nothing.
-    if (state.payableOrders().isPaid(order->orderNo))
-        return StandinReply::raw("SUCCESS", "text/plain");
-    if (order->amountFen <= 0)
-        return StandinReply::raw("FAIL", "text/plain");
-    settle(state, order->orderNo);
+    // WeChat's own number for the payment; a notice without one is told by its prepay id.
+    const QString tradeNo = field("transaction_id").isEmpty() ? field("prepay_id") : field("transaction_id");
+    const std::optional<qint64> paidFen =
+        field("total_fee").isEmpty() ? std::optional<qint64>(order->amountFen) : field("total_fee").toLongLong();
+    take(server, *order, u"wechat"_s, tradeNo, paidFen.value_or(0));
     return StandinReply::raw("SUCCESS", "text/plain");
 }
 
@@ -148,17 +186,32 @@ StandinReply alipayNotice(StandinServer &server, const StandinRequest &request)
     const QString status = field("trade_status");
     if (!order || (status != u"TRADE_SUCCESS"_s && status != u"TRADE_FINISHED"_s))
         return StandinReply::raw("fail", "text/plain");
-    const std::optional<qint64> paidFen = Money::fenOf(field("total_fee"));
-    // Alipay sends its notice again until it hears success: a genuine repeat of the payment
-    // that paid the order is answered so, and changes nothing.
-    if (state.payableOrders().isPaid(order->orderNo)) {
-        const bool repeat = order->paidFen > 0 && paidFen == order->paidFen;
-        return StandinReply::raw(repeat ? "success" : "fail", "text/plain");
-    }
-    if (order->amountFen <= 0 || paidFen != order->amountFen)
-        return StandinReply::raw("fail", "text/plain");
-    settle(state, order->orderNo);
+    const qint64 paidFen = Money::fenOf(field("total_fee")).value_or(0);
+    // Alipay's own number for the payment; a notice without one is told by the order's.
+    const QString tradeNo = field("trade_no").isEmpty() ? order->orderNo : field("trade_no");
+    take(server, *order, u"alipay"_s, tradeNo, paidFen);
     return StandinReply::raw("success", "text/plain");
+}
+
+// The payment services ask here before they take money for an order: their record of paid
+// trades is the stand-in's, one for every run of the app. WeChat names the order by its
+// prepay id, Alipay by the merchant's order number.
+StandinReply claimTrade(DemoState &state, const StandinRequest &request)
+{
+    const QString service = request.text(u"service"_s);
+    const QString tradeNo = request.text(u"tradeNo"_s);
+    std::optional<PayableOrder> order;
+    if (service == u"wechat"_s)
+        order = state.payableOrders().findByPrepayId(request.text(u"prepayId"_s));
+    else if (service == u"alipay"_s)
+        order = state.payableOrders().find(request.text(u"outTradeNo"_s));
+    if (!order || tradeNo.isEmpty())
+        return StandinReply::failure(u"订单不存在"_s);
+    const qint64 amountFen =
+        service == u"wechat"_s ? order->amountFen : Money::fenOf(request.text(u"totalFee"_s)).value_or(0);
+    if (const std::optional<QString> refusal = PaidTrades::claim(state, order->orderNo, service, tradeNo, amountFen))
+        return StandinReply::failure(*refusal);
+    return StandinReply::success(QJsonValue());
 }
 
 } // namespace
@@ -168,16 +221,19 @@ namespace Endpoints {
 void registerPayment(StandinServer &server)
 {
     server.state().members().seed(server.loadData(u"members.json"_s));
-    PayableOrders &orders = server.state().payableOrders();
+    DemoState &state = server.state();
+    PayableOrders &orders = state.payableOrders();
     const QJsonArray demo = server.loadData(u"payableOrders.json"_s).toArray();
     for (const QJsonValue &row : demo)
         orders.add(orderFromData(row.toObject()));
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s, StandinServer::Accepts::JsonObject,
-                    [&orders](const StandinRequest &request) { return weChatPrepayOrder(orders, request); });
+                    [&state](const StandinRequest &request) { return weChatPrepayOrder(state, request); });
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s, StandinServer::Accepts::Form,
                     [&server](const StandinRequest &request) { return weChatNotice(server, request); });
     server.addRoute(u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s, StandinServer::Accepts::Form,
                     [&server](const StandinRequest &request) { return alipayNotice(server, request); });
+    server.addRoute(claimTradePath, StandinServer::Accepts::JsonObject,
+                    [&state](const StandinRequest &request) { return claimTrade(state, request); });
 }
 
 } // namespace Endpoints

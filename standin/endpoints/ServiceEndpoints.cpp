@@ -1,6 +1,7 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/CarPhotos.h"
+#include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/CoinLog.h"
 #include "standin/endpoints/Endpoints.h"
 #include "standin/endpoints/Money.h"
@@ -88,8 +89,7 @@ std::optional<QString> coinRefusal(StandinServer &server, const QString &mobileN
 {
     if (coins > allowed)
         return u"该订单最多可用%1个虚拟币"_s.arg(allowed);
-    const qint64 available = server.state().members().coins(mobileNo) - server.state().members().heldCoins(mobileNo);
-    if (coins > available)
+    if (coins > CoinHolds::spendable(server, mobileNo))
         return u"虚拟币余额不足"_s;
     if (coins * 100 > totalFen)
         return u"虚拟币超出订单金额"_s;
@@ -140,7 +140,15 @@ QJsonObject newOrder(const QString &id, Kind kind, const QString &mobileNo, cons
         {prefix + u"OrderContentNum"_s, count},
         {prefix + u"OrderMoney"_s, Money::yuanText(totalFen)},
         {prefix + u"OrderContentList"_s, lines},
+        {CoinHolds::holdUntilKey, CoinHolds::holdUntil()},
     };
+}
+
+// The reply's data for a new order: its id under `idKey`, and what it asks, so that the app
+// pays the amount of the order made rather than one it worked out itself.
+QJsonObject madeOrder(const QString &idKey, const QString &id, qint64 totalFen, qint64 coins)
+{
+    return {{idKey, id}, {u"payMoney"_s, Money::yuanText(totalFen - coins * 100)}, {u"goldNum"_s, coins}};
 }
 
 StandinReply createWashOrder(StandinServer &server, const ServiceCatalog &catalog, const StandinRequest &request)
@@ -182,7 +190,7 @@ StandinReply createWashOrder(StandinServer &server, const ServiceCatalog &catalo
     server.state().records().add(
         washKind, newOrder(id, Kind::Wash, mobileNo, store->id, request.json, *coins, totalFen, lines, count));
     registerPayable(server, id, mobileNo, payTypeWash, totalFen - *coins * 100, *coins);
-    return StandinReply::success(QJsonObject{{u"washCarOrderId"_s, id}}, u"下单成功"_s);
+    return StandinReply::success(madeOrder(u"washCarOrderId"_s, id, totalFen, *coins), u"下单成功"_s);
 }
 
 StandinReply createSprayOrder(StandinServer &server, const ServiceCatalog &catalog, const StandinRequest &request)
@@ -236,7 +244,7 @@ StandinReply createSprayOrder(StandinServer &server, const ServiceCatalog &catal
     server.state().records().add(
         sprayKind, newOrder(id, Kind::Spray, mobileNo, store->id, request.json, *coins, totalFen, lines, count));
     registerPayable(server, id, mobileNo, payTypeSpray, totalFen - *coins * 100, *coins);
-    return StandinReply::success(QJsonObject{{u"orderId"_s, id}}, u"下单成功"_s);
+    return StandinReply::success(madeOrder(u"orderId"_s, id, totalFen, *coins), u"下单成功"_s);
 }
 
 QJsonObject storeRow(const StandinServer &server, const ServiceCatalog::Store &store, double longitude, double latitude)
@@ -298,8 +306,8 @@ StandinReply orderList(StandinServer &server, const ServiceCatalog &catalog, Kin
     };
     return Paging::replyPaged(request, fetch, [&](const QJsonObject &order) {
         QJsonObject row = order;
-        for (const QString &key :
-             {u"mobileNo"_s, u"carStoreId"_s, u"longitude"_s, u"latitude"_s, u"goldNum"_s, u"payMoney"_s})
+        for (const QString &key : {u"mobileNo"_s, u"carStoreId"_s, u"longitude"_s, u"latitude"_s, u"goldNum"_s,
+                                   u"payMoney"_s, CoinHolds::holdUntilKey})
             row.remove(key);
         if (const auto store = catalog.store(order.value(u"carStoreId"_s).toString())) {
             const QJsonObject storeFields =

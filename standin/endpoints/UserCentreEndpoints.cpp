@@ -1,5 +1,6 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/CoinLog.h"
 #include "standin/endpoints/DemoPictures.h"
 #include "standin/endpoints/Endpoints.h"
@@ -145,7 +146,8 @@ void registerUserCentre(StandinServer &server)
                                      {u"increaseGold"_s, earning.value(u"increaseGold"_s)}});
         }
         return StandinReply::success(
-            QJsonObject{{u"goldNum"_s, server.state().members().coins(mobileNo)}, {u"increaseCurve"_s, curve}});
+            // What can be spent: coins held by unpaid orders are not offered again.
+            QJsonObject{{u"goldNum"_s, CoinHolds::spendable(server, mobileNo)}, {u"increaseCurve"_s, curve}});
     });
     server.addEndpoint(u"goldConsumptionLog"_s, [&server](const StandinRequest &request) {
         const DemoRecords &records = server.state().records();

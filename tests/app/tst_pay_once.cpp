@@ -15,6 +15,7 @@
 #include "market/createUsedCarOrderViewController.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
+#include "platform/base/PaidTradeRecord.h"
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/AlertController.h"
@@ -31,7 +32,10 @@
 #include "services/sparyServicePickCell.h"
 #include "services/sprayCarViewController.h"
 #include "services/washCarViewController.h"
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/Money.h"
+#include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
@@ -41,7 +45,9 @@
 #include "usercentre/userProfileViewController.h"
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 
@@ -57,8 +63,21 @@ const QString weChatAppId = u"wx0123456789abcdef"_s;
 const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
 const QString weChatNotice = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
 const QString alipayNotice = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+const QString otherRunTrade = u"4200000000202512130000000001"_s;
+const QString langyi = u"65"_s; // level 1
+const QString db11 = u"10"_s;   // level 5
 
-enum class Entry { CarDetail, NewCarOrder, UsedCarOrder, CarWash, BodyRepair, OrderRow };
+// Body repair comes also with the series changed after a part was chosen, with and without coins.
+enum class Entry {
+    CarDetail,
+    NewCarOrder,
+    UsedCarOrder,
+    CarWash,
+    BodyRepair,
+    BodyRepairNewSeries,
+    BodyRepairNewSeriesNoCoins,
+    OrderRow
+};
 enum class Channel { Alipay, WeChat };
 // How the user taps: a double or a triple tap on the pay control; taps while the
 // server's replies are held back; a payment cancelled on its sheet, then paid.
@@ -87,12 +106,15 @@ class SheetWatch : public QObject
 public:
     int shown = 0;
     int mostAtOnce = 0;
+    QStringList amounts; // as each sheet showed it: "¥ 80.00"
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *sheet = qobject_cast<PaymentSheet *>(watched);
         if (sheet && event->type() == QEvent::Show) {
             ++shown;
+            if (const auto *amount = sheet->findChild<QLabel *>(u"paymentSheetAmount"_s))
+                amounts.append(amount->text());
             int atOnce = 0;
             for (const PaymentSheet *other : sheet->window()->findChildren<PaymentSheet *>())
                 atOnce += other->isVisible() || other == sheet ? 1 : 0;
@@ -147,6 +169,36 @@ private:
         return reply.value(u"data"_s).toObject().value(u"goldNum"_s).toInteger(-1);
     }
 
+    // The stand-in's number of the order last handed to a payment app.
+    QString lastOrderNo() const
+    {
+        if (channel == Channel::Alipay) {
+            static const QRegularExpression tradeNo(u"out_trade_no=\"([^\"]*)\""_s);
+            const QStringList received = AlipayClient::shared().receivedOrders();
+            return received.isEmpty() ? QString() : tradeNo.match(received.constLast()).captured(1);
+        }
+        const QList<WeChatPayRequest> sent = WeChatClient::shared().sentRequests();
+        if (sent.isEmpty())
+            return QString();
+        const std::optional<PayableOrder> order = screen->state().payableOrders().findByPrepayId(sent.last().prepayId);
+        return order ? order->orderNo : QString();
+    }
+
+    // Where the money lands: the stand-in holds `orderNo` paid once, at the amount the last
+    // sheet showed, priced by itself, with its coins spent once, and no payment to return.
+    void checkPaidOnce(const QString &orderNo, qint64 coinsBefore, bool spendsCoins)
+    {
+        DemoState &state = screen->state();
+        const std::optional<PayableOrder> order = state.payableOrders().find(orderNo);
+        QVERIFY(order);
+        QVERIFY(state.payableOrders().isPaid(orderNo));
+        QVERIFY(!sheets.amounts.isEmpty());
+        QCOMPARE(u"¥ "_s + Money::yuanText(order->paidFen), sheets.amounts.last());
+        QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
+        QCOMPARE(order->goldNum > 0, spendsCoins);
+        QCOMPARE(coinBalance(), coinsBefore - order->goldNum);
+    }
+
     // The endpoint that makes the order; empty for an order that exists already.
     QString orderEndpoint() const
     {
@@ -160,6 +212,8 @@ private:
         case Entry::CarWash:
             return u"createWashCarOrder"_s;
         case Entry::BodyRepair:
+        case Entry::BodyRepairNewSeries:
+        case Entry::BodyRepairNewSeriesNoCoins:
             return u"createSprayOrder"_s;
         case Entry::OrderRow:
             return QString();
@@ -178,6 +232,8 @@ private:
         case Entry::CarWash:
             return alipay ? u"创建订单成功"_s : u"洗车订单创建成功！"_s;
         case Entry::BodyRepair:
+        case Entry::BodyRepairNewSeries:
+        case Entry::BodyRepairNewSeriesNoCoins:
             return alipay ? u"创建订单成功"_s : u"创建订单成功！"_s;
         case Entry::OrderRow:
             return alipay ? u"支付订金成功"_s : u"支付成功！"_s;
@@ -200,6 +256,8 @@ private:
         case Entry::CarWash:
             return static_cast<washCarViewController *>(paying.data())->payButton();
         case Entry::BodyRepair:
+        case Entry::BodyRepairNewSeries:
+        case Entry::BodyRepairNewSeriesNoCoins:
             return static_cast<sprayCarViewController *>(paying.data())->payButton();
         }
         return nullptr;
@@ -234,18 +292,26 @@ private:
         return alertButton(alert, channelTitle());
     }
 
+    // The unpaid deposit's row of "我的经纪订单"; -1 when there is none.
+    int unpaidDepositRow(UserOrderRowFacts *facts = nullptr) const
+    {
+        auto *list = static_cast<userOperationBaseViewController *>(paying.data());
+        for (int i = 0; i < list->cellsArray().size(); ++i) {
+            const UserOrderRowFacts row = UserOrderRowFacts::fromRow(*list->cellsArray().at(i));
+            if (row.carId.isEmpty() && row.orderState == 25) {
+                if (facts)
+                    *facts = row;
+                return i;
+            }
+        }
+        return -1;
+    }
+
     // The unpaid deposit's row tapped in "我的经纪订单".
     QWidget *orderRowChannelButton()
     {
         auto *list = static_cast<userOperationBaseViewController *>(paying.data());
-        int index = -1;
-        for (int i = 0; i < list->cellsArray().size(); ++i) {
-            const UserOrderRowFacts row = UserOrderRowFacts::fromRow(*list->cellsArray().at(i));
-            if (row.carId.isEmpty() && row.orderState == 25) {
-                index = i;
-                break;
-            }
-        }
+        const int index = unpaidDepositRow();
         if (index < 0)
             return nullptr;
         TableView *table = list->tableView();
@@ -270,7 +336,11 @@ private:
         case Entry::CarWash:
             return openCarWash();
         case Entry::BodyRepair:
-            return openBodyRepair();
+            return openBodyRepair(std::nullopt, true);
+        case Entry::BodyRepairNewSeries:
+            return openBodyRepair(db11, true);
+        case Entry::BodyRepairNewSeriesNoCoins:
+            return openBodyRepair(db11, false);
         case Entry::OrderRow:
             return openOrderRow();
         }
@@ -367,10 +437,9 @@ private:
         return QTest::qWaitFor([&] { return wash->payButton() && still(); }, 10000);
     }
 
-    bool openBodyRepair()
+    // Answers the series picker on top of `spray` with `code`; true once its prices arrived.
+    bool chooseSeries(sprayCarViewController *spray, const QString &code)
     {
-        auto *spray = new sprayCarViewController;
-        push(spray);
         TNCarBrandSelectOfBrandViewController *picker = nullptr;
         if (!QTest::qWaitFor(
                 [&] {
@@ -380,11 +449,20 @@ private:
                 10000))
             return false;
         auto series = std::make_shared<TNCarSeriesModel>();
-        series->name = u"朗逸"_s;
-        series->code = u"65"_s; // level 1: a door handle's paint ￥80, 20 coins
+        series->name = code;
+        series->code = code;
         picker->completeBlock()(nullptr, series, nullptr);
-        if (!QTest::qWaitFor([&] { return spray->isGetComponentPrice() && screen.nav()->topViewController() == spray; },
-                             10000))
+        return QTest::qWaitFor(
+            [&] { return spray->isGetComponentPrice() && screen.nav()->topViewController() == spray; }, 10000);
+    }
+
+    // 朗逸 (level 1: a door handle's paint ￥80, 20 coins), the door handle painted; then the
+    // series `changeTo` when given, whose prices and coins the server takes.
+    bool openBodyRepair(const std::optional<QString> &changeTo, bool withCoins)
+    {
+        auto *spray = new sprayCarViewController;
+        push(spray);
+        if (!chooseSeries(spray, langyi))
             return false;
         spray->pickCell()->otherAreaView()->doorKnobButton()->click();
         auto *alert = alertOver(spray);
@@ -393,6 +471,11 @@ private:
         for (const AlertAction &action : alert->actions()) {
             if (action.title.startsWith(u"喷漆("_s))
                 alert->tapButton(action.title);
+        }
+        if (changeTo) {
+            spray->pickCell()->chooseCarModel();
+            if (!chooseSeries(spray, *changeTo))
+                return false;
         }
         for (sparyServiceCell *cell : spray->selectedServiceAarray()) {
             QImage photo(40, 30, QImage::Format_RGB32);
@@ -423,7 +506,8 @@ private:
                     table->selectRowAtIndexPath({sprayCarViewController::sectionPayment, i});
             }
         };
-        tapChannel(PaymentChannelStyleGold);
+        if (withCoins)
+            tapChannel(PaymentChannelStyleGold);
         tapChannel(channel == Channel::Alipay ? PaymentChannelStyleAlipay : PaymentChannelStyleWechat);
         return spray->payButton() != nullptr;
     }
@@ -438,6 +522,46 @@ private:
             return false;
         paying = list;
         return QTest::qWaitFor([list] { return list->currentList()->state() == PagedListView::State::Rows; }, 10000);
+    }
+
+    // Another run of the app pays `orderNo` by WeChat, as its payment app does: the prepay
+    // order, the claim of the trade in the payment services' record, and WeChat's notice.
+    void otherRunPays(const QString &orderNo)
+    {
+        const std::optional<PayableOrder> order = screen->state().payableOrders().find(orderNo);
+        QVERIFY(order);
+        const QJsonObject prepay{{u"mobileNo"_s, order->mobileNo},
+                                 {u"orderNo"_s, orderNo},
+                                 {u"payMoney"_s, Money::yuanText(order->amountFen)},
+                                 {u"payType"_s, order->payType},
+                                 {u"goldNum"_s, order->goldNum}};
+        const QString prepayId =
+            postJson(prepayPath, prepay).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
+        QVERIFY(!prepayId.isEmpty());
+        std::optional<std::optional<QString>> answer;
+        PaidTradeRecord::shared().claim(
+            screen->url(weChatNotice),
+            {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, otherRunTrade}},
+            [&answer](const std::optional<QString> &refusal) { answer = refusal; });
+        QTRY_VERIFY(answer);
+        QCOMPARE(*answer, std::nullopt);
+        const QByteArray notice =
+            PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
+                                                     {u"result_code"_s, u"SUCCESS"_s},
+                                                     {u"prepay_id"_s, prepayId},
+                                                     {u"transaction_id"_s, otherRunTrade},
+                                                     {u"total_fee"_s, QString::number(order->amountFen)}});
+        const StandinRequest request = StandinRequest::fromParts(
+            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, notice);
+        QCOMPARE(screen->answer(request).body, "SUCCESS"_ba);
+        QVERIFY(screen->state().payableOrders().isPaid(orderNo));
+    }
+
+    QJsonObject postJson(const QString &path, const QJsonObject &body) const
+    {
+        const StandinRequest request = StandinRequest::fromParts(
+            "POST", path, {}, {{"Content-Type", "application/json"}}, QJsonDocument(body).toJson());
+        return QJsonDocument::fromJson(screen->answer(request).body).object();
     }
 
     // Lets every held reply out, one gate after the other, tapping twice more at `at`
@@ -536,9 +660,14 @@ private slots:
         QTest::addColumn<Channel>("channel");
         QTest::addColumn<Taps>("taps");
         const std::pair<Entry, const char *> entries[] = {
-            {Entry::CarDetail, "car detail deposit"}, {Entry::NewCarOrder, "new-car order"},
-            {Entry::UsedCarOrder, "used-car order"},  {Entry::CarWash, "car wash"},
-            {Entry::BodyRepair, "body repair"},       {Entry::OrderRow, "order row deposit"}};
+            {Entry::CarDetail, "car detail deposit"},
+            {Entry::NewCarOrder, "new-car order"},
+            {Entry::UsedCarOrder, "used-car order"},
+            {Entry::CarWash, "car wash"},
+            {Entry::BodyRepair, "body repair"},
+            {Entry::BodyRepairNewSeries, "body repair, series changed, coins"},
+            {Entry::BodyRepairNewSeriesNoCoins, "body repair, series changed"},
+            {Entry::OrderRow, "order row deposit"}};
         const std::pair<Channel, const char *> channels[] = {{Channel::Alipay, "Alipay"}, {Channel::WeChat, "WeChat"}};
         const std::pair<Taps, const char *> tapping[] = {{Taps::Double, "double tap"},
                                                          {Taps::Triple, "triple tap"},
@@ -546,8 +675,13 @@ private slots:
                                                          {Taps::CancelThenPay, "cancel then pay"}};
         for (const auto &[entry, entryName] : entries) {
             for (const auto &[channel, channelName] : channels) {
-                for (const auto &[taps, tapsName] : tapping)
-                    QTest::addRow("%s, %s, %s", entryName, channelName, tapsName) << entry << channel << taps;
+                for (const auto &[taps, tapsName] : tapping) {
+                    // A changed series is about the amount, not the taps.
+                    const bool newSeries =
+                        entry == Entry::BodyRepairNewSeries || entry == Entry::BodyRepairNewSeriesNoCoins;
+                    if (!newSeries || taps == Taps::Double)
+                        QTest::addRow("%s, %s, %s", entryName, channelName, tapsName) << entry << channel << taps;
+                }
             }
         }
     }
@@ -559,7 +693,8 @@ private slots:
         QFETCH(Taps, taps);
         this->entry = entry;
         this->channel = channel;
-        const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
+        const bool spendsCoins =
+            entry == Entry::CarWash || entry == Entry::BodyRepair || entry == Entry::BodyRepairNewSeries;
         const qint64 coinsBefore = coinBalance();
         QVERIFY(open());
 
@@ -608,12 +743,94 @@ private slots:
         if (!orderEndpoint().isEmpty())
             QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
         QCOMPARE(screen->requests(prepayPath).size(), channel == Channel::WeChat ? tries : 0);
-        if (spendsCoins) {
-            QVERIFY(coinBalance() < coinsBefore);
-            QCOMPARE(coinBalance(), coinsBefore - (entry == Entry::CarWash ? 10 : 20));
+        checkPaidOnce(lastOrderNo(), coinsBefore, spendsCoins);
+    }
+
+    // Two runs of the app, one user, one server, one unpaid order: another run pays it before
+    // this run's sheet rises (this run's order list is out of date) or while it is up. The
+    // order is paid once, by the other run; this run's payment app takes nothing, and this run
+    // says why or that it did not go through, never that it paid.
+    void twoRunsPayOneOrder_data()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<bool>("paidBeforeTheTap");
+        QTest::newRow("Alipay, paid before the tap") << Channel::Alipay << true;
+        QTest::newRow("Alipay, paid while the sheet is up") << Channel::Alipay << false;
+        QTest::newRow("WeChat, paid before the tap") << Channel::WeChat << true;
+        QTest::newRow("WeChat, paid while the sheet is up") << Channel::WeChat << false;
+    }
+
+    void twoRunsPayOneOrder()
+    {
+        QFETCH(Channel, channel);
+        QFETCH(bool, paidBeforeTheTap);
+        entry = Entry::OrderRow;
+        this->channel = channel;
+        QVERIFY(open());
+        UserOrderRowFacts facts;
+        QVERIFY(unpaidDepositRow(&facts) >= 0);
+        const QString orderNo = facts.orderId.isEmpty() ? facts.id : facts.orderId;
+        QVERIFY(screen->state().payableOrders().find(orderNo));
+
+        if (paidBeforeTheTap)
+            otherRunPays(orderNo);
+        QPointer<QWidget> control = payControl();
+        QVERIFY(control);
+        const QPoint at = centreIn(window(), control);
+        tapAt(window(), at);
+        if (paidBeforeTheTap && channel == Channel::WeChat) {
+            // The server refuses the prepay order and says why: no retry can pay it.
+            QTRY_VERIFY(screen.messages().contains(u"订单无需支付"_s));
+            QCOMPARE(sheets.shown, 0);
         } else {
-            QCOMPARE(coinBalance(), coinsBefore);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+            if (!paidBeforeTheTap)
+                otherRunPays(orderNo);
+            answerSheet(true, at);
+            QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+            QTRY_VERIFY(!screen.messages().isEmpty());
         }
+        QVERIFY(!screen.messages().contains(paidMessage()));
+        QVERIFY(!onlyRootLeft());
+        const std::optional<QJsonObject> trade = PaidTrades::paidTrade(screen->state(), orderNo);
+        QVERIFY(trade);
+        QCOMPARE(trade->value(u"tradeNo"_s).toString(), otherRunTrade);
+        QCOMPARE(PaidTrades::paymentsToReturn(screen->state()), QList<QJsonObject>());
+    }
+
+    // Behind a slow network the user leaves the car detail while its WeChat prepay order is on
+    // its way: no sheet rises over whatever shows next. Opened again, the car's deposit is paid
+    // there, once, with the message and the way home.
+    void leavingWhileThePrepayIsHeld()
+    {
+        entry = Entry::CarDetail;
+        channel = Channel::WeChat;
+        QVERIFY(open());
+        screen->holdReplies(prepayPath);
+        QPointer<QWidget> control = payControl();
+        QVERIFY(control);
+        tapAt(window(), centreIn(window(), control));
+        QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(prepayPath), 1, 10000);
+        screen.nav()->popViewControllerAnimated(false);
+        QTRY_VERIFY(!paying);
+        screen->releaseReplies(prepayPath);
+
+        QVERIFY(open());
+        QCOMPARE(screen->heldReplyCount(prepayPath), 0);
+        QVERIFY(!sheet());
+        QCOMPARE(sheets.shown, 0);
+        QVERIFY(WeChatClient::shared().sentRequests().isEmpty());
+
+        control = payControl();
+        QVERIFY(control);
+        const QPoint at = centreIn(window(), control);
+        tapAt(window(), at);
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QCOMPARE(screen->requests(u"lineBookingBuyCar"_s).size(), 2);
+        QCOMPARE(sheets.shown, 1);
+        checkPaidOnce(lastOrderNo(), coinBalance(), false);
     }
 };
 

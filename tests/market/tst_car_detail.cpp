@@ -68,6 +68,8 @@ const QString weChatAppId = u"wx0123456789abcdef"_s;
 const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
 // A demo car of the stand-in: 宝马 3系 of series level 3, whose dealer is 0516-88232088.
 const QString demoCarId = u"4"_s;
+// The user's deposit on this car is paid (an order in state 30 in the stand-in's demo).
+const QString paidCarId = u"12"_s;
 
 QJsonObject fullUsedCar()
 {
@@ -719,8 +721,8 @@ private slots:
             << weChat << PaymentOutcome::Cancelled << false << u"支付未成功，请重试！"_s << false;
         QTest::newRow("WeChat refused") << weChat << PaymentOutcome::Failed << false << u"支付未成功，请重试！"_s
                                         << false;
-        QTest::newRow("WeChat prepay refused")
-            << weChat << PaymentOutcome::Paid << true << u"支付未成功，请重试！"_s << false;
+        // The server's reason, which no retry can mend.
+        QTest::newRow("WeChat prepay refused") << weChat << PaymentOutcome::Paid << true << u"支付金额不符"_s << false;
     }
 
     void depositPaysANewOrder()
@@ -817,6 +819,20 @@ private slots:
         QTRY_COMPARE(messages(), QStringList{u"该车辆已售出"_s});
         QVERIFY(AlipayClient::shared().receivedOrders().isEmpty());
         QVERIFY(screen->requests(prepayPath).isEmpty());
+    }
+
+    // A car whose deposit the user paid, opened again from a list: the server refuses a
+    // second booking, and no second deposit is taken.
+    void aPaidCarIsNotBookedAgain()
+    {
+        logIn();
+        QVERIFY(open(paidCarId));
+        detail->depositAction();
+        answerContact(u"王小明"_s, 0, u"13912345678"_s, u"支付宝支付"_s);
+        QTRY_COMPARE(messages(), QStringList{u"您已经预约过该车辆！"_s});
+        QCOMPARE(screen->requests(u"lineBookingBuyCar"_s).size(), 1);
+        QVERIFY(AlipayClient::shared().receivedOrders().isEmpty());
+        QCOMPARE(nav()->topViewController(), detail.data());
     }
 
     void depositOfAnExistingOrder_data()

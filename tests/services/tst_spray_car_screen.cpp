@@ -22,7 +22,9 @@
 #include "services/sparyServiceCell.h"
 #include "services/sparyServicePickCell.h"
 #include "services/sprayCarViewController.h"
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/Money.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
@@ -107,11 +109,15 @@ private:
             && QTest::qWaitFor([this] { return screen.nav()->topViewController() == spray; }, standinWait);
     }
 
+    // The screen with `series` chosen; for a logged-in user, its coin balance arrived too, so
+    // that the coin row is there once a store is chosen.
     bool open(const QString &series)
     {
         spray = new sprayCarViewController;
         screen.nav()->pushViewController(spray, false);
-        return chooseSeries(series);
+        return chooseSeries(series)
+            && (!Config::getUserLoginState()
+                || QTest::qWaitFor([this] { return spray->form().userGoldNumber() > 0; }, standinWait));
     }
 
     // A tap on a part of the picker, answered in its service alert when one comes.
@@ -192,6 +198,29 @@ private:
         return nullptr;
     }
 
+    // Pays by Alipay and asks the stand-in: the order it made is paid once, at `amount` (what the
+    // screen showed and the sheet took), its `coins` spent once.
+    void payAndCheckTheServer(const QString &amount, qint64 coins)
+    {
+        const qint64 before = standinCoins();
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QTest::mouseClick(spray->payButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, standinWait);
+        QVERIFY(messages().contains(u"创建订单成功"_s));
+        QCOMPARE(AlipayClient::shared().receivedOrders().size(), 1);
+        QVERIFY(AlipayClient::shared().receivedOrders().constFirst().contains(u"total_fee=\""_s + amount + u'"'));
+        const QList<QJsonObject> made = screen->state().records().rowsOf(u"sprayOrder"_s, userNumber);
+        QVERIFY(!made.isEmpty());
+        const QString orderId = made.constLast().value(u"id"_s).toString();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->state().payableOrders().isPaid(orderId), standinWait);
+        const std::optional<PayableOrder> order = screen->state().payableOrders().find(orderId);
+        QCOMPARE(Money::yuanText(order->paidFen), amount);
+        QCOMPARE(order->goldNum, coins);
+        QCOMPARE(standinCoins(), before - coins);
+    }
+
+    qint64 standinCoins() const { return screen->state().members().coins(userNumber); }
+
     void tapPayment(PaymentChannelStyle style)
     {
         paymentChannelCell *cell = paymentRow(style);
@@ -234,8 +263,8 @@ private slots:
         QTRY_VERIFY(opened->pickCell()->isVisible());
     }
 
-    // Prices follow the series: the alert offers the series' prices; a part chosen before a
-    // new series keeps the price it was given, and the next part takes the new series'.
+    // Prices follow the series: the alert offers the series' prices, and a new series prices
+    // every part already chosen as the server will price the order.
     void pricesPerSeries()
     {
         QVERIFY(open(langyi));
@@ -252,14 +281,14 @@ private slots:
 
         spray->pickCell()->chooseCarModel();
         QVERIFY(chooseSeries(bmw3));
-        QCOMPARE(spray->selectedServiceAarray().at(0)->servicePrice(), u"400.00"_s);
-        QCOMPARE(spray->selectedServiceAarray().at(1)->servicePrice(), u"80.00"_s);
-        QCOMPARE(spray->pickCell()->serviceTotalCostLabel()->text(), u"总计：480.00"_s);
+        QCOMPARE(spray->selectedServiceAarray().at(0)->servicePrice(), u"640.00"_s);
+        QCOMPARE(spray->selectedServiceAarray().at(1)->servicePrice(), u"128.00"_s);
+        QCOMPARE(spray->pickCell()->serviceTotalCostLabel()->text(), u"总计：768.00"_s);
         tapPart(VMSprayPartCode::wholeCar, std::nullopt);
         QCOMPARE(alertTitles(), QStringList({u"喷漆(￥9280.00)"_s, u"取消"_s}));
         qobject_cast<AlertController *>(spray->presentedViewController())->tapButton(u"喷漆(￥9280.00)"_s);
         QCOMPARE(spray->selectedServiceAarray().at(2)->servicePrice(), u"9280.00"_s);
-        QCOMPARE(spray->pickCell()->serviceTotalCostLabel()->text(), u"总计：9760.00"_s);
+        QCOMPARE(spray->pickCell()->serviceTotalCostLabel()->text(), u"总计：10048.00"_s);
     }
 
     // The whole way by WeChat Pay: the order carries every choice with its kind, one line
@@ -317,60 +346,48 @@ private slots:
         QCOMPARE(prepay.value(u"payType"_s).toInt(), 1);
     }
 
-    // Coins may pay the whole amount, never more than it: an order left with 0 to pay is
-    // made and needs no payment.
+    // Coins pay what the series allows, never more than the order: the order the server makes
+    // asks what the screen showed, and is paid at it, its coins spent once.
     void coinsMayPayItAll()
     {
-        screen->setReply(u"sparyContent"_s,
-                         StandinReply::success(
-                             QJsonObject{{u"handle_paint"_s, u"10"_s}, {u"goldNum"_s, 50}, {u"series_level_id"_s, 1}}));
         logIn();
         QVERIFY(open(langyi));
         tapPart(VMSprayPartCode::doorKnob);
         chooseTypeAndStore(0);
         paymentChannelCell *coins = paymentRow(PaymentChannelStyleGold);
         QVERIFY(coins);
-        QCOMPARE(coins->deductionGoldNumber(), 10);
+        QCOMPARE(coins->deductionGoldNumber(), 20);
         tapPayment(PaymentChannelStyleGold);
         tapPayment(PaymentChannelStyleAlipay);
-        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：0.00 元"_s);
-        // Another door handle: the coins cover it too.
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：60.00 元"_s);
         tapPart(VMSprayPartCode::doorKnob);
         QCOMPARE(coins->deductionGoldNumber(), 20);
-        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：0.00 元"_s);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：140.00 元"_s);
         addPhotos();
-        QTest::mouseClick(spray->payButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, standinWait);
-        QVERIFY(messages().contains(u"创建订单成功"_s));
-        QCOMPARE(orders().size(), 1);
-        QCOMPARE(orders().constFirst().json.value(u"goldNum"_s), QJsonValue(20));
-        QVERIFY(AlipayClient::shared().receivedOrders().isEmpty());
+        payAndCheckTheServer(u"140.00"_s, 20);
     }
 
-    // The coins follow the series' allowance; the parts keep their prices.
+    // The coins follow the series' allowance, and the chosen parts its prices.
     void coinsFollowTheSeries()
     {
-        screen->setReply(u"sparyContent"_s,
-                         StandinReply::success(
-                             QJsonObject{{u"handle_paint"_s, u"10"_s}, {u"goldNum"_s, 50}, {u"series_level_id"_s, 1}}));
         logIn();
         QVERIFY(open(langyi));
         tapPart(VMSprayPartCode::doorKnob);
         chooseTypeAndStore(0);
         tapPayment(PaymentChannelStyleGold);
         tapPayment(PaymentChannelStyleAlipay);
-        screen->setReply(
-            u"sparyContent"_s,
-            StandinReply::success(QJsonObject{{u"handle_paint"_s, 30}, {u"goldNum"_s, 5}, {u"series_level_id"_s, 2}}));
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：60.00 元"_s);
         spray->pickCell()->chooseCarModel();
         QVERIFY(chooseSeries(bmw3));
         const paymentChannelCell *gold = paymentRow(PaymentChannelStyleGold);
         QVERIFY(gold);
-        QCOMPARE(gold->deductionGoldNumber(), 5);
-        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：5.00 元"_s);
+        QCOMPARE(gold->deductionGoldNumber(), 50);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：78.00 元"_s);
         tapPart(VMSprayPartCode::doorKnob);
-        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：35.00 元"_s);
-        QCOMPARE(spray->goldNum(), 5);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：206.00 元"_s);
+        QCOMPARE(spray->goldNum(), 50);
+        addPhotos();
+        payAndCheckTheServer(u"206.00"_s, 50);
     }
 
     // A cancelled payment keeps the screen; paying again pays the same order.

@@ -46,7 +46,8 @@ private slots:
         QCOMPARE(amount.servicesTotalFen(), 73050);
     }
 
-    void aSeriesChangeKeepsThePricesOfChosenParts()
+    // The server prices an order by its series: a new series reprices every chosen part.
+    void aSeriesChangeRepricesTheChosenParts()
     {
         SprayOrderAmount amount;
         amount.setPriceTable(prices(0));
@@ -54,12 +55,11 @@ private slots:
         amount.addService(C::a, W::RepairAndPaint);
         QCOMPARE(amount.servicesTotalFen(), 75000);
         amount.setPriceTable(prices(0, 800, 1200.5));
-        QCOMPARE(amount.services().at(0).priceFen, 30000);
-        QCOMPARE(amount.services().at(1).priceFen, 45000);
-        // Only a part chosen from now on takes the new series' price.
+        QCOMPARE(amount.services().at(0).priceFen, 80000);
+        QCOMPARE(amount.services().at(1).priceFen, 120050);
         amount.addService(C::a, W::RepairAndPaint);
         QCOMPARE(amount.services().at(2).priceFen, 120050);
-        QCOMPARE(amount.servicesTotalFen(), 75000 + 120050);
+        QCOMPARE(amount.servicesTotalFen(), 80000 + 2 * 120050);
     }
 
     void twelveServicesAtMostAndAPartGoesWithAllItsServices()

@@ -113,16 +113,16 @@ private slots:
         form.setPriceTable(prices(0));
         QVERIFY(form.addService(C::a, W::RepairAndPaint));
         QCOMPARE(form.servicesTotalFen(), 45000);
-        // Another series: nothing is added until its prices are in; the part chosen before
-        // keeps its price, the next one takes the new series'.
+        // Another series: nothing is added until its prices are in; then every part takes the
+        // new series' price, as the server prices the order.
         form.setSeries(u"S8"_s);
         QVERIFY(!form.hasPrices());
         QVERIFY(!form.addService(C::i, W::Paint));
         QJsonObject dearer{{u"front_guard_both"_s, 600}};
         form.setPriceTable(VMSprayPriceTable::fromData(dearer));
-        QCOMPARE(form.servicesTotalFen(), 45000);
+        QCOMPARE(form.servicesTotalFen(), 60000);
         QVERIFY(form.addService(C::a, W::RepairAndPaint));
-        QCOMPARE(form.servicesTotalFen(), 45000 + 60000);
+        QCOMPARE(form.servicesTotalFen(), 2 * 60000);
         QCOMPARE(form.orderRequest({}, {}, {}).seriesId, u"S8"_s);
     }
 

@@ -18,6 +18,7 @@
 #include "services/VMFilterStoreView.h"
 #include "services/washCarViewController.h"
 #include "services/washServiceListCell.h"
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
@@ -31,6 +32,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -233,7 +235,9 @@ private slots:
 
     // The app's price is not the stand-in's: the payment of an amount it did not price
     // is refused, and the user stays with his choices.
-    void aTamperedAmountIsRefused()
+    // A price list that says less than the server asks: the order the server makes is paid
+    // at its own amount, which the sheet shows, never at the figure the screen worked out.
+    void aTamperedAmountPaysTheServersAmount()
     {
         QJsonObject cheap{{u"washServiceNo"_s, u"WS02"_s},
                           {u"washServiceName"_s, u"精致洗车"_s},
@@ -243,14 +247,32 @@ private slots:
         logIn();
         QVERIFY(open());
         goToPayment({0});
-        chooseChannel(WeChatRow);
+        chooseChannel(AlipayRow);
         QCOMPARE(wash->totalPriceLabel()->text(), u"总价：1.00 元"_s);
-        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         QTest::mouseClick(wash->payButton(), Qt::LeftButton);
-        QTRY_VERIFY(messages().contains(u"支付未成功，请重试！"_s));
+        QTRY_COMPARE(screen.nav()->viewControllers().size(), 1);
+        const QStringList paid = AlipayClient::shared().receivedOrders();
+        QCOMPARE(paid.size(), 1);
+        QVERIFY(paid.constFirst().contains(u"total_fee=\"45.00\""_s));
+        static const QRegularExpression tradeNo(u"out_trade_no=\"([^\"]*)\""_s);
+        const QString orderId = tradeNo.match(paid.constFirst()).captured(1);
+        QTRY_VERIFY(screen->state().payableOrders().isPaid(orderId));
+        QCOMPARE(screen->state().payableOrders().find(orderId)->paidFen, 4500);
+    }
+
+    // A refused order says the server's reason, which a retry would not mend.
+    void aRefusedOrderSaysWhy()
+    {
+        screen->setReply(u"createWashCarOrder"_s, StandinReply::failure(u"虚拟币余额不足"_s));
+        logIn();
+        QVERIFY(open());
+        goToPayment({screenWash});
+        chooseChannel(AlipayRow);
+        QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        QTRY_VERIFY(messages().contains(u"虚拟币余额不足"_s));
         QCOMPARE(screen.nav()->topViewController(), wash.data());
-        QCOMPARE(wash->form().step(), VMWashStepReady);
-        QVERIFY(WeChatClient::shared().sentRequests().isEmpty());
+        QVERIFY(AlipayClient::shared().receivedOrders().isEmpty());
     }
 
     // Coins that cover the whole price: the order is made and nothing is paid.

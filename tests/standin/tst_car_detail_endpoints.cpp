@@ -1,5 +1,6 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PayableOrders.h"
+#include "standin/endpoints/PurchaseOrders.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -106,7 +107,7 @@ private slots:
     // The deposit due is the stand-in's own: the car's series level × 1000 yuan.
     void bookingMakesAPayableDeposit()
     {
-        const QString mobileNo = u"13800138000"_s;
+        const QString mobileNo = u"13912345678"_s;
         QJsonObject params = booking(u"4"_s, mobileNo);
         params.insert(u"payMoney"_s, u"1"_s);
         params.insert(u"series_level_id"_s, 99);
@@ -131,11 +132,25 @@ private slots:
         QJsonObject due = pay;
         due.insert(u"payMoney"_s, u"3000"_s);
         QCOMPARE(post(prepay, due).value(u"status"_s).toString(), u"0"_s);
+    }
 
-        const QString second =
-            client(u"lineBookingBuyCar"_s, params).value(u"data"_s).toObject().value(u"orderId"_s).toString();
-        QVERIFY(!second.isEmpty());
-        QVERIFY(second != orderId);
+    // One open booking of a car per member: booking again while its deposit is due is that
+    // booking again; once the deposit is paid, a second booking (and deposit) is refused.
+    void oneOpenBookingOfACar()
+    {
+        const QString mobileNo = u"13912345678"_s;
+        const auto book = [this](const QString &user) { return client(u"lineBookingBuyCar"_s, booking(u"4"_s, user)); };
+        const QString orderId = book(mobileNo).value(u"data"_s).toObject().value(u"orderId"_s).toString();
+        QVERIFY(!orderId.isEmpty());
+        QCOMPARE(book(mobileNo).value(u"data"_s).toObject().value(u"orderId"_s).toString(), orderId);
+
+        PayableOrders::of(standin.server()).markPaid(orderId);
+        PurchaseOrders::depositPaid(standin->state(), orderId);
+        const QJsonObject again = book(mobileNo);
+        QCOMPARE(again.value(u"status"_s).toString(), u"1"_s);
+        QCOMPARE(again.value(u"info"_s).toString(), u"您已经预约过该车辆！"_s);
+        const QString other = book(u"13912340000"_s).value(u"data"_s).toObject().value(u"orderId"_s).toString();
+        QVERIFY(!other.isEmpty() && other != orderId);
     }
 
     void bookingRefusals_data()

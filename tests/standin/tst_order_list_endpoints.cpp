@@ -181,14 +181,15 @@ private slots:
     // A booking is an unpaid order until Alipay says its deposit was paid.
     void bookingIsListedAndItsDepositPaid()
     {
-        const QJsonObject booking{{u"carId"_s, u"4"_s},    {u"name"_s, u"王小明"_s},
+        // A level-3 car the member has no booking of.
+        const QJsonObject booking{{u"carId"_s, u"10"_s},   {u"name"_s, u"王小明"_s},
                                   {u"sex"_s, 1},           {u"phoneNo"_s, u"13912345678"_s},
                                   {u"mobileNo"_s, member}, {u"payMentState"_s, 1}};
         const QString orderId =
             client.post(u"lineBookingBuyCar"_s, booking).value(u"data"_s).toObject().value(u"orderId"_s).toString();
         const QJsonObject row = everyRow(u"appointmentOrderList"_s).first();
         QCOMPARE(row.value(u"id"_s).toString(), orderId);
-        QCOMPARE(row.value(u"carId"_s).toString(), u"4"_s);
+        QCOMPARE(row.value(u"carId"_s).toString(), u"10"_s);
         QCOMPARE(row.value(u"orderState"_s), QJsonValue(25));
         QCOMPARE(row.value(u"payMentState"_s), QJsonValue(1));
         QCOMPARE(row.value(u"series_level_id"_s), QJsonValue(3));
@@ -200,7 +201,8 @@ private slots:
                 PaymentTestSettings::signedAlipayNotice(
                     {{u"out_trade_no"_s, orderId}, {u"total_fee"_s, fee}, {u"trade_status"_s, status}}));
         };
-        QCOMPARE(notice(u"3.00"_s, u"TRADE_SUCCESS"_s), "fail"_ba);
+        // A payment of another amount pays nothing: it is kept to be returned.
+        QCOMPARE(notice(u"3.00"_s, u"TRADE_SUCCESS"_s), "success"_ba);
         QCOMPARE(notice(u"3000.00"_s, u"WAIT_BUYER_PAY"_s), "fail"_ba);
         QCOMPARE(rowOf(u"appointmentOrderList"_s, orderId).value(u"orderState"_s), QJsonValue(25));
         QCOMPARE(notice(u"3000.00"_s, u"TRADE_SUCCESS"_s), "success"_ba);
@@ -216,7 +218,8 @@ private slots:
     // Handing out a WeChat prepay order pays nothing: WeChat's notice for its prepay id does, once.
     void bookingDepositPaidByWeChatNotice()
     {
-        const QJsonObject booking{{u"carId"_s, u"4"_s},    {u"name"_s, u"王小明"_s},
+        // A level-3 car the member has no booking of.
+        const QJsonObject booking{{u"carId"_s, u"10"_s},   {u"name"_s, u"王小明"_s},
                                   {u"sex"_s, 1},           {u"phoneNo"_s, u"13912345678"_s},
                                   {u"mobileNo"_s, member}, {u"payMentState"_s, 1}};
         const QString orderId =

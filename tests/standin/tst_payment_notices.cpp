@@ -1,6 +1,7 @@
 #include "platform/base/PaymentNoticeSigning.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinClient.h"
@@ -8,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -130,9 +132,7 @@ private slots:
         QTest::addColumn<QByteArray>("form");
         QTest::addColumn<QByteArray>("altered");
         const QByteArray alipay = PaymentTestSettings::signedAlipayNotice(alipayFields);
-        Fields otherAmount = alipayFields;
-        otherAmount[3].second = u"0.01"_s;
-        QTest::newRow("Alipay") << alipayPath << alipay << PaymentTestSettings::signedAlipayNotice(otherAmount);
+        QTest::newRow("Alipay") << alipayPath << alipay << replaced(alipay, "TRADE_SUCCESS", "WAIT_BUYER_PAY");
         const QByteArray weChat = PaymentTestSettings::signedWeChatNotice(weChatFields);
         QTest::newRow("WeChat") << weChatPath << weChat << replaced(weChat, "SUCCESS", "FAIL");
     }
@@ -150,10 +150,110 @@ private slots:
         QCOMPARE(client.postForm(path, form), taken);
         QCOMPARE(heard, 1);
         QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->amountFen, 0);
-        // A paid order makes no forgery or other payment welcome.
+        // A paid order makes no forgery welcome.
         QCOMPARE(client.postForm(path, altered), refused);
         QCOMPARE(client.postForm(path, replaced(form, "sign=", "sign=A")), refused);
         QCOMPARE(heard, 1);
+        QCOMPARE(PaidTrades::paymentsToReturn(standin->state()), QList<QJsonObject>());
+    }
+
+    // A genuine payment that cannot pay its order (paid already by another trade, closed, or
+    // of another amount) is kept to be returned, once however often its notice comes, and
+    // heard, so that the service stops sending it; the order is paid once.
+    void aPaymentThatCannotPayIsKeptToReturn_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("first");  // empty: nothing paid before
+        QTest::addColumn<QByteArray>("second"); // the payment to return
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<qint64>("returnedFen");
+        const auto alipay = [](const QString &tradeNo, const QString &fee) {
+            Fields fields = alipayFields;
+            fields[3].second = fee;
+            fields.append({u"trade_no"_s, tradeNo});
+            return PaymentTestSettings::signedAlipayNotice(fields);
+        };
+        const auto weChat = [](const QString &transaction) {
+            Fields fields = weChatFields;
+            fields.append({u"transaction_id"_s, transaction});
+            fields.append({u"total_fee"_s, u"2500"_s});
+            return PaymentTestSettings::signedWeChatNotice(fields);
+        };
+        QTest::newRow("Alipay, a second trade")
+            << alipayPath << alipay(u"A1"_s, u"25.00"_s) << alipay(u"A2"_s, u"25.00"_s) << false << qint64(2500);
+        QTest::newRow("Alipay, another amount")
+            << alipayPath << QByteArray() << alipay(u"A1"_s, u"0.01"_s) << false << qint64(1);
+        QTest::newRow("Alipay, a closed order")
+            << alipayPath << QByteArray() << alipay(u"A1"_s, u"25.00"_s) << true << qint64(2500);
+        QTest::newRow("WeChat, a second transaction")
+            << weChatPath << weChat(u"W1"_s) << weChat(u"W2"_s) << false << qint64(2500);
+        QTest::newRow("WeChat, a closed order")
+            << weChatPath << QByteArray() << weChat(u"W1"_s) << true << qint64(2500);
+    }
+
+    void aPaymentThatCannotPayIsKeptToReturn()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(bool, closed);
+        QFETCH(qint64, returnedFen);
+        int heard = 0;
+        standin->state().payableOrders().onPaid([&heard](const PayableOrder &) { ++heard; });
+        const QByteArray taken = path == alipayPath ? "success"_ba : "SUCCESS"_ba;
+        if (closed)
+            PaidTrades::close(standin->state(), u"WO1"_s);
+        if (!first.isEmpty())
+            QCOMPARE(client.postForm(path, first), taken);
+        QCOMPARE(client.postForm(path, second), taken);
+        QCOMPARE(client.postForm(path, second), taken);
+        QCOMPARE(heard, first.isEmpty() ? 0 : 1);
+        QCOMPARE(standin->state().payableOrders().isPaid(u"WO1"_s), !first.isEmpty());
+        const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(standin->state());
+        QCOMPARE(toReturn.size(), 1);
+        QCOMPARE(toReturn.constFirst().value(u"orderNo"_s).toString(), u"WO1"_s);
+        QCOMPARE(toReturn.constFirst().value(u"amountFen"_s).toInteger(), returnedFen);
+    }
+
+    // The payment services' record of paid trades: an order is taken by one trade of its amount,
+    // which may ask again; any other trade, by either service, is refused, also once the order
+    // is paid.
+    void anOrderIsTakenByOneTrade()
+    {
+        const QString claim = u"/payservice/claimTrade"_s;
+        const auto ask = [&](const QJsonObject &trade) {
+            const StandinRequest request = StandinRequest::fromParts(
+                "POST", claim, {}, {{"Content-Type", "application/json"}}, QJsonDocument(trade).toJson());
+            const QJsonObject reply = QJsonDocument::fromJson(standin->answer(request).body).object();
+            return reply.value(u"status"_s).toString() == u"0"_s ? QString() : reply.value(u"info"_s).toString();
+        };
+        const QJsonObject weChat{{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx1"_s}, {u"tradeNo"_s, u"W1"_s}};
+        const QJsonObject alipay{{u"service"_s, u"alipay"_s},
+                                 {u"outTradeNo"_s, u"WO1"_s},
+                                 {u"totalFee"_s, u"25.00"_s},
+                                 {u"tradeNo"_s, u"A1"_s}};
+        // Money that could not pay the order is not taken.
+        QJsonObject tooLittle = alipay;
+        tooLittle.insert(u"totalFee"_s, u"0.01"_s);
+        QCOMPARE(ask(tooLittle), u"支付金额不符"_s);
+        QCOMPARE(ask(weChat), QString());
+        QCOMPARE(ask(weChat), QString());
+        QCOMPARE(ask(alipay), u"该订单已支付"_s);
+        QCOMPARE(ask({{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx9"_s}, {u"tradeNo"_s, u"W9"_s}}),
+                 u"订单不存在"_s);
+        // The claim pays nothing; the notice of that trade does.
+        QVERIFY(!standin->state().payableOrders().isPaid(u"WO1"_s));
+
+        PayableOrders &orders = standin->state().payableOrders();
+        orders.add({u"WO2"_s, u"13800138000"_s, 0, 2500, 0});
+        orders.markPaid(u"WO2"_s);
+        orders.add({u"WO3"_s, u"13800138000"_s, 0, 2500, 0});
+        PaidTrades::close(standin->state(), u"WO3"_s);
+        for (const auto &[orderNo, refusal] : {std::pair{u"WO2"_s, u"该订单已支付"_s}, {u"WO3"_s, u"订单已关闭"_s}}) {
+            QJsonObject trade = alipay;
+            trade.insert(u"outTradeNo"_s, orderNo);
+            QCOMPARE(ask(trade), refusal);
+        }
     }
 
     // An Alipay notice naming a seller or app must name this merchant's.

@@ -1,11 +1,13 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/CoinHolds.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinClient.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -244,17 +246,44 @@ private slots:
         QCOMPARE(prepay(demoUser, free, u"0.00"_s, 0, 10).value(u"info"_s).toString(), u"订单无需支付"_s);
     }
 
-    // Coins promised to an unpaid order cannot pay another.
-    void unpaidOrdersHoldTheirCoins()
+    // Coins promised to an unpaid order cannot pay another, and memberInfo offers only what is
+    // left. Once the hold lapses the shop closes the order: its coins can be spent again, and
+    // nothing pays it any more.
+    void unpaidOrdersHoldTheirCoinsForAWhile()
     {
+        qint64 now = 1000000;
+        CoinHolds::setClock([&now] { return now; });
+        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
+        const auto spendable = [this] {
+            return client.post(u"memberInfo"_s, {{u"mobileNo"_s, newUser}})
+                .value(u"data"_s)
+                .toObject()
+                .value(u"goldNum"_s);
+        };
         QVERIFY(standin->state().members().spendCoins(newUser, 85)); // 15 left
-        QCOMPARE(
-            client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS02"_s}, 10)).value(u"status"_s).toString(),
-            u"0"_s);
+        const QJsonObject made = client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS02"_s}, 10));
+        const QString orderId = made.value(u"data"_s).toObject().value(u"washCarOrderId"_s).toString();
+        QVERIFY(!orderId.isEmpty());
+        // The order made answers what it asks.
+        QCOMPARE(made.value(u"data"_s).toObject().value(u"payMoney"_s), QJsonValue(u"35.00"_s));
+        QCOMPARE(made.value(u"data"_s).toObject().value(u"goldNum"_s), QJsonValue(10));
+        QCOMPARE(spendable(), QJsonValue(5));
         QCOMPARE(client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS02"_s}, 10)).value(u"info"_s).toString(),
                  u"虚拟币余额不足"_s);
         QCOMPARE(client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS01"_s}, 5)).value(u"status"_s).toString(),
                  u"0"_s);
+        QCOMPARE(spendable(), QJsonValue(0));
+
+        now += CoinHolds::holdTime().count() - 1;
+        QCOMPARE(spendable(), QJsonValue(0));
+        now += 1;
+        QCOMPARE(spendable(), QJsonValue(15));
+        QVERIFY(rowOf(list(u"washOrderList"_s, newUser), orderId).isEmpty());
+        QCOMPARE(prepay(newUser, orderId, u"35.00"_s, 0, 10).value(u"info"_s).toString(), u"订单已关闭"_s);
+        QCOMPARE(coins(newUser), 15);
+        QCOMPARE(
+            client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS02"_s}, 10)).value(u"status"_s).toString(),
+            u"0"_s);
     }
 
     void sprayPricesPerSeries_data()

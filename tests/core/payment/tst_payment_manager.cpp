@@ -6,6 +6,7 @@
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/Money.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
@@ -78,10 +79,11 @@ class PaymentManagerTest : public QObject
             [](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
     }
 
-    void aliPay(QObject *context, AlipayOutcome &outcome, const QString &amount = u"25.00"_s)
+    void aliPay(QObject *context, AlipayOutcome &outcome, const QString &amount = u"25.00"_s,
+                const QString &tradeNo = u"WO1"_s)
     {
         manager->aliPayWithTradeNo(
-            u"WO1"_s, u"洗车服务"_s, u"0|5"_s, amount, context, [&outcome] { ++outcome.successes; },
+            tradeNo, u"洗车服务"_s, u"0|5"_s, amount, context, [&outcome] { ++outcome.successes; },
             [&outcome] { ++outcome.failures; });
     }
 
@@ -109,6 +111,7 @@ private slots:
     {
         standin.reset();
         PayableOrders::of(standin.server()).add({u"WO1"_s, u"13800138000"_s, RJPayTypeWash, 2500, 5});
+        PayableOrders::of(standin.server()).add({u"WO2"_s, u"13800138000"_s, RJPayTypeWash, 2500, 5});
         writeSettings(u"merchant.pem"_s);
         AlipayClient::shared().reset();
         AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
@@ -211,7 +214,8 @@ private slots:
         aliPay(&screen, outcome);
         QTRY_COMPARE(outcome.successes, 1);
         QVERIFY(PaymentTestSettings::writeMerchantKey("not a key"));
-        aliPay(&screen, outcome);
+        // Another order: the first one is paid, and Alipay takes no second payment for it.
+        aliPay(&screen, outcome, u"25.00"_s, u"WO2"_s);
         QTRY_COMPARE(outcome.successes, 2);
         QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
     }
@@ -250,7 +254,10 @@ private slots:
         } else {
             QObject screen;
             AlipayOutcome outcome;
-            aliPay(&screen, outcome, amount);
+            // An order due at that amount: Alipay takes no money that cannot pay its order.
+            PayableOrders::of(standin.server())
+                .add({u"WO9"_s, u"13800138000"_s, RJPayTypeWash, Money::fenOf(amount).value_or(0), 0});
+            aliPay(&screen, outcome, amount, u"WO9"_s);
             QTRY_COMPARE(outcome.calls(), 1);
             QCOMPARE(outcome.successes, payable ? 1 : 0);
             const QStringList orders = AlipayClient::shared().receivedOrders();

@@ -168,16 +168,18 @@ private slots:
     void refusedNoticesAreSentAgain()
     {
         QFETCH(int, takenAtTry);
-        // The server knows the prepay order only from the try before the one that is taken on.
-        PayableOrders &orders = dueOrders({});
+        // The server can check WeChat's notices only from the try before the one that is taken on
+        // (it knows the prepay order, so WeChat's record of paid trades takes the payment).
+        PayableOrders &orders = dueOrders({{u"WO1"_s, request().prepayId}});
+        const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
+        if (takenAtTry != 1)
+            standin->setPaymentNoticeKeys({});
         int tries = 0;
         QObject context;
         connect(&standin.server(), &StandinServer::requestReceived, &context, [&](const QString &path) {
             if (path == noticePath && ++tries == takenAtTry - 1)
-                orders.addPrepayId(request().prepayId, u"WO1"_s);
+                standin->setPaymentNoticeKeys({keys.alipayPublicPem, keys.weChatApiKey});
         });
-        if (takenAtTry == 1)
-            orders.addPrepayId(request().prepayId, u"WO1"_s);
         PaymentTestSettings::setWeChatNotifyUrl(standin.baseUrl() + noticePath);
         client.setScriptedOutcome(PaymentOutcome::Paid);
         QVERIFY(client.sendReq(request()));

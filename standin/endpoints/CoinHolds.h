@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+class StandinServer;
+
+// Coins promised to an unpaid service order are held only for a while, as a shop closes an
+// order left unpaid: once the hold lapses the order is closed (nothing pays it any more, a
+// payment that still comes is kept to be returned) and its coins can be spent again. Unpaid
+// orders keep `holdUntil` (milliseconds since the epoch) in their row; the lapsed ones of a
+// member are closed whenever that member's coins are read.
+namespace CoinHolds {
+
+// The key of the hold's end in an unpaid order's row; the order lists leave it out.
+inline const QString holdUntilKey = QStringLiteral("holdUntil");
+// A closed order's row moves to this kind, kept with the `kind` it had.
+inline const QString closedKind = QStringLiteral("closedServiceOrder");
+
+// How long a hold lasts: 30 minutes unless set.
+std::chrono::milliseconds holdTime();
+void setHoldTime(std::chrono::milliseconds time);
+// Milliseconds since the epoch, by the clock set (the system's when none is).
+qint64 now();
+void setClock(std::function<qint64()> clock);
+// The hold's end of an order made now.
+qint64 holdUntil();
+
+// Closes the member's unpaid service orders whose hold lapsed.
+void closeLapsed(StandinServer &server, const QString &mobileNo);
+// The coins the member can spend now: the balance less what unpaid orders hold.
+qint64 spendable(StandinServer &server, const QString &mobileNo);
+
+} // namespace CoinHolds

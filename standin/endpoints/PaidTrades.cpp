@@ -1,0 +1,79 @@
+#include "standin/endpoints/PaidTrades.h"
+
+#include "standin/DemoState.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace PaidTrades {
+
+std::optional<QString> claim(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo,
+                             qint64 amountFen)
+{
+    const std::optional<PayableOrder> order = state.payableOrders().find(orderNo);
+    if (!order)
+        return u"订单不存在"_s;
+    if (isClosed(state, orderNo))
+        return u"订单已关闭"_s;
+    if (const std::optional<QJsonObject> taken = paidTrade(state, orderNo)) {
+        const bool same =
+            taken->value(u"service"_s).toString() == service && taken->value(u"tradeNo"_s).toString() == tradeNo;
+        return same ? std::nullopt : std::optional<QString>(u"该订单已支付"_s);
+    }
+    if (state.payableOrders().isPaid(orderNo))
+        return u"该订单已支付"_s;
+    // Money that could not pay the order is never taken for it.
+    if (amountFen != order->amountFen)
+        return u"支付金额不符"_s;
+    state.records().add(
+        paidKind, {{u"id"_s, orderNo}, {u"service"_s, service}, {u"tradeNo"_s, tradeNo}, {u"amountFen"_s, amountFen}});
+    return std::nullopt;
+}
+
+void release(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo)
+{
+    const std::optional<QJsonObject> taken = paidTrade(state, orderNo);
+    if (taken && !state.payableOrders().isPaid(orderNo) && taken->value(u"service"_s).toString() == service
+        && taken->value(u"tradeNo"_s).toString() == tradeNo)
+        state.records().remove(paidKind, orderNo);
+}
+
+std::optional<QJsonObject> paidTrade(DemoState &state, const QString &orderNo)
+{
+    return state.records().find(paidKind, orderNo);
+}
+
+void keepToReturn(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo,
+                  qint64 amountFen, const QString &reason)
+{
+    const QString id = service + u'/' + tradeNo;
+    if (state.records().find(returnKind, id))
+        return;
+    state.records().add(returnKind,
+                        {{u"id"_s, id},
+                         {u"orderNo"_s, orderNo},
+                         {u"service"_s, service},
+                         {u"tradeNo"_s, tradeNo},
+                         {u"amountFen"_s, amountFen},
+                         {u"reason"_s, reason},
+                         {u"time"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)}});
+}
+
+QList<QJsonObject> paymentsToReturn(DemoState &state)
+{
+    return state.records().rows(returnKind);
+}
+
+void close(DemoState &state, const QString &orderNo)
+{
+    if (!isClosed(state, orderNo))
+        state.records().add(closedKind, {{u"id"_s, orderNo}});
+}
+
+bool isClosed(DemoState &state, const QString &orderNo)
+{
+    return state.records().find(closedKind, orderNo).has_value();
+}
+
+} // namespace PaidTrades

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DemoState;
+
+// What the payment services and the merchant know of the money of an order, kept in the demo
+// state's records, so that every run of the app against one stand-in shares it:
+// - "paidTrade" (id = order number): the one payment that pays the order: {service, tradeNo,
+//   amountFen}. The simulated payment services claim it before they take the money, so that
+//   an order already paid is never paid again, whichever run shows the sheet.
+// - "paymentToReturn": a payment that arrived for an order it cannot pay (paid already,
+//   closed, or at another amount): {orderNo, service, tradeNo, amountFen, reason, time}.
+//   Kept for the merchant to return, never dropped; one row per payment, however often its
+//   notice comes.
+// - "closedOrder" (id = order number): an unpaid order the merchant closed; nothing pays it.
+namespace PaidTrades {
+
+inline const QString paidKind = QStringLiteral("paidTrade");
+inline const QString returnKind = QStringLiteral("paymentToReturn");
+inline const QString closedKind = QStringLiteral("closedOrder");
+
+// Takes the order `orderNo` for one payment of `service`'s trade `tradeNo` of `amountFen`: the
+// refusal's text when it is paid, closed, taken by another trade already, or due at another
+// amount. A second claim of the same trade is taken again.
+std::optional<QString> claim(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo,
+                             qint64 amountFen);
+// The order of an unpaid claim by that trade is free again: its payment could not pay it.
+void release(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo);
+// The trade that paid, or was taken to pay, the order.
+std::optional<QJsonObject> paidTrade(DemoState &state, const QString &orderNo);
+// Keeps a payment to return (once per service and trade).
+void keepToReturn(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo,
+                  qint64 amountFen, const QString &reason);
+QList<QJsonObject> paymentsToReturn(DemoState &state);
+
+void close(DemoState &state, const QString &orderNo);
+bool isClosed(DemoState &state, const QString &orderNo);
+
+} // namespace PaidTrades
