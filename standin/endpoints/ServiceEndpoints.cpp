@@ -297,6 +297,8 @@ StandinReply storeList(const StandinServer &server, const ServiceCatalog &catalo
 StandinReply orderList(StandinServer &server, const ServiceCatalog &catalog, Kind kind, bool history,
                        const StandinRequest &request)
 {
+    // An order whose coin hold lapsed is closed before anyone sees it listed as due.
+    CoinHolds::closeLapsed(server, request.text(u"mobileNo"_s));
     const DemoRecords &records = server.state().records();
     const QString kindName = kind == Kind::Wash ? washKind : sprayKind;
     const QString list = listOf(request.text(u"mobileNo"_s), history);

@@ -277,8 +277,8 @@ private slots:
         now += CoinHolds::holdTime().count() - 1;
         QCOMPARE(spendable(), QJsonValue(0));
         now += 1;
-        QCOMPARE(spendable(), QJsonValue(15));
         QVERIFY(rowOf(list(u"washOrderList"_s, newUser), orderId).isEmpty());
+        QCOMPARE(spendable(), QJsonValue(15));
         QCOMPARE(prepay(newUser, orderId, u"35.00"_s, 0, 10).value(u"info"_s).toString(), u"订单已关闭"_s);
         QCOMPARE(coins(newUser), 15);
         QCOMPARE(
