@@ -85,10 +85,10 @@ class StateFileTest : public QObject
         return m_server->start() != 0;
     }
 
-    QString book()
+    QString book(const QString &carId = u"4"_s)
     {
         const QJsonObject reply = client.post(u"lineBookingBuyCar"_s,
-                                              {{u"carId"_s, u"4"_s},
+                                              {{u"carId"_s, carId},
                                                {u"name"_s, u"王小明"_s},
                                                {u"sex"_s, 0},
                                                {u"phoneNo"_s, u"13912345678"_s},
@@ -244,8 +244,9 @@ private slots:
         QVERIFY(store.run(u"PRAGMA max_page_count = %1"_s.arg(pages.value(0).toLongLong())));
         QStringList kept = bookings();
         QString refusal;
-        for (int i = 0; i < 2000 && refusal.isEmpty(); ++i) {
-            const QString answer = book();
+        // Each booking of another car: a second booking of one car is the first one again.
+        for (int car = 1; car <= 48 && refusal.isEmpty(); ++car) {
+            const QString answer = book(QString::number(car));
             if (answer.startsWith(u"YY"_s))
                 kept.prepend(answer); // listed newest first
             else
@@ -255,7 +256,10 @@ private slots:
         QCOMPARE(bookings(), kept);
         QVERIFY(open());
         QCOMPARE(bookings(), kept);
-        QVERIFY(book().startsWith(u"YY"_s));
+        // The last car was refused or never tried: booking it is a new booking, kept now.
+        const QString fresh = book(u"48"_s);
+        QVERIFY(fresh.startsWith(u"YY"_s));
+        QCOMPARE(bookings().value(0), fresh);
     }
 
     // A file it cannot take whole as its own is refused with one line naming it, and left as it was.
