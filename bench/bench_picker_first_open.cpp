@@ -5,8 +5,8 @@
 // with --child), where only the window and its home screen exist before it; the city pickers'
 // province is read before the clock starts, as the province picker before them has read it.
 // Later opens, in the same process, are measured too. The album (the image picker's file
-// dialog) is measured the same way: "album" built ahead as the photo source sheet has it built
-// while it waits for a tap, "album-unprepared" built at its first open.
+// dialog) is measured the same way: "album" built ahead as the app has it built once idle after
+// its first frame, "album-unprepared" built at its first open.
 // Each figure is the wall-clock time and beside it the main thread's CPU time, which a busy
 // machine does not inflate: a wall time far above its CPU time is time spent waiting for a core.
 //
@@ -172,7 +172,7 @@ Figure openOnce(NavigationController *nav, const QString &kind, const std::funct
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     const bool album = kind.startsWith(QLatin1String("album"));
     if (kind == QLatin1String("album"))
-        ImagePickerController::prepareAlbum(); // done by the sheet, while it waits for a tap
+        ImagePickerController::prepareAlbum(); // done once the app is idle, before any sheet offers the album
     QElapsedTimer clock;
     clock.start();
     const qint64 cpuStart = threadCpuNs();
