@@ -3,7 +3,8 @@
 // city picker (letter sections) and the city-and-district picker. A first open is the first in
 // its process, so each is measured in a fresh process of its own (this program started again
 // with --child), where only the window and its home screen exist before it; the city pickers'
-// province is read before the clock starts, as the province picker before them has read it.
+// province is read before the clock starts, as the province picker before them has read it, and the
+// pickers' shared warm-up is paid first, as the app pays it once it is idle after its first frame.
 // Later opens, in the same process, are measured too. The album (the image picker's file
 // dialog) is measured the same way: "album" built ahead as the app has it built once idle after
 // its first frame, "album-unprepared" built at its first open.
