@@ -1,6 +1,8 @@
 #include "core/CoreRegistration.h"
 #include "core/app/AppDelegate.h"
+#include "core/refdata/Pickers.h"
 #include "market/MarketRegistration.h"
+#include "platform/widgets/IdleWork.h"
 #include "selling/SellingRegistration.h"
 #include "services/ServicesRegistration.h"
 #include "usercentre/UsercentreRegistration.h"
@@ -24,6 +26,8 @@ int main(int argc, char *argv[])
 {
     return applicationMain(argc, argv, [] {
         registerAreas();
+        // The pickers' first open shares a warm-up, paid once the app is idle.
+        IdleWork::whenIdle(Pickers::prepareAhead);
         return new AppDelegate;
     });
 }

@@ -3,14 +3,16 @@
 // city picker (letter sections) and the city-and-district picker. A first open is the first in
 // its process, so each is measured in a fresh process of its own (this program started again
 // with --child), where only the window and its home screen exist before it; the city pickers'
-// province is read before the clock starts, as the province picker before them has read it.
+// province is read before the clock starts, as the province picker before them has read it, and the
+// pickers' shared warm-up is paid first, as the app pays it once it is idle after its first frame.
 // Later opens, in the same process, are measured too. The album (the image picker's file
-// dialog) is measured the same way: "album" built ahead as the photo source sheet has it built
-// while it waits for a tap, "album-unprepared" built at its first open.
+// dialog) is measured the same way: "album" built ahead as the app has it built once idle after
+// its first frame, "album-unprepared" built at its first open.
 // Each figure is the wall-clock time and beside it the main thread's CPU time, which a busy
 // machine does not inflate: a wall time far above its CPU time is time spent waiting for a core.
 //
 //     bench_picker_first_open [--runs N]   (11 processes per picker by default)
+#include "core/refdata/Pickers.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCitySelectOfCityDistrictViewController.h"
 #include "core/refdata/TNCitySelectOfCityViewController.h"
@@ -172,7 +174,7 @@ Figure openOnce(NavigationController *nav, const QString &kind, const std::funct
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     const bool album = kind.startsWith(QLatin1String("album"));
     if (kind == QLatin1String("album"))
-        ImagePickerController::prepareAlbum(); // done by the sheet, while it waits for a tap
+        ImagePickerController::prepareAlbum(); // done once the app is idle, before any sheet offers the album
     QElapsedTimer clock;
     clock.start();
     const qint64 cpuStart = threadCpuNs();
@@ -226,6 +228,9 @@ int child(const QString &kind)
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     const auto make = makerOf(kind);
+    // As the app does once it is idle after its first frame.
+    if (!kind.startsWith(QLatin1String("album")))
+        Pickers::prepareAhead();
     const Figure first = openOnce(nav, kind, make);
     std::vector<double> later;
     std::vector<double> laterCpu;

@@ -3,10 +3,13 @@
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCarColorSelectViewController.h"
 #include "core/refdata/TNCitySelectOfProvinceViewController.h"
+#include "platform/base/PhoneScreen.h"
 #include "platform/widgets/NavigationController.h"
 #include "ui/UINavigationController+popToSpecificController.h"
 
 #include <QPointer>
+
+#include <initializer_list>
 
 namespace Pickers {
 
@@ -85,6 +88,22 @@ void pickColour(Screen *caller, const ColourOptions &options,
         picker->setColorArray(*options.colours);
     picker->setCompleteBlock(answerTo(caller, true, std::move(answer)));
     caller->pushOrDiscard(picker);
+}
+
+void prepareAhead()
+{
+    // A picker's first open pays for what every picker shares (the table's first cells and their
+    // polish, the fonts' glyphs, the reference databases opened), several frames on its own: the
+    // brand and the province pickers are opened here once, off the screen, and let go.
+    for (ReferencePickerScreen *picker : std::initializer_list<ReferencePickerScreen *>{
+             new TNCarBrandSelectOfBrandViewController, new TNCitySelectOfProvinceViewController}) {
+        picker->setAttribute(Qt::WA_DontShowOnScreen);
+        picker->resize(PhoneScreen::width, PhoneScreen::height);
+        picker->loadViewIfNeeded();
+        picker->show();
+        picker->grab();
+        delete picker;
+    }
 }
 
 } // namespace Pickers

@@ -26,6 +26,10 @@ class TNProvinceModel;
 //     Pickers::pickBrand(this, {}, [this](const Pickers::BrandChoice &choice) { ... });
 namespace Pickers {
 
+// Pays ahead, off the screen, for what a picker's first open costs beyond its later ones, so
+// that the first tap on 品牌 or 城市 opens its picker within a frame. For when the app is idle.
+void prepareAhead();
+
 struct BrandOptions
 {
     TNSourceType sourceType = TNSourceTypeNormal;

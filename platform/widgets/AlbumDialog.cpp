@@ -3,17 +3,14 @@
 #include "platform/base/ApplicationTeardown.h"
 #include "platform/base/PhoneScreen.h"
 #include "platform/base/PhotoAlbum.h"
+#include "platform/widgets/IdleWork.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace AlbumDialog {
 
@@ -82,78 +79,23 @@ Shelf &shelf()
     return *instance;
 }
 
-// How long without input counts as idle.
-constexpr int idleMilliseconds = 250;
-
-// Waits for a stretch without input (a touch, a key, a wheel) and builds the shared dialog
-// then, unless something else has built it first.
-class IdleBuilder : public QObject
+bool &buildAsked()
 {
-public:
-    IdleBuilder()
-    {
-        qApp->installEventFilter(this);
-        m_sinceInput.start();
-        m_check.setSingleShot(true);
-        connect(&m_check, &QTimer::timeout, this, [this] { check(); });
-        m_check.start(idleMilliseconds);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::KeyPress:
-        case QEvent::Wheel:
-            m_sinceInput.start();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void check()
-    {
-        if (isPrepared()) {
-            deleteLater();
-            return;
-        }
-        const qint64 quiet = m_sinceInput.elapsed();
-        if (quiet < idleMilliseconds) {
-            m_check.start(int(idleMilliseconds - quiet));
-            return;
-        }
-        qApp->removeEventFilter(this);
-        prepare();
-        deleteLater();
-    }
-
-    QElapsedTimer m_sinceInput;
-    QTimer m_check;
-};
-
-QPointer<IdleBuilder> &idleBuilder()
-{
-    static QPointer<IdleBuilder> builder;
-    return builder;
+    static bool asked = false;
+    return asked;
 }
 
 } // namespace
 
 void prepareWhenIdle()
 {
-    if (isPrepared() || idleBuilder())
+    if (isPrepared() || buildAsked())
         return;
-    idleBuilder() = new IdleBuilder;
-    ApplicationTeardown::own(idleBuilder());
+    buildAsked() = true;
+    IdleWork::whenIdle([] {
+        buildAsked() = false;
+        prepare();
+    });
 }
 
 void prepare()

@@ -11,6 +11,8 @@
 #include "tests/core/refdata/PickerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+
 using namespace Qt::StringLiterals;
 using PickerTestSupport::describe;
 using PickerTestSupport::tapRow;
@@ -38,6 +40,16 @@ private slots:
     }
 
     void cleanup() { stack.reset(); }
+
+    // Paid ahead, off the screen, the pickers' warm-up leaves no screen behind, and the
+    // pickers answer as before (the tests below run after it).
+    void preparedAheadLeavesNothingBehind()
+    {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        Pickers::prepareAhead();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
+    }
 
     void brandAnswersAndComesBack()
     {
