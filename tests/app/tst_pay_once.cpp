@@ -830,6 +830,8 @@ private slots:
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         QCOMPARE(screen->requests(u"lineBookingBuyCar"_s).size(), 2);
         QCOMPARE(sheets.shown, 1);
+        // The app hears of the payment from the payment app; the server, from its notice.
+        QTRY_COMPARE(paymentNotices(), 1);
         checkPaidOnce(lastOrderNo(), coinBalance(), false);
     }
 };
