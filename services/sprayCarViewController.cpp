@@ -105,7 +105,11 @@ void sprayCarViewController::viewDidLoad()
         new VMCarStoreList(VMCarStoreList::sprayEndpoint(), location->locationLon(), location->locationLat(), this);
     m_storeStep = new VMCarStoreStep(
         m_stores, m_tableView, [this] { reload(); }, this);
-    fetchCarStoreList(true);
+    // A first page that arrives once the stores are on screen is shown at once.
+    fetchCarStoreList(true, [this](bool added) {
+        if (added && numberOfSectionsInTableView(m_tableView) > sectionStores && !m_form.chosenStore())
+            reload();
+    });
     m_checkout->setBalanceArrived([this](qint64 balance) {
         m_form.setUserGoldNumber(balance);
         refreshTotals();

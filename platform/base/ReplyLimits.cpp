@@ -3,6 +3,8 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ReplyLimits {
 
 namespace {
@@ -22,6 +24,11 @@ void abortFor(QNetworkReply *reply, Breach why)
 
 void apply(QNetworkReply *reply, qint64 maxBytes, int deadlineMilliseconds)
 {
+    // Qt stops reading the connection while its buffer is nearly full, so that however late
+    // this thread gets to the reply, the host cannot send much past the bound before the reply
+    // is refused and its connection closed. It stops short of the buffer's size by up to a
+    // block of the connection's: the room past the bound is ample for the bound to be crossed.
+    reply->setReadBufferSize(maxBytes + std::max<qint64>(maxBytes, 1024 * 1024) + 1);
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply, [reply] { abortFor(reply, Breach::Deadline); });

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -286,6 +287,10 @@ private slots:
         host->moveToThread(&thread);
         connect(&thread, &QThread::finished, host, &QObject::deleteLater);
         thread.start();
+        const auto stopHost = qScopeGuard([&thread] {
+            thread.quit();
+            thread.wait();
+        });
         QMetaObject::invokeMethod(
             host, [host] { host->listen(); }, Qt::BlockingQueuedConnection);
         ImageDownloader &images = ImageDownloader::shared();
@@ -300,8 +305,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(host->hungUp(), 20000);
         const qint64 sent = host->sent();
         QVERIFY2(sent < 64 * 1024 * 1024, qPrintable(u"%1 bytes sent"_s.arg(sent)));
-        thread.quit();
-        thread.wait();
     }
 
     // No picture is decoded past a few times the size it is shown at, nor costs more than

@@ -512,6 +512,22 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, standinWait);
     }
 
+    // On a slow network the first store page may come after the type is chosen: it shows then.
+    void storesArrivingAfterTheTypeShow()
+    {
+        screen->holdReplies(u"sprayStoreList"_s);
+        logIn();
+        QVERIFY(open(langyi));
+        tapPart(VMSprayPartCode::doorKnob);
+        tap(sprayCarViewController::sectionTypes, 0);
+        QCOMPARE(sections(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(u"sprayStoreList"_s), 1, standinWait);
+        QCOMPARE(table()->numberOfRowsInSection(sprayCarViewController::sectionStores), 0);
+        screen->releaseReplies(u"sprayStoreList"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(table()->numberOfRowsInSection(sprayCarViewController::sectionStores) > 0,
+                                 standinWait);
+    }
+
     // Parts before a series, the thirteenth part, and the cancelled alert are taken back.
     void refusedParts()
     {
