@@ -19,6 +19,16 @@ ServiceCheckout::ServiceCheckout(Screen *screen, Kind kind)
     , m_helper(new RJBaseHttpRequestHelper(this))
     , m_payment(new CheckoutPayment(screen))
 {
+    const auto unpaid = [this] {
+        // An order the server or the payment service refused for good (paid, closed) is
+        // forgotten: the next tap makes a new one rather than offer it again.
+        if (!m_payment->flow()->refusal().isEmpty())
+            m_created.reset();
+        // What the order holds, or gave back, changes what the coins row can offer.
+        fetchCoinBalance();
+    };
+    connect(m_payment->flow(), &PaymentFlow::cancelled, this, unpaid);
+    connect(m_payment->flow(), &PaymentFlow::failed, this, unpaid);
 }
 
 void ServiceCheckout::fetchCoinBalance()
@@ -61,6 +71,8 @@ void ServiceCheckout::create(const QJsonObject &body, Amounts amounts, PaymentFl
     m_helper->post(
         ServerAddress::client(m_kind.endpoint), body,
         [this, busy, body, amounts, channel](const QJsonObject &reply) {
+            // Made, the order holds its coins; refused, the server may say the balance changed.
+            fetchCoinBalance();
             const QJsonObject data = ServerReply::dataObject(reply);
             const QString orderId = ReplyValue::text(data.value(m_kind.orderIdKey));
             if (!ServerReply::succeeded(reply) || orderId.isEmpty()) {
@@ -74,6 +86,8 @@ void ServiceCheckout::create(const QJsonObject &body, Amounts amounts, PaymentFl
             pay(*m_created, channel);
         },
         [this, busy](const HttpError &) {
+            // The order may have been made all the same.
+            fetchCoinBalance();
             m_payment->end();
             VMControlsFactory::textOnlyHUD(m_kind.notCreated);
         });

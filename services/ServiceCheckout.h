@@ -15,9 +15,12 @@ class RJBaseHttpRequestHelper;
 // The end of a service order, car wash or body repair: the login first (after which the
 // coin balance is read again), then the order made on the server once for a set of choices
 // and paid by the chosen channel through CheckoutPayment. Paying again with the same
-// choices, after a failed or cancelled payment, pays the order already made; an order
-// with nothing left to pay is done once made. A child of the screen, with its own request
-// helper: nothing runs into a screen that is gone.
+// choices, after a failed or cancelled payment, pays the order already made, unless the
+// server or the payment service refused it for good (paid or closed: the next tap makes a
+// new one); an order with nothing left to pay is done once made. The coin balance is read
+// again whenever an order is made or refused, or its payment did not go through, so the
+// coins row offers what can be spent. A child of the screen, with its own request helper:
+// nothing runs into a screen that is gone.
 class ServiceCheckout : public QObject
 {
     Q_OBJECT

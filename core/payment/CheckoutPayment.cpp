@@ -17,7 +17,7 @@ CheckoutPayment::CheckoutPayment(Screen *screen)
     });
     const auto unpaid = [this] {
         finished();
-        // A refused prepay order says why ("订单无需支付"), which a retry would not mend.
+        // A refusal says why ("订单无需支付", "该订单已支付"), which a retry would not mend.
         const QString refusal = m_flow->refusal();
         VMControlsFactory::textOnlyHUD(refusal.isEmpty() ? m_messages.unpaid : refusal);
     };

@@ -27,7 +27,7 @@ bool PaymentFlow::pay(const PaymentOrder &order, Channel channel)
     switch (channel) {
     case Channel::Alipay:
         manager->aliPayWithTradeNo(order.orderId, order.productName, order.productDescription, order.amount, this,
-                                   [this](PaymentOutcome outcome) { report(outcome); });
+                                   [this](PaymentOutcome outcome, const QString &reason) { report(outcome, reason); });
         return true;
     case Channel::WeChat:
         manager->setDelegate(this);
@@ -35,8 +35,7 @@ bool PaymentFlow::pay(const PaymentOrder &order, Channel channel)
                                       [this](const QString &reason) {
                                           if (!m_paying || m_channel != Channel::WeChat)
                                               return;
-                                          m_refusal = reason;
-                                          report(PaymentOutcome::Failed);
+                                          report(PaymentOutcome::Failed, reason);
                                       });
         return true;
     }
@@ -48,18 +47,19 @@ bool PaymentFlow::retry(Channel channel)
     return m_order && pay(*m_order, channel);
 }
 
-void PaymentFlow::managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome)
+void PaymentFlow::managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome, const QString &reason)
 {
     // Another screen's flow may have taken the manager since; its results are not ours,
     // nor is a late answer once ours has been told.
     if (m_paying && m_channel == Channel::WeChat)
-        report(outcome);
+        report(outcome, reason);
 }
 
-void PaymentFlow::report(PaymentOutcome outcome)
+void PaymentFlow::report(PaymentOutcome outcome, const QString &reason)
 {
     // Over before anyone hears of it, so that a retry from a handler is taken.
     m_paying = false;
+    m_refusal = outcome == PaymentOutcome::Failed ? reason : QString();
     switch (outcome) {
     case PaymentOutcome::Paid:
         emit paid();

@@ -48,7 +48,9 @@ public:
     // From pay() until paid(), cancelled() or failed() is emitted.
     bool isPaying() const { return m_paying; }
     const std::optional<PaymentOrder> &order() const { return m_order; }
-    // Why the server refused the last payment's prepay order; empty for any other outcome.
+    // Why the last payment was refused, by the server's prepay order or by the payment service
+    // (paid already, closed, another payment under way): what no retry of it mends. Empty for
+    // any other outcome, which the screen words itself.
     QString refusal() const { return m_refusal; }
     std::optional<Channel> channel() const { return m_channel; }
 
@@ -58,8 +60,8 @@ signals:
     void failed();
 
 private:
-    void managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome) override;
-    void report(PaymentOutcome outcome);
+    void managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome, const QString &reason) override;
+    void report(PaymentOutcome outcome, const QString &reason = QString());
 
     RJBaseHttpRequestHelper *m_helper;
     QString m_refusal;

@@ -52,7 +52,7 @@ bool isPayableAmount(const QString &amount)
 
 void RJPaymentManagerDelegate::managerDidRecvWechatPaymentResult(bool) {}
 
-void RJPaymentManagerDelegate::managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome)
+void RJPaymentManagerDelegate::managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome, const QString &)
 {
     managerDidRecvWechatPaymentResult(outcome == PaymentOutcome::Paid);
 }
@@ -99,7 +99,7 @@ void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QStrin
                                             const QString &mobileNo, int goldNum)
 {
     wechatPayWithOrderId(orderId, payMoney, payType, mobileNo, goldNum, helper(),
-                         [this](const QString &) { tellDelegate(PaymentOutcome::Failed); });
+                         [this](const QString &reason) { tellDelegate(PaymentOutcome::Failed, reason); });
 }
 
 void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
@@ -152,32 +152,33 @@ void RJPaymentManager::onResp(const WeChatResponse &response)
         tellDelegate(PaymentOutcome::Cancelled);
         return;
     default:
-        tellDelegate(PaymentOutcome::Failed);
+        tellDelegate(PaymentOutcome::Failed, response.errStr);
         return;
     }
 }
 
-void RJPaymentManager::tellDelegate(PaymentOutcome outcome)
+void RJPaymentManager::tellDelegate(PaymentOutcome outcome, const QString &reason)
 {
     if (RJPaymentManagerDelegate *target = delegate())
-        target->managerDidRecvWechatPaymentOutcome(outcome);
+        target->managerDidRecvWechatPaymentOutcome(outcome, reason);
 }
 
 void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &productName,
                                          const QString &productDescription, const QString &amount, QObject *context,
                                          std::function<void()> success, std::function<void()> failure)
 {
-    aliPayWithTradeNo(tradeNo, productName, productDescription, amount, context,
-                      [success = std::move(success), failure = std::move(failure)](PaymentOutcome outcome) {
-                          const auto &done = outcome == PaymentOutcome::Paid ? success : failure;
-                          if (done)
-                              done();
-                      });
+    aliPayWithTradeNo(
+        tradeNo, productName, productDescription, amount, context,
+        [success = std::move(success), failure = std::move(failure)](PaymentOutcome outcome, const QString &) {
+            const auto &done = outcome == PaymentOutcome::Paid ? success : failure;
+            if (done)
+                done();
+        });
 }
 
 void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &productName,
                                          const QString &productDescription, const QString &amount, QObject *context,
-                                         std::function<void(PaymentOutcome outcome)> done)
+                                         std::function<void(PaymentOutcome outcome, const QString &reason)> done)
 {
     if (!context)
         return;
@@ -185,7 +186,7 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
     const auto fail = [context, done] {
         Dispatch::async(context, [done] {
             if (done)
-                done(PaymentOutcome::Failed);
+                done(PaymentOutcome::Failed, QString());
         });
     };
     if (!isPayableAmount(amount)) {
@@ -218,13 +219,13 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
                     return;
                 switch (resultDic.value(u"resultStatus"_s).toInt()) {
                 case AlipayResultPaid:
-                    done(PaymentOutcome::Paid);
+                    done(PaymentOutcome::Paid, QString());
                     return;
                 case AlipayResultCancelled:
-                    done(PaymentOutcome::Cancelled);
+                    done(PaymentOutcome::Cancelled, QString());
                     return;
                 default:
-                    done(PaymentOutcome::Failed);
+                    done(PaymentOutcome::Failed, resultDic.value(u"memo"_s).toString());
                     return;
                 }
             });

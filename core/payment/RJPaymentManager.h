@@ -25,8 +25,9 @@ class RJPaymentManagerDelegate
 public:
     virtual ~RJPaymentManagerDelegate() = default;
     virtual void managerDidRecvWechatPaymentResult(bool success);
-    // The result with a cancel told apart from a failure; by default the one above.
-    virtual void managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome);
+    // The result with a cancel told apart from a failure, and WeChat's reason for a refusal
+    // that no retry mends (empty for any other outcome); by default the one above.
+    virtual void managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome, const QString &reason);
 };
 
 // The one object through which every paying screen pays an order of the business
@@ -63,9 +64,11 @@ public:
     void aliPayWithTradeNo(const QString &tradeNo, const QString &productName, const QString &productDescription,
                            const QString &amount, QObject *context, std::function<void()> success,
                            std::function<void()> failure);
-    // The same, with the outcome told apart: paid (9000), cancelled (6001) or failed.
+    // The same, with the outcome told apart: paid (9000), cancelled (6001) or failed; a failure
+    // comes with Alipay's reason (`memo`) when it gave one, for a refusal that no retry mends.
     void aliPayWithTradeNo(const QString &tradeNo, const QString &productName, const QString &productDescription,
-                           const QString &amount, QObject *context, std::function<void(PaymentOutcome outcome)> done);
+                           const QString &amount, QObject *context,
+                           std::function<void(PaymentOutcome outcome, const QString &reason)> done);
     bool isWechatInstalled() const;
 
     void onResp(const WeChatResponse &response) override;
@@ -74,7 +77,7 @@ public:
 
 private:
     RJPaymentManager();
-    void tellDelegate(PaymentOutcome outcome);
+    void tellDelegate(PaymentOutcome outcome, const QString &reason = QString());
     // False when the prepay order in `reply` was refused or could not be handed to WeChat.
     bool sendPrepayOrder(const QJsonObject &reply);
 

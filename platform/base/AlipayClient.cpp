@@ -76,7 +76,8 @@ void AlipayClient::finish(const QString &orderString, const QString &scheme, Pay
         returnToApp(scheme, AlipayResultCancelled, u"用户中途取消"_s, QString());
         return;
     case PaymentOutcome::Failed:
-        returnToApp(scheme, AlipayResultFailed, u"订单支付失败"_s, QString());
+        // A plain failure gives no reason: another try may pay.
+        returnToApp(scheme, AlipayResultFailed, QString(), QString());
         return;
     }
 }
@@ -90,20 +91,25 @@ void AlipayClient::pay(const QString &orderString, const QString &scheme)
                             {u"outTradeNo"_s, orderValue(orderString, u"out_trade_no"_s)},
                             {u"totalFee"_s, orderValue(orderString, u"total_fee"_s)},
                             {u"tradeNo"_s, tradeNo}};
+    // The notice is kept before the money is taken: whenever the app ends, it is sent.
+    const std::optional<QString> notice = keepNotice(orderString, tradeNo);
     // A trade already paid, from this run or another, is not paid again.
     PaidTradeRecord::shared().claim(orderValue(orderString, u"notify_url"_s), trade,
-                                    [this, orderString, scheme, tradeNo](const std::optional<QString> &refusal) {
+                                    [this, orderString, scheme, notice](const std::optional<QString> &refusal) {
                                         if (refusal) {
+                                            if (notice)
+                                                PaymentNoticeSender::shared().discard(*notice);
                                             returnToApp(scheme, AlipayResultFailed, *refusal, QString());
                                             return;
                                         }
-                                        noticeMerchant(orderString, tradeNo);
+                                        if (notice)
+                                            PaymentNoticeSender::shared().send(*notice);
                                         returnToApp(scheme, AlipayResultPaid, QString(),
                                                     orderString + u"&success=\"true\""_s);
                                     });
 }
 
-void AlipayClient::noticeMerchant(const QString &orderString, const QString &tradeNo)
+std::optional<QString> AlipayClient::keepNotice(const QString &orderString, const QString &tradeNo)
 {
     // Alipay's asynchronous notice, as its server sends it to the order's notify_url, signed
     // with Alipay's own key so that the merchant can tell it from a forged one.
@@ -120,11 +126,12 @@ void AlipayClient::noticeMerchant(const QString &orderString, const QString &tra
         PaymentNoticeSigning::alipaySignature(fields, ServiceSettings::fileContents(u"alipay/alipayPrivateKeyFile"_s));
     if (!sign) {
         qWarning("alipay: no usable key of Alipay's own (alipay/alipayPrivateKeyFile) to sign its notice; none sent");
-        return;
+        return std::nullopt;
     }
     fields.append({u"sign_type"_s, u"RSA2"_s});
     fields.append({u"sign"_s, *sign});
-    PaymentNoticeSender::shared().send(u"alipay"_s, orderValue(orderString, u"notify_url"_s), fields, "success"_ba);
+    return PaymentNoticeSender::shared().keep(u"alipay"_s, orderValue(orderString, u"notify_url"_s), fields,
+                                              "success"_ba);
 }
 
 void AlipayClient::returnToApp(const QString &scheme, int resultStatus, const QString &memo, const QString &result)

@@ -25,7 +25,8 @@ enum AlipayResultStatus : int {
 // app does. A paid order is also told to the order string's notify_url, as
 // Alipay's server tells the merchant's, signed with Alipay's own private key (the file
 // `alipay/alipayPrivateKeyFile` names). An order whose trade is paid already (PaidTradeRecord)
-// is not paid again: the payment fails.
+// is not paid again: the payment fails, with the record's reason as the result's `memo` (a plain
+// failure, which another try may mend, carries none).
 class AlipayClient : public QObject
 {
     Q_OBJECT
@@ -67,7 +68,7 @@ private:
     bool hasValidSignature(const QString &orderString) const;
     void finish(const QString &orderString, const QString &scheme, PaymentOutcome outcome);
     void pay(const QString &orderString, const QString &scheme);
-    void noticeMerchant(const QString &orderString, const QString &tradeNo);
+    std::optional<QString> keepNotice(const QString &orderString, const QString &tradeNo);
     void returnToApp(const QString &scheme, int resultStatus, const QString &memo, const QString &result);
 
     QList<PendingPayment> m_pending;

@@ -62,8 +62,9 @@ void PaidTradeRecord::claim(const QString &notifyUrl, const QJsonObject &trade, 
             done(std::nullopt);
             return;
         }
-        const QString info = answer.value(u"info"_s).toString();
         qWarning("payment service: the trade was not taken");
-        done(info.isEmpty() ? u"支付服务暂不可用"_s : info);
+        // Only the record's own refusal says why; one that could not be asked gives no reason,
+        // as another try may be taken.
+        done(reply->error() == QNetworkReply::NoError ? answer.value(u"info"_s).toString() : QString());
     });
 }

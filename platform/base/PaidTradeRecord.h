@@ -25,9 +25,10 @@ public:
     static QString claimPath();
 
     // Claims `trade` ({service, tradeNo, and prepayId or outTradeNo and totalFee}) for one
-    // payment; `done` gets nothing when it is taken, else why not (a record that cannot be
-    // reached takes nothing). A notify address that is not http or https names no server:
-    // nothing to ask, and the trade is taken.
+    // payment; `done` gets nothing when it is taken, else why not: the record's reason, which
+    // no retry mends (paid, closed, another payment under way), or an empty one when the
+    // record could not be reached (nothing is taken). A notify address that is not http or
+    // https names no server: nothing to ask, and the trade is taken.
     void claim(const QString &notifyUrl, const QJsonObject &trade, Done done);
 
 private:

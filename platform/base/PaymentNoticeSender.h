@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 class QNetworkAccessManager;
@@ -19,6 +21,9 @@ class QNetworkAccessManager;
 // a few times over some minutes, later each time, as the services' servers do, so that a
 // merchant's server that was down for a while still learns of the payment. Failures go to
 // the log only, never to the user, who has the payment app's own result.
+// The services' servers outlive the phone's app: a notice is kept in the data folder from
+// before its money is taken until the merchant takes it, and one this run did not deliver
+// (ended mid-payment, or every try refused) is sent again when the app next runs (sendKept()).
 class PaymentNoticeSender : public QObject
 {
     Q_OBJECT
@@ -27,24 +32,35 @@ public:
 
     static PaymentNoticeSender &shared();
 
-    // Posts `fields`, percent-encoded, to `notifyUrl` when that is an http or https address;
-    // anything else sends nothing. `acknowledgement` is the body a merchant answers with
-    // when it took the notice.
+    // Keeps the notice of a payment about to be taken: `fields`, percent-encoded, for
+    // `notifyUrl` when that is an http or https address (anything else keeps nothing).
+    // `acknowledgement` is the body a merchant answers with when it took the notice. The
+    // ticket names it for send() once the money is taken, or discard() when it was not.
+    std::optional<QString> keep(const QString &service, const QString &notifyUrl, const Fields &fields,
+                                const QByteArray &acknowledgement);
+    void send(const QString &ticket);
+    void discard(const QString &ticket);
+    // keep() and send() at once.
     void send(const QString &service, const QString &notifyUrl, const Fields &fields,
               const QByteArray &acknowledgement);
+    // Sends every kept notice not on its way already: what an earlier run left undelivered.
+    void sendKept();
+    // Notices kept in the data folder, delivered or not yet.
+    int keptCount() const;
     // Notices on their way or waiting to be sent again; tests let them land before they
     // start the stand-in over.
-    int pendingCount() const { return m_pending; }
+    int pendingCount() const { return int(m_sending.size()); }
 
     // The wait before the first resend; later ones wait longer (by default 15 s, 15 s, 30 s,
     // 3 min and 10 min: six tries in all). Tests make it short.
     static void setRetryInterval(std::chrono::milliseconds interval);
-    // How many times a notice is sent before it is given up.
+    // How many times a notice is sent in one run before it waits for the next.
     static int attempts();
 
 private:
     struct Notice
     {
+        QString ticket;
         QString service;
         QUrl url;
         QByteArray body;
@@ -53,9 +69,12 @@ private:
     };
 
     explicit PaymentNoticeSender(QObject *parent);
+    static QString folder();
+    static std::optional<Notice> read(const QString &ticket);
+    void start(const Notice &notice);
     void post(const Notice &notice);
     void retryLater(Notice notice);
 
     QNetworkAccessManager *m_network = nullptr;
-    int m_pending = 0;
+    QSet<QString> m_sending;
 };

@@ -86,43 +86,53 @@ void WeChatClient::pay(const WeChatPayRequest &request)
     const QString transactionId = u"42"_s + QUuid::createUuid().toString(QUuid::Id128).left(26);
     const QJsonObject trade{
         {u"service"_s, u"wechat"_s}, {u"prepayId"_s, request.prepayId}, {u"tradeNo"_s, transactionId}};
+    // The notice is kept before the money is taken: whenever the app ends, it is sent.
+    const std::optional<QString> notice = keepNotice(request, transactionId);
     // A trade already paid, from this run or another, is not paid again.
     PaidTradeRecord::shared().claim(ServiceSettings::value(u"wechat/notifyUrl"_s), trade,
-                                    [this, request, transactionId](const std::optional<QString> &refusal) {
+                                    [this, notice](const std::optional<QString> &refusal) {
                                         if (refusal) {
+                                            if (notice)
+                                                PaymentNoticeSender::shared().discard(*notice);
                                             ServiceCallLog::shared().record(u"wechat.refused "_s + *refusal);
-                                            returnToApp(WXErrCodeCommon);
+                                            returnToApp(WXErrCodeCommon, *refusal);
                                             return;
                                         }
-                                        noticeMerchant(request, transactionId);
+                                        if (notice)
+                                            PaymentNoticeSender::shared().send(*notice);
                                         returnToApp(WXSuccess);
                                     });
 }
 
-void WeChatClient::returnToApp(int code)
+void WeChatClient::returnToApp(int code, const QString &errStr)
 {
     ServiceCallLog::shared().record(u"wechat.result %1"_s.arg(code));
     QUrl url;
     url.setScheme(m_appId);
     url.setHost(u"pay"_s);
     url.setPath(u"/"_s);
-    url.setQuery(u"returnKey=&ret=%1"_s.arg(code));
+    QUrlQuery query;
+    query.addQueryItem(u"returnKey"_s, QString());
+    query.addQueryItem(u"ret"_s, QString::number(code));
+    if (!errStr.isEmpty())
+        query.addQueryItem(u"errStr"_s, QString::fromLatin1(QUrl::toPercentEncoding(errStr)));
+    url.setQuery(query);
     // The WeChat app hands control back to ours a moment later, through the application object.
     Dispatch::async(this, [url] { Application::sharedApplication()->handleOpenURL(url, sourceApplication()); });
 }
 
-void WeChatClient::noticeMerchant(const WeChatPayRequest &request, const QString &transactionId)
+std::optional<QString> WeChatClient::keepNotice(const WeChatPayRequest &request, const QString &transactionId)
 {
     // WeChat's server tells the merchant's of the payment, at the address the merchant
     // registered with it (none there, no notice), signed with the merchant's API key so that
     // the merchant can tell it from a forged one.
     const QString notifyUrl = ServiceSettings::value(u"wechat/notifyUrl"_s);
     if (notifyUrl.isEmpty())
-        return;
+        return std::nullopt;
     const QByteArray apiKey = ServiceSettings::fileContents(u"wechat/apiKeyFile"_s).trimmed();
     if (apiKey.isEmpty()) {
         qWarning("wechat: no merchant API key (wechat/apiKeyFile) to sign the payment notice with; none sent");
-        return;
+        return std::nullopt;
     }
     PaymentNoticeSender::Fields fields{{u"appid"_s, m_appId},
                                        {u"mch_id"_s, request.partnerId},
@@ -136,7 +146,7 @@ void WeChatClient::noticeMerchant(const WeChatPayRequest &request, const QString
     if (const std::optional<QString> fen = fenOf(request.amount))
         fields.append({u"total_fee"_s, *fen});
     fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, apiKey, u"HMAC-SHA256"_s)});
-    PaymentNoticeSender::shared().send(u"wechat"_s, notifyUrl, fields, "SUCCESS"_ba);
+    return PaymentNoticeSender::shared().keep(u"wechat"_s, notifyUrl, fields, "SUCCESS"_ba);
 }
 
 bool WeChatClient::handleOpenURL(const QUrl &url, WeChatClientDelegate *delegate)
@@ -151,6 +161,7 @@ bool WeChatClient::handleOpenURL(const QUrl &url, WeChatClientDelegate *delegate
     const int code = query.queryItemValue(u"ret"_s).toInt(&numeric);
     response.errCode = numeric ? code : WXErrCodeCommon;
     response.returnKey = query.queryItemValue(u"returnKey"_s, QUrl::FullyDecoded);
+    response.errStr = query.queryItemValue(u"errStr"_s, QUrl::FullyDecoded);
     if (delegate)
         delegate->onResp(response);
     return true;

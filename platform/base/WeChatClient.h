@@ -41,6 +41,8 @@ struct WeChatResponse
 {
     WeChatResponseType type = WeChatResponseType::Other;
     int errCode = WXSuccess;
+    // Why a payment was refused, as WeChat words it; empty for a plain failure or a cancel.
+    QString errStr;
     QString returnKey;
 };
 
@@ -57,7 +59,7 @@ public:
 // paid prepay order is told to the merchant's notify address, `wechat/notifyUrl`
 // in the services settings (none there, no notice), signed with the merchant's API key
 // (the file `wechat/apiKeyFile` names). A prepay order whose trade is paid already (PaidTradeRecord)
-// is not paid again: the payment fails.
+// is not paid again: the payment fails, with the record's reason as the response's `errStr`.
 class WeChatClient : public QObject
 {
     Q_OBJECT
@@ -88,8 +90,8 @@ public:
 private:
     void finish(const WeChatPayRequest &request, PaymentOutcome outcome);
     void pay(const WeChatPayRequest &request);
-    void returnToApp(int code);
-    void noticeMerchant(const WeChatPayRequest &request, const QString &transactionId);
+    void returnToApp(int code, const QString &errStr = QString());
+    std::optional<QString> keepNotice(const WeChatPayRequest &request, const QString &transactionId);
 
     QString m_appId;
     QString m_description;

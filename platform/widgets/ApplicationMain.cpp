@@ -1,7 +1,9 @@
 #include "platform/widgets/ApplicationMain.h"
 
 #include "platform/base/ApplicationTeardown.h"
+#include "platform/base/PaymentNoticeSender.h"
 #include "platform/widgets/AlbumDialog.h"
+#include "platform/widgets/IdleWork.h"
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PaymentSheet.h"
@@ -134,6 +136,8 @@ int applicationMain(int argc, char *argv[], const std::function<WindowApplicatio
     window->makeKeyAndVisible();
     // Every sheet that offers the album finds it built, without a tap waiting on the build.
     AlbumDialog::prepareWhenIdle();
+    // The payment services' servers tell the merchant now of what a run that ended left untold.
+    IdleWork::whenIdle([] { PaymentNoticeSender::shared().sendKept(); });
     const int result = QApplication::exec();
     delegate->applicationWillTerminate(application);
     window.reset();

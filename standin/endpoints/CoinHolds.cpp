@@ -79,6 +79,12 @@ void closeLapsed(StandinServer &server, const QString &mobileNo)
     }
 }
 
+void closeIfLapsed(StandinServer &server, const QString &orderNo)
+{
+    if (const std::optional<PayableOrder> order = server.state().payableOrders().find(orderNo))
+        closeLapsed(server, order->mobileNo);
+}
+
 qint64 spendable(StandinServer &server, const QString &mobileNo)
 {
     closeLapsed(server, mobileNo);

@@ -30,6 +30,9 @@ qint64 holdUntil();
 
 // Closes the member's unpaid service orders whose hold lapsed.
 void closeLapsed(StandinServer &server, const QString &mobileNo);
+// The same for the member of the payable order `orderNo`, whenever that order is asked about
+// (its prepay order, a claim of its trade, a payment notice), not only when the lists are read.
+void closeIfLapsed(StandinServer &server, const QString &orderNo);
 // The coins the member can spend now: the balance less what unpaid orders hold.
 qint64 spendable(StandinServer &server, const QString &mobileNo);
 

@@ -1,6 +1,7 @@
 #include "standin/endpoints/PaidTrades.h"
 
 #include "standin/DemoState.h"
+#include "standin/endpoints/CoinHolds.h"
 
 #include <QDateTime>
 
@@ -16,19 +17,45 @@ std::optional<QString> claim(DemoState &state, const QString &orderNo, const QSt
         return u"订单不存在"_s;
     if (isClosed(state, orderNo))
         return u"订单已关闭"_s;
+    releaseIfLapsed(state, orderNo);
+    const bool paid = state.payableOrders().isPaid(orderNo);
     if (const std::optional<QJsonObject> taken = paidTrade(state, orderNo)) {
         const bool same =
             taken->value(u"service"_s).toString() == service && taken->value(u"tradeNo"_s).toString() == tradeNo;
-        return same ? std::nullopt : std::optional<QString>(u"该订单已支付"_s);
+        if (same)
+            return std::nullopt;
+        return paid ? u"该订单已支付"_s : underWay();
     }
-    if (state.payableOrders().isPaid(orderNo))
+    if (paid)
         return u"该订单已支付"_s;
     // Money that could not pay the order is never taken for it.
     if (amountFen != order->amountFen)
         return u"支付金额不符"_s;
-    state.records().add(
-        paidKind, {{u"id"_s, orderNo}, {u"service"_s, service}, {u"tradeNo"_s, tradeNo}, {u"amountFen"_s, amountFen}});
+    state.records().add(paidKind,
+                        {{u"id"_s, orderNo},
+                         {u"service"_s, service},
+                         {u"tradeNo"_s, tradeNo},
+                         {u"amountFen"_s, amountFen},
+                         {u"claimedAt"_s, CoinHolds::now()}});
     return std::nullopt;
+}
+
+bool releaseIfLapsed(DemoState &state, const QString &orderNo)
+{
+    const std::optional<QJsonObject> taken = paidTrade(state, orderNo);
+    if (!taken || state.payableOrders().isPaid(orderNo))
+        return false;
+    // A claim kept before claims carried their time is long over.
+    const qint64 claimedAt = taken->value(u"claimedAt"_s).toInteger(0);
+    if (CoinHolds::now() - claimedAt < std::chrono::milliseconds(claimLifetime).count())
+        return false;
+    state.records().remove(paidKind, orderNo);
+    return true;
+}
+
+QString underWay()
+{
+    return u"该订单正在支付中，请稍后再试"_s;
 }
 
 void release(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo)

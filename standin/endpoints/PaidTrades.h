@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 class DemoState;
@@ -11,8 +12,11 @@ class DemoState;
 // What the payment services and the merchant know of the money of an order, kept in the demo
 // state's records, so that every run of the app against one stand-in shares it:
 // - "paidTrade" (id = order number): the one payment that pays the order: {service, tradeNo,
-//   amountFen}. The simulated payment services claim it before they take the money, so that
-//   an order already paid is never paid again, whichever run shows the sheet.
+//   amountFen, claimedAt}. The simulated payment services claim it before they take the money,
+//   so that an order already paid is never paid again, whichever run shows the sheet. A claim
+//   that no notice confirms lapses once the services' resends are over (`claimLifetime` after
+//   `claimedAt`, by the CoinHolds clock), and the order can be paid again: a notice that still
+//   comes later pays it if nothing else did, or is kept to return.
 // - "paymentToReturn": a payment that arrived for an order it cannot pay (paid already,
 //   closed, or at another amount): {orderNo, service, tradeNo, amountFen, reason, time}.
 //   Kept for the merchant to return, never dropped; one row per payment, however often its
@@ -23,16 +27,22 @@ namespace PaidTrades {
 inline const QString paidKind = QStringLiteral("paidTrade");
 inline const QString returnKind = QStringLiteral("paymentToReturn");
 inline const QString closedKind = QStringLiteral("closedOrder");
+// Longer than the payment services send a notice again (about 14 minutes).
+inline constexpr std::chrono::minutes claimLifetime{20};
 
 // Takes the order `orderNo` for one payment of `service`'s trade `tradeNo` of `amountFen`: the
-// refusal's text when it is paid, closed, taken by another trade already, or due at another
-// amount. A second claim of the same trade is taken again.
+// refusal's text when it is paid, closed, taken by another trade's fresh claim, or due at
+// another amount. A second claim of the same trade is taken again.
 std::optional<QString> claim(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo,
                              qint64 amountFen);
 // The order of an unpaid claim by that trade is free again: its payment could not pay it.
 void release(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo);
 // The trade that paid, or was taken to pay, the order.
 std::optional<QJsonObject> paidTrade(DemoState &state, const QString &orderNo);
+// Frees an unpaid order whose claim lapsed; true when it did.
+bool releaseIfLapsed(DemoState &state, const QString &orderNo);
+// The refusal of a second payment while a fresh claim's payment is under way.
+QString underWay();
 // Keeps a payment to return (once per service and trade).
 void keepToReturn(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo,
                   qint64 amountFen, const QString &reason);

@@ -1,5 +1,6 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/Endpoints.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/NoticeSignatures.h"
@@ -71,11 +72,22 @@ bool forThisMerchant(const PaymentNoticeKeys &keys, const QUrlQuery &form)
         || (!keys.alipayAppId.isEmpty() && form.queryItemValue(u"app_id"_s, QUrl::FullyDecoded) == keys.alipayAppId);
 }
 
+// Whatever lapsed of the order by now: its coin hold (the order is closed) and an unconfirmed
+// claim of its trade (it can be paid again). Judged whenever the order is asked about.
+void judgeLapses(StandinServer &server, const QString &orderNo)
+{
+    CoinHolds::closeIfLapsed(server, orderNo);
+    if (PaidTrades::releaseIfLapsed(server.state(), orderNo))
+        server.say(u"velmora-standin: the unconfirmed payment claim of order %1 lapsed"_s.arg(orderNo));
+}
+
 // The prepay order for what the stand-in's own order says is due; it trusts
 // nothing of the request but the order number, and refuses whatever disagrees.
-StandinReply weChatPrepayOrder(DemoState &state, const StandinRequest &request)
+StandinReply weChatPrepayOrder(StandinServer &server, const StandinRequest &request)
 {
+    DemoState &state = server.state();
     PayableOrders &orders = state.payableOrders();
+    judgeLapses(server, request.text(u"orderNo"_s));
     const std::optional<PayableOrder> order = orders.find(request.text(u"orderNo"_s));
     if (!order)
         return StandinReply::failure(u"订单不存在"_s);
@@ -89,10 +101,13 @@ StandinReply weChatPrepayOrder(DemoState &state, const StandinRequest &request)
         return StandinReply::failure(u"订单不属于该用户"_s);
     if (*payType != order->payType || *goldNum != order->goldNum)
         return StandinReply::failure(u"订单信息不符"_s);
-    if (order->amountFen <= 0 || PaidTrades::paidTrade(state, order->orderNo))
+    if (order->amountFen <= 0 || orders.isPaid(order->orderNo))
         return StandinReply::failure(u"订单无需支付"_s);
     if (PaidTrades::isClosed(state, order->orderNo))
         return StandinReply::failure(u"订单已关闭"_s);
+    // Another payment's claim, not yet confirmed nor lapsed: a second one would be paid twice.
+    if (PaidTrades::paidTrade(state, order->orderNo))
+        return StandinReply::failure(PaidTrades::underWay());
     if (Money::fenOf(*payMoney) != order->amountFen)
         return StandinReply::failure(u"支付金额不符"_s);
 
@@ -120,14 +135,17 @@ void take(StandinServer &server, const PayableOrder &order, const QString &servi
           qint64 paidFen)
 {
     DemoState &state = server.state();
+    judgeLapses(server, order.orderNo);
     const std::optional<QJsonObject> taken = PaidTrades::paidTrade(state, order.orderNo);
     const bool sameTrade =
         taken && taken->value(u"service"_s).toString() == service && taken->value(u"tradeNo"_s).toString() == tradeNo;
     if (state.payableOrders().isPaid(order.orderNo) && sameTrade)
         return;
     QString refusal;
-    if (state.payableOrders().isPaid(order.orderNo) || (taken && !sameTrade))
+    if (state.payableOrders().isPaid(order.orderNo))
         refusal = u"订单已支付"_s;
+    else if (taken && !sameTrade)
+        refusal = u"订单已由另一笔支付占用"_s;
     else if (PaidTrades::isClosed(state, order.orderNo))
         refusal = u"订单已关闭"_s;
     else if (order.amountFen <= 0 || paidFen != order.amountFen)
@@ -196,8 +214,9 @@ StandinReply alipayNotice(StandinServer &server, const StandinRequest &request)
 // The payment services ask here before they take money for an order: their record of paid
 // trades is the stand-in's, one for every run of the app. WeChat names the order by its
 // prepay id, Alipay by the merchant's order number.
-StandinReply claimTrade(DemoState &state, const StandinRequest &request)
+StandinReply claimTrade(StandinServer &server, const StandinRequest &request)
 {
+    DemoState &state = server.state();
     const QString service = request.text(u"service"_s);
     const QString tradeNo = request.text(u"tradeNo"_s);
     std::optional<PayableOrder> order;
@@ -207,6 +226,7 @@ StandinReply claimTrade(DemoState &state, const StandinRequest &request)
         order = state.payableOrders().find(request.text(u"outTradeNo"_s));
     if (!order || tradeNo.isEmpty())
         return StandinReply::failure(u"订单不存在"_s);
+    judgeLapses(server, order->orderNo);
     const qint64 amountFen =
         service == u"wechat"_s ? order->amountFen : Money::fenOf(request.text(u"totalFee"_s)).value_or(0);
     if (const std::optional<QString> refusal = PaidTrades::claim(state, order->orderNo, service, tradeNo, amountFen))
@@ -227,13 +247,13 @@ void registerPayment(StandinServer &server)
     for (const QJsonValue &row : demo)
         orders.add(orderFromData(row.toObject()));
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s, StandinServer::Accepts::JsonObject,
-                    [&state](const StandinRequest &request) { return weChatPrepayOrder(state, request); });
+                    [&server](const StandinRequest &request) { return weChatPrepayOrder(server, request); });
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s, StandinServer::Accepts::Form,
                     [&server](const StandinRequest &request) { return weChatNotice(server, request); });
     server.addRoute(u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s, StandinServer::Accepts::Form,
                     [&server](const StandinRequest &request) { return alipayNotice(server, request); });
     server.addRoute(claimTradePath, StandinServer::Accepts::JsonObject,
-                    [&state](const StandinRequest &request) { return claimTrade(state, request); });
+                    [&server](const StandinRequest &request) { return claimTrade(server, request); });
 }
 
 } // namespace Endpoints

@@ -34,6 +34,7 @@
 #include "services/washCarViewController.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
@@ -44,10 +45,12 @@
 #include "usercentre/UsercentreRegistration.h"
 #include "usercentre/userProfileViewController.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 
@@ -528,8 +531,21 @@ private:
     // order, the claim of the trade in the payment services' record, and WeChat's notice.
     void otherRunPays(const QString &orderNo)
     {
+        const QByteArray notice = otherRunClaims(orderNo);
+        QVERIFY(!notice.isEmpty());
+        const StandinRequest request = StandinRequest::fromParts(
+            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, notice);
+        QCOMPARE(screen->answer(request).body, "SUCCESS"_ba);
+        QVERIFY(screen->state().payableOrders().isPaid(orderNo));
+    }
+
+    // The first two of those: the other run's payment app took the money for `orderNo`. Its
+    // notice, signed, is returned for the test to deliver; empty when the claim was refused.
+    QByteArray otherRunClaims(const QString &orderNo)
+    {
         const std::optional<PayableOrder> order = screen->state().payableOrders().find(orderNo);
-        QVERIFY(order);
+        if (!order)
+            return {};
         const QJsonObject prepay{{u"mobileNo"_s, order->mobileNo},
                                  {u"orderNo"_s, orderNo},
                                  {u"payMoney"_s, Money::yuanText(order->amountFen)},
@@ -537,24 +553,20 @@ private:
                                  {u"goldNum"_s, order->goldNum}};
         const QString prepayId =
             postJson(prepayPath, prepay).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
-        QVERIFY(!prepayId.isEmpty());
+        if (prepayId.isEmpty())
+            return {};
         std::optional<std::optional<QString>> answer;
         PaidTradeRecord::shared().claim(
             screen->url(weChatNotice),
             {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, otherRunTrade}},
             [&answer](const std::optional<QString> &refusal) { answer = refusal; });
-        QTRY_VERIFY(answer);
-        QCOMPARE(*answer, std::nullopt);
-        const QByteArray notice =
-            PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
-                                                     {u"result_code"_s, u"SUCCESS"_s},
-                                                     {u"prepay_id"_s, prepayId},
-                                                     {u"transaction_id"_s, otherRunTrade},
-                                                     {u"total_fee"_s, QString::number(order->amountFen)}});
-        const StandinRequest request = StandinRequest::fromParts(
-            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, notice);
-        QCOMPARE(screen->answer(request).body, "SUCCESS"_ba);
-        QVERIFY(screen->state().payableOrders().isPaid(orderNo));
+        if (!QTest::qWaitFor([&answer] { return answer.has_value(); }) || *answer)
+            return {};
+        return PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
+                                                        {u"result_code"_s, u"SUCCESS"_s},
+                                                        {u"prepay_id"_s, prepayId},
+                                                        {u"transaction_id"_s, otherRunTrade},
+                                                        {u"total_fee"_s, QString::number(order->amountFen)}});
     }
 
     QJsonObject postJson(const QString &path, const QJsonObject &body) const
@@ -749,7 +761,7 @@ private slots:
     // Two runs of the app, one user, one server, one unpaid order: another run pays it before
     // this run's sheet rises (this run's order list is out of date) or while it is up. The
     // order is paid once, by the other run; this run's payment app takes nothing, and this run
-    // says why or that it did not go through, never that it paid.
+    // says why, never that it paid nor that another try would.
     void twoRunsPayOneOrder_data()
     {
         QTest::addColumn<Channel>("channel");
@@ -788,7 +800,8 @@ private slots:
                 otherRunPays(orderNo);
             answerSheet(true, at);
             QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-            QTRY_VERIFY(!screen.messages().isEmpty());
+            // The payment service says why, rather than invite a retry that cannot pay.
+            QTRY_VERIFY(screen.messages().contains(u"该订单已支付"_s));
         }
         QVERIFY(!screen.messages().contains(paidMessage()));
         QVERIFY(!onlyRootLeft());
@@ -796,6 +809,111 @@ private slots:
         QVERIFY(trade);
         QCOMPARE(trade->value(u"tradeNo"_s).toString(), otherRunTrade);
         QCOMPARE(PaidTrades::paymentsToReturn(screen->state()), QList<QJsonObject>());
+    }
+
+    // Every pay entry, both payment apps: another run pays the order while this run's sheet is
+    // up. The payment service refuses this run's payment and the screen says its reason, not
+    // its own "try again"; the order is paid once, by the other run, its coins spent once.
+    void aRefusalSaysWhyOnEveryEntry_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Channel>("channel");
+        const std::pair<Entry, const char *> entries[] = {{Entry::CarDetail, "car detail deposit"},
+                                                          {Entry::NewCarOrder, "new-car order"},
+                                                          {Entry::CarWash, "car wash"},
+                                                          {Entry::BodyRepair, "body repair"},
+                                                          {Entry::OrderRow, "order row deposit"}};
+        for (const auto &[entry, entryName] : entries) {
+            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay;
+            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat;
+        }
+    }
+
+    void aRefusalSaysWhyOnEveryEntry()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
+        this->entry = entry;
+        this->channel = channel;
+        const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
+        const qint64 coinsBefore = coinBalance();
+        QVERIFY(open());
+        QPointer<QWidget> control = payControl();
+        QVERIFY(control);
+        const QPoint at = centreIn(window(), control);
+        tapAt(window(), at);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        const QString orderNo = lastOrderNo();
+        otherRunPays(orderNo);
+        answerSheet(true, at);
+        QTRY_VERIFY(screen.messages().contains(u"该订单已支付"_s));
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        QVERIFY(!screen.messages().contains(paidMessage()));
+        QVERIFY(!onlyRootLeft());
+        QCOMPARE(PaidTrades::paidTrade(screen->state(), orderNo)->value(u"tradeNo"_s).toString(), otherRunTrade);
+        checkPaidOnce(orderNo, coinsBefore, spendsCoins);
+    }
+
+    // A run of the app ended just after its payment app took the money: the claim reached the
+    // payment services' record, the notice did not go. Meanwhile another run is told a payment
+    // is under way (by WeChat's prepay order, or Alipay's record once its sheet is paid). Once
+    // the services' resends are over the claim lapses, and the other run pays the order. When
+    // the first run starts again, its kept notice goes out, and its money is kept to return.
+    void anUnconfirmedClaimLapses_data()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::newRow("Alipay") << Channel::Alipay;
+        QTest::newRow("WeChat") << Channel::WeChat;
+    }
+
+    void anUnconfirmedClaimLapses()
+    {
+        QFETCH(Channel, channel);
+        entry = Entry::OrderRow;
+        this->channel = channel;
+        qint64 now = QDateTime::currentMSecsSinceEpoch();
+        CoinHolds::setClock([&now] { return now; });
+        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
+        QVERIFY(open());
+        UserOrderRowFacts facts;
+        QVERIFY(unpaidDepositRow(&facts) >= 0);
+        const QString orderNo = facts.orderId.isEmpty() ? facts.id : facts.orderId;
+        // The ended run's notice, which its next start sends.
+        const QByteArray endedRunNotice = otherRunClaims(orderNo);
+        QVERIFY(!endedRunNotice.isEmpty());
+        const QString underWay = u"该订单正在支付中，请稍后再试"_s;
+
+        QPointer<QWidget> control = payControl();
+        QVERIFY(control);
+        QPoint at = centreIn(window(), control);
+        tapAt(window(), at);
+        if (channel == Channel::Alipay)
+            answerSheet(true, at);
+        QTRY_VERIFY(screen.messages().contains(underWay));
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        QVERIFY(!screen->state().payableOrders().isPaid(orderNo));
+
+        now += std::chrono::milliseconds(PaidTrades::claimLifetime).count();
+        control = payControl();
+        QVERIFY(control);
+        at = centreIn(window(), control);
+        tapAt(window(), at);
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QTRY_COMPARE(paymentNotices(), 1);
+
+        const StandinRequest late = StandinRequest::fromParts(
+            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, endedRunNotice);
+        QCOMPARE(screen->answer(late).body, "SUCCESS"_ba);
+        DemoState &state = screen->state();
+        QVERIFY(state.payableOrders().isPaid(orderNo));
+        QCOMPARE(u"¥ "_s + Money::yuanText(state.payableOrders().find(orderNo)->paidFen), sheets.amounts.last());
+        QVERIFY(PaidTrades::paidTrade(state, orderNo)->value(u"tradeNo"_s).toString() != otherRunTrade);
+        const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(state);
+        QCOMPARE(toReturn.size(), 1);
+        QCOMPARE(toReturn.constFirst().value(u"tradeNo"_s).toString(), otherRunTrade);
+        QCOMPARE(toReturn.constFirst().value(u"amountFen"_s).toInteger(), state.payableOrders().find(orderNo)->paidFen);
     }
 
     // Behind a slow network the user leaves the car detail while its WeChat prepay order is on

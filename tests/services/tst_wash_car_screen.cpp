@@ -20,6 +20,8 @@
 #include "services/washServiceListCell.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/CoinHolds.h"
+#include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -231,6 +234,78 @@ private slots:
         QTRY_COMPARE(screen.nav()->viewControllers().size(), 1);
         QVERIFY(messages().contains(u"创建订单成功"_s));
         QCOMPARE(orders().size(), 1);
+    }
+
+    // The coins row offers what can be spent: an order made holds its coins, and one the shop
+    // closed gives them back. A payment the server or the payment service refuses because the
+    // order is closed says so, and the order is forgotten: the next tap makes a new one, which
+    // is paid, once, spending its coins once.
+    void anOrderClosedMeanwhileIsForgotten_data()
+    {
+        QTest::addColumn<PaymentRowIndex>("channel");
+        QTest::addColumn<QString>("unpaid");
+        QTest::addColumn<QString>("paid");
+        QTest::newRow("WeChat") << WeChatRow << u"支付未成功，请重试！"_s << u"洗车订单创建成功！"_s;
+        QTest::newRow("Alipay") << AlipayRow << u"创建订单失败，请重试"_s << u"创建订单成功"_s;
+    }
+
+    void anOrderClosedMeanwhileIsForgotten()
+    {
+        QFETCH(PaymentRowIndex, channel);
+        QFETCH(QString, unpaid);
+        QFETCH(QString, paid);
+        qint64 now = 1000000;
+        CoinHolds::setClock([&now] { return now; });
+        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
+        PaymentTestSettings::setWeChatNotifyUrl(screen->url(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s));
+        const auto restoreNotices = qScopeGuard([] { PaymentTestSettings::setWeChatNotifyUrl(QString()); });
+        const auto coinRow = [this] {
+            return wash->paymentChannelArray().at(CoinRow)->paymentChannelNameLabel()->text();
+        };
+        logIn();
+        QVERIFY(open());
+        goToPayment({fineWash});
+        tap(2, CoinRow);
+        chooseChannel(channel);
+        QCOMPARE(coinRow(), u"您还剩余 520 个虚拟币"_s);
+        const auto pay = [this](PaymentOutcome outcome) {
+            AlipayClient::shared().setScriptedOutcome(outcome);
+            WeChatClient::shared().setScriptedOutcome(outcome);
+            QTRY_VERIFY(wash->payButton()->isEnabled());
+            QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        };
+        pay(PaymentOutcome::Cancelled);
+        QTRY_VERIFY(messages().contains(unpaid));
+        QTRY_COMPARE(coinRow(), u"您还剩余 510 个虚拟币"_s);
+        QCOMPARE(orders().size(), 1);
+
+        // Left on the screen past the coin hold: the shop closes the order.
+        now += CoinHolds::holdTime().count();
+        pay(PaymentOutcome::Paid);
+        QTRY_VERIFY(messages().contains(u"订单已关闭"_s));
+        QTRY_COMPARE(coinRow(), u"您还剩余 520 个虚拟币"_s);
+        QCOMPARE(orders().size(), 1);
+        QCOMPARE(screen.nav()->topViewController(), wash.data());
+
+        pay(PaymentOutcome::Paid);
+        QTRY_COMPARE(screen.nav()->viewControllers().size(), 1);
+        QVERIFY(messages().contains(paid));
+        QCOMPARE(orders().size(), 2);
+        DemoState &state = screen->state();
+        const QList<QJsonObject> closed = state.records().rows(CoinHolds::closedKind);
+        QCOMPARE(closed.size(), 1);
+        const QString closedId = closed.constFirst().value(u"id"_s).toString();
+        QVERIFY(!state.payableOrders().isPaid(closedId));
+        static const QRegularExpression tradeNo(u"out_trade_no=\"([^\"]*)\""_s);
+        const QString paidId = channel == AlipayRow
+            ? tradeNo.match(AlipayClient::shared().receivedOrders().constLast()).captured(1)
+            : state.payableOrders().findByPrepayId(WeChatClient::shared().sentRequests().constLast().prepayId)->orderNo;
+        QVERIFY(paidId != closedId);
+        QTRY_VERIFY(state.payableOrders().isPaid(paidId));
+        QCOMPARE(state.payableOrders().find(paidId)->paidFen, 3500);
+        QTRY_COMPARE(state.members().coins(userNumber), 510);
+        QCOMPARE(state.members().heldCoins(userNumber), 0);
+        QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
     }
 
     // The app's price is not the stand-in's: the payment of an amount it did not price

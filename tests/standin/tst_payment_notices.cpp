@@ -1,6 +1,7 @@
 #include "platform/base/PaymentNoticeSigning.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -254,6 +256,70 @@ private slots:
             trade.insert(u"outTradeNo"_s, orderNo);
             QCOMPARE(ask(trade), refusal);
         }
+    }
+
+    // A claim that no notice confirms stands for the payment under way: a second payment, by
+    // either service, is refused saying so (not that none is due). Once the services' resends are
+    // over it lapses and the order can be paid again. A notice of the lapsed claim that still
+    // comes pays the order if nothing else did, or is kept to return: the money is never lost.
+    void anUnconfirmedClaimLapses_data()
+    {
+        QTest::addColumn<bool>("paidAgain");
+        QTest::newRow("the late notice alone") << false;
+        QTest::newRow("paid again before the late notice") << true;
+    }
+
+    void anUnconfirmedClaimLapses()
+    {
+        QFETCH(bool, paidAgain);
+        qint64 now = 1000000;
+        CoinHolds::setClock([&now] { return now; });
+        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
+        const QString claim = u"/payservice/claimTrade"_s;
+        const auto ask = [&](const QJsonObject &trade) {
+            const QJsonObject reply = client.post(claim, trade);
+            return reply.value(u"status"_s).toString() == u"0"_s ? QString() : reply.value(u"info"_s).toString();
+        };
+        const auto prepay = [&] {
+            return client.post(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s,
+                               {{u"mobileNo"_s, u"13800138000"_s},
+                                {u"orderNo"_s, u"WO1"_s},
+                                {u"payMoney"_s, u"25.00"_s},
+                                {u"payType"_s, 0},
+                                {u"goldNum"_s, 0}});
+        };
+        const QJsonObject alipay{{u"service"_s, u"alipay"_s},
+                                 {u"outTradeNo"_s, u"WO1"_s},
+                                 {u"totalFee"_s, u"25.00"_s},
+                                 {u"tradeNo"_s, u"A1"_s}};
+        const QJsonObject weChat{{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx1"_s}, {u"tradeNo"_s, u"W1"_s}};
+        const QString underWay = u"该订单正在支付中，请稍后再试"_s;
+        QCOMPARE(ask(alipay), QString());
+        QCOMPARE(ask(weChat), underWay);
+        QCOMPARE(prepay().value(u"info"_s).toString(), underWay);
+
+        now += std::chrono::milliseconds(PaidTrades::claimLifetime).count() - 1;
+        QCOMPARE(ask(weChat), underWay);
+        now += 1;
+        QCOMPARE(prepay().value(u"status"_s).toString(), u"0"_s);
+        if (paidAgain) {
+            QCOMPARE(ask(weChat), QString());
+            Fields paid = weChatFields;
+            paid.append({u"transaction_id"_s, u"W1"_s});
+            QCOMPARE(client.postForm(weChatPath, PaymentTestSettings::signedWeChatNotice(paid)), "SUCCESS"_ba);
+        }
+        Fields late = alipayFields;
+        late.append({u"trade_no"_s, u"A1"_s});
+        QCOMPARE(client.postForm(alipayPath, PaymentTestSettings::signedAlipayNotice(late)), "success"_ba);
+
+        DemoState &state = standin->state();
+        QVERIFY(state.payableOrders().isPaid(u"WO1"_s));
+        QCOMPARE(state.payableOrders().find(u"WO1"_s)->paidFen, 2500);
+        QCOMPARE(PaidTrades::paidTrade(state, u"WO1"_s)->value(u"tradeNo"_s).toString(), paidAgain ? u"W1"_s : u"A1"_s);
+        const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(state);
+        QCOMPARE(toReturn.size(), paidAgain ? 1 : 0);
+        if (paidAgain)
+            QCOMPARE(toReturn.constFirst().value(u"tradeNo"_s).toString(), u"A1"_s);
     }
 
     // An Alipay notice naming a seller or app must name this merchant's.

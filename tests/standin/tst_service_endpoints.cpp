@@ -1,6 +1,7 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/CoinHolds.h"
+#include "standin/endpoints/PaidTrades.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinClient.h"
 #include "tests/support/StandinFixture.h"
@@ -284,6 +285,59 @@ private slots:
         QCOMPARE(
             client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS02"_s}, 10)).value(u"status"_s).toString(),
             u"0"_s);
+    }
+
+    // A lapsed hold is judged whenever the order is asked about, not only when the member's lists
+    // or coins are read: its prepay order and a claim of its trade are refused as closed, and a
+    // payment that still comes for it is kept to return; its coins are free, and none is spent.
+    void aLapsedHoldIsJudgedWhenTheOrderIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("askedBy");
+        QTest::newRow("prepay order") << u"prepay"_s;
+        QTest::newRow("claim of a trade") << u"claim"_s;
+        QTest::newRow("payment notice") << u"notice"_s;
+    }
+
+    void aLapsedHoldIsJudgedWhenTheOrderIsAskedAbout()
+    {
+        QFETCH(QString, askedBy);
+        qint64 now = 1000000;
+        CoinHolds::setClock([&now] { return now; });
+        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
+        const QString orderId = client.post(u"createWashCarOrder"_s, washOrder(newUser, {u"WS02"_s}, 10))
+                                    .value(u"data"_s)
+                                    .toObject()
+                                    .value(u"washCarOrderId"_s)
+                                    .toString();
+        QVERIFY(!orderId.isEmpty());
+        const QString prepayId =
+            prepay(newUser, orderId, u"35.00"_s, 0, 10).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
+        QVERIFY(!prepayId.isEmpty());
+        now += CoinHolds::holdTime().count();
+
+        if (askedBy == u"prepay"_s) {
+            QCOMPARE(prepay(newUser, orderId, u"35.00"_s, 0, 10).value(u"info"_s).toString(), u"订单已关闭"_s);
+        } else if (askedBy == u"claim"_s) {
+            const QJsonObject claim =
+                client.post(u"/payservice/claimTrade"_s,
+                            {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, u"4200000001"_s}});
+            QCOMPARE(claim.value(u"info"_s).toString(), u"订单已关闭"_s);
+        } else {
+            const QByteArray notice = PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
+                                                                               {u"result_code"_s, u"SUCCESS"_s},
+                                                                               {u"prepay_id"_s, prepayId},
+                                                                               {u"transaction_id"_s, u"4200000001"_s},
+                                                                               {u"total_fee"_s, u"3500"_s}});
+            QCOMPARE(client.postForm(weChatNoticePath, notice), "SUCCESS"_ba);
+            const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(standin->state());
+            QCOMPARE(toReturn.size(), 1);
+            QCOMPARE(toReturn.constFirst().value(u"orderNo"_s).toString(), orderId);
+            QCOMPARE(toReturn.constFirst().value(u"amountFen"_s).toInteger(), 3500);
+        }
+        QVERIFY(PaidTrades::isClosed(standin->state(), orderId));
+        QVERIFY(!standin->state().payableOrders().isPaid(orderId));
+        QCOMPARE(coins(newUser), 100);
+        QCOMPARE(standin->state().members().heldCoins(newUser), 0);
     }
 
     void sprayPricesPerSeries_data()

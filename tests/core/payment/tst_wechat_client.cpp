@@ -155,7 +155,8 @@ private slots:
     }
 
     // A notice the merchant's server does not take is sent again, later each time, so a server
-    // that was down for a while still settles the order; after the last try it is given up.
+    // that was down for a while still settles the order; after the last try it waits in the data
+    // folder, and the next run of the app sends it (sendKept()): the money is never lost.
     void refusedNoticesAreSentAgain_data()
     {
         QTest::addColumn<int>("takenAtTry");
@@ -187,6 +188,48 @@ private slots:
         QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
         QCOMPARE(tries, takenAtTry > 0 ? takenAtTry : PaymentNoticeSender::attempts());
         QCOMPARE(orders.find(u"WO1"_s)->amountFen, takenAtTry > 0 ? 0 : 2500);
+        QCOMPARE(PaymentNoticeSender::shared().keptCount(), takenAtTry > 0 ? 0 : 1);
+
+        standin->setPaymentNoticeKeys({keys.alipayPublicPem, keys.weChatApiKey});
+        PaymentNoticeSender::shared().sendKept();
+        QTRY_COMPARE(PaymentNoticeSender::shared().keptCount(), 0);
+        QCOMPARE(orders.find(u"WO1"_s)->amountFen, 0);
+        QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->paidFen, 2500);
+        PaymentTestSettings::setWeChatNotifyUrl(QString());
+    }
+
+    // The notice is in the data folder before the money is taken, so an app ended while the
+    // payment services' record answers still has it sent at its next start; a trade the record
+    // refuses takes no money, and its notice goes.
+    void theNoticeIsKeptBeforeTheMoneyIsTaken_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("taken") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void theNoticeIsKeptBeforeTheMoneyIsTaken()
+    {
+        QFETCH(bool, taken);
+        PayableOrders &orders = dueOrders({{u"WO1"_s, request().prepayId}});
+        if (!taken)
+            orders.markPaid(u"WO1"_s);
+        const QString claimPath = u"/payservice/claimTrade"_s;
+        PaymentTestSettings::setWeChatNotifyUrl(standin.baseUrl() + noticePath);
+        standin->holdReplies(claimPath);
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        QVERIFY(client.sendReq(request()));
+        QTRY_COMPARE(standin->heldReplyCount(claimPath), 1);
+        QCOMPARE(PaymentNoticeSender::shared().keptCount(), 1);
+        standin->releaseReplies(claimPath);
+        QTRY_COMPARE(router.responses.size(), 1);
+        QCOMPARE(router.responses.first().errCode, taken ? 0 : -1);
+        QCOMPARE(router.responses.first().errStr, taken ? QString() : u"该订单已支付"_s);
+        QTRY_COMPARE(PaymentNoticeSender::shared().keptCount(), 0);
+        QCOMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
+        QCOMPARE(standin->requests(noticePath).size(), taken ? 1 : 0);
+        QVERIFY(orders.isPaid(u"WO1"_s));
+        QCOMPARE(orders.find(u"WO1"_s)->paidFen, 2500);
         PaymentTestSettings::setWeChatNotifyUrl(QString());
     }
 
