@@ -102,6 +102,7 @@ std::optional<QString> PaymentNoticeSender::keep(const QString &service, const Q
         QFile::remove(file);
         return std::nullopt;
     }
+    m_awaiting.insert(ticket);
     return ticket;
 }
 
@@ -123,6 +124,7 @@ std::optional<PaymentNoticeSender::Notice> PaymentNoticeSender::read(const QStri
 
 void PaymentNoticeSender::send(const QString &ticket)
 {
+    m_awaiting.remove(ticket);
     if (m_sending.contains(ticket))
         return;
     if (const std::optional<Notice> notice = read(ticket))
@@ -131,6 +133,7 @@ void PaymentNoticeSender::send(const QString &ticket)
 
 void PaymentNoticeSender::discard(const QString &ticket)
 {
+    m_awaiting.remove(ticket);
     if (!m_sending.contains(ticket))
         QFile::remove(fileOf(folder(), ticket));
 }
@@ -145,8 +148,11 @@ void PaymentNoticeSender::send(const QString &service, const QString &notifyUrl,
 void PaymentNoticeSender::sendKept()
 {
     const QStringList files = QDir(folder()).entryList({u"*.json"_s}, QDir::Files, QDir::Time | QDir::Reversed);
-    for (const QString &name : files)
-        send(name.chopped(5));
+    for (const QString &name : files) {
+        const QString ticket = name.chopped(5);
+        if (!m_awaiting.contains(ticket))
+            send(ticket);
+    }
 }
 
 int PaymentNoticeSender::keptCount() const

@@ -43,7 +43,8 @@ public:
     // keep() and send() at once.
     void send(const QString &service, const QString &notifyUrl, const Fields &fields,
               const QByteArray &acknowledgement);
-    // Sends every kept notice not on its way already: what an earlier run left undelivered.
+    // Sends every kept notice not on its way already, nor waiting for its money to be taken:
+    // what an earlier run left undelivered.
     void sendKept();
     // Notices kept in the data folder, delivered or not yet.
     int keptCount() const;
@@ -76,5 +77,6 @@ private:
     void retryLater(Notice notice);
 
     QNetworkAccessManager *m_network = nullptr;
+    QSet<QString> m_awaiting; // kept by this run, their money not yet taken
     QSet<QString> m_sending;
 };

@@ -218,8 +218,8 @@ private slots:
     }
 
     // The payment services' record of paid trades: an order is taken by one trade of its amount,
-    // which may ask again; any other trade, by either service, is refused, also once the order
-    // is paid.
+    // which may ask again; any other trade, by either service, is refused: a payment is under
+    // way, or the order is paid.
     void anOrderIsTakenByOneTrade()
     {
         const QString claim = u"/payservice/claimTrade"_s;
@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(ask(tooLittle), u"支付金额不符"_s);
         QCOMPARE(ask(weChat), QString());
         QCOMPARE(ask(weChat), QString());
-        QCOMPARE(ask(alipay), u"该订单已支付"_s);
+        QCOMPARE(ask(alipay), u"该订单正在支付中，请稍后再试"_s);
         QCOMPARE(ask({{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx9"_s}, {u"tradeNo"_s, u"W9"_s}}),
                  u"订单不存在"_s);
         // The claim pays nothing; the notice of that trade does.
