@@ -34,6 +34,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -388,6 +389,46 @@ private slots:
         QCOMPARE(spray->goldNum(), 50);
         addPhotos();
         payAndCheckTheServer(u"206.00"_s, 50);
+    }
+
+    // An order made holds its coins until it is paid or closed: once its sheet is cancelled the
+    // coin row offers only what is left, so choices changed afterwards make an order the server
+    // takes, paid at what the screen showed, its coins spent once.
+    void coinsHeldByAnUnpaidOrderAreNotOfferedAgain()
+    {
+        QVERIFY(screen->state().members().spendCoins(userNumber, 460)); // 60 left
+        logIn();
+        QVERIFY(open(langyi));
+        tapPart(VMSprayPartCode::doorKnob);
+        addPhotos();
+        chooseTypeAndStore(0);
+        tapPayment(PaymentChannelStyleGold);
+        tapPayment(PaymentChannelStyleAlipay);
+        QCOMPARE(spray->form().userGoldNumber(), 60);
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
+        QTest::mouseClick(spray->payButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(messages().contains(u"创建订单失败，请重试"_s), standinWait);
+        QTRY_COMPARE_WITH_TIMEOUT(spray->form().userGoldNumber(), 40, standinWait);
+
+        spray->pickCell()->chooseCarModel();
+        QVERIFY(chooseSeries(bmw3));
+        addPhotos();
+        QCOMPARE(paymentRow(PaymentChannelStyleGold)->deductionGoldNumber(), 40);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：88.00 元"_s);
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QTest::mouseClick(spray->payButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, standinWait);
+        QVERIFY(messages().contains(u"创建订单成功"_s));
+        QVERIFY(!messages().contains(u"虚拟币余额不足"_s));
+        QCOMPARE(orders().size(), 2);
+        static const QRegularExpression tradeNo(u"out_trade_no=\"([^\"]*)\""_s);
+        const QString orderId = tradeNo.match(AlipayClient::shared().receivedOrders().constLast()).captured(1);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->state().payableOrders().isPaid(orderId), standinWait);
+        const std::optional<PayableOrder> order = screen->state().payableOrders().find(orderId);
+        QCOMPARE(Money::yuanText(order->paidFen), u"88.00"_s);
+        QCOMPARE(order->goldNum, 40);
+        QCOMPARE(standinCoins(), 20);
+        QCOMPARE(screen->state().members().heldCoins(userNumber), 20);
     }
 
     // A cancelled payment keeps the screen; paying again pays the same order.
