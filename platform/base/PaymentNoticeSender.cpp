@@ -116,7 +116,10 @@ std::optional<PaymentNoticeSender::Notice> PaymentNoticeSender::read(const QStri
                   kept.value(u"body"_s).toString().toLatin1(), kept.value(u"acknowledgement"_s).toString().toLatin1()};
     if (!notice.url.isValid() || (notice.url.scheme() != u"http" && notice.url.scheme() != u"https")
         || notice.body.isEmpty() || notice.acknowledgement.isEmpty()) {
-        qCWarning(lcPaymentNotice).noquote() << "a kept payment notice cannot be read:" << file.fileName();
+        // Nothing can send it; an empty one is a run ended before its notice was written whole,
+        // whose money had not been taken yet.
+        qCWarning(lcPaymentNotice).noquote() << "a kept payment notice cannot be read; dropped:" << file.fileName();
+        file.remove();
         return std::nullopt;
     }
     return notice;
