@@ -392,8 +392,8 @@ private slots:
     }
 
     // An order made holds its coins until it is paid or closed: once its sheet is cancelled the
-    // coin row offers only what is left, so choices changed afterwards make an order the server
-    // takes, paid at what the screen showed, its coins spent once.
+    // coins offered are what is left, so choices changed afterwards make an order the server
+    // takes, paid at what the screen showed, without coins it no longer has.
     void coinsHeldByAnUnpaidOrderAreNotOfferedAgain()
     {
         QVERIFY(screen->state().members().spendCoins(userNumber, 460)); // 60 left
@@ -413,8 +413,9 @@ private slots:
         spray->pickCell()->chooseCarModel();
         QVERIFY(chooseSeries(bmw3));
         addPhotos();
-        QCOMPARE(paymentRow(PaymentChannelStyleGold)->deductionGoldNumber(), 40);
-        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：88.00 元"_s);
+        // 宝马3系 takes 50 coins or none: the 40 left are not offered.
+        QCOMPARE(spray->goldNum(), 0);
+        QCOMPARE(spray->totalPriceLabel()->text(), u"总价：128.00 元"_s);
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         QTest::mouseClick(spray->payButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(screen.nav()->viewControllers().size(), 1, standinWait);
@@ -425,9 +426,9 @@ private slots:
         const QString orderId = tradeNo.match(AlipayClient::shared().receivedOrders().constLast()).captured(1);
         QTRY_VERIFY_WITH_TIMEOUT(screen->state().payableOrders().isPaid(orderId), standinWait);
         const std::optional<PayableOrder> order = screen->state().payableOrders().find(orderId);
-        QCOMPARE(Money::yuanText(order->paidFen), u"88.00"_s);
-        QCOMPARE(order->goldNum, 40);
-        QCOMPARE(standinCoins(), 20);
+        QCOMPARE(Money::yuanText(order->paidFen), u"128.00"_s);
+        QCOMPARE(order->goldNum, 0);
+        QCOMPARE(standinCoins(), 60);
         QCOMPARE(screen->state().members().heldCoins(userNumber), 20);
     }
 
