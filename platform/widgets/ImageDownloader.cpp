@@ -73,8 +73,9 @@ QString diskName(const QUrl &url)
     return QString::fromLatin1(QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex());
 }
 
-// Decodes dearer than any picture among others take the allowance of a photo shown alone,
-// one at a time: the photo browser asks for its neighbours beside the photo shown.
+// Decodes dearer than any picture among others may take (a photo shown alone, the disk
+// cache's copy of a large picture) run one at a time: the photo browser asks for its
+// neighbours beside the photo shown, and four downloads may end together.
 QMutex &aloneDecodes()
 {
     static QMutex mutex;
@@ -218,6 +219,7 @@ QByteArray ImageDownloader::keptCopy(const QByteArray &bytes)
     const bool larger = natural.width() > keptSide || natural.height() > keptSide;
     if (!larger && bytes.size() <= keptBytesAsIs)
         return bytes;
+    // A photo of up to 4096 pixels a side is decoded whole on its way: as dear as one shown alone.
     const QSize box(keptSide, keptSide);
     const QImage image = decodeWithin(
                              bytes,
@@ -226,7 +228,7 @@ QByteArray ImageDownloader::keptCopy(const QByteArray &bytes)
                                      ? size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1))
                                      : size;
                              },
-                             maxDecodeBytes, maxDecodeBytes)
+                             maxAloneDecodeBytes, maxDecodeBytes)
                              .image;
     if (image.isNull())
         return bytes;

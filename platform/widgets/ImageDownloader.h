@@ -85,7 +85,8 @@ public:
     static constexpr qint64 maxDecodeBytes = 12'000'000 * 4;
     // Alone full screen: a progressive JPEG as large as the app's own uploads (4032 pixels a
     // side, colours at half resolution: 49 MB of coefficients and a 16 MB image), or of
-    // 4032 x 3024 with colours at full resolution (73 MB and 12 MB).
+    // 4032 x 3024 with colours at full resolution (73 MB and 12 MB). The copy the disk cache
+    // keeps of a large picture may cost as much to make, one at a time too.
     static constexpr qint64 maxAloneDecodeBytes = 2 * maxDecodeBytes;
     // As phone apps bound theirs.
     static constexpr qint64 defaultDiskBudget = 100 * 1024 * 1024;

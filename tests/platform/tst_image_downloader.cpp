@@ -147,8 +147,10 @@ private:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(png.size())
-                      + "\r\n\r\n" + png);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
+                      + QByteArray::number(png.size()) + "\r\n\r\n" + png);
+        // A request a connection: what the host counts is what the client asked.
+        socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
@@ -357,6 +359,8 @@ private slots:
         PictureHost slow(true);
         PictureHost healthy(false);
         ImageDownloader &images = ImageDownloader::shared();
+        // The slow host holds its downloads for as long as the test asks, not a time-out.
+        images.setTransferTimeout(600000);
         QObject context;
         int slowDone = 0;
         int healthyDone = 0;

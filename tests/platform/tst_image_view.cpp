@@ -34,8 +34,10 @@ QByteArray noisyJpeg(const QSize &size)
     QRandomGenerator random(45);
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb(x & 0xFF, y & 0xFF, int(random.bounded(256)));
+        for (int x = 0; x < size.width(); ++x) {
+            const int noise = int(random.bounded(48));
+            line[x] = qRgb((x / 16 + noise) & 0xFF, (y / 16 + noise) & 0xFF, ((x + y) / 32 + noise) & 0xFF);
+        }
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -319,7 +321,8 @@ private slots:
         QTRY_COMPARE(done, QList<bool>{true});
         const QFileInfoList files = cacheFiles();
         QCOMPARE(files.size(), 1);
-        QVERIFY2(files.first().size() < photo.size() / 2, qPrintable(u"%1 bytes kept"_s.arg(files.first().size())));
+        QVERIFY2(files.first().size() < photo.size() / 2,
+                 qPrintable(u"%1 of %2 bytes kept"_s.arg(files.first().size()).arg(photo.size())));
         QCOMPARE(QImageReader(files.first().filePath()).size(), QSize(2048, 1536));
 
         ImageDownloader::shared().clearMemory();
