@@ -1,9 +1,10 @@
 // A car list whose rows each show a different large JPEG (15 MB by default), served from a
 // host on this machine, in a thread of its own, as fast as the loopback carries them: the
 // longest the main thread does not turn its event loop while the pictures download, decode
-// and show (once the rows are made and painted), and the resident memory over the list shown without pictures, at its
-// peak and once every picture is shown. Goals: no stall over one frame (16.7 ms, on a quiet machine) and no more than
-// +64 MB after.
+// and show (once the rows are made and painted), the resident memory over the list shown
+// without pictures, at its peak and once every picture is shown, and what the disk cache
+// keeps of them. Goals: no stall over one frame (16.7 ms, on a quiet machine), no more than
+// +64 MB after, and the disk cache within its bound.
 //
 //     bench_car_list_pictures [--pictures N] [--size WxH] [--tiny]
 //
@@ -19,6 +20,7 @@
 
 #include <QAtomicInt>
 #include <QBuffer>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -225,6 +227,12 @@ int main(int argc, char *argv[])
     out << "resident: " << QString::number(before, 'f', 0) << " MB with the list shown, peak +"
         << QString::number(peak - before, 'f', 0) << " MB, after +" << QString::number(after - before, 'f', 0)
         << " MB\n";
+    qint64 onDisk = 0;
+    const QFileInfoList kept = QDir(ImageDownloader::shared().cacheDirectory()).entryInfoList(QDir::Files);
+    for (const QFileInfo &file : kept)
+        onDisk += file.size();
+    out << "disk cache: " << kept.size() << " files, " << QString::number(onDisk / 1048576.0, 'f', 1) << " MB (bound "
+        << ImageDownloader::shared().diskBudget() / 1048576 << " MB)\n";
     out.flush();
 
     delete screen;

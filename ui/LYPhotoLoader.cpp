@@ -21,9 +21,11 @@ QImage LYPhotoLoader::cachedImage(const QString &url)
 
 void LYPhotoLoader::load(const QString &url, QObject *context, Progress progress, Completion done)
 {
+    // One photo at a time, full screen: it may cost more to decode than a cell's.
     ImageDownloader::shared().downloadImage(
         QUrl(url), context, std::move(progress),
-        [done = std::move(done)](const QImage &image, const QString &) { done(image); });
+        [done = std::move(done)](const QImage &image, const QString &) { done(image); }, {},
+        ImageDownloader::Showing::AloneFullScreen);
 }
 
 LYPhotoLoader *LYPhotoLoader::shared()

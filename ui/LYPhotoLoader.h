@@ -21,7 +21,8 @@ public:
     // The image already at hand for `url` in memory, else a null image; one on disk comes
     // through load(), decoded on a worker.
     virtual QImage cachedImage(const QString &url);
-    // Downloads `url`, trying again URLs that failed before. Progress and completion
+    // Downloads `url`, trying again URLs that failed before (not a picture refused for its
+    // cost, which would be refused again), decoded as the one photo shown. Progress and completion
     // (a null image on failure) run on the main thread, never after `context` is gone.
     virtual void load(const QString &url, QObject *context, Progress progress, Completion done);
 

@@ -3,14 +3,16 @@
 #include "platform/base/ApplicationTeardown.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/ImageDecodeBounds.h"
+#include "platform/base/ImageDiskCache.h"
 #include "platform/base/Paths.h"
 #include "platform/widgets/ImageTransfers.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QMutex>
 #include <QThread>
 
 namespace {
@@ -55,11 +57,96 @@ QString cacheKey(const QUrl &url, const QSize &shownSize)
     return address + QStringLiteral("@%1x%2").arg(shownSize.width()).arg(shownSize.height());
 }
 
+// One download: the same picture for the same place, within the same allowance.
+QString downloadKey(const QString &memoryKey, ImageDownloader::Showing showing)
+{
+    return showing == ImageDownloader::Showing::AloneFullScreen ? memoryKey + QStringLiteral("#alone") : memoryKey;
+}
+
+QString refusal(const QUrl &url)
+{
+    return QStringLiteral("refused for its cost: %1").arg(url.toString());
+}
+
+QString diskName(const QUrl &url)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex());
+}
+
+// Decodes dearer than any picture among others may take (a photo shown alone, the disk
+// cache's copy of a large picture) run one at a time: the photo browser asks for its
+// neighbours beside the photo shown, and four downloads may end together.
+QMutex &aloneDecodes()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Bytes a picture within keptSide may take on disk as it came: a photo that size, and some.
+constexpr qint64 keptBytesAsIs = 2 * 1024 * 1024;
+constexpr int keptJpegQuality = 90;
+
+struct Decoded
+{
+    QImage image;
+    bool refused = false;
+};
+
+// `bytes` decoded at the size `targetFor` gives for its natural size, within `maxCost`.
+Decoded decodeWithin(const QByteArray &bytes, const std::function<QSize(const QSize &)> &targetFor, qint64 maxCost,
+                     qint64 aloneAbove)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    if (!isDecodedFormat(format))
+        return {};
+    // Judged from the header before anything is decoded: a few bytes can claim a picture
+    // of gigabytes, and a GIF is drawn on a screen larger than its frame says.
+    const QSize natural = reader.size();
+    const QSize canvas = ImageDecodeBounds::canvasSize(format, bytes.left(16), natural);
+    if (!canvas.isValid())
+        return {};
+    const QSize target = targetFor(natural);
+    QBuffer whole;
+    whole.setData(bytes);
+    whole.open(QIODevice::ReadOnly);
+    const qint64 cost = ImageDecodeBounds::decodeBytes(format, &whole, canvas, target);
+    if (cost < 0)
+        return {};
+    if (cost > maxCost)
+        return {{}, true};
+    if (format == "jpeg") {
+        whole.seek(0);
+        if (!ImageDecodeBounds::jpegIsComplete(&whole))
+            return {};
+    }
+    if (target != natural)
+        reader.setScaledSize(target);
+    QImage image;
+    if (cost > aloneAbove) {
+        const QMutexLocker alone(&aloneDecodes());
+        image = reader.read();
+    } else {
+        image = reader.read();
+    }
+    // 16 bits a channel show no better on a phone's screen than 8, at half the memory.
+    if (image.depth() > 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // Whatever a lying header made the decoder do, what is kept is no larger than it is shown.
+    if (image.width() > target.width() || image.height() > target.height())
+        return {image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation)};
+    return {image};
+}
+
 } // namespace
 
 ImageDownloader::ImageDownloader(QObject *parent)
     : QObject(parent)
     , m_transfersThread(new QThread(this))
+    , m_disk(std::make_shared<ImageDiskCache>(QString(), defaultDiskBudget))
 {
     m_memory.setMaxCost(memoryBudgetBytes);
     // The transfers' callbacks run on their thread; this object outlives that thread.
@@ -67,8 +154,9 @@ ImageDownloader::ImageDownloader(QObject *parent)
         [this](const QString &key, qint64 received, qint64 total) {
             QMetaObject::invokeMethod(this, [this, key, received, total] { progressed(key, received, total); });
         },
-        [this](const QString &key, const QImage &image, const QString &error) {
-            QMetaObject::invokeMethod(this, [this, key, image, error] { downloaded(key, image, error); });
+        [this](const QString &key, const QImage &image, const QString &error, bool refused) {
+            QMetaObject::invokeMethod(this,
+                                      [this, key, image, error, refused] { downloaded(key, image, error, refused); });
         });
     m_transfers->moveToThread(m_transfersThread);
     m_transfersThread->setObjectName(QStringLiteral("image transfers"));
@@ -111,43 +199,48 @@ QSize ImageDownloader::largestDecodedSize(const QSize &shownSize)
     return isSized(shownSize) ? shownSize * maxStretch : QSize(wholeScreenPixels, wholeScreenPixels);
 }
 
-QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &shownSize)
+QImage ImageDownloader::decode(const QByteArray &bytes, const QSize &shownSize, Showing showing, bool *refused)
+{
+    const qint64 maxCost = showing == Showing::AloneFullScreen ? maxAloneDecodeBytes : maxDecodeBytes;
+    const Decoded decoded = decodeWithin(
+        bytes, [&shownSize](const QSize &natural) { return sizeToDecode(natural, shownSize); }, maxCost,
+        maxDecodeBytes);
+    if (refused)
+        *refused = decoded.refused;
+    return decoded.image;
+}
+
+QByteArray ImageDownloader::keptCopy(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    if (!isDecodedFormat(format))
-        return {};
-    // Judged from the header before anything is decoded: a few bytes can claim a picture
-    // of gigabytes, and a GIF is drawn on a screen larger than its frame says.
-    const QSize natural = reader.size();
-    const QSize canvas = ImageDecodeBounds::canvasSize(format, bytes.left(16), natural);
-    if (!canvas.isValid())
-        return {};
-    const QSize target = sizeToDecode(natural, shownSize);
-    QBuffer whole;
-    whole.setData(bytes);
-    whole.open(QIODevice::ReadOnly);
-    const qint64 cost = ImageDecodeBounds::decodeBytes(format, &whole, canvas, target);
-    if (cost < 0 || cost > maxDecodeBytes)
-        return {};
-    if (format == "jpeg") {
-        whole.seek(0);
-        if (!ImageDecodeBounds::jpegIsComplete(&whole))
-            return {};
-    }
-    if (target != natural)
-        reader.setScaledSize(target);
-    QImage image = reader.read();
-    // 16 bits a channel show no better on a phone's screen than 8, at half the memory.
-    if (image.depth() > 32)
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    // Whatever a lying header made the decoder do, what is kept is no larger than it is shown.
-    if (image.width() > target.width() || image.height() > target.height())
-        return image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    const QSize natural = QImageReader(&buffer).size();
+    const bool larger = natural.width() > keptSide || natural.height() > keptSide;
+    if (!larger && bytes.size() <= keptBytesAsIs)
+        return bytes;
+    // A photo of up to 4096 pixels a side is decoded whole on its way: as dear as one shown alone.
+    const QSize box(keptSide, keptSide);
+    const QImage image = decodeWithin(
+                             bytes,
+                             [&box](const QSize &size) {
+                                 return size.width() > box.width() || size.height() > box.height()
+                                     ? size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1))
+                                     : size;
+                             },
+                             maxAloneDecodeBytes, maxDecodeBytes)
+                             .image;
+    if (image.isNull())
+        return bytes;
+    QByteArray copy;
+    QBuffer out(&copy);
+    out.open(QIODevice::WriteOnly);
+    QImageWriter writer(&out, image.hasAlphaChannel() ? "png" : "jpeg");
+    writer.setQuality(keptJpegQuality);
+    writer.setOptimizedWrite(true);
+    if (!writer.write(image) || copy.size() >= bytes.size())
+        return bytes;
+    return copy;
 }
 
 QString ImageDownloader::cacheDirectory() const
@@ -156,10 +249,20 @@ QString ImageDownloader::cacheDirectory() const
                                       : m_cacheDirectory;
 }
 
-QString ImageDownloader::diskPath(const QUrl &url) const
+std::shared_ptr<ImageDiskCache> ImageDownloader::diskCache() const
 {
-    const QByteArray key = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex();
-    return QDir(cacheDirectory()).filePath(QString::fromLatin1(key));
+    m_disk->setDirectory(cacheDirectory());
+    return m_disk;
+}
+
+qint64 ImageDownloader::diskBudget() const
+{
+    return m_disk->budget();
+}
+
+void ImageDownloader::setDiskBudget(qint64 bytes)
+{
+    m_disk->setBudget(bytes);
 }
 
 void ImageDownloader::remember(const QString &key, const QImage &image)
@@ -183,14 +286,9 @@ void ImageDownloader::cachedImage(const QUrl &url, QObject *context, Completion 
         return;
     }
     // A file of the disk cache takes longer than a frame to decode: never on this thread.
-    const QString path = diskPath(url);
     QPointer<QObject> asker(context);
     Dispatch::background<QImage>(
-        this,
-        [path] {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? decode(file.readAll(), {}) : QImage();
-        },
+        this, [disk = diskCache(), name = diskName(url)] { return decode(disk->read(name), {}); },
         [this, key, asker, completion](const QImage &image) {
             if (!image.isNull())
                 remember(key, image);
@@ -206,11 +304,11 @@ void ImageDownloader::clearMemory()
 
 void ImageDownloader::clearDisk()
 {
-    QDir(cacheDirectory()).removeRecursively();
+    diskCache()->clear();
 }
 
 void ImageDownloader::downloadImage(const QUrl &url, QObject *context, Progress progress, Completion completion,
-                                    const QSize &shownSize)
+                                    const QSize &shownSize, Showing showing)
 {
     if (!context)
         return;
@@ -225,38 +323,46 @@ void ImageDownloader::downloadImage(const QUrl &url, QObject *context, Progress 
         deliver({}, QStringLiteral("unsupported address: %1").arg(url.toString()));
         return;
     }
-    const QString key = cacheKey(url, shownSize);
-    if (const QImage *cached = m_memory.object(key)) {
+    const QString memoryKey = cacheKey(url, shownSize);
+    if (const QImage *cached = m_memory.object(memoryKey)) {
         deliver(*cached, {});
         return;
     }
+    const QString key = downloadKey(memoryKey, showing);
+    if (m_refused.contains(key)) {
+        deliver({}, refusal(url));
+        return;
+    }
     const bool running = m_waiting.contains(key);
-    m_waiting[key].append({context, std::move(progress), std::move(deliver)});
+    Pending &pending = m_waiting[key];
+    pending.memoryKey = memoryKey;
+    pending.waiters.append({context, std::move(progress), std::move(deliver)});
     if (!running)
-        fetch(key, url, shownSize);
+        fetch(key, url, shownSize, showing);
 }
 
-void ImageDownloader::fetch(const QString &key, const QUrl &url, const QSize &shownSize)
+void ImageDownloader::fetch(const QString &key, const QUrl &url, const QSize &shownSize, Showing showing)
 {
-    const QString path = diskPath(url);
-    Dispatch::background<QImage>(
+    std::shared_ptr<ImageDiskCache> disk = diskCache();
+    Dispatch::background<Decoded>(
         this,
-        [path, shownSize] {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? decode(file.readAll(), shownSize) : QImage();
+        [disk, name = diskName(url), shownSize, showing] {
+            Decoded decoded;
+            decoded.image = decode(disk->read(name), shownSize, showing, &decoded.refused);
+            return decoded;
         },
-        [this, key, url, shownSize](const QImage &image) {
-            if (!image.isNull()) {
-                remember(key, image);
-                answer(key, image, {});
+        [this, key, url, shownSize, showing, disk](const Decoded &decoded) {
+            if (!decoded.image.isNull() || decoded.refused) {
+                downloaded(key, decoded.image, decoded.refused ? refusal(url) : QString(), decoded.refused);
                 return;
             }
             ImageTransfers::Job job;
             job.key = key;
             job.url = url;
             job.shownSize = shownSize;
-            job.cacheDirectory = cacheDirectory();
-            job.cachePath = diskPath(url);
+            job.showing = showing;
+            job.disk = disk;
+            job.diskName = diskName(url);
             job.transferTimeout = m_transferTimeout;
             job.deadline = m_deadline;
             job.maxReplyBytes = m_maxReplyBytes;
@@ -266,22 +372,24 @@ void ImageDownloader::fetch(const QString &key, const QUrl &url, const QSize &sh
 
 void ImageDownloader::progressed(const QString &key, qint64 received, qint64 total)
 {
-    for (const Waiter &waiter : m_waiting.value(key)) {
+    for (const Waiter &waiter : m_waiting.value(key).waiters) {
         if (waiter.context && waiter.progress)
             waiter.progress(received, total);
     }
 }
 
-void ImageDownloader::downloaded(const QString &key, const QImage &image, const QString &error)
+void ImageDownloader::downloaded(const QString &key, const QImage &image, const QString &error, bool refused)
 {
     if (!image.isNull())
-        remember(key, image);
+        remember(m_waiting.value(key).memoryKey, image);
+    if (refused)
+        m_refused.insert(key);
     answer(key, image, error);
 }
 
 void ImageDownloader::answer(const QString &key, const QImage &image, const QString &error)
 {
-    const QList<Waiter> waiters = m_waiting.take(key);
+    const QList<Waiter> waiters = m_waiting.take(key).waiters;
     for (const Waiter &waiter : waiters) {
         if (waiter.context && waiter.completion)
             waiter.completion(image, error);

@@ -1,19 +1,15 @@
 #include "platform/widgets/ImageTransfers.h"
 
+#include "platform/base/ImageDiskCache.h"
 #include "platform/base/ReplyLimits.h"
-#include "platform/widgets/ImageDownloader.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <cstdio>
-#include <memory>
+#include <algorithm>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -24,16 +20,10 @@ namespace {
 // Progress goes to the main thread no more often than a screen could show it.
 constexpr qint64 progressInterval = 50;
 
-// Written to a file of its own and renamed into place: a reader never sees half a
-// file, and nothing waits for the disk to confirm the write (the file is only a cache).
-void writeCacheFile(const QString &directory, const QString &path, const QByteArray &bytes)
+// A host is its scheme, name and port: what one server answers.
+QString hostOf(const QUrl &url)
 {
-    QDir().mkpath(directory);
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(bytes) != bytes.size())
-        return;
-    file.close();
-    std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData());
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
 // Replies and decodes leave freed blocks of megabytes behind in the allocator's arenas,
@@ -55,7 +45,7 @@ ImageTransfers::ImageTransfers(Progress progress, Done done)
 
 void ImageTransfers::start(const Job &job)
 {
-    m_queued.enqueue(job);
+    m_queued.append(job);
     startNext();
 }
 
@@ -67,26 +57,39 @@ void ImageTransfers::startNext()
         // own network included: none is followed, and the download fails on its status.
         m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
-    while (m_running < maxRunning && !m_queued.isEmpty()) {
-        const Job job = m_queued.dequeue();
-        ++m_running;
-        QNetworkRequest request(job.url);
-        request.setTransferTimeout(job.transferTimeout);
-        // A refused reply must close its connection, so that the host stops sending: an HTTP/2
-        // stream would only be reset, its connection kept open for others.
-        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-        QNetworkReply *reply = m_network->get(request);
-        ReplyLimits::apply(reply, job.maxReplyBytes, job.deadline);
-        auto sinceLast = std::make_shared<QElapsedTimer>();
-        connect(reply, &QNetworkReply::downloadProgress, this,
-                [this, key = job.key, sinceLast](qint64 received, qint64 total) {
-                    if (sinceLast->isValid() && !sinceLast->hasExpired(progressInterval) && received != total)
-                        return;
-                    sinceLast->start();
-                    m_progress(key, received, total);
-                });
-        connect(reply, &QNetworkReply::finished, this, [this, reply, job] { finished(reply, job); });
+    while (m_running < maxRunning) {
+        const auto next = std::find_if(m_queued.cbegin(), m_queued.cend(), [this](const Job &job) {
+            return m_runningPerHost.value(hostOf(job.url)) < maxRunningPerHost;
+        });
+        if (next == m_queued.cend())
+            return;
+        const Job job = *next;
+        m_queued.erase(next);
+        run(job);
     }
+}
+
+void ImageTransfers::run(const Job &job)
+{
+    ++m_running;
+    ++m_runningPerHost[hostOf(job.url)];
+    // Qt's transfer time-out: no byte received for that long ends the reply.
+    QNetworkRequest request(job.url);
+    request.setTransferTimeout(job.transferTimeout);
+    // A refused reply must close its connection, so that the host stops sending: an HTTP/2
+    // stream would only be reset, its connection kept open for others.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    QNetworkReply *reply = m_network->get(request);
+    ReplyLimits::apply(reply, job.maxReplyBytes, job.deadline);
+    auto sinceLast = std::make_shared<QElapsedTimer>();
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [this, key = job.key, sinceLast](qint64 received, qint64 total) {
+                if (sinceLast->isValid() && !sinceLast->hasExpired(progressInterval) && received != total)
+                    return;
+                sinceLast->start();
+                m_progress(key, received, total);
+            });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, job] { finished(reply, job); });
 }
 
 void ImageTransfers::finished(QNetworkReply *reply, const Job &job)
@@ -103,6 +106,10 @@ void ImageTransfers::finished(QNetworkReply *reply, const Job &job)
     case ReplyLimits::Breach::None:
         break;
     }
+    if (reply->error() == QNetworkReply::OperationCanceledError) {
+        settle(job, {}, QStringLiteral("nothing received for %1 ms: %2").arg(job.transferTimeout).arg(address));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         settle(job, {}, reply->errorString());
         return;
@@ -118,24 +125,37 @@ void ImageTransfers::finished(QNetworkReply *reply, const Job &job)
 void ImageTransfers::decode(const Job &job, const QByteArray &bytes)
 {
     // Decoded on the pool, so that this thread goes on receiving the other downloads.
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, job] {
-        const QImage image = watcher->result();
+    struct Decoded
+    {
+        QImage image;
+        bool refused = false;
+    };
+    auto *watcher = new QFutureWatcher<Decoded>(this);
+    connect(watcher, &QFutureWatcher<Decoded>::finished, this, [this, watcher, job] {
+        const Decoded decoded = watcher->result();
         watcher->deleteLater();
-        settle(job, image, image.isNull() ? QStringLiteral("not an image: %1").arg(job.url.toString()) : QString());
+        const QString address = job.url.toString();
+        const QString error = decoded.refused ? QStringLiteral("refused for its cost: %1").arg(address)
+            : decoded.image.isNull()          ? QStringLiteral("not an image: %1").arg(address)
+                                              : QString();
+        settle(job, decoded.image, error, decoded.refused);
     });
     watcher->setFuture(QtConcurrent::run([bytes, job] {
-        QImage image = ImageDownloader::decode(bytes, job.shownSize);
-        if (!image.isNull())
-            writeCacheFile(job.cacheDirectory, job.cachePath, bytes);
-        return image;
+        Decoded decoded;
+        decoded.image = ImageDownloader::decode(bytes, job.shownSize, job.showing, &decoded.refused);
+        if (!decoded.image.isNull())
+            job.disk->write(job.diskName, ImageDownloader::keptCopy(bytes));
+        return decoded;
     }));
 }
 
-void ImageTransfers::settle(const Job &job, const QImage &image, const QString &error)
+void ImageTransfers::settle(const Job &job, const QImage &image, const QString &error, bool refused)
 {
     --m_running;
-    m_done(job.key, image, error);
+    const QString host = hostOf(job.url);
+    if (--m_runningPerHost[host] <= 0)
+        m_runningPerHost.remove(host);
+    m_done(job.key, image, error, refused);
     startNext();
     if (m_running == 0)
         giveMemoryBack();

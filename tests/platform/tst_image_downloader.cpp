@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,7 +19,7 @@ namespace {
 class HostileHost : public QObject
 {
 public:
-    enum class Behaviour { HugeDeclared, HugeStreamed, Trickling, RedirectElsewhere };
+    enum class Behaviour { HugeDeclared, HugeStreamed, Trickling, RedirectElsewhere, Silent, SilentAfterHeaders };
 
     HostileHost(Behaviour behaviour, quint16 elsewherePort)
         : m_behaviour(behaviour)
@@ -29,7 +30,10 @@ public:
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 socket->setParent(this);
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-                connect(socket, &QTcpSocket::disconnected, this, [this] { m_hungUp = true; });
+                connect(socket, &QTcpSocket::disconnected, this, [this] {
+                    m_hungUp = true;
+                    ++m_hangUps;
+                });
             }
         });
     }
@@ -37,6 +41,8 @@ public:
     quint16 port() const { return m_server.serverPort(); }
     // Whether the client has closed the connection (the host never does).
     bool hungUp() const { return m_hungUp; }
+    int hangUps() const { return m_hangUps; }
+    int requests() const { return m_requests; }
 
 private:
     static void send(QTcpSocket *socket, const QByteArray &bytes) { socket->write(bytes); }
@@ -47,6 +53,7 @@ private:
         if (socket->property("answered").toBool())
             return;
         socket->setProperty("answered", true);
+        ++m_requests;
         const QByteArray gifHead("GIF89a\x04\x00\x04\x00\x00\x00\x00", 13);
         switch (m_behaviour) {
         case Behaviour::HugeDeclared:
@@ -78,6 +85,11 @@ private:
                      .arg(m_elsewherePort)
                      .toLatin1());
             break;
+        case Behaviour::Silent:
+            break;
+        case Behaviour::SilentAfterHeaders:
+            send(socket, "HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nContent-Length: 1000\r\n\r\n" + gifHead);
+            break;
         }
     }
 
@@ -85,6 +97,66 @@ private:
     Behaviour m_behaviour;
     quint16 m_elsewherePort;
     bool m_hungUp = false;
+    int m_hangUps = 0;
+    int m_requests = 0;
+};
+
+// Answers every address with a small PNG, or, while held, holds every request it gets.
+class PictureHost : public QObject
+{
+public:
+    explicit PictureHost(bool held)
+        : m_held(held)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    if (socket->property("asked").toBool())
+                        return;
+                    socket->setProperty("asked", true);
+                    ++m_requests;
+                    if (m_held)
+                        m_waiting.append(socket);
+                    else
+                        answer(socket);
+                });
+            }
+        });
+    }
+
+    QUrl url(int n) const { return QUrl(u"http://127.0.0.1:%1/%2.png"_s.arg(m_server.serverPort()).arg(n)); }
+    int requests() const { return m_requests; }
+    void release()
+    {
+        m_held = false;
+        for (const QPointer<QTcpSocket> &socket : std::exchange(m_waiting, {})) {
+            if (socket)
+                answer(socket);
+        }
+    }
+
+private:
+    static void answer(QTcpSocket *socket)
+    {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: "
+                      + QByteArray::number(png.size()) + "\r\n\r\n" + png);
+        // A request a connection: what the host counts is what the client asked.
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    bool m_held;
+    int m_requests = 0;
+    QList<QPointer<QTcpSocket>> m_waiting;
 };
 
 QByteArray encoded(const QImage &image, const char *format)
@@ -207,9 +279,24 @@ QByteArray progressiveJpeg(const QSize &size)
     return bytes;
 }
 
+// `jpeg` with its frame header claiming `claimed`: refused before any of it is decoded.
+QByteArray claimingSize(QByteArray jpeg, const QSize &claimed)
+{
+    const qsizetype frame = jpeg.indexOf("\xFF\xC2");
+    if (frame < 0)
+        return {};
+    jpeg[frame + 5] = char(claimed.height() >> 8);
+    jpeg[frame + 6] = char(claimed.height() & 0xFF);
+    jpeg[frame + 7] = char(claimed.width() >> 8);
+    jpeg[frame + 8] = char(claimed.width() & 0xFF);
+    return jpeg;
+}
+
 } // namespace
 
 using Behaviour = HostileHost::Behaviour;
+using Showing = ImageDownloader::Showing;
+Q_DECLARE_METATYPE(ImageDownloader::Showing)
 Q_DECLARE_METATYPE(HostileHost::Behaviour)
 Q_DECLARE_METATYPE(FloodingHost::Framing)
 
@@ -231,6 +318,70 @@ private slots:
         ImageDownloader &images = ImageDownloader::shared();
         images.setDeadline(ImageDownloader::defaultDeadline);
         images.setMaxReplyBytes(ImageDownloader::defaultMaxReplyBytes);
+        images.setTransferTimeout(ImageDownloader::defaultTransferTimeout);
+    }
+
+    // A host that answers nothing holds a download only until its transfer time-out, and
+    // the place is then free: more downloads than the places ever held all end.
+    void aStalledTransferEndsAndFreesItsPlace_data()
+    {
+        QTest::addColumn<Behaviour>("behaviour");
+        QTest::newRow("no answer at all") << Behaviour::Silent;
+        QTest::newRow("silent after its headers") << Behaviour::SilentAfterHeaders;
+    }
+
+    void aStalledTransferEndsAndFreesItsPlace()
+    {
+        QFETCH(Behaviour, behaviour);
+        HostileHost host(behaviour, 0);
+        ImageDownloader &images = ImageDownloader::shared();
+        images.setTransferTimeout(200);
+        QObject context;
+        QStringList errors;
+        constexpr int pictures = 6;
+        for (int i = 0; i < pictures; ++i) {
+            images.downloadImage(QUrl(u"http://127.0.0.1:%1/banner-%2.gif"_s.arg(host.port()).arg(i)), &context, {},
+                                 [&](const QImage &image, const QString &reason) {
+                                     QVERIFY(image.isNull());
+                                     errors.append(reason);
+                                 });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), pictures, 20000);
+        for (const QString &error : std::as_const(errors))
+            QVERIFY2(error.startsWith(u"nothing received for 200 ms"_s), qPrintable(error));
+        QCOMPARE(host.requests(), pictures);
+        QTRY_COMPARE_WITH_TIMEOUT(host.hangUps(), pictures, 20000);
+    }
+
+    // However long a host holds its downloads, another host's pictures do not wait for them.
+    void aSlowHostLeavesAPlaceForAnother()
+    {
+        PictureHost slow(true);
+        PictureHost healthy(false);
+        ImageDownloader &images = ImageDownloader::shared();
+        // The slow host holds its downloads for as long as the test asks, not a time-out.
+        images.setTransferTimeout(600000);
+        QObject context;
+        int slowDone = 0;
+        int healthyDone = 0;
+        for (int i = 0; i < 5; ++i) {
+            images.downloadImage(slow.url(i), &context, {}, [&](const QImage &image, const QString &reason) {
+                QVERIFY2(!image.isNull(), qPrintable(reason));
+                ++slowDone;
+            });
+        }
+        for (int i = 0; i < 3; ++i) {
+            images.downloadImage(healthy.url(i), &context, {}, [&](const QImage &image, const QString &reason) {
+                QVERIFY2(!image.isNull(), qPrintable(reason));
+                ++healthyDone;
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(healthyDone, 3, 20000);
+        QCOMPARE(slowDone, 0);
+        QCOMPARE(slow.requests(), 3);
+        slow.release();
+        QTRY_COMPARE_WITH_TIMEOUT(slowDone, 5, 20000);
+        QCOMPARE(slow.requests(), 5);
     }
 
     void aHostileHostGetsNoImageAndNoMore_data()
@@ -343,6 +494,32 @@ private slots:
         QImage deep(QSize(20, 10), QImage::Format_RGBA64);
         deep.fill(Qt::darkCyan);
         QTest::newRow("16-bit PNG") << encoded(deep, "PNG") << QSize(100, 100) << QSize(20, 10);
+    }
+
+    // A photo shown alone, full screen, may cost more: a progressive JPEG as large as the
+    // app's own uploads shows there, not among others; one larger still shows nowhere.
+    void aPhotoShownAloneMayCostMore_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Showing>("showing");
+        QTest::addColumn<QSize>("decoded");
+        const QByteArray upload = progressiveJpeg(QSize(4032, 4032));
+        QTest::newRow("4032 x 4032 progressive, alone") << upload << Showing::AloneFullScreen << QSize(1334, 1334);
+        QTest::newRow("4032 x 4032 progressive, among others") << upload << Showing::AmongOthers << QSize();
+        QTest::newRow("8000 x 6000 progressive, alone")
+            << claimingSize(progressiveJpeg(QSize(64, 48)), QSize(8000, 6000)) << Showing::AloneFullScreen << QSize();
+    }
+
+    void aPhotoShownAloneMayCostMore()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Showing, showing);
+        QFETCH(QSize, decoded);
+        QVERIFY(!bytes.isEmpty());
+        bool refused = false;
+        const QImage image = ImageDownloader::decode(bytes, {}, showing, &refused);
+        QCOMPARE(image.size(), decoded.isValid() ? decoded : QSize(0, 0));
+        QCOMPARE(refused, !decoded.isValid());
     }
 
     void decodedWithinTheShownSize()

@@ -4,8 +4,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +25,35 @@ QByteArray png(const QColor &color, const QSize &size = QSize(4, 3))
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// A photo with a camera's noise, so that its JPEG is as large as a photo's.
+QByteArray noisyJpeg(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(45);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int noise = int(random.bounded(48));
+            line[x] = qRgb((x / 16 + noise) & 0xFF, (y / 16 + noise) & 0xFF, ((x + y) / 32 + noise) & 0xFF);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 92);
+    return bytes;
+}
+
+QColor tileColor(int n)
+{
+    return QColor::fromHsv((n * 47) % 360, 200, 200);
+}
+
+QFileInfoList cacheFiles()
+{
+    return QDir(ImageDownloader::shared().cacheDirectory()).entryInfoList(QDir::Files | QDir::Hidden);
 }
 
 QPixmap solid(const QColor &color)
@@ -54,6 +88,7 @@ private:
     QHttpServer server;
     quint16 port = 0;
     QHash<QString, int> hits;
+    QByteArray photo;
 
     QUrl url(const QString &path) const { return QUrl(u"http://127.0.0.1:%1/%2"_s.arg(port).arg(path)); }
 
@@ -74,6 +109,17 @@ private slots:
             server.route(u"/%1.png"_s.arg(QLatin1String(name)),
                          [color] { return QHttpServerResponse("image/png", png(color, QSize(10, 10))); });
         }
+        server.route(u"/tile/<arg>"_s, [this](int n) {
+            ++hits[u"tile %1"_s.arg(n)];
+            return QHttpServerResponse("image/png", png(tileColor(n), QSize(10, 10)));
+        });
+        server.route(u"/photo.jpg"_s, [this] { return QHttpServerResponse("image/jpeg", photo); });
+        server.route(u"/refused.jpg"_s, [this] {
+            ++hits[u"refused"_s];
+            // A progressive JPEG of 20000 x 20000: its decoder would hold 1.2 GB.
+            QFile file(QStringLiteral(VELMORA_IMAGE_REPRODUCERS "/jpeg-progressive-claims-20000x20000.jpg"));
+            return QHttpServerResponse("image/jpeg", file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        });
         server.route(u"/text"_s, [] { return QHttpServerResponse("text/plain", QByteArray("not an image")); });
         port = server.listen(QHostAddress::LocalHost, 0);
         QVERIFY(port != 0);
@@ -228,6 +274,75 @@ private slots:
         QVERIFY(!cached(url(u"yellow.png"_s)).isNull());
         QVERIFY(cached(url(u"magenta.png"_s)).isNull());
         images.setMemoryBudget(budget);
+    }
+
+    // The disk keeps no more than its budget: the least recently used picture goes first.
+    void theDiskKeepsItsBudgetLeastRecentlyUsedFirst()
+    {
+        ImageDownloader &images = ImageDownloader::shared();
+        const auto fileSize = [](int n) { return qint64(png(tileColor(n), QSize(10, 10)).size()); };
+        images.setDiskBudget(fileSize(1) + fileSize(3) + fileSize(4));
+        const auto restore = qScopeGuard([&images] { images.setDiskBudget(ImageDownloader::defaultDiskBudget); });
+        const auto tile = [this](int n) { return url(u"tile/%1"_s.arg(n)); };
+        const auto load = [&tile](int n) {
+            ImageView view;
+            QList<bool> done;
+            view.setImageWithURL(tile(n), {}, {}, [&](bool loaded) { done.append(loaded); });
+            return QTest::qWaitFor([&done] { return done == QList<bool>{true}; }, 10000);
+        };
+        QVERIFY(load(1));
+        QVERIFY(load(2));
+        QVERIFY(load(3));
+        images.clearMemory();
+        QVERIFY(!cached(tile(1)).isNull()); // read from disk: 1 is now more recent than 2
+        QVERIFY(load(4));
+
+        images.clearMemory();
+        for (const int kept : {1, 3, 4})
+            QVERIFY2(!cached(tile(kept)).isNull(), qPrintable(u"tile %1"_s.arg(kept)));
+        QVERIFY(cached(tile(2)).isNull());
+        qint64 onDisk = 0;
+        for (const QFileInfo &file : cacheFiles())
+            onDisk += file.size();
+        QCOMPARE(onDisk, images.diskBudget());
+        QVERIFY(load(2));
+        QCOMPARE(hits.value(u"tile 2"_s), 2);
+        QCOMPARE(hits.value(u"tile 1"_s), 1);
+    }
+
+    // A photo larger than the app draws any picture is kept on disk at a size that still
+    // gives every view what it draws, in fewer bytes.
+    void aLargePictureIsKeptAtTheSizeItIsDrawn()
+    {
+        photo = noisyJpeg(QSize(4000, 3000));
+        ImageView view;
+        QList<bool> done;
+        view.setImageWithURL(url(u"photo.jpg"_s), {}, {}, [&](bool loaded) { done.append(loaded); });
+        QTRY_COMPARE(done, QList<bool>{true});
+        const QFileInfoList files = cacheFiles();
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().size() < photo.size() / 2,
+                 qPrintable(u"%1 of %2 bytes kept"_s.arg(files.first().size()).arg(photo.size())));
+        QCOMPARE(QImageReader(files.first().filePath()).size(), QSize(2048, 1536));
+
+        ImageDownloader::shared().clearMemory();
+        QCOMPARE(cached(url(u"photo.jpg"_s)).size(), ImageDownloader::decode(photo, {}).size());
+    }
+
+    // A picture refused for what decoding it would cost fails as a failed download does,
+    // and the same bytes are not fetched again to be refused again.
+    void aRefusedPictureShowsThePlaceholderAndIsFetchedOnce()
+    {
+        for (int view = 0; view < 3; ++view) {
+            ImageView shown;
+            shown.resize(100, 75);
+            QList<bool> done;
+            shown.setImageWithURL(url(u"refused.jpg"_s), solid(Qt::gray), {},
+                                  [&](bool loaded) { done.append(loaded); });
+            QTRY_COMPARE(done, QList<bool>{false});
+            QCOMPARE(colorOf(shown), QColor(Qt::gray));
+        }
+        QCOMPARE(hits.value(u"refused"_s), 1);
     }
 
     void aViewGoneBeforeTheImageGetsNothing()
