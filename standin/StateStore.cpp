@@ -281,10 +281,13 @@ void StateStore::fail(const QString &problem)
     m_depth = 0;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     db.close();
-    // Left as it was found: the index SQLite made beside it to read it goes, and so does the lock.
-    if (m_madeShm)
-        QFile::remove(m_path + QStringLiteral("-shm"));
-    m_madeShm = false;
+    // Left as it was found: what SQLite made beside it to read it goes (an empty journal and its
+    // index), and so does the lock.
+    for (const QString &made : std::as_const(m_madeBeside)) {
+        if (made.endsWith(QLatin1String("-shm")) || QFileInfo(made).size() == 0)
+            QFile::remove(made);
+    }
+    m_madeBeside.clear();
     m_lock.reset();
 }
 
@@ -332,7 +335,10 @@ bool StateStore::openFile()
     db.setDatabaseName(m_path);
     // Judged through a read-only connection, which neither writes the file nor folds its
     // journal into it on closing: a refused file stays exactly as it was.
-    m_madeShm = !QFileInfo::exists(m_path + QStringLiteral("-shm"));
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (!QFileInfo::exists(m_path + suffix))
+            m_madeBeside.append(m_path + suffix);
+    }
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
     if (!db.open()) {
         fail(QStringLiteral("cannot be opened: %1").arg(reason(db.lastError())));
@@ -343,7 +349,7 @@ bool StateStore::openFile()
     if (!judgeFile(version) || !judgeWritable())
         return false;
     db.close();
-    m_madeShm = false;
+    m_madeBeside.clear();
     // A write the file cannot take now fails now: nothing else may hold it for long.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     if (!db.open()) {

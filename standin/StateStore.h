@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -76,7 +77,7 @@ private:
     QString m_file;
     QString m_path;                    // m_file resolved: where the database, its journal, lock and uploads are
     std::unique_ptr<StateLock> m_lock; // FILE.lock while the store holds the file
-    bool m_madeShm = false;            // judging made the -shm beside it: a refusal removes it
+    QStringList m_madeBeside;          // the journal and index judging may make: a refusal removes them
     QString m_connection;
     std::function<void(const QString &)> m_complain;
     QString m_problem;

@@ -351,7 +351,7 @@ private slots:
         QTest::addColumn<QString>("spoil");
         QTest::addColumn<QString>("problem");
         QTest::newRow("read-only") << u"read-only"_s << u"cannot be written: %1 is read-only (mode 0400)"_s;
-        QTest::newRow("damaged, with its journal") << u"damaged"_s << u"is damaged"_s;
+        QTest::newRow("damaged, with its journal") << u"damaged"_s << u"%1 is damaged: "_s;
     }
 
     void aRefusedFileIsLeftAsItWas()
@@ -366,6 +366,9 @@ private slots:
             QVERIFY(QFile::setPermissions(stateFile(), QFileDevice::ReadOwner));
         } else {
             // As a killed stand-in leaves it: its last changes only in the journal beside it.
+            QVERIFY(m_server->state().store().run(u"PRAGMA wal_checkpoint(TRUNCATE)"_s));
+            for (int i = 0; i < 20; ++i)
+                QVERIFY(book(QString::number(1 + i)).startsWith(u"YY"_s));
             const QString copy = m_folder->filePath(u"copy.db"_s);
             QVERIFY(QFile::copy(stateFile(), copy));
             QVERIFY(QFile::copy(stateFile() + u"-wal"_s, copy + u"-wal"_s));
@@ -378,8 +381,11 @@ private slots:
             QFile file(stateFile());
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.size() > 16 * 4096);
-            file.seek(file.size() / 2 / 4096 * 4096);
-            file.write(QByteArray(4096, '\x5a'));
+            // Pages here and there, so that the journal holds a newer copy of none of them all.
+            for (const qint64 quarter : {1, 2, 3}) {
+                file.seek(file.size() * quarter / 4 / 4096 * 4096);
+                file.write(QByteArray(4096, '\x5a'));
+            }
         }
         const Leftovers before(stateFile());
         QVERIFY(!open());
