@@ -1,16 +1,159 @@
 #include "standin/StateStore.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSet>
 #include <QSqlError>
 #include <QStringList>
+#include <QSysInfo>
 
 #include <cerrno>
-#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// FILE.lock beside the state file's resolved path, so that every name of the file leads to the
+// same lock. What holds it is the kernel's lock on it (flock, and an open file description lock,
+// which network file systems pass on to their server), kept while the store lives: it goes with
+// the process however that ends, so a lock left behind is never mistaken for a live one. The
+// file's text names the holder ("pid\nvelmora-standin\nhost\nboot id\n") for a second stand-in's
+// message, and a lock written on another host, whose process this one cannot see, is left alone.
+class StateLock
+{
+public:
+    explicit StateLock(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    ~StateLock()
+    {
+        if (m_fd < 0)
+            return;
+        // Removed while still held: a stand-in that opened it meanwhile finds it gone and
+        // takes a new one.
+        ::unlink(QFile::encodeName(m_path).constData());
+        ::close(m_fd);
+    }
+    StateLock(const StateLock &) = delete;
+    StateLock &operator=(const StateLock &) = delete;
+
+    // Empty once held; otherwise why not, after "state file FILE ".
+    QString take()
+    {
+        const QByteArray name = QFile::encodeName(m_path);
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            // Never through a link: a FILE.lock that points elsewhere must not be written.
+            const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0 && errno == ELOOP)
+                return QStringLiteral("cannot be locked: %1 is a symbolic link; delete it and start again").arg(m_path);
+            if (fd < 0) {
+                return QStringLiteral("cannot be locked: %1 cannot be made (%2); its folder must be writable")
+                    .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+            }
+            const int taken = lock(fd);
+            if (taken != 0) {
+                const Holder holder = readHolder(fd);
+                ::close(fd);
+                if (taken == EWOULDBLOCK)
+                    return QStringLiteral("is in use by another velmora-standin%1").arg(holder.described());
+                return QStringLiteral("cannot be locked: %1 (%2)")
+                    .arg(m_path, QString::fromLocal8Bit(std::strerror(taken)));
+            }
+            // The holder let go and removed it as it was opened: the lock is the file now there.
+            struct stat opened = {};
+            struct stat named = {};
+            if (::fstat(fd, &opened) != 0 || ::lstat(name.constData(), &named) != 0 || opened.st_dev != named.st_dev
+                || opened.st_ino != named.st_ino) {
+                ::close(fd);
+                continue;
+            }
+            // Held now: no process here holds it. Only one on another machine may still.
+            const Holder left = readHolder(fd);
+            if (!left.onThisMachine()) {
+                ::close(fd);
+                return QStringLiteral("cannot be locked: %1 was left by process %2 on host %3, which this "
+                                      "velmora-standin cannot check; if no velmora-standin on %3 uses the file, "
+                                      "delete %1 and start again")
+                    .arg(m_path, left.pid, left.host);
+            }
+            const QByteArray mine = QByteArray::number(QCoreApplication::applicationPid()) + "\nvelmora-standin\n"
+                + QSysInfo::machineHostName().toUtf8() + '\n' + bootId() + '\n';
+            if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, mine.constData(), size_t(mine.size()), 0) != mine.size()) {
+                const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+                ::unlink(name.constData());
+                ::close(fd);
+                return QStringLiteral("cannot be locked: %1 cannot be written (%2)").arg(m_path, reason);
+            }
+            m_fd = fd;
+            return {};
+        }
+        return QStringLiteral("cannot be locked: %1 keeps being replaced").arg(m_path);
+    }
+
+private:
+    struct Holder
+    {
+        QString pid;
+        QString host;
+        QByteArray boot;
+
+        // Empty or cut short (a process that ended while writing it), or written here.
+        bool onThisMachine() const
+        {
+            return host.isEmpty() || host == QSysInfo::machineHostName() || (!boot.isEmpty() && boot == bootId());
+        }
+        QString described() const
+        {
+            if (pid.isEmpty())
+                return {};
+            return onThisMachine() ? QStringLiteral(" (process %1)").arg(pid)
+                                   : QStringLiteral(" (process %1 on host %2)").arg(pid, host);
+        }
+    };
+
+    // 0 when taken; EWOULDBLOCK when another holds it; otherwise what failed.
+    static int lock(int fd)
+    {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return errno == EWOULDBLOCK ? EWOULDBLOCK : errno;
+#ifdef F_OFD_SETLK
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &whole) != 0 && (errno == EAGAIN || errno == EACCES))
+            return EWOULDBLOCK;
+#endif
+        return 0;
+    }
+
+    static Holder readHolder(int fd)
+    {
+        char text[512];
+        const ssize_t size = ::pread(fd, text, sizeof text, 0);
+        const QList<QByteArray> lines = QByteArray(text, size > 0 ? qsizetype(size) : 0).split('\n');
+        Holder holder;
+        holder.pid = QString::fromUtf8(lines.value(0)).trimmed();
+        holder.host = QString::fromUtf8(lines.value(2)).trimmed();
+        holder.boot = lines.value(3).trimmed();
+        return holder;
+    }
+
+    // This boot of this machine's kernel, whose locks every process on it sees (containers
+    // included, whatever their host names).
+    static QByteArray bootId()
+    {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }
+
+    QString m_path;
+    int m_fd = -1;
+};
 
 namespace {
 
@@ -64,6 +207,13 @@ QStringList tableNames(qsizetype from, qsizetype to)
         }
     }
     return names;
+}
+
+// What SQLite said, or that it said nothing.
+QString reason(const QSqlError &error)
+{
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("SQLite gave no reason") : text;
 }
 
 // SQLite's codes for a file another connection holds.
@@ -131,6 +281,14 @@ void StateStore::fail(const QString &problem)
     m_depth = 0;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     db.close();
+    // Left as it was found: what SQLite made beside it to read it goes (an empty journal and its
+    // index), and so does the lock.
+    for (const QString &made : std::as_const(m_madeBeside)) {
+        if (made.endsWith(QLatin1String("-shm")) || QFileInfo(made).size() == 0)
+            QFile::remove(made);
+    }
+    m_madeBeside.clear();
+    m_lock.reset();
 }
 
 void StateStore::refuse(const QString &problem)
@@ -140,47 +298,75 @@ void StateStore::refuse(const QString &problem)
 
 bool StateStore::openFile()
 {
-    // What users did, their numbers and login codes among it, is theirs to read alone.
+    // What users did, their numbers and login codes among it, is theirs to read alone. A file
+    // another stand-in has just made is never cut short.
     if (!QFileInfo::exists(m_file)) {
-        QFile created(m_file);
-        if (!created.open(QIODevice::WriteOnly)) {
-            fail(QStringLiteral("cannot be created: %1").arg(created.errorString()));
+        const int fd = ::open(QFile::encodeName(m_file).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            fail(QStringLiteral("cannot be created: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
             return false;
         }
-        created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ::close(fd);
     }
     // One stand-in at a time: a second would count coins and orders of its own over the
-    // first's. The lock of a killed one is found stale, by its process id.
-    m_lock = std::make_unique<QLockFile>(m_file + QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        const bool held =
-            m_lock->getLockInfo(&pid, &host, &application) && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-        const QString lockFile = m_file + QStringLiteral(".lock");
+    // first's. Held by what the file is, so a link or another spelling of its name is no way
+    // round it; SQLite names its journal by the resolved name too.
+    const QFileInfo info(m_file);
+    m_path = info.canonicalFilePath();
+    if (m_path.isEmpty() || !info.isFile()) {
+        fail(QStringLiteral("is not a file"));
+        return false;
+    }
+    m_lock = std::make_unique<StateLock>(m_path + QStringLiteral(".lock"));
+    if (const QString refusal = m_lock->take(); !refusal.isEmpty()) {
         m_lock.reset();
-        if (held)
-            fail(QStringLiteral("is in use by another velmora-standin (process %1)").arg(pid));
-        else if (pid > 0)
-            fail(QStringLiteral("cannot be locked: %1, left by process %2 that has ended, cannot be replaced (is "
-                                "its folder full or not writable?)")
-                     .arg(lockFile)
-                     .arg(pid));
-        else
-            fail(QStringLiteral("cannot be locked: %1 cannot be written").arg(lockFile));
+        fail(refusal);
+        return false;
+    }
+    // A second name of its own (a hard link) would be a second lock and a second journal.
+    struct stat status = {};
+    if (::stat(QFile::encodeName(m_path).constData(), &status) == 0 && status.st_nlink > 1) {
+        fail(QStringLiteral("has %1 names (hard links): a second stand-in could hold it by another name; keep one "
+                            "name (a symbolic link is fine)")
+                 .arg(status.st_nlink));
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    db.setDatabaseName(m_file);
-    // A write the file cannot take now fails now: nothing else may hold it for long.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    db.setDatabaseName(m_path);
+    // Judged through a read-only connection, which neither writes the file nor folds its
+    // journal into it on closing: a refused file stays exactly as it was.
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (!QFileInfo::exists(m_path + suffix))
+            m_madeBeside.append(m_path + suffix);
+    }
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
     if (!db.open()) {
-        fail(QStringLiteral("cannot be opened: %1").arg(db.lastError().text()));
+        fail(QStringLiteral("cannot be opened: %1").arg(reason(db.lastError())));
         return false;
     }
     m_open = true;
+    int version = 0;
+    if (!judgeFile(version) || !judgeWritable())
+        return false;
+    db.close();
+    m_madeBeside.clear();
+    // A write the file cannot take now fails now: nothing else may hold it for long.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    if (!db.open()) {
+        fail(QStringLiteral("cannot be opened: %1").arg(reason(db.lastError())));
+        return false;
+    }
+    if (!takeFile(db, version))
+        return false;
+    makeOwnerOnly(m_path, false);
+    makeOwnerOnly(m_path + QStringLiteral("-wal"), false);
+    makeOwnerOnly(m_path + QStringLiteral("-shm"), false);
+    makeOwnerOnly(filesFolder(), true);
+    return true;
+}
+
+bool StateStore::judgeFile(int &version)
+{
     QSqlQuery header = exec(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id), (SELECT "
                                            "user_version FROM pragma_user_version), (SELECT count(*) FROM "
                                            "sqlite_master)"),
@@ -192,79 +378,113 @@ bool StateStore::openFile()
         else if (error.nativeErrorCode() == QLatin1String("26"))
             fail(QStringLiteral("is not a velmora-standin state file (not an SQLite database)"));
         else
-            fail(QStringLiteral("cannot be read: %1").arg(error.text()));
+            fail(QStringLiteral("cannot be read: %1").arg(reason(error)));
         return false;
     }
     const qint32 id = header.value(0).toInt();
-    int version = header.value(1).toInt();
+    version = header.value(1).toInt();
     const bool empty = id == 0 && version == 0 && header.value(2).toInt() == 0;
     header.finish();
-    if (!empty) {
-        if (id == 0) {
-            // Files written before they were marked: all of their tables are the first schema's
-            // and the demo data was written into them.
-            const QStringList first = tableNames(0, 1);
-            QSqlQuery names = exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {});
-            bool ours = true;
-            while (names.next())
-                ours = ours && first.contains(names.value(0).toString());
-            ours = ours && exec(QStringLiteral("SELECT 1 FROM meta WHERE key = 'seeded'"), {}).next();
-            if (!ours) {
-                fail(QStringLiteral("is not a velmora-standin state file"));
-                return false;
-            }
-            version = 1;
-        } else if (id != applicationId) {
-            fail(QStringLiteral("is not a velmora-standin state file (application id %1)").arg(id));
+    if (empty)
+        return true;
+    if (id == 0) {
+        // Files written before they were marked: all of their tables are the first schema's
+        // and the demo data was written into them.
+        const QStringList first = tableNames(0, 1);
+        QSqlQuery names = exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {});
+        bool ours = true;
+        while (names.next())
+            ours = ours && first.contains(names.value(0).toString());
+        ours = ours && exec(QStringLiteral("SELECT 1 FROM meta WHERE key = 'seeded'"), {}).next();
+        if (!ours) {
+            fail(QStringLiteral("is not a velmora-standin state file"));
             return false;
         }
-        if (version > schemaVersion()) {
-            fail(QStringLiteral("is of a newer velmora-standin (schema %1; this one knows up to %2)")
-                     .arg(version)
-                     .arg(schemaVersion()));
-            return false;
-        }
-        QSqlQuery check = exec(QStringLiteral("PRAGMA quick_check"), {});
-        const QString verdict = check.next() ? check.value(0).toString() : check.lastError().text();
-        if (verdict != QLatin1String("ok")) {
-            fail(QStringLiteral("is damaged: %1").arg(QString(verdict).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-            return false;
-        }
-        // Its version's tables are all there: a state with one gone is no longer whole.
-        for (const QString &table : tableNames(0, version)) {
-            if (!exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
-                     .next()) {
-                fail(QStringLiteral("is damaged: its table %1 is missing").arg(table));
-                return false;
-            }
-        }
-        // Every record is read as JSON at start: one that is not is refused before anything
-        // is written.
-        QSqlQuery broken = exec(QStringLiteral("SELECT kind, id FROM records WHERE NOT json_valid(row) OR "
-                                               "json_type(row) != 'object' LIMIT 1"),
-                                {});
-        if (broken.next()) {
-            fail(QStringLiteral("cannot be read whole: record %1 of %2 is not a JSON object")
-                     .arg(broken.value(1).toString(), broken.value(0).toString()));
+        version = 1;
+    } else if (id != applicationId) {
+        fail(QStringLiteral("is not a velmora-standin state file (application id %1)").arg(id));
+        return false;
+    }
+    if (version > schemaVersion()) {
+        fail(QStringLiteral("is of a newer velmora-standin (schema %1; this one knows up to %2)")
+                 .arg(version)
+                 .arg(schemaVersion()));
+        return false;
+    }
+    QSqlQuery check = exec(QStringLiteral("PRAGMA quick_check"), {});
+    const QString verdict = check.next() ? check.value(0).toString() : reason(check.lastError());
+    if (verdict != QLatin1String("ok")) {
+        fail(QStringLiteral("is damaged: %1").arg(QString(verdict).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        return false;
+    }
+    // Its version's tables are all there: a state with one gone is no longer whole.
+    for (const QString &table : tableNames(0, version)) {
+        if (!exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {table}).next()) {
+            fail(QStringLiteral("is damaged: its table %1 is missing").arg(table));
             return false;
         }
     }
-    makeOwnerOnly(m_file, false);
-    makeOwnerOnly(m_file + QStringLiteral("-wal"), false);
-    makeOwnerOnly(m_file + QStringLiteral("-shm"), false);
-    makeOwnerOnly(filesFolder(), true);
-    return takeFile(db, version);
+    // Every record is read as JSON at start: one that is not is refused before anything
+    // is written.
+    QSqlQuery broken = exec(QStringLiteral("SELECT kind, id FROM records WHERE NOT json_valid(row) OR "
+                                           "json_type(row) != 'object' LIMIT 1"),
+                            {});
+    if (broken.next()) {
+        fail(QStringLiteral("cannot be read whole: record %1 of %2 is not a JSON object")
+                 .arg(broken.value(1).toString(), broken.value(0).toString()));
+        return false;
+    }
+    return true;
+}
+
+bool StateStore::judgeWritable()
+{
+    // It writes the file, its journal beside it and the uploads' folder. A file whose mode
+    // says read-only is taken at its word, even by a user who could write it anyway.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    const auto refused = [](const QString &path, bool folderToo) -> QString {
+        struct stat status = {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::stat(name.constData(), &status) != 0)
+            return {};
+        const auto mode = QStringLiteral("%1").arg(status.st_mode & 07777, 4, 8, QLatin1Char('0'));
+        if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return QStringLiteral("%1 is read-only (mode %2)").arg(path, mode);
+        if (::access(name.constData(), folderToo ? (W_OK | X_OK) : W_OK) != 0)
+            return QStringLiteral("%1 may not be written by this user (mode %2, owner %3)")
+                .arg(path, mode)
+                .arg(status.st_uid);
+        return {};
+    };
+    const QList<std::pair<QString, bool>> paths = {{m_path, false},
+                                                   {m_path + QStringLiteral("-wal"), false},
+                                                   {m_path + QStringLiteral("-shm"), false},
+                                                   {filesFolder(), true},
+                                                   {folder, true}};
+    for (const auto &[path, isFolder] : paths) {
+        if (const QString why = refused(path, isFolder); !why.isEmpty()) {
+            fail(QStringLiteral("cannot be written: %1; give its owner write permission to use it").arg(why));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool StateStore::takeFile(QSqlDatabase &db, int version)
 {
+    const auto refuseWrite = [this](const QSqlError &error) {
+        fail(isHeldElsewhere(error) ? QStringLiteral("is held by another program")
+                                    : QStringLiteral("cannot be written: %1").arg(reason(error)));
+        return false;
+    };
     // WAL with NORMAL sync: a committed change survives the process being killed, and a write
     // costs no wait for the disk.
     QSqlQuery journal = exec(QStringLiteral("PRAGMA journal_mode=WAL"), {});
-    if (!journal.next() || journal.value(0).toString() != QLatin1String("wal")) {
-        const QSqlError error = journal.lastError();
-        fail(isHeldElsewhere(error) ? QStringLiteral("is held by another program")
-                                    : QStringLiteral("cannot be written: %1").arg(error.text()));
+    if (!journal.next())
+        return refuseWrite(journal.lastError());
+    if (const QString mode = journal.value(0).toString(); mode != QLatin1String("wal")) {
+        fail(QStringLiteral("cannot be written: SQLite kept it in its %1 journal mode, not the write-ahead log")
+                 .arg(mode));
         return false;
     }
     journal.finish();
@@ -272,21 +492,15 @@ bool StateStore::takeFile(QSqlDatabase &db, int version)
     // A write at start: a file that cannot be written is refused now rather than at the first
     // request.
     QSqlQuery taking = exec(QStringLiteral("BEGIN IMMEDIATE"), {});
-    if (!taking.isActive()) {
-        const QSqlError error = taking.lastError();
-        fail(isHeldElsewhere(error) ? QStringLiteral("is held by another program")
-                                    : QStringLiteral("cannot be written: %1").arg(error.text()));
-        return false;
-    }
+    if (!taking.isActive())
+        return refuseWrite(taking.lastError());
     m_depth = 1;
     migrate(version);
     run(QStringLiteral("INSERT OR REPLACE INTO meta(key, value) VALUES('startedAt', ?)"),
         {QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
     const bool seeded = exec(QStringLiteral("SELECT 1 FROM meta WHERE key = 'seeded'"), {}).next();
-    if (!commit()) {
-        fail(QStringLiteral("cannot be written: %1").arg(db.lastError().text()));
-        return false;
-    }
+    if (!commit())
+        return refuseWrite(db.lastError());
     m_fresh = !seeded;
     return true;
 }
@@ -305,7 +519,9 @@ bool StateStore::migrate(int from)
 
 QString StateStore::filesFolder() const
 {
-    return inMemory() ? QString() : m_file + QStringLiteral(".files");
+    if (inMemory())
+        return {};
+    return (m_path.isEmpty() ? m_file : m_path) + QStringLiteral(".files");
 }
 
 void StateStore::markSeeded()

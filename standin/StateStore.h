@@ -3,12 +3,13 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
 
-class QLockFile;
+class StateLock;
 
 // Where the stand-in keeps what users do: one SQLite database through Qt SQL, in a file that
 // outlives the process (velmora-standin --state FILE) or in memory (the tests' server). The
@@ -16,8 +17,10 @@ class QLockFile;
 // what it cost in memory and a restart, even a killed process, loses no answered request.
 // Values go in as bound parameters only.
 // The file is its own: marked with the stand-in's application id and its schema version,
-// held exclusively for as long as the store lives, owner-only, and refused when it is not
-// a state file of this stand-in, not readable whole, of a newer schema or not writable.
+// held exclusively for as long as the store lives (by its resolved path, whatever name it
+// was given), owner-only, and refused when it is not a state file of this stand-in, not
+// readable whole, of a newer schema or not writable. A file is judged before anything is
+// changed: a refused one keeps its bytes, its journal and its mode.
 class StateStore
 {
 public:
@@ -64,13 +67,17 @@ public:
 
 private:
     bool openFile();
+    bool judgeFile(int &version);
+    bool judgeWritable();
     bool takeFile(QSqlDatabase &db, int version);
     bool migrate(int from);
     QSqlQuery exec(const QString &sql, const QVariantList &values);
     void fail(const QString &problem);
 
     QString m_file;
-    std::unique_ptr<QLockFile> m_lock; // FILE.lock while the store holds the file
+    QString m_path;                    // m_file resolved: where the database, its journal, lock and uploads are
+    std::unique_ptr<StateLock> m_lock; // FILE.lock while the store holds the file
+    QStringList m_madeBeside;          // the journal and index judging may make: a refusal removes them
     QString m_connection;
     std::function<void(const QString &)> m_complain;
     QString m_problem;

@@ -157,20 +157,33 @@ private slots:
         QCOMPARE(client.status(cars.first().toObject().value(u"carImage"_s).toString()), 200);
     }
 
-    // A second stand-in on the same file refuses to start and names the file; the first goes on.
+    // A second stand-in on the file, by its name or through a link to it, refuses to start and
+    // names the file and the first; the first goes on alone.
+    void aSecondStandinOnTheFileRefuses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("its own name") << u"standin.db"_s;
+        QTest::newRow("a symbolic link") << u"link.db"_s;
+    }
+
     void aSecondStandinOnTheFileRefuses()
     {
+        QFETCH(QString, name);
+        const QString link = m_folder.filePath(u"link.db"_s);
+        QVERIFY(QFile::exists(link) || QFile::link(stateFile(), link));
+        const QString other = m_folder.filePath(name);
         QProcess second;
         second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(QStringLiteral(VELMORA_STANDIN_EXECUTABLE),
-                     {u"--port"_s, u"0"_s, u"--data"_s, QStringLiteral(VELMORA_STANDIN_DATA), u"--state"_s, stateFile(),
+                     {u"--port"_s, u"0"_s, u"--data"_s, QStringLiteral(VELMORA_STANDIN_DATA), u"--state"_s, other,
                       u"--settings"_s, m_folder.filePath(u"services.ini"_s)});
         QVERIFY(second.waitForFinished(60000));
-        QCOMPARE(second.exitCode(), 1);
         const QString out = QString::fromUtf8(second.readAll());
-        QVERIFY2(out.contains(u"state file %1 is in use by another velmora-standin"_s.arg(stateFile())),
+        QVERIFY2(out.contains(u"state file %1 is in use by another velmora-standin (process %2)"_s.arg(
+                     other, QString::number(m_process.processId()))),
                  qPrintable(out));
         QVERIFY(!out.contains(u"listening on"_s));
+        QCOMPARE(second.exitCode(), 1);
         QVERIFY(!orderWash().isEmpty());
     }
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +54,32 @@ QByteArray contents(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What a refused start must leave as it found it: the file's bytes and mode, its journal,
+// and no index of SQLite's beside it.
+struct Leftovers
+{
+    QByteArray bytes;
+    QFileDevice::Permissions mode;
+    bool hasJournal = false;
+    QByteArray journal;
+    bool hasIndex = false;
+
+    explicit Leftovers(const QString &file)
+        : bytes(contents(file))
+        , mode(QFile::permissions(file))
+        , hasJournal(QFile::exists(file + u"-wal"_s))
+        , journal(contents(file + u"-wal"_s))
+        , hasIndex(QFile::exists(file + u"-shm"_s))
+    {
+    }
+};
 
 enum class Change { Booking, Upload, AlipayNotice, WeChatNotice };
 
@@ -317,6 +344,105 @@ private slots:
         QCOMPARE(contents(stateFile()), before);
     }
 
+    // A file it refuses is judged before anything is changed: bytes, mode and journal stay
+    // as they were, and the line says why.
+    void aRefusedFileIsLeftAsItWas_data()
+    {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("read-only") << u"read-only"_s << u"cannot be written: %1 is read-only (mode 0400)"_s;
+        QTest::newRow("damaged, with its journal") << u"damaged"_s << u"%1 is damaged: "_s;
+    }
+
+    void aRefusedFileIsLeftAsItWas()
+    {
+        QFETCH(QString, spoil);
+        QFETCH(QString, problem);
+        QVERIFY(open());
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(book().startsWith(u"YY"_s));
+        if (spoil == u"read-only"_s) {
+            m_server.reset();
+            QVERIFY(QFile::setPermissions(stateFile(), QFileDevice::ReadOwner));
+        } else {
+            // As a killed stand-in leaves it: its last changes only in the journal beside it.
+            QVERIFY(m_server->state().store().run(u"PRAGMA wal_checkpoint(TRUNCATE)"_s));
+            for (int i = 0; i < 20; ++i)
+                QVERIFY(book(QString::number(1 + i)).startsWith(u"YY"_s));
+            const QString copy = m_folder->filePath(u"copy.db"_s);
+            QVERIFY(QFile::copy(stateFile(), copy));
+            QVERIFY(QFile::copy(stateFile() + u"-wal"_s, copy + u"-wal"_s));
+            m_server.reset();
+            for (const QString &suffix : {u""_s, u"-wal"_s}) {
+                QFile::remove(stateFile() + suffix);
+                QVERIFY(QFile::rename(copy + suffix, stateFile() + suffix));
+            }
+            QVERIFY(QFileInfo(stateFile() + u"-wal"_s).size() > 0);
+            QFile file(stateFile());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.size() > 16 * 4096);
+            // Pages here and there, so that the journal holds a newer copy of none of them all.
+            for (const qint64 quarter : {1, 2, 3}) {
+                file.seek(file.size() * quarter / 4 / 4096 * 4096);
+                file.write(QByteArray(4096, '\x5a'));
+            }
+        }
+        const Leftovers before(stateFile());
+        QVERIFY(!open());
+        QVERIFY2(m_server->stateProblem().contains(problem.arg(stateFile())), qPrintable(m_server->stateProblem()));
+        m_server.reset();
+        const Leftovers after(stateFile());
+        QVERIFY(after.bytes == before.bytes);
+        QCOMPARE(after.mode, before.mode);
+        QCOMPARE(after.hasJournal, before.hasJournal);
+        QVERIFY(after.journal == before.journal);
+        QCOMPARE(after.hasIndex, before.hasIndex);
+        QVERIFY(!QFile::exists(stateFile() + u".lock"_s));
+    }
+
+    // A lock left behind holds nothing: one of a process that has gone, or one cut short as it
+    // was made, is taken over. One written on another host, whose process cannot be seen from
+    // here, is named in the refusal with what to do, and left as it is.
+    void aLockLeftBehind_data()
+    {
+        QTest::addColumn<QByteArray>("lock");
+        QTest::addColumn<QString>("problem");
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("cut short") << "31"_ba << QString();
+        QTest::newRow("of a process gone") << "2147483646\nvelmora-standin\n"_ba + host + '\n' << QString();
+        QTest::newRow("before a restart") << "77\nvelmora-standin\n"_ba + host + "\nanother-boot\n" << QString();
+        QTest::newRow("of another host") << "4242\nvelmora-standin\nbuild-7.example\nanother-boot\n"_ba
+                                         << u"cannot be locked: %1.lock was left by process 4242 on host "
+                                            "build-7.example, which this velmora-standin cannot check; if no "
+                                            "velmora-standin on build-7.example uses the file, delete %1.lock and "
+                                            "start again"_s;
+    }
+
+    void aLockLeftBehind()
+    {
+        QFETCH(QByteArray, lock);
+        QFETCH(QString, problem);
+        QVERIFY(open());
+        const QString mine = book();
+        m_server.reset();
+        QVERIFY(!QFile::exists(stateFile() + u".lock"_s));
+        QVERIFY(writeFile(stateFile() + u".lock"_s, lock));
+        if (problem.isEmpty()) {
+            QVERIFY2(open(), qPrintable(m_server->stateProblem()));
+            QVERIFY(bookings().contains(mine));
+            QVERIFY(contents(stateFile() + u".lock"_s)
+                        .startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            return;
+        }
+        const QByteArray before = contents(stateFile());
+        QVERIFY(!open());
+        QCOMPARE(m_server->stateProblem(), u"state file %1 "_s.arg(stateFile()) + problem.arg(stateFile()));
+        m_server.reset();
+        QCOMPARE(contents(stateFile() + u".lock"_s), lock);
+        QVERIFY(contents(stateFile()) == before);
+    }
+
     // Demo data goes only into a new file; a file kept before files were marked is taken as it is.
     void seedsOnlyANewFile()
     {
@@ -367,14 +493,36 @@ private slots:
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
-    // One stand-in to a file: a second refuses, naming it, until the first lets go.
+    // One stand-in to a file, whatever name it is given: a second refuses, naming it, until the
+    // first lets go. A second hard link would be a second name SQLite keeps a journal by.
+    void oneStandinToAFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");
+        const QString inUse =
+            u"in use by another velmora-standin (process %1)"_s.arg(QCoreApplication::applicationPid());
+        QTest::newRow("its own name") << u"standin.db"_s << inUse;
+        QTest::newRow("a symbolic link") << u"link.db"_s << inUse;
+        QTest::newRow("through a linked folder") << u"folder/standin.db"_s << inUse;
+        QTest::newRow("a hard link") << u"hard.db"_s << u"has 2 names (hard links)"_s;
+    }
+
     void oneStandinToAFile()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
         QVERIFY(open());
-        StandinServer second(QStringLiteral(VELMORA_STANDIN_DATA), stateFile());
+        QVERIFY(QFile::link(stateFile(), m_folder->filePath(u"link.db"_s)));
+        QVERIFY(QFile::link(m_folder->path(), m_folder->filePath(u"folder"_s)));
+        QVERIFY(::link(QFile::encodeName(stateFile()).constData(),
+                       QFile::encodeName(m_folder->filePath(u"hard.db"_s)).constData())
+                == 0);
+        const QString other = m_folder->filePath(name);
+        StandinServer second(QStringLiteral(VELMORA_STANDIN_DATA), other);
         QVERIFY(!second.isStateOpen());
-        QVERIFY2(second.stateProblem().contains(stateFile()), qPrintable(second.stateProblem()));
-        QVERIFY(second.stateProblem().contains(u"in use by another velmora-standin"_s));
+        QVERIFY2(second.stateProblem().contains(other), qPrintable(second.stateProblem()));
+        QVERIFY2(second.stateProblem().contains(problem), qPrintable(second.stateProblem()));
+        QFile::remove(m_folder->filePath(u"hard.db"_s));
         const QString mine = book();
         m_server.reset();
         QVERIFY(open());
