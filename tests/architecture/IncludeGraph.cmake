@@ -5,9 +5,12 @@
 # the compiler accepts is judged by the file it found.
 #
 # Sources: the build's dependency log (`ninja -t deps`), every header a source pulled in,
-# directly or through others. Headers no source of their own folder pulls in, and sources the
-# build does not compile, are run through the preprocessor alone, with the compile command of a
-# source near them.
+# directly or through others, as long as the record is newer than the source and each of those
+# headers. A source whose record is behind its files (the build is behind its sources) is run
+# through the preprocessor afresh, with its own compile command; so is a source the build does
+# not compile, with the command of a source near it. Every header is also read alone, with
+# the command of a source of its folder: the sources may define a macro that hides one of its
+# includes, which any other file that pulls it in would not.
 #   cmake -DROOT=... -DBUILD=... -DAPP=core,ui,... -DOUT=... [-DNINJA=ninja] [-DEXCLUDE=...] -P IncludeGraph.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/ScannedFiles.cmake)
@@ -46,7 +49,8 @@ string(REPLACE "+" "\\+" sourceExtensions "${sourceExtensions}")
 set(pairs "")
 
 # 1. What every compiled source pulled in. A record is "<object>: #deps N, ..." followed by
-# the depfile's inputs, the source first; system headers are left out as they are read.
+# the depfile's inputs, the source first; system headers are left out as they are read. A
+# record counts only while its object is newer than each of the project's files it names.
 execute_process(COMMAND ${NINJA} -C "${build}" -t deps OUTPUT_FILE "${build}/include-graph.deps"
     RESULT_VARIABLE failed)
 if(failed)
@@ -55,47 +59,63 @@ endif()
 file(STRINGS "${build}/include-graph.deps" lines REGEX "^[^ \t]|^[ \t]+[^/ \t]|^[ \t]+(${root}|${build}|${ROOT}|${BUILD})/")
 file(REMOVE "${build}/include-graph.deps")
 set(source "")
-set(expectSource FALSE)
+set(object "")
+set(recorded "")
 set(covered "")
+set(stale "")
+# Ends the record of `source`: its pairs count, or it is read afresh.
+macro(end_record)
+    if(source AND source IN_LIST stale)
+        list(APPEND covered "${source}")
+    elseif(source)
+        string(APPEND pairs "${recorded}")
+        list(APPEND covered "${source}")
+    endif()
+    set(source "")
+    set(recorded "")
+endmacro()
 foreach(line IN LISTS lines)
-    if(line MATCHES "^[^ \t].*: #deps")
+    if(line MATCHES "^([^ \t].*): #deps")
+        end_record()
+        set(object "${CMAKE_MATCH_1}")
+        if(NOT IS_ABSOLUTE "${object}")
+            set(object "${build}/${object}")
+        endif()
         set(expectSource TRUE)
-        set(source "")
         continue()
     endif()
     string(STRIP "${line}" path)
+    if(NOT IS_ABSOLUTE "${path}")
+        set(path "${build}/${path}")
+    endif()
     if(expectSource)
         set(expectSource FALSE)
-        if(NOT IS_ABSOLUTE "${path}")
-            set(path "${build}/${path}")
-        endif()
         if(path MATCHES "\\.(${sourceExtensions})$" AND EXISTS "${path}")
             project_path(source "${path}")
             if(NOT source MATCHES "${appPath}")
                 set(source "")
             endif()
-            list(APPEND covered "${source}")
         endif()
-        continue()
     endif()
     if(NOT source)
         continue()
     endif()
+    # Also true when either is missing, or both were written at the same moment.
+    if("${path}" IS_NEWER_THAN "${object}")
+        list(APPEND stale "${source}")
+    endif()
     project_path(header "${path}")
-    if(header)
-        string(APPEND pairs "${source} ${header}\n")
-        get_filename_component(sourceFolder "${source}" DIRECTORY)
-        get_filename_component(headerFolder "${header}" DIRECTORY)
-        if(sourceFolder STREQUAL headerFolder)
-            list(APPEND covered "${header}")
-        endif()
+    if(header AND NOT header STREQUAL source)
+        string(APPEND recorded "${source} ${header}\n")
     endif()
 endforeach()
+end_record()
 list(REMOVE_DUPLICATES covered)
+list(REMOVE_DUPLICATES stale)
 
-# 2. Files the build did not compile (a source in no target) and headers no source of their
-# own folder pulled in: judged by what the preprocessor makes of each alone, with the compile
-# command of a source of its folder (or its area, or any).
+# 2. Every header alone, sources the build did not compile (a source in no target) and sources
+# whose record is behind their files: judged by what the preprocessor makes of each, with its
+# own compile command, else that of a source of its folder (or its area, or any).
 file(STRINGS "${build}/compile_commands.json" entries REGEX "^[ \t]*\"(command|file)\": ")
 # The longest command (the most include folders) of each folder and of each top folder.
 foreach(entry IN LISTS entries)
@@ -105,6 +125,8 @@ foreach(entry IN LISTS entries)
         project_path(file "${CMAKE_MATCH_1}")
         get_filename_component(folder "${file}" DIRECTORY)
         string(REGEX MATCH "^[^/]*" top "${file}")
+        string(MAKE_C_IDENTIFIER "file_${file}" key)
+        set(command_${key} "${command}")
         string(LENGTH "${command}" length)
         foreach(candidate "folder_${folder}" "top_${top}" "any")
             string(MAKE_C_IDENTIFIER "${candidate}" key)
@@ -123,20 +145,23 @@ set(DIRS "${APP}")
 scanned_files(files)
 set(alone "")
 foreach(file IN LISTS files)
-    project_path(header "${file}")
-    if(header AND header MATCHES "${appPath}" AND NOT header IN_LIST covered)
-        list(APPEND alone "${header}")
+    project_path(path "${file}")
+    if(NOT path MATCHES "${appPath}")
+        continue()
+    endif()
+    if(NOT path MATCHES "\\.(${sourceExtensions})$" OR NOT path IN_LIST covered OR path IN_LIST stale)
+        list(APPEND alone "${path}")
     endif()
 endforeach()
 list(REMOVE_DUPLICATES alone)
 
-# Each header takes the compile command of its folder, else of its top folder, else any; the
-# headers of one command go through one run of the preprocessor, a rule each.
+# Each file takes its own compile command, else that of its folder, else of its top folder,
+# else any; the files of one command go through one run of the preprocessor, a rule each.
 set(keys "")
 foreach(header IN LISTS alone)
     get_filename_component(folder "${header}" DIRECTORY)
     string(REGEX MATCH "^[^/]*" top "${header}")
-    foreach(candidate "folder_${folder}" "top_${top}" "any")
+    foreach(candidate "file_${header}" "folder_${folder}" "top_${top}" "any")
         string(MAKE_C_IDENTIFIER "${candidate}" key)
         if(DEFINED command_${key})
             break()
@@ -189,4 +214,6 @@ endforeach()
 
 file(WRITE "${OUT}" "${pairs}")
 list(LENGTH alone aloneCount)
-message("include graph of ${BUILD}: ${aloneCount} file(s) read alone")
+list(LENGTH stale staleCount)
+message("include graph of ${BUILD}: ${aloneCount} file(s) read alone, ${staleCount} of them sources whose "
+    "build is behind them")
