@@ -8,8 +8,8 @@
 #include "ui/VMControlsFactory.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 #include <memory>
 

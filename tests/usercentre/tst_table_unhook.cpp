@@ -42,17 +42,17 @@ private slots:
     {
         QTest::addColumn<MakeScreen>("make");
         QTest::addColumn<TablesOf>("tablesOf");
-        QTest::newRow("coin page") << MakeScreen([] { return new VMVirtualCoinViewController; })
-                                   << TablesOf([](Screen *page) {
-                                          auto *coins = static_cast<VMVirtualCoinViewController *>(page);
-                                          return QList<TableView *>{coins->increaseTableView(),
-                                                                    coins->consumeTableView()};
-                                      });
-        QTest::newRow("profile") << MakeScreen([] { return new userProfileViewController; })
-                                 << TablesOf([](Screen *profile) {
-                                        return QList<TableView *>{
-                                            static_cast<userProfileViewController *>(profile)->tableView()};
-                                    });
+        QTest::newRow("coin page") << MakeScreen([] {
+            return new VMVirtualCoinViewController;
+        }) << TablesOf([](Screen *page) {
+            auto *coins = static_cast<VMVirtualCoinViewController *>(page);
+            return QList<TableView *>{coins->increaseTableView(), coins->consumeTableView()};
+        });
+        QTest::newRow("profile") << MakeScreen([] {
+            return new userProfileViewController;
+        }) << TablesOf([](Screen *profile) {
+            return QList<TableView *>{static_cast<userProfileViewController *>(profile)->tableView()};
+        });
     }
 
     void screenGoesWhileItsTableMoves()
