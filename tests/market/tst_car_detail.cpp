@@ -75,6 +75,8 @@ const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder
 const QString demoCarId = u"4"_s;
 // The user's deposit on this car is paid (an order in state 30 in the stand-in's demo).
 const QString paidCarId = u"12"_s;
+// A car the user has not booked in the stand-in's demo.
+const QString unbookedCarId = u"7"_s;
 
 QJsonObject fullUsedCar()
 {
@@ -171,6 +173,15 @@ private:
         return found == buttons.cend() ? nullptr : *found;
     }
     void tapFavourite() const { detail->collectionButton()->trigger(); }
+    // The user's bookings of the car that the stand-in holds.
+    int bookingsOf(const QString &carId) const
+    {
+        const QList<QJsonObject> bookings =
+            screen->state().records().rowsWhere(OrderKinds::appointment, u"mobileNo"_s, userNumber);
+        return int(std::count_if(bookings.cbegin(), bookings.cend(), [&carId](const QJsonObject &order) {
+            return order.value(u"carId"_s).toString() == carId;
+        }));
+    }
     bool onlyRootLeft() const { return nav()->viewControllers() == QList<Screen *>{screen.root()}; }
 
     // Types the contact into the open alert and presses `button`.
@@ -692,9 +703,10 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, held);
         logIn();
-        QVERIFY(open(demoCarId));
-        TestSupport::AnimationsOn animations;
+        QVERIFY(open(unbookedCarId));
         detail->bookingAction();
+        // Shown at once; it fades out when tapped.
+        TestSupport::AnimationsOn animations;
         QPointer<AlertController> contact = alert();
         QVERIFY(contact);
         contact->textFields().at(0)->setText(name);
@@ -722,12 +734,7 @@ private slots:
         QVERIFY(TestSupport::waitUntilStill());
         QTRY_VERIFY(!contact);
 
-        const QList<QJsonObject> bookings =
-            screen->state().records().rowsWhere(OrderKinds::appointment, u"mobileNo"_s, userNumber);
-        const int ofCar = int(std::count_if(bookings.cbegin(), bookings.cend(), [](const QJsonObject &order) {
-            return order.value(u"carId"_s).toString() == demoCarId;
-        }));
-        QCOMPARE(ofCar, held);
+        QCOMPARE(bookingsOf(unbookedCarId), held);
     }
 
     void refusedBookingKeepsWhatWasTyped()
