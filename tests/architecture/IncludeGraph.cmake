@@ -59,17 +59,17 @@ endif()
 file(STRINGS "${build}/include-graph.deps" lines REGEX "^[^ \t]|^[ \t]+[^/ \t]|^[ \t]+(${root}|${build}|${ROOT}|${BUILD})/")
 file(REMOVE "${build}/include-graph.deps")
 set(source "")
-set(object "")
+set(expectSource FALSE)
 set(recorded "")
 set(covered "")
 set(stale "")
-# Ends the record of `source`: its pairs count, or it is read afresh.
+# Ends the record of `source`: its pairs count, unless it is behind and is read afresh (step 2).
 macro(end_record)
-    if(source AND source IN_LIST stale)
+    if(source)
         list(APPEND covered "${source}")
-    elseif(source)
-        string(APPEND pairs "${recorded}")
-        list(APPEND covered "${source}")
+        if(NOT source IN_LIST stale)
+            string(APPEND pairs "${recorded}")
+        endif()
     endif()
     set(source "")
     set(recorded "")
@@ -156,7 +156,7 @@ endforeach()
 list(REMOVE_DUPLICATES alone)
 
 # Each file takes its own compile command, else that of its folder, else of its top folder,
-# else any; the files of one command go through one run of the preprocessor, a rule each.
+# else any; a run of the preprocessor reads a few files of one command, a rule each.
 set(keys "")
 foreach(header IN LISTS alone)
     get_filename_component(folder "${header}" DIRECTORY)
