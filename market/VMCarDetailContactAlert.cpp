@@ -1,6 +1,7 @@
 #include "market/VMCarDetailContactAlert.h"
 
 #include "platform/widgets/AlertController.h"
+#include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/FrameConstraint.h"
 #include "platform/widgets/ReturnKeyGate.h"
 #include "platform/widgets/SegmentedControl.h"
@@ -8,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 #include <memory>
 
@@ -23,6 +25,10 @@ struct Fields
     QPointer<QLineEdit> name;
     QPointer<SegmentedControl> sex;
     QPointer<QLineEdit> phoneNo;
+    // Held from the first choice for as long as the alert lives: it fades out after a
+    // button's tap, and taps on it meanwhile choose nothing again.
+    BusyGuard chosen;
+    BusyGuard::Token choice;
 };
 
 // "先生" or "女士", always visible at the right end of the name field.
@@ -68,9 +74,19 @@ AlertController *VMCarDetailContactAlert::alertWithTitle(const QString &title, c
         ReturnKeyGate::install(field);
         fields->phoneNo = field;
     });
+    // Every button closes the alert, which fades out meanwhile: the first tap is its only choice.
+    const auto firstChoice = [alert, fields] {
+        if (fields->chosen.isBusy())
+            return false;
+        const QList<QPushButton *> alertButtons = alert->buttons();
+        fields->choice = fields->chosen.begin(nullptr, {alertButtons.cbegin(), alertButtons.cend()});
+        return true;
+    };
     for (const QString &button : buttons) {
         // The alert is still there while its button's handler runs.
-        alert->addAction({button, AlertActionStyle::Default, [button, fields, chosen] {
+        alert->addAction({button, AlertActionStyle::Default, [button, fields, chosen, firstChoice] {
+                              if (!firstChoice())
+                                  return;
                               Contact contact;
                               contact.name = fields->name ? fields->name->text() : QString();
                               contact.sex = fields->sex ? qMax(0, fields->sex->selectedSegmentIndex()) : 0;
@@ -79,6 +95,6 @@ AlertController *VMCarDetailContactAlert::alertWithTitle(const QString &title, c
                                   chosen(button, contact);
                           }});
     }
-    alert->addAction({u"取消"_s, AlertActionStyle::Cancel, {}});
+    alert->addAction({u"取消"_s, AlertActionStyle::Cancel, [firstChoice] { firstChoice(); }});
     return alert;
 }

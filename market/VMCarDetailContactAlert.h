@@ -25,6 +25,7 @@ public:
 
     // The alert with the two fields, one button per title and "取消", which does nothing.
     // The fields start with `typed`, what the buyer entered last time (empty the first time).
+    // Its first tap is its only choice: taps on it while it fades out choose nothing.
     static AlertController *alertWithTitle(const QString &title, const QString &message, const QStringList &buttons,
                                            Chosen chosen, const Contact &typed);
 };

@@ -50,6 +50,7 @@ constexpr int DepositPaidAfterState = 29;
 const QString alipayTitle = u"支付宝支付"_s;
 const QString weChatTitle = u"微信支付"_s;
 const QString carInfoFailedText = u"未请求到数据，请稍候再试"_s;
+const QString bookingNotSent = u"预约创建失败，请稍后再试"_s;
 
 // Alipay's outcome for the order a deposit booked. Unpaid, the order stands: the message says
 // so in the purchase-order forms' words rather than call the order failed.
@@ -452,9 +453,9 @@ void VMCarDetailViewController::bookingAction()
                                       return;
                                   const BusyGuard::Token busy =
                                       m_bookingBusy.begin(view(), {m_footerButtons.cbegin(), m_footerButtons.cend()});
-                                  sendBooking(
-                                      contact, busy,
-                                      [this](const QJsonObject &reply) {
+                                  helper()->post(
+                                      ServerAddress::client(u"lineBookingBuyCar"_s), bookingParams(contact),
+                                      [this, busy](const QJsonObject &reply) {
                                           m_bookingBusy.end();
                                           if (!ServerReply::succeeded(reply)) {
                                               VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
@@ -463,7 +464,10 @@ void VMCarDetailViewController::bookingAction()
                                           VMControlsFactory::textOnlyHUD(u"预约创建成功"_s);
                                           popToRoot(this);
                                       },
-                                      [this] { m_bookingBusy.end(); });
+                                      [this, busy](const HttpError &) {
+                                          m_bookingBusy.end();
+                                          VMControlsFactory::textOnlyHUD(bookingNotSent);
+                                      });
                               },
                               m_typedContact),
                           true);
@@ -514,9 +518,9 @@ void VMCarDetailViewController::bookThenPay(const QString &button, const VMCarDe
         button == alipayTitle ? PaymentFlow::Channel::Alipay : PaymentFlow::Channel::WeChat;
     // Busy from this tap until the payment app has answered: nothing is booked or paid twice.
     const BusyGuard::Token busy = m_payment->begin({m_footerButtons.cbegin(), m_footerButtons.cend()});
-    sendBooking(
-        contact, busy,
-        [this, channel](const QJsonObject &reply) {
+    helper()->post(
+        ServerAddress::client(u"lineBookingBuyCar"_s), bookingParams(contact),
+        [this, busy, channel](const QJsonObject &reply) {
             if (!ServerReply::succeeded(reply)) {
                 m_payment->end();
                 VMControlsFactory::textOnlyHUD(ServerReply::info(reply));
@@ -533,16 +537,16 @@ void VMCarDetailViewController::bookThenPay(const QString &button, const VMCarDe
             m_unpaidOrderId = orderId.toString();
             pay(m_unpaidOrderId, channel, newOrderAlipayMessages());
         },
-        [this] { m_payment->end(); });
+        [this, busy](const HttpError &) {
+            m_payment->end();
+            VMControlsFactory::textOnlyHUD(bookingNotSent);
+        });
 }
 
-void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Contact &contact,
-                                            const BusyGuard::Token &busy,
-                                            std::function<void(const QJsonObject &reply)> booked,
-                                            std::function<void()> notSent)
+QJsonObject VMCarDetailViewController::bookingParams(const VMCarDetailContactAlert::Contact &contact)
 {
     m_typedContact = contact;
-    const QJsonObject params{
+    return {
         {u"carId"_s, m_carId},
         {u"name"_s, contact.name},
         {u"sex"_s, contact.sex},
@@ -550,13 +554,6 @@ void VMCarDetailViewController::sendBooking(const VMCarDetailContactAlert::Conta
         {u"mobileNo"_s, Config::getUserNo()},
         {u"payMentState"_s, 0},
     };
-    helper()->post(
-        ServerAddress::client(u"lineBookingBuyCar"_s), params,
-        [busy, booked = std::move(booked)](const QJsonObject &reply) { booked(reply); },
-        [busy, notSent = std::move(notSent)](const HttpError &) {
-            notSent();
-            VMControlsFactory::textOnlyHUD(u"预约创建失败，请稍后再试"_s);
-        });
 }
 
 void VMCarDetailViewController::pay(const QString &orderId, PaymentFlow::Channel channel,

@@ -11,7 +11,6 @@
 
 #include <QList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -116,10 +115,8 @@ private:
     // Asks the channel, then pays `orderId`; Alipay's outcome shows one of `alipayMessages`.
     void payExistingOrder(const QString &orderId, const PaymentMessages &alipayMessages);
     void bookThenPay(const QString &button, const VMCarDetailContactAlert::Contact &contact);
-    // Books the car for `contact`. `booked` gets the reply; `notSent` runs when none came,
-    // before the message says so. `busy` is held until then.
-    void sendBooking(const VMCarDetailContactAlert::Contact &contact, const BusyGuard::Token &busy,
-                     std::function<void(const QJsonObject &reply)> booked, std::function<void()> notSent);
+    // The booking of the car for `contact`, who is offered again if it fails.
+    QJsonObject bookingParams(const VMCarDetailContactAlert::Contact &contact);
     // The deposit on `orderId`. Alipay's outcome shows one of `alipayMessages`; WeChat's
     // shows its own.
     void pay(const QString &orderId, PaymentFlow::Channel channel, const PaymentMessages &alipayMessages = {});

@@ -4,6 +4,7 @@
 #include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 
 class PageSwiper;
@@ -69,4 +70,6 @@ private:
     int m_page = 0;
     BusyGuard m_memberBusy;
     BusyGuard m_recordsBusy;
+    TableUnhook<TableView> m_increaseTableUnhook{m_increaseTableView};
+    TableUnhook<TableView> m_consumeTableUnhook{m_consumeTableView};
 };

@@ -3,6 +3,7 @@
 #include "core/net/RequestHelperOwner.h"
 #include "platform/widgets/BusyGuard.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/TableUnhook.h"
 #include "platform/widgets/TableView.h"
 #include "usercentre/ProfileMenuEntry.h"
 
@@ -98,4 +99,5 @@ private:
     QImage m_shareImage;
     BusyGuard m_countsBusy;
     QPointer<QObject> m_avatarPreparation;
+    TableUnhook<TableView> m_tableUnhook{m_tableView};
 };

@@ -1,5 +1,6 @@
 # Builds the include-forms fixture (SOURCE) in BUILD with Ninja and writes its include graph
-# to OUT. The symlinks the fixture needs are made in a copy of it, so the tree holds none.
+# to OUT. The symlinks the fixture needs are made in a copy of it, so the tree holds none, and
+# there each X.after-build replaces X once the build is done.
 #   cmake -DSOURCE=... -DBUILD=... -DOUT=... -DCXX=... [-DNINJA=...] -P BuildIncludeFixture.cmake
 cmake_minimum_required(VERSION 3.20)
 set(copy "${BUILD}/src")
@@ -22,5 +23,12 @@ endif()
 if(failed)
     message(FATAL_ERROR "the include fixture does not build:\n${errors}")
 endif()
+# Files edited after the build: each X.after-build becomes X, so the build is behind them.
+file(GLOB_RECURSE edits "${copy}/*.after-build")
+foreach(edit IN LISTS edits)
+    string(REGEX REPLACE "\\.after-build$" "" edited "${edit}")
+    file(RENAME "${edit}" "${edited}")
+    file(TOUCH "${edited}") # as an edit would: the copy kept the fixture's own time
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${copy} -DBUILD=${binary} -DAPP=${APP} -DOUT=${OUT}
     -DNINJA=${NINJA} -P ${CMAKE_CURRENT_LIST_DIR}/IncludeGraph.cmake COMMAND_ERROR_IS_FATAL ANY)

@@ -1,8 +1,9 @@
 # What the scans share: the C++ files they read, and how they fail.
 
-# Every extension a C++ file of ours may carry: sources, headers and the files headers pull in.
-set(velmora_cxx_sources c cc cpp cxx c++ C)
-set(velmora_cxx_headers h hh hpp hxx h++ H ipp inl tpp txx)
+# Every extension a C++ file of ours may carry: sources (module units among them), headers and
+# the files headers pull in.
+set(velmora_cxx_sources c cc cpp cxx c++ C cppm ixx mpp)
+set(velmora_cxx_headers h hh hpp hxx h++ H ipp inl tcc tpp txx)
 set(velmora_cxx_extensions ${velmora_cxx_sources} ${velmora_cxx_headers})
 
 # Globbing patterns under `folder` for the given extensions, into `out`.

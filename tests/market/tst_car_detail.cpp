@@ -6,6 +6,7 @@
 #include "core/lists/userOperationBaseViewController.h"
 #include "core/login/Config.h"
 #include "core/login/loginViewController.h"
+#include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/payment/RJPaymentManager.h"
 #include "market/CarDetailEntries.h"
@@ -30,7 +31,10 @@
 #include "platform/widgets/Storyboard.h"
 #include "platform/widgets/TableView.h"
 #include "platform/widgets/Window.h"
+#include "standin/DemoRecords.h"
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/OrderKinds.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "standin/endpoints/PurchaseOrders.h"
 #include "tests/core/payment/RsaTestKeys.h"
@@ -50,6 +54,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -70,6 +75,8 @@ const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder
 const QString demoCarId = u"4"_s;
 // The user's deposit on this car is paid (an order in state 30 in the stand-in's demo).
 const QString paidCarId = u"12"_s;
+// A car the user has not booked in the stand-in's demo.
+const QString unbookedCarId = u"7"_s;
 
 QJsonObject fullUsedCar()
 {
@@ -166,6 +173,15 @@ private:
         return found == buttons.cend() ? nullptr : *found;
     }
     void tapFavourite() const { detail->collectionButton()->trigger(); }
+    // The user's bookings of the car that the stand-in holds.
+    int bookingsOf(const QString &carId) const
+    {
+        const QList<QJsonObject> bookings =
+            screen->state().records().rowsWhere(OrderKinds::appointment, u"mobileNo"_s, userNumber);
+        return int(std::count_if(bookings.cbegin(), bookings.cend(), [&carId](const QJsonObject &order) {
+            return order.value(u"carId"_s).toString() == carId;
+        }));
+    }
     bool onlyRootLeft() const { return nav()->viewControllers() == QList<Screen *>{screen.root()}; }
 
     // Types the contact into the open alert and presses `button`.
@@ -668,6 +684,57 @@ private slots:
         QCOMPARE(nav()->topViewController(), detail.data());
         // Nothing typed is checked before it goes.
         QCOMPARE(screen->requests(u"lineBookingBuyCar"_s).first().json.value(u"name"_s).toString(), QString());
+    }
+
+    // The alert fades out after its first tap; the reply may come back while it is still there.
+    // Further taps on it book nothing and show nothing, as the stand-in confirms.
+    void tripleTapBooksOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("held");
+        QTest::newRow("booked") << u"王小红"_s << u"预约创建成功"_s << 1;
+        QTest::newRow("name left empty") << QString() << u"请填写联系人姓名"_s << 0;
+    }
+
+    void tripleTapBooksOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(int, held);
+        logIn();
+        QVERIFY(open(unbookedCarId));
+        detail->bookingAction();
+        // Shown at once; it fades out when tapped.
+        TestSupport::AnimationsOn animations;
+        QPointer<AlertController> contact = alert();
+        QVERIFY(contact);
+        contact->textFields().at(0)->setText(name);
+        contact->textFields().at(1)->setText(u"13912345678"_s);
+        QPointer<QPushButton> confirm = contact->buttons().first();
+        QCOMPARE(confirm->text(), u"确认预约"_s);
+        const QPointer<RJBaseHttpRequestHelper> requests = detail->findChild<RJBaseHttpRequestHelper *>();
+        QVERIFY(requests);
+
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        // Nothing has run since the tap: the alert's fade is under way. Held, it stays on screen.
+        auto *fade = contact->findChild<QPropertyAnimation *>();
+        QVERIFY(fade);
+        QCOMPARE(fade->state(), QAbstractAnimation::Running);
+        fade->pause();
+        QTRY_COMPARE(messages(), QStringList{shown});
+        QVERIFY(contact && confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        // Whatever those taps sent has been answered.
+        QTRY_VERIFY(!requests || requests->pendingCount() == 0);
+        QCOMPARE(screen->requests(u"lineBookingBuyCar"_s).size(), 1);
+        QCOMPARE(messages(), QStringList{shown});
+        fade->resume();
+        QVERIFY(TestSupport::waitUntilStill());
+        QTRY_VERIFY(!contact);
+
+        QCOMPARE(bookingsOf(unbookedCarId), held);
     }
 
     void refusedBookingKeepsWhatWasTyped()
