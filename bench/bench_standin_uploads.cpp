@@ -2,12 +2,12 @@
 // each upload a 4 MB progressive JPEG at once (the photo differs in one comment byte, so that
 // each is stored on its own), and meanwhile one more asks memberInfo over and over, each
 // question sent once the last was answered. It prints how long the questions took (median and
-// longest) and how long the uploads took in all. The server runs in this process: its answering
-// thread is this one. Run with --tiny for the run that only shows it still works.
-#include "standin/StandinServer.h"
+// longest) and how long the uploads took in all. velmora-standin runs in its own process, as
+// beside the app, so that the clients here cost its answering thread nothing. Run with --tiny
+// for the run that only shows it still works.
 
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -18,16 +18,20 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Noise does not compress: 1600 x 1200 at quality 90 is about 4 MB.
+// Noise does not compress: 2000 x 1500 at quality 95 is about 4 MB.
 QByteArray progressiveJpeg(const QSize &size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -37,7 +41,7 @@ QByteArray progressiveJpeg(const QSize &size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(90);
+    writer.setQuality(95);
     writer.setProgressiveScanWrite(true);
     writer.write(image);
     return bytes;
@@ -65,6 +69,22 @@ QNetworkReply *postUpload(QNetworkAccessManager &network, const QString &url, co
     return reply;
 }
 
+// velmora-standin from beside this program, on a free port; its address, empty when it did not start.
+QString startStandin(QProcess &process)
+{
+    process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-standin")));
+    process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+    process.start();
+    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:[0-9]+)"));
+    QString said;
+    while (process.waitForReadyRead(15000)) {
+        said += QString::fromUtf8(process.readAllStandardOutput());
+        if (const QRegularExpressionMatch found = listening.match(said); found.hasMatch())
+            return found.captured(1);
+    }
+    return {};
+}
+
 bool succeeded(QNetworkReply *reply)
 {
     return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("status")).toString()
@@ -80,12 +100,19 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     const bool tiny = app.arguments().contains(QStringLiteral("--tiny"));
     const int uploads = tiny ? 2 : 20;
-    const QSize size = tiny ? QSize(320, 240) : QSize(1600, 1200);
+    const QSize size = tiny ? QSize(320, 240) : QSize(2000, 1500);
     QTextStream out(stdout);
 
-    StandinServer server(QStringLiteral(VELMORA_STANDIN_DATA));
-    if (server.start() == 0)
+    QProcess standin;
+    const QString address = startStandin(standin);
+    if (address.isEmpty()) {
+        out << "velmora-standin did not start" << Qt::endl;
         return 1;
+    }
+    // Its console (login codes, closed orders) is not the benchmark's, but is read so that it never waits on it.
+    QObject::connect(&standin, &QProcess::readyReadStandardOutput, &standin,
+                     [&standin] { standin.readAllStandardOutput(); });
+    const QString server = address + QStringLiteral("/Tarvoni/rs/client/");
     const QByteArray photo = progressiveJpeg(size);
 
     std::vector<std::unique_ptr<QNetworkAccessManager>> clients; // one each: one sends six at a time
@@ -94,9 +121,7 @@ int main(int argc, char *argv[])
     all.start();
     for (int i = 0; i < uploads; ++i) {
         clients.push_back(std::make_unique<QNetworkAccessManager>());
-        replies.push_back(postUpload(*clients.back(),
-                                     server.url(StandinServer::clientPath(QStringLiteral("uploadImage"))),
-                                     withComment(photo, i)));
+        replies.push_back(postUpload(*clients.back(), server + QStringLiteral("uploadImage"), withComment(photo, i)));
     }
     int answered = 0;
     int failed = 0;
@@ -110,28 +135,49 @@ int main(int argc, char *argv[])
         });
     }
 
-    QNetworkAccessManager asking;
-    QNetworkRequest question(QUrl(server.url(StandinServer::clientPath(QStringLiteral("memberInfo")))));
-    question.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("mobileNo"), QStringLiteral("13800138000")}})
-                                .toJson(QJsonDocument::Compact);
+    // The questions go from a thread of their own, so that the uploads' work in this process
+    // (their bodies are read on this thread) is not counted as the server's.
+    std::atomic<bool> uploadsDone = false;
+    std::atomic<int> questionsFailed = 0;
     std::vector<qint64> waits;
-    while (answered < uploads) {
-        QElapsedTimer wait;
-        wait.start();
-        QNetworkReply *reply = asking.post(question, body);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        waits.push_back(wait.nsecsElapsed() / 1000);
-        if (!succeeded(reply))
-            ++failed;
-        reply->deleteLater();
-    }
+    std::unique_ptr<QThread> asker(QThread::create([&] {
+        QNetworkAccessManager asking;
+        QNetworkRequest question(QUrl(server + QStringLiteral("memberInfo")));
+        question.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("mobileNo"), QStringLiteral("13800138000")}})
+                                    .toJson(QJsonDocument::Compact);
+        while (!uploadsDone) {
+            QElapsedTimer wait;
+            wait.start();
+            QNetworkReply *reply = asking.post(question, body);
+            QEventLoop loop;
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+            waits.push_back(wait.nsecsElapsed() / 1000);
+            if (!succeeded(reply))
+                ++questionsFailed;
+            delete reply;
+        }
+    }));
+    asker->start();
+    QEventLoop uploading;
+    for (QNetworkReply *reply : replies)
+        QObject::connect(reply, &QNetworkReply::finished, &uploading, [&] {
+            if (answered == uploads)
+                uploading.quit();
+        });
+    if (answered < uploads)
+        uploading.exec();
+    uploadsDone = true;
+    asker->wait();
+    failed += questionsFailed;
     if (failed > 0 || waits.empty()) {
         out << failed << " requests failed" << Qt::endl;
+        standin.kill();
         return 1;
     }
+    standin.kill();
+    standin.waitForFinished();
     std::sort(waits.begin(), waits.end());
     out << uploads << " parallel uploads of a " << QString::number(photo.size() / 1e6, 'f', 1)
         << " MB progressive JPEG (" << size.width() << " x " << size.height() << "): all answered in " << uploadsMs
