@@ -263,11 +263,12 @@ QStringList StandinServer::keepStagedImages(const QList<StagedImage> &images)
             continue;
         if (!m_state->store().run(u"INSERT OR REPLACE INTO images(name, contentType) VALUES(?, ?)"_s,
                                   {image.name, QString::fromLatin1(image.contentType)})) {
-            // The request's change is not kept (answerKept removes what it added); outside one,
-            // nothing would remove them.
-            if (!m_state->store().inTransaction()) {
-                for (const QString &name : std::as_const(placed))
-                    QFile::remove(m_images.contains(name) ? m_images.take(name).file : imageFile(name));
+            // None of them is kept: the files go, those recorded already too (their rows go
+            // with the request's change, which cannot be kept now).
+            for (const QString &name : std::as_const(placed)) {
+                m_images.remove(name);
+                m_addedImages.removeAll(name);
+                QFile::remove(imageFile(name));
             }
             return {};
         }
