@@ -4,10 +4,12 @@
 // asks; the store is filled with copies of the demo member's own rows (every kind of order, a
 // published car with its dealers' quotes) for other members, 20 orders each. The `heavy` runs
 // ask the same of one member who holds 10,000 orders (wash orders, bookings, coin records) in a
-// store of 100 others: what one member's own history costs. `startUp` opens a state file of
+// store of 100 others: what one member's own history costs; its unpaid wash orders still hold
+// (made within the hold time), as the lapsed ones are closed. `startUp` opens a state file of
 // 100 or 100,000 such orders as velmora-standin --state does: checked, then read whole.
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/OrderKinds.h"
 
 #include <benchmark/benchmark.h>
@@ -114,8 +116,12 @@ private:
                 records.add(OrderKinds::appointment, copy);
                 continue;
             }
-            copy.insert(QStringLiteral("washOrderType"), n % 2 == 0 ? 4 : -1);
+            const bool unpaid = n % 2 != 0;
+            copy.insert(QStringLiteral("washOrderType"), unpaid ? -1 : 4);
             copy.insert(QStringLiteral("goldNum"), 0);
+            // Unpaid orders made in the last half hour, their holds still running.
+            if (unpaid)
+                copy.insert(CoinHolds::holdUntilKey, CoinHolds::holdUntil());
             records.add(OrderKinds::washOrder, copy);
             records.add(QStringLiteral("coinLog"),
                         {{QStringLiteral("mobileNo"), heavyMember},

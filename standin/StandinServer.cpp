@@ -8,19 +8,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaEnum>
+#include <QMutex>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
+#include <QWaitCondition>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -37,7 +42,35 @@ StandinReply refusal(const QString &info, int httpStatus)
     return reply;
 }
 
+// Renames over whatever has the name, in one step.
+bool replaceFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 } // namespace
+
+// Held, work waits before it begins; a test opens it.
+struct StandinServer::WorkGate
+{
+    QMutex mutex;
+    QWaitCondition opened;
+    bool held = false;
+
+    void wait()
+    {
+        QMutexLocker lock(&mutex);
+        while (held)
+            opened.wait(&mutex);
+    }
+    void set(bool hold)
+    {
+        QMutexLocker lock(&mutex);
+        held = hold;
+        if (!held)
+            opened.wakeAll();
+    }
+};
 
 StandinServer::StandinServer(const QString &dataDirectory, QObject *parent)
     : StandinServer(dataDirectory, QString(), parent)
@@ -47,7 +80,10 @@ StandinServer::StandinServer(const QString &dataDirectory, QObject *parent)
 StandinServer::StandinServer(const QString &dataDirectory, const QString &stateFile, QObject *parent)
     : QAbstractHttpServer(parent)
     , m_dataDirectory(dataDirectory)
+    , m_workGate(std::make_shared<WorkGate>())
 {
+    // Decoding photos costs memory: a few at a time, however many arrive.
+    m_workers.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), 4));
     m_state = std::make_unique<DemoState>(loadData(QStringLiteral("cars.json")).toArray(),
                                           loadData(QStringLiteral("catalog.json")), stateFile,
                                           [this](const QString &problem) { say(u"velmora-standin: "_s + problem); });
@@ -100,7 +136,12 @@ QString StandinServer::filesFolder() const
     return kept.isEmpty() ? m_files.path() : kept;
 }
 
-StandinServer::~StandinServer() = default;
+StandinServer::~StandinServer()
+{
+    // The workers end before the folder they write into goes.
+    releaseWork();
+    m_workers.waitForDone();
+}
 
 quint16 StandinServer::start(quint16 port)
 {
@@ -152,7 +193,13 @@ QString StandinServer::pathOf(const QString &endpoint)
 
 void StandinServer::addRoute(const QString &path, Accepts accepts, Handler handler)
 {
-    m_routes.insert(path, {accepts, std::move(handler)});
+    m_routes.insert(path, {accepts, std::move(handler), {}});
+}
+
+void StandinServer::addPreparedRoute(const QString &path, Accepts accepts, Preparation prepare)
+{
+    Handler inPlace = [prepare](const StandinRequest &request) { return prepare(request)(); };
+    m_routes.insert(path, {accepts, std::move(inPlace), std::move(prepare)});
 }
 
 QJsonValue StandinServer::loadData(const QString &fileName)
@@ -177,31 +224,60 @@ QString StandinServer::addImage(const QString &name, const QByteArray &bytes, co
     return imagesPrefix + name;
 }
 
-QString StandinServer::addFileImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType)
+QString StandinServer::stagingFolder() const
 {
-    // Names are made from the content: one kept already has these bytes.
-    if (const auto kept = m_images.constFind(name); kept != m_images.cend() && !kept->file.isEmpty())
-        return imagesPrefix + name;
-    const QString folder = filesFolder();
-    const QString fileName = imageFile(name);
-    // Written aside and renamed, so that a process killed mid-write leaves no half picture
-    // under a name that is kept.
-    QSaveFile saving(fileName);
-    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (folder.isEmpty() || !QFileInfo::exists(folder) || !saving.open(QIODevice::WriteOnly)
-        || saving.write(bytes) != bytes.size() || !saving.commit())
-        return {};
-    if (!m_state->store().run(u"INSERT OR REPLACE INTO images(name, contentType) VALUES(?, ?)"_s,
-                              {name, QString::fromLatin1(contentType)})) {
-        QFile::remove(fileName);
+    return filesFolder();
+}
+
+QStringList StandinServer::keepStagedImages(const QList<StagedImage> &images)
+{
+    // Every file goes into place before any is recorded, so that one that cannot be written
+    // leaves none of the others behind.
+    QStringList paths;
+    QStringList placed; // files this call put where none was kept
+    bool whole = true;
+    for (const StagedImage &image : images) {
+        paths.append(imagesPrefix + image.name);
+        const QString file = imageFile(image.name);
+        const auto kept = m_images.constFind(image.name);
+        const bool isKept = kept != m_images.cend() && !kept->file.isEmpty();
+        // A kept file of another size is not whole (an earlier write that failed): replaced.
+        if (!whole || (isKept && QFileInfo(kept->file).size() == image.size)) {
+            QFile::remove(image.file);
+            continue;
+        }
+        whole = image.size > 0 && QFileInfo(image.file).size() == image.size && replaceFile(image.file, file)
+            && QFileInfo(file).size() == image.size;
+        if (!whole)
+            QFile::remove(image.file);
+        else if (!isKept)
+            placed.append(image.name);
+    }
+    if (!whole) {
+        for (const QString &name : std::as_const(placed))
+            QFile::remove(imageFile(name));
         return {};
     }
-    m_images.insert(name, {QByteArray(), fileName, contentType});
-    // Kept only with the change of its request: undone when that is rolled back.
-    if (m_state->store().inTransaction())
-        m_addedImages.append(name);
-    return imagesPrefix + name;
+    for (const StagedImage &image : images) {
+        if (!placed.contains(image.name))
+            continue;
+        if (!m_state->store().run(u"INSERT OR REPLACE INTO images(name, contentType) VALUES(?, ?)"_s,
+                                  {image.name, QString::fromLatin1(image.contentType)})) {
+            // None of them is kept: the files go, those recorded already too (their rows go
+            // with the request's change, which cannot be kept now).
+            for (const QString &name : std::as_const(placed)) {
+                m_images.remove(name);
+                m_addedImages.removeAll(name);
+                QFile::remove(imageFile(name));
+            }
+            return {};
+        }
+        m_images.insert(image.name, {QByteArray(), imageFile(image.name), image.contentType});
+        // Kept only with the change of its request: undone when that is rolled back.
+        if (m_state->store().inTransaction())
+            m_addedImages.append(image.name);
+    }
+    return paths;
 }
 
 void StandinServer::say(const QString &line)
@@ -209,6 +285,24 @@ void StandinServer::say(const QString &line)
     static QTextStream out(stdout);
     out << line << Qt::endl;
     emit said(line);
+}
+
+void StandinServer::sayWhenKept(const QString &line)
+{
+    if (m_state->store().inTransaction())
+        m_linesWhenKept.append(line);
+    else
+        say(line);
+}
+
+void StandinServer::holdWork()
+{
+    m_workGate->set(true);
+}
+
+void StandinServer::releaseWork()
+{
+    m_workGate->set(false);
 }
 
 void StandinServer::setReply(const QString &endpoint, const StandinReply &reply)
@@ -257,6 +351,9 @@ void StandinServer::reset()
 {
     for (const QString &path : m_held.keys())
         releaseReplies(path);
+    // Work under way belongs to the state that goes now: it is answered as a failure.
+    ++m_generation;
+    releaseWork();
     m_replies.clear();
     m_requests.clear();
     m_routes.clear();
@@ -282,36 +379,44 @@ StandinReply StandinServer::image(const QString &name) const
     return StandinReply::raw(file.readAll(), image->contentType);
 }
 
+std::optional<StandinReply> StandinServer::refusalOf(const Route &route, const StandinRequest &request)
+{
+    const bool post = request.method == "POST";
+    switch (route.accepts) {
+    case Accepts::Get:
+        if (request.method != "GET")
+            return refusal(QStringLiteral("只接受 GET 请求"), 405);
+        break;
+    case Accepts::JsonObject:
+        if (!post)
+            return refusal(QStringLiteral("只接受 POST 请求"), 405);
+        if (!request.isJsonObject)
+            return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为 JSON 对象"));
+        break;
+    case Accepts::Form:
+        if (!post)
+            return refusal(QStringLiteral("只接受 POST 请求"), 405);
+        if (request.form.isEmpty())
+            return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为表单"));
+        break;
+    case Accepts::Multipart:
+        if (!post)
+            return refusal(QStringLiteral("只接受 POST 请求"), 405);
+        if (request.parts.isEmpty())
+            return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为 multipart/form-data"));
+        break;
+    }
+    return std::nullopt;
+}
+
 StandinReply StandinServer::answer(const StandinRequest &request) const
 {
     if (const auto reply = m_replies.constFind(request.path); reply != m_replies.cend())
         return *reply;
     const bool post = request.method == "POST";
     if (const auto route = m_routes.constFind(request.path); route != m_routes.cend()) {
-        switch (route->accepts) {
-        case Accepts::Get:
-            if (request.method != "GET")
-                return refusal(QStringLiteral("只接受 GET 请求"), 405);
-            break;
-        case Accepts::JsonObject:
-            if (!post)
-                return refusal(QStringLiteral("只接受 POST 请求"), 405);
-            if (!request.isJsonObject)
-                return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为 JSON 对象"));
-            break;
-        case Accepts::Form:
-            if (!post)
-                return refusal(QStringLiteral("只接受 POST 请求"), 405);
-            if (request.form.isEmpty())
-                return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为表单"));
-            break;
-        case Accepts::Multipart:
-            if (!post)
-                return refusal(QStringLiteral("只接受 POST 请求"), 405);
-            if (request.parts.isEmpty())
-                return StandinReply::failure(QStringLiteral("请求格式错误：请求体应为 multipart/form-data"));
-            break;
-        }
+        if (std::optional<StandinReply> refused = refusalOf(*route, request))
+            return *refused;
         return route->handler(request);
     }
     if (request.path.startsWith(imagesPrefix) && request.method == "GET")
@@ -323,24 +428,28 @@ StandinReply StandinServer::answer(const StandinRequest &request) const
     return StandinReply::raw(QByteArrayLiteral("not found"), QByteArrayLiteral("text/plain"), 404);
 }
 
-StandinReply StandinServer::answerKept(const StandinRequest &request)
+StandinReply StandinServer::answerKept(const QString &path, const std::function<StandinReply()> &make)
 {
     // What one request changes is kept whole or not at all, and success is said only of what
     // was kept: the reply goes out after the commit.
     StateStore &store = m_state->store();
     m_addedImages.clear();
+    m_linesWhenKept.clear();
     store.begin();
-    StandinReply reply = answer(request);
-    if (store.commit())
+    StandinReply reply = make();
+    const QStringList lines = std::exchange(m_linesWhenKept, {});
+    if (store.commit()) {
+        for (const QString &line : lines)
+            say(line);
         return reply;
-    say(u"velmora-standin: a change to %1 could not be kept; it is undone and answered as a failure"_s.arg(
-        request.path));
+    }
+    say(u"velmora-standin: a change to %1 could not be kept; it is undone and answered as a failure"_s.arg(path));
     for (const QString &name : std::as_const(m_addedImages))
         QFile::remove(m_images.take(name).file);
     m_addedImages.clear();
     if (store.isOpen() && !m_state->reload())
         say(u"velmora-standin: "_s + store.problem());
-    const auto route = m_routes.constFind(request.path);
+    const auto route = m_routes.constFind(path);
     if (route != m_routes.cend() && route->accepts == Accepts::Form) {
         // A payment service hears a failure in its own word, and sends its notice again.
         const bool upper = reply.body == reply.body.toUpper();
@@ -368,29 +477,63 @@ bool StandinServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSoc
     const StandinRequest request = StandinRequest::fromHttp(httpRequest);
     if (m_recording)
         m_requests[request.path].append(request);
-    const StandinReply reply = answerKept(request);
-    QHttpServerResponder responder = makeResponder(httpRequest, socket);
-    if (const auto gate = m_held.find(request.path); gate != m_held.end()) {
-        gate->append({std::make_shared<QHttpServerResponder>(std::move(responder)), reply, socket});
-        emit requestReceived(request.path);
-        emit replyHeld(request.path);
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(httpRequest, socket));
+    const auto route = m_routes.constFind(request.path);
+    if (route != m_routes.cend() && route->prepare && !m_replies.contains(request.path)
+        && !refusalOf(*route, request)) {
+        prepareThenAnswer(route->prepare, request, std::move(responder), socket);
         return true;
     }
-    if (reply.delayMs <= 0) {
-        send(responder, reply);
-        replied(socket);
-    } else {
-        auto pending = std::make_shared<QHttpServerResponder>(std::move(responder));
-        // Tied to the connection: a client that gave up takes the delayed reply with it.
-        QTimer::singleShot(reply.delayMs, socket, [pending, reply, connection = QPointer<QTcpSocket>(socket)] {
-            if (connection && connection->state() == QAbstractSocket::ConnectedState) {
-                send(*pending, reply);
-                replied(connection);
-            }
-        });
-    }
-    emit requestReceived(request.path);
+    respond(request.path, answerKept(request.path, [this, &request] { return answer(request); }), std::move(responder),
+            socket);
     return true;
+}
+
+void StandinServer::prepareThenAnswer(const Preparation &prepare, const StandinRequest &request,
+                                      std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket)
+{
+    ++m_pendingWork;
+    auto *watcher = new QFutureWatcher<Finish>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, path = request.path, responder = std::move(responder),
+             connection = QPointer<QTcpSocket>(socket), generation = m_generation]() mutable {
+                --m_pendingWork;
+                watcher->deleteLater();
+                const Finish finish = watcher->result();
+                const StandinReply reply = generation == m_generation
+                    ? answerKept(path, finish)
+                    : StandinReply::failure(u"服务器繁忙，请稍后再试"_s);
+                respond(path, reply, std::move(responder), connection);
+            });
+    // Only copies cross: the request, the preparation and the gate.
+    watcher->setFuture(QtConcurrent::run(&m_workers, [prepare, request, gate = m_workGate] {
+        gate->wait();
+        return prepare(request);
+    }));
+}
+
+void StandinServer::respond(const QString &path, const StandinReply &reply,
+                            std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket)
+{
+    const QPointer<QTcpSocket> connection(socket);
+    if (const auto gate = m_held.find(path); gate != m_held.end()) {
+        gate->append({std::move(responder), reply, connection});
+        emit requestReceived(path);
+        emit replyHeld(path);
+        return;
+    }
+    const auto sendNow = [responder, reply, connection] {
+        // A client that gave up (its connection gone) takes the reply with it.
+        if (connection && connection->state() == QAbstractSocket::ConnectedState) {
+            send(*responder, reply);
+            replied(connection);
+        }
+    };
+    if (reply.delayMs <= 0)
+        sendNow();
+    else if (connection)
+        QTimer::singleShot(reply.delayMs, connection, sendNow);
+    emit requestReceived(path);
 }
 
 void StandinServer::missingHandler(const QHttpServerRequest &httpRequest, QTcpSocket *socket)

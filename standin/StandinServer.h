@@ -14,9 +14,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DemoState;
 class QHttpServerResponder;
@@ -32,6 +34,13 @@ class StandinServer : public QAbstractHttpServer
     Q_OBJECT
 public:
     using Handler = std::function<StandinReply(const StandinRequest &request)>;
+    // The answer to a request whose heavy part was done beforehand: run on the server's thread,
+    // in the request's transaction.
+    using Finish = std::function<StandinReply()>;
+    // The heavy part of a request (decoding a photo, writing files), run off the thread that
+    // answers: it gets a copy of the request, touches nothing of the server's, and hands back the
+    // Finish that answers with what it made, as plain data.
+    using Preparation = std::function<Finish(const StandinRequest &request)>;
 
     // What a route takes; anything else is refused before its handler runs.
     enum class Accepts {
@@ -65,6 +74,9 @@ public:
     // "/Tarvoni/rs/client/<endpoint>"
     static QString clientPath(const QString &endpoint);
     void addRoute(const QString &path, Accepts accepts, Handler handler);
+    // A route whose requests are prepared off the answering thread, so that no other client
+    // waits for them; answer() prepares and finishes in place.
+    void addPreparedRoute(const QString &path, Accepts accepts, Preparation prepare);
     void addEndpoint(const QString &endpoint, Handler handler)
     {
         addRoute(clientPath(endpoint), Accepts::JsonObject, std::move(handler));
@@ -79,12 +91,27 @@ public:
     QJsonValue loadData(const QString &fileName);
     // Serves `bytes` at /images/<name> and returns that path; url() makes it whole once the port is known.
     QString addImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType);
-    // As addImage(), but kept in a file rather than in memory, so that many large uploads leave
-    // the memory as it was: beside the state file, where a restart finds it again, or in the
-    // server's own temporary folder. Empty when it cannot be written.
-    QString addFileImage(const QString &name, const QByteArray &bytes, const QByteArray &contentType);
+    // Images kept in files rather than in memory, so that many large uploads leave the memory as
+    // it was: beside the state file, where a restart finds it again, or in the server's own
+    // temporary folder. A preparation writes each aside in stagingFolder(); the request keeps them.
+    struct StagedImage
+    {
+        QString name;
+        QString file; // written aside, whole and flushed
+        qint64 size = 0;
+        QByteArray contentType;
+    };
+    // Where files are written aside before they are kept; whoever writes first makes it, owner-only.
+    QString stagingFolder() const;
+    // Keeps the staged images under their names, all or none, with the request's change; their
+    // paths, or none when any cannot be kept. The staged files are gone either way. Names are made
+    // from the content: a whole file kept under a name already is kept as it is.
+    QStringList keepStagedImages(const QList<StagedImage> &images);
     // A line on the stand-in's console (login codes among them), also emitted as said().
     void say(const QString &line);
+    // As say(), but only once the change of the request being answered is kept: a line that
+    // tells of a change (a login code sent) is never shown for one that was undone.
+    void sayWhenKept(const QString &line);
     // What the payment services' notices are checked with; none until set, and reset() keeps them.
     void setPaymentNoticeKeys(const PaymentNoticeKeys &keys) { m_noticeKeys = keys; }
     const PaymentNoticeKeys &paymentNoticeKeys() const { return m_noticeKeys; }
@@ -111,6 +138,12 @@ public:
     void reset();
     // What it answers to `request`, as over HTTP but without a connection (the fuzz target's way in).
     StandinReply answer(const StandinRequest &request) const;
+    // Work prepared off the answering thread (uploads) waits, once begun, until releaseWork(),
+    // so that a test can ask something else while it is provably under way.
+    void holdWork();
+    void releaseWork();
+    // Requests taken whose preparation has not been answered yet.
+    int pendingWork() const { return m_pendingWork; }
 
 signals:
     void requestReceived(const QString &path);
@@ -125,14 +158,23 @@ protected:
 private:
     static QString pathOf(const QString &endpoint);
     static void send(QHttpServerResponder &responder, const StandinReply &reply);
+    struct Route;
+    // Why `request` is not for `route` (a method or body it does not take); nothing when it is.
+    static std::optional<StandinReply> refusalOf(const Route &route, const StandinRequest &request);
+    // Sends `reply` now, after its delay, or when the gate of its path opens.
+    void respond(const QString &path, const StandinReply &reply, std::shared_ptr<QHttpServerResponder> responder,
+                 QTcpSocket *socket);
+    // Prepares the request off this thread, then answers it here.
+    void prepareThenAnswer(const Preparation &prepare, const StandinRequest &request,
+                           std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket);
     // The reply to a request of `socket`'s went out: its connection may wait for the next.
     static void replied(QTcpSocket *socket);
     StandinReply image(const QString &name) const;
     QString filesFolder() const;
     QString imageFile(const QString &name) const;
-    // answer() in one transaction of the state; when its changes cannot be kept they are
-    // undone, in the store and in memory, and the reply is a failure.
-    StandinReply answerKept(const StandinRequest &request);
+    // `make` (what answers a request to `path`) in one transaction of the state; when its changes
+    // cannot be kept they are undone, in the store and in memory, and the reply is a failure.
+    StandinReply answerKept(const QString &path, const std::function<StandinReply()> &make);
     // Registers every area and settles the demo state; uploads kept before are served again.
     void registerAreas();
 
@@ -140,6 +182,7 @@ private:
     {
         Accepts accepts;
         Handler handler;
+        Preparation prepare; // for a prepared route
     };
     struct HeldReply
     {
@@ -166,6 +209,13 @@ private:
     QHash<QString, QList<HeldReply>> m_held; // by path, while its gate is closed
     QHash<QString, Image> m_images;          // by name
     QStringList m_addedImages;               // files kept by the request being answered
+    QStringList m_linesWhenKept;             // said once the request's change is kept
     QTemporaryDir m_files;
     PaymentNoticeKeys m_noticeKeys;
+    int m_pendingWork = 0;
+    int m_generation = 0; // a reset() starts a new one: work taken before it answers a failure
+    struct WorkGate;
+    std::shared_ptr<WorkGate> m_workGate;
+    // Last, so that it is the first to go: its threads end before anything they write into.
+    QThreadPool m_workers;
 };

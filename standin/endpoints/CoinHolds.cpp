@@ -12,6 +12,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int unpaid = -1;
+// The index of the unpaid orders whose coins a member's hold keeps, by `mobileNo`.
+const QString heldIndex = u"coinHold"_s;
+
+QString stateKeyOf(const QString &kind)
+{
+    return (kind == OrderKinds::washOrder ? u"wash"_s : u"spray"_s) + u"OrderType"_s;
+}
 
 std::chrono::milliseconds &holdTimeSetting()
 {
@@ -54,27 +61,46 @@ qint64 holdUntil()
     return now() + holdTime().count();
 }
 
+void indexHolds(StandinServer &server)
+{
+    for (const QString &kind : {OrderKinds::washOrder, OrderKinds::sprayOrder}) {
+        server.state().records().addIndex(kind, heldIndex, [stateKey = stateKeyOf(kind)](const QJsonObject &order) {
+            return order.value(stateKey).toInt() == unpaid && order.value(holdUntilKey).isDouble()
+                ? order.value(u"mobileNo"_s).toString()
+                : QString();
+        });
+    }
+}
+
 void closeLapsed(StandinServer &server, const QString &mobileNo)
 {
+    if (mobileNo.isEmpty())
+        return;
     DemoState &state = server.state();
     DemoRecords &records = state.records();
     const qint64 at = now();
     for (const QString &kind : {OrderKinds::washOrder, OrderKinds::sprayOrder}) {
-        const QString stateKey = (kind == OrderKinds::washOrder ? u"wash"_s : u"spray"_s) + u"OrderType"_s;
-        for (QJsonObject order : records.rowsWhere(kind, u"mobileNo"_s, mobileNo)) {
-            const QJsonValue until = order.value(holdUntilKey);
-            if (order.value(stateKey).toInt() != unpaid || !until.isDouble() || until.toInteger() > at)
-                continue;
+        // Oldest first: holds are made in the order they end (one hold time, one clock), so the
+        // first that still holds ends the walk, however many orders the member has.
+        qint64 skipped = 0;
+        for (;;) {
+            const qint64 oldest = records.countWhere(kind, heldIndex, mobileNo) - 1 - skipped;
+            const QList<QJsonObject> found = records.newestWhere(kind, heldIndex, mobileNo, oldest, 1);
+            if (found.isEmpty() || found.first().value(holdUntilKey).toInteger() > at)
+                break;
+            QJsonObject order = found.first();
             const QString id = order.value(u"id"_s).toString();
             // An order the coins paid in full is paid, never held.
-            if (state.payableOrders().isPaid(id))
+            if (state.payableOrders().isPaid(id)) {
+                ++skipped;
                 continue;
+            }
             state.members().releaseCoins(mobileNo, order.value(u"goldNum"_s).toInteger());
             PaidTrades::close(state, id);
             records.remove(kind, id);
             order.insert(u"kind"_s, kind);
             records.add(closedKind, order);
-            server.say(u"velmora-standin: closed unpaid order %1; its coins are free again"_s.arg(id));
+            server.sayWhenKept(u"velmora-standin: closed unpaid order %1; its coins are free again"_s.arg(id));
         }
     }
 }

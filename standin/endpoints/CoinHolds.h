@@ -11,7 +11,8 @@ class StandinServer;
 // order left unpaid: once the hold lapses the order is closed (nothing pays it any more, a
 // payment that still comes is kept to be returned) and its coins can be spent again. Unpaid
 // orders keep `holdUntil` (milliseconds since the epoch) in their row; the lapsed ones of a
-// member are closed whenever that member's coins are read.
+// member are closed whenever that member's coins are read, found by an index of the unpaid
+// orders that hold coins, so that it costs the same however many orders the member has.
 namespace CoinHolds {
 
 // The key of the hold's end in an unpaid order's row; the order lists leave it out.
@@ -28,6 +29,9 @@ void setClock(std::function<qint64()> clock);
 // The hold's end of an order made now.
 qint64 holdUntil();
 
+// Indexes the service orders that hold a member's coins, so that closeLapsed() finds them
+// without walking the member's other orders; called when the service orders register.
+void indexHolds(StandinServer &server);
 // Closes the member's unpaid service orders whose hold lapsed.
 void closeLapsed(StandinServer &server, const QString &mobileNo);
 // The same for the member of the payable order `orderNo`, whenever that order is asked about

@@ -16,8 +16,9 @@ void registerLogin(StandinServer &server)
         const QString code = server.state().loginCodes().send(mobileNo);
         if (code.isEmpty())
             return StandinReply::failure(QStringLiteral("验证码发送过于频繁，请稍后再试"));
-        // The stand-in's SMS: whoever tries the app reads the code here.
-        server.say(QStringLiteral("验证码 %1: %2").arg(mobileNo, code));
+        // The stand-in's SMS: whoever tries the app reads the code here, once it is kept (a
+        // send that is undone would show a code that logs no one in).
+        server.sayWhenKept(QStringLiteral("验证码 %1: %2").arg(mobileNo, code));
         return StandinReply::success(QJsonValue(), QStringLiteral("验证码已发送"));
     });
 

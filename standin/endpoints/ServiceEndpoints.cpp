@@ -420,6 +420,7 @@ void registerServices(StandinServer &server)
                 return listOf(order.value(u"mobileNo"_s).toString(), order.value(state).toInt() == appraised);
             });
     }
+    CoinHolds::indexHolds(server);
     DemoPictures::addRoutes(server, catalog->pictures(), storePictureSize);
     seedOrders(server, *catalog);
     server.state().payableOrders().onPaid([&server](const PayableOrder &order) { orderPaid(server, order); });

@@ -238,6 +238,10 @@ private slots:
         QFile claims(QStringLiteral(VELMORA_TEST_DATA) + u"/jpeg-baseline-claims-5600x5600.jpg"_s);
         QVERIFY(claims.open(QIODevice::ReadOnly));
         QTest::newRow("1,245 bytes claiming 5600 x 5600") << claims.readAll() << u"图片尺寸过大"_s << QSize();
+        QFile progressiveClaims(QStringLiteral(VELMORA_TEST_DATA) + u"/jpeg-progressive-claims-20000x20000.jpg"_s);
+        QVERIFY(progressiveClaims.open(QIODevice::ReadOnly));
+        QTest::newRow("1,431 progressive bytes claiming 20000 x 20000")
+            << progressiveClaims.readAll() << u"图片尺寸过大"_s << QSize();
         QTest::newRow("a pixel past the long side") << jpegOf(4033, 16) << u"图片尺寸过大"_s << QSize();
         QTest::newRow("not a JPEG") << "GIF89a...."_ba << u"图片格式不正确"_s << QSize();
         QTest::newRow("the long side itself") << jpegOf(4032, 16) << QString() << QSize(200, 1);
