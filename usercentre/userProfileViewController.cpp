@@ -265,7 +265,7 @@ void userProfileViewController::loadUserImage()
     helper()->post(
         ServerAddress::client(u"getImage"_s), {{u"mobileNo"_s, Config::getUserNo()}},
         [this](const QJsonObject &reply) {
-            if (!ServerReply::succeeded(reply))
+            if (!ServerReply::succeeded(reply) || m_avatarPicked)
                 return;
             m_userImage->setImageWithURL(QUrl(ReplyValue::text(ServerReply::data(reply))),
                                          Images::imageNamed(u"default_head"_s));
@@ -324,6 +324,7 @@ void userProfileViewController::didPickAvatar(const PickedPhoto &image)
 {
     if (image.isNull())
         return;
+    m_avatarPicked = true;
     // Only the avatar picked last is shown and sent.
     delete m_avatarPreparation.data();
     const QSize shown = (QSizeF(m_userImage->size()) * m_userImage->devicePixelRatioF()).toSize();

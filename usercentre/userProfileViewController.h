@@ -99,5 +99,7 @@ private:
     QImage m_shareImage;
     BusyGuard m_countsBusy;
     QPointer<QObject> m_avatarPreparation;
+    // Set once the user picks an avatar: the stored one, still on its way, no longer replaces it.
+    bool m_avatarPicked = false;
     TableUnhook<TableView> m_tableUnhook{m_tableView};
 };
