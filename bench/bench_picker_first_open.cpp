@@ -34,11 +34,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -58,9 +58,9 @@ namespace {
 constexpr double frameMs = 1000.0 / 60.0;
 constexpr int laterOpens = 10;
 
-const QStringList pickers{QStringLiteral("brand"),         QStringLiteral("province"),
-                          QStringLiteral("city"),          QStringLiteral("city-district"),
-                          QStringLiteral("album"),         QStringLiteral("album-unprepared"),
+const QStringList pickers{QStringLiteral("brand"),     QStringLiteral("province"),
+                          QStringLiteral("city"),      QStringLiteral("city-district"),
+                          QStringLiteral("album"),     QStringLiteral("album-unprepared"),
                           QStringLiteral("album-many")};
 
 // Nanoseconds of CPU time the calling thread has run.
@@ -241,8 +241,7 @@ Figure openOnce(NavigationController *nav, const QString &kind, const std::funct
         nav->pushViewController(opening.screen, false);
     loop.exec();
     Figure figure{probe.ms, probe.cpuMs};
-    if (fillTo > 0
-        && !waitUntilFilled(static_cast<ImagePickerController *>(opening.screen), fillTo, clock, figure))
+    if (fillTo > 0 && !waitUntilFilled(static_cast<ImagePickerController *>(opening.screen), fillTo, clock, figure))
         return {};
     QPointer<Screen> shown(opening.screen);
     if (album)

@@ -203,7 +203,8 @@ bool reportIdleWork(const QString &velmora, QProcessEnvironment env, int runs, i
         << ": ms; longest event loop turn after the first frame, ms; main thread CPU ms; resident MB; threads"
         << Qt::endl;
     for (int k = 0; k < 2; ++k) {
-        out << (k == 0 ? QStringLiteral("  album folder empty:") : QStringLiteral("  album folder of %1 pictures:").arg(pictures));
+        out << (k == 0 ? QStringLiteral("  album folder empty:")
+                       : QStringLiteral("  album folder of %1 pictures:").arg(pictures));
         for (const auto &values : figures[k])
             out << ' ' << median(values);
         out << Qt::endl;

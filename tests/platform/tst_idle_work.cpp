@@ -58,9 +58,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         qint64 quietBeforeSecond = -1;
         IdleWork::whenIdle([&window] {
-            QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5),
-                                                                 QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                                                                 Qt::NoModifier));
+            QCoreApplication::postEvent(&window,
+                                        new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         });
         IdleWork::whenIdle([&] { quietBeforeSecond = window.sincePress.isValid() ? window.sincePress.elapsed() : 0; });
         QTRY_VERIFY_WITH_TIMEOUT(quietBeforeSecond >= 0, 20000);
