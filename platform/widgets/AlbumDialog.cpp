@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,16 +28,55 @@ QString albumDirectory()
 
 QString imageFilter()
 {
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    // The model tries the patterns in turn for every file it lists (and again at each sort as the
+    // list fills), so a camera's kinds come first and most files match at the first or second.
+    QStringList patterns{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png")};
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format);
+        if (!patterns.contains(pattern))
+            patterns.append(pattern);
+    }
     return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
+
+// One folder icon and one file icon for every entry. The model asks for each file's icon and
+// type on the main thread as the files arrive, and the stock provider looks each one up in the
+// MIME database: with thousands of pictures that held the main thread for most of a second.
+class AlbumIcons : public QFileIconProvider
+{
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo &info) const override { return info.isDir() ? m_folder : m_file; }
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QStringLiteral("文件夹") : QStringLiteral("图片");
+    }
+
+private:
+    const QIcon m_folder = QFileIconProvider::icon(QAbstractFileIconProvider::Folder);
+    // Every file listed is a picture.
+    const QIcon m_file =
+        QIcon::fromTheme(QStringLiteral("image-x-generic"), QFileIconProvider::icon(QAbstractFileIconProvider::File));
+};
+
+// The dialog does not own its icon provider: this child, made after the dialog's model, goes
+// with the dialog and after the model.
+class AlbumIconsHolder : public QObject
+{
+public:
+    explicit AlbumIconsHolder(QObject *parent)
+        : QObject(parent)
+    {
+    }
+    AlbumIcons icons;
+};
 
 QFileDialog *build(QWidget *parent, const QString &directory)
 {
     // Our own dialog, set into the picker's view: a native one would leave the phone's window.
     auto *dialog = new QFileDialog(parent, QString(), directory, imageFilter());
+    dialog->setIconProvider(&(new AlbumIconsHolder(dialog))->icons);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setWindowFlags(Qt::Widget);
     dialog->setFileMode(QFileDialog::ExistingFile);

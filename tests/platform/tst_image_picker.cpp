@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -48,8 +49,22 @@ private:
     const QString albumFolder = TestSupport::dataDirectory() + u"/Pictures"_s;
     static constexpr int albumFiles = 3000;
 
+    // A folder of pictures of several kinds, a folder and a file of another kind.
+    const QString kindsFolder = TestSupport::dataDirectory() + u"/kinds"_s;
+    const QStringList kindsPictures{u"a.jpg"_s, u"b.jpeg"_s, u"c.png"_s, u"d.bmp"_s};
+
 private slots:
-    void initTestCase() { QVERIFY(FolderReads::makeAlbum(albumFolder, albumFiles)); }
+    void initTestCase()
+    {
+        QVERIFY(FolderReads::makeAlbum(albumFolder, albumFiles));
+        // Made before any dialog lists the data folder (a folder made after its parent was
+        // listed and watched is not always listed when a dialog then goes into it).
+        QVERIFY(QDir().mkpath(kindsFolder + u"/trip"_s));
+        for (const QString &name : kindsPictures + QStringList{u"notes.txt"_s}) {
+            QFile file(kindsFolder + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
 
     // Built ahead once the app is idle after a frame, never in the call that asks for it, and
     // over nothing of the user's: the album is not read before a picker opens it.
@@ -137,6 +152,25 @@ private slots:
         const QPointer<QFileDialog> shared = holder->fileDialog();
         delete holder;
         QVERIFY(shared);
+    }
+
+    // The album lists folders and pictures of each kind it reads, and no other file.
+    void theAlbumListsPicturesAndFoldersOnly()
+    {
+        QObject context;
+        QStringList picked;
+        std::unique_ptr<ImagePickerController> picker(album(&context, &picked));
+        QFileDialog *dialog = picker->fileDialog();
+        dialog->setDirectory(kindsFolder);
+        auto *files = dialog->findChild<QFileSystemModel *>();
+        const QModelIndex listed = files->index(kindsFolder);
+        // Read after what is left of the album's listing, in the model's thread.
+        QTRY_COMPARE_WITH_TIMEOUT(files->rowCount(listed), kindsPictures.size() + 1, 60000);
+        QStringList names;
+        for (int row = 0; row < files->rowCount(listed); ++row)
+            names.append(files->index(row, 0, listed).data().toString());
+        names.sort();
+        QCOMPARE(names, QStringList(kindsPictures) << u"trip"_s);
     }
 };
 
