@@ -2,7 +2,6 @@
 #include "core/app/AppDelegate.h"
 #include "core/refdata/Pickers.h"
 #include "market/MarketRegistration.h"
-#include "platform/widgets/IdleWork.h"
 #include "selling/SellingRegistration.h"
 #include "services/ServicesRegistration.h"
 #include "usercentre/UsercentreRegistration.h"
@@ -27,7 +26,7 @@ int main(int argc, char *argv[])
     return applicationMain(argc, argv, [] {
         registerAreas();
         // The pickers' first open shares a warm-up, paid once the app is idle.
-        IdleWork::whenIdle(Pickers::prepareAhead);
+        Pickers::prepareAheadWhenIdle();
         return new AppDelegate;
     });
 }

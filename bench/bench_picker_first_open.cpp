@@ -6,12 +6,15 @@
 // province is read before the clock starts, as the province picker before them has read it, and the
 // pickers' shared warm-up is paid first, as the app pays it once it is idle after its first frame.
 // Later opens, in the same process, are measured too. The album (the image picker's file
-// dialog) is measured the same way: "album" built ahead as the app has it built once idle after
-// its first frame, "album-unprepared" built at its first open.
+// dialog) is measured the same way, on an album folder of 20 pictures: "album" built ahead as a
+// screen with photo slots has it built once idle (reading none of the pictures), "album-unprepared"
+// built at its first open; and "album-many" built ahead, on a folder of many pictures, where the
+// figures go on to the list filled with all of them: how long that took, and the longest the event
+// loop did not turn meanwhile (a tap waits as long).
 // Each figure is the wall-clock time and beside it the main thread's CPU time, which a busy
 // machine does not inflate: a wall time far above its CPU time is time spent waiting for a core.
 //
-//     bench_picker_first_open [--runs N]   (11 processes per picker by default)
+//     bench_picker_first_open [--runs N] [--pictures N]   (11 processes per picker, 20000 pictures)
 #include "core/refdata/Pickers.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCitySelectOfCityDistrictViewController.h"
@@ -30,11 +33,16 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -50,9 +58,10 @@ namespace {
 constexpr double frameMs = 1000.0 / 60.0;
 constexpr int laterOpens = 10;
 
-const QStringList pickers{QStringLiteral("brand"), QStringLiteral("province"),
-                          QStringLiteral("city"),  QStringLiteral("city-district"),
-                          QStringLiteral("album"), QStringLiteral("album-unprepared")};
+const QStringList pickers{QStringLiteral("brand"),     QStringLiteral("province"),
+                          QStringLiteral("city"),      QStringLiteral("city-district"),
+                          QStringLiteral("album"),     QStringLiteral("album-unprepared"),
+                          QStringLiteral("album-many")};
 
 // Nanoseconds of CPU time the calling thread has run.
 qint64 threadCpuNs()
@@ -164,17 +173,52 @@ struct Figure
 {
     double ms = 0;
     double cpuMs = 0;
+    // For a list that goes on filling: from the open until it holds every file, and the longest
+    // the event loop did not turn meanwhile.
+    double filledMs = 0;
+    double longestTurnMs = 0;
 };
+
+// Runs the event loop until `picker`'s album list holds `files` rows, noting the longest the
+// loop did not turn; into `figure`, measured from `clock`'s start. False after a minute.
+bool waitUntilFilled(ImagePickerController *picker, int files, const QElapsedTimer &clock, Figure &figure)
+{
+    auto *model = picker->fileDialog()->findChild<QFileSystemModel *>();
+    if (!model)
+        return false;
+    QEventLoop loop;
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    qint64 longestNs = 0;
+    QTimer turns;
+    turns.setInterval(1);
+    QObject::connect(&turns, &QTimer::timeout, &loop, [&] {
+        longestNs = qMax(longestNs, sinceTurn.nsecsElapsed());
+        sinceTurn.start();
+        if (model->rowCount(model->index(model->rootPath())) >= files)
+            loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    turns.start();
+    loop.exec();
+    if (model->rowCount(model->index(model->rootPath())) < files)
+        return false;
+    figure.filledMs = double(clock.nsecsElapsed()) / 1e6;
+    figure.longestTurnMs = double(longestNs) / 1e6;
+    return true;
+}
 
 // Wall-clock and CPU milliseconds from opening a new screen over `nav` to the end of its first
 // painted frame; the screen is taken away and deleted again afterwards. 0 when it never painted.
-Figure openOnce(NavigationController *nav, const QString &kind, const std::function<ReferencePickerScreen *()> &make)
+// With `fillTo`, the album's list is waited for until it holds that many files.
+Figure openOnce(NavigationController *nav, const QString &kind, const std::function<ReferencePickerScreen *()> &make,
+                int fillTo = 0)
 {
     QEventLoop loop;
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     const bool album = kind.startsWith(QLatin1String("album"));
-    if (kind == QLatin1String("album"))
-        ImagePickerController::prepareAlbum(); // done once the app is idle, before any sheet offers the album
+    if (kind == QLatin1String("album") || kind == QLatin1String("album-many"))
+        ImagePickerController::prepareAlbum(); // done once idle where a screen has photo slots
     QElapsedTimer clock;
     clock.start();
     const qint64 cpuStart = threadCpuNs();
@@ -196,6 +240,9 @@ Figure openOnce(NavigationController *nav, const QString &kind, const std::funct
     else
         nav->pushViewController(opening.screen, false);
     loop.exec();
+    Figure figure{probe.ms, probe.cpuMs};
+    if (fillTo > 0 && !waitUntilFilled(static_cast<ImagePickerController *>(opening.screen), fillTo, clock, figure))
+        return {};
     QPointer<Screen> shown(opening.screen);
     if (album)
         opening.screen->dismissViewControllerAnimated(false);
@@ -208,7 +255,20 @@ Figure openOnce(NavigationController *nav, const QString &kind, const std::funct
             },
             10000))
         return {};
-    return {probe.ms, probe.cpuMs};
+    return figure;
+}
+
+// `count` empty files named as a camera names its photos, in a new folder.
+bool writePictures(const QString &folder, int count)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        QFile picture(QDir(folder).filePath(QStringLiteral("IMG_%1.jpg").arg(i)));
+        if (!picture.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
 }
 
 double median(std::vector<double> values)
@@ -217,8 +277,9 @@ double median(std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-// In a fresh process: the first open of `kind`, then the later ones; prints both.
-int child(const QString &kind)
+// In a fresh process: the first open of `kind`, then the later ones; prints both, and for a
+// list filled with `pictures`, when it was and the longest turn of the event loop meanwhile.
+int child(const QString &kind, int pictures)
 {
     Animations::setEnabled(false);
     Window window;
@@ -231,7 +292,8 @@ int child(const QString &kind)
     // As the app does once it is idle after its first frame.
     if (!kind.startsWith(QLatin1String("album")))
         Pickers::prepareAhead();
-    const Figure first = openOnce(nav, kind, make);
+    const bool many = kind == QLatin1String("album-many");
+    const Figure first = openOnce(nav, kind, make, many ? pictures : 0);
     std::vector<double> later;
     std::vector<double> laterCpu;
     for (int i = 0; i < laterOpens; ++i) {
@@ -241,8 +303,11 @@ int child(const QString &kind)
     }
     if (first.ms <= 0 || *std::min_element(later.cbegin(), later.cend()) <= 0)
         return 1;
-    QTextStream(stdout) << "first " << first.ms << ' ' << first.cpuMs << " later " << median(later) << ' '
-                        << median(laterCpu) << Qt::endl;
+    QTextStream out(stdout);
+    out << "first " << first.ms << ' ' << first.cpuMs << " later " << median(later) << ' ' << median(laterCpu);
+    if (many)
+        out << " filled " << first.filledMs << ' ' << first.longestTurnMs;
+    out << Qt::endl;
     return 0;
 }
 
@@ -260,11 +325,25 @@ int main(int argc, char *argv[])
     if (!resources.isEmpty())
         Paths::setResourcesDirectory(resources);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.contains(QStringLiteral("--child")))
-        return child(arguments.value(arguments.indexOf(QStringLiteral("--child")) + 1));
+    const qsizetype picturesAt = arguments.indexOf(QStringLiteral("--pictures"));
+    const int pictures = picturesAt > 0 ? qMax(1, arguments.value(picturesAt + 1).toInt()) : 20000;
+    if (arguments.contains(QStringLiteral("--child"))) {
+        const QString data = qEnvironmentVariable("VELMORA_DATA_DIR");
+        if (!data.isEmpty())
+            Paths::setDataDirectory(data);
+        return child(arguments.value(arguments.indexOf(QStringLiteral("--child")) + 1), pictures);
+    }
 
     const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
     const int runs = runsAt > 0 ? qMax(1, arguments.value(runsAt + 1).toInt()) : 11;
+    // The album folders: a few pictures, and many.
+    QTemporaryDir few;
+    QTemporaryDir many;
+    if (!writePictures(few.filePath(QStringLiteral("Pictures")), 20)
+        || !writePictures(many.filePath(QStringLiteral("Pictures")), pictures)) {
+        QTextStream(stderr) << "the album folders could not be made" << Qt::endl;
+        return 1;
+    }
     QTextStream out(stdout);
     out << "open to the end of the first painted frame, ms (frames of 16.7 ms) and the main thread's CPU ms, median of "
         << runs << " processes; platform plugin " << qEnvironmentVariable("QT_QPA_PLATFORM") << Qt::endl;
@@ -273,12 +352,18 @@ int main(int argc, char *argv[])
         std::vector<double> firstCpu;
         std::vector<double> later;
         std::vector<double> laterCpu;
+        std::vector<double> filled;
+        std::vector<double> longestTurn;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELMORA_DATA_DIR"), kind == QLatin1String("album-many") ? many.path() : few.path());
         for (int i = 0; i < runs; ++i) {
             QProcess process;
-            process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), kind});
-            process.waitForFinished(60000);
+            process.setProcessEnvironment(env);
+            process.start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--child"), kind, QStringLiteral("--pictures"), QString::number(pictures)});
+            process.waitForFinished(120000);
             const QStringList words = QString::fromLocal8Bit(process.readAllStandardOutput()).simplified().split(u' ');
-            if (process.exitCode() != 0 || words.size() != 6) {
+            if (process.exitCode() != 0 || (words.size() != 6 && words.size() != 9)) {
                 QTextStream(stderr) << "the " << kind << " picker did not paint" << Qt::endl;
                 return 1;
             }
@@ -286,10 +371,17 @@ int main(int argc, char *argv[])
             firstCpu.push_back(words.at(2).toDouble());
             later.push_back(words.at(4).toDouble());
             laterCpu.push_back(words.at(5).toDouble());
+            if (words.size() == 9) {
+                filled.push_back(words.at(7).toDouble());
+                longestTurn.push_back(words.at(8).toDouble());
+            }
         }
         out << "  " << kind << ": first open " << median(first) << " ms (" << median(first) / frameMs << "; CPU "
             << median(firstCpu) << " ms), later opens " << median(later) << " ms (" << median(later) / frameMs
             << "; CPU " << median(laterCpu) << " ms)" << Qt::endl;
+        if (!filled.empty())
+            out << "    its list filled with " << pictures << " pictures after " << median(filled)
+                << " ms, the event loop held up to " << median(longestTurn) << " ms meanwhile" << Qt::endl;
     }
     return 0;
 }

@@ -4,9 +4,11 @@
 // and the home screen's ratio to each floor, each beside the main thread's CPU time by its
 // first frame as the process reports it (a figure a busy machine does not inflate). Then the
 // shared libraries the app loads by its first frame and the Chinese floor does not, each with
-// what loading it costs.
+// what loading it costs. Last, the app's start until the idle work it queues is done, with the
+// album folder empty and with N pictures in it: the longest the event loop did not turn after
+// the first frame (a tap waits as long), the main thread's CPU time, resident memory, threads.
 //
-//     bench_startup [--runs N]      (21 runs of each by default)
+//     bench_startup [--runs N] [--pictures N]     (21 runs of each, 20000 pictures by default)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -144,6 +146,72 @@ bool reportExtraLibraries(const QString &dir, const QProcessEnvironment &env, in
     return true;
 }
 
+struct IdleWorkDone
+{
+    double ms = 0;
+    double longestTurnMs = 0;
+    double cpuMs = 0;
+    double residentMb = 0;
+    double threads = 0;
+};
+
+// The app started until its idle work is done, as it reports it; all 0 when it never reports.
+IdleWorkDone untilIdleWorkDone(const QString &velmora, const QProcessEnvironment &env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(velmora, {QStringLiteral("--exit-after-idle-work")});
+    process.waitForFinished(60000);
+    static const QRegularExpression done(
+        QStringLiteral("idle work done after (\\d+) us; longest event loop turn (\\d+) us; main thread CPU (\\d+) "
+                       "us; resident (\\d+) kB; threads (\\d+)"));
+    const QRegularExpressionMatch match = done.match(QString::fromLocal8Bit(process.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return {};
+    return {match.captured(1).toDouble() / 1000.0, match.captured(2).toDouble() / 1000.0,
+            match.captured(3).toDouble() / 1000.0, match.captured(4).toDouble() / 1024.0, match.captured(5).toDouble()};
+}
+
+// The start until the idle work is done with an empty album and with `pictures` in it, medians
+// of `runs` each, in turn; false when a run never reports.
+bool reportIdleWork(const QString &velmora, QProcessEnvironment env, int runs, int pictures)
+{
+    QTemporaryDir empty;
+    QTemporaryDir full;
+    const QDir album(full.filePath(QStringLiteral("Pictures")));
+    if (!QDir().mkpath(album.path()))
+        return false;
+    for (int i = 0; i < pictures; ++i) {
+        QFile picture(album.filePath(QStringLiteral("IMG_%1.jpg").arg(i)));
+        if (!picture.open(QIODevice::WriteOnly))
+            return false;
+    }
+    std::vector<double> figures[2][5];
+    for (int i = 0; i < runs; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            env.insert(QStringLiteral("VELMORA_DATA_DIR"), k == 0 ? empty.path() : full.path());
+            const IdleWorkDone run = untilIdleWorkDone(velmora, env);
+            if (run.ms <= 0)
+                return false;
+            const double values[] = {run.ms, run.longestTurnMs, run.cpuMs, run.residentMb, run.threads};
+            for (int f = 0; f < 5; ++f)
+                figures[k][f].push_back(values[f]);
+        }
+    }
+    QTextStream out(stdout);
+    out << "start until the idle work is done, median of " << runs
+        << ": ms; longest event loop turn after the first frame, ms; main thread CPU ms; resident MB; threads"
+        << Qt::endl;
+    for (int k = 0; k < 2; ++k) {
+        out << (k == 0 ? QStringLiteral("  album folder empty:")
+                       : QStringLiteral("  album folder of %1 pictures:").arg(pictures));
+        for (const auto &values : figures[k])
+            out << ' ' << median(values);
+        out << Qt::endl;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -153,6 +221,8 @@ int main(int argc, char *argv[])
     const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
     // Many runs in turn, so that a busy moment of the machine falls on all three alike.
     const int runs = runsAt > 0 ? qMax(1, arguments.value(runsAt + 1).toInt()) : 21;
+    const qsizetype picturesAt = arguments.indexOf(QStringLiteral("--pictures"));
+    const int pictures = picturesAt > 0 ? qMax(1, arguments.value(picturesAt + 1).toInt()) : 20000;
     const QString dir = QCoreApplication::applicationDirPath();
     QTemporaryDir data;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -203,6 +273,10 @@ int main(int argc, char *argv[])
     QTextStream(stdout) << "platform plugin: " << env.value(QStringLiteral("QT_QPA_PLATFORM")) << Qt::endl;
     if (!reportExtraLibraries(dir, env, runs)) {
         QTextStream(stderr) << "a library could not be loaded on its own" << Qt::endl;
+        return 1;
+    }
+    if (!reportIdleWork(dir + QStringLiteral("/velmora"), env, runs, pictures)) {
+        QTextStream(stderr) << "the app never reported its idle work done" << Qt::endl;
         return 1;
     }
     return 0;

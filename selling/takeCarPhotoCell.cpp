@@ -2,6 +2,7 @@
 
 #include "core/net/PhotoUploadMarks.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
+#include "platform/widgets/ImagePickerController.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Window.h"
 #include "selling/VMCarPhotoSlot.h"
@@ -35,6 +36,8 @@ void takeCarPhotoCell::awakeFromNib()
     m_contentView = new QWidget(this);
     m_contentView->setGeometry(rect());
     m_contentView->installEventFilter(this);
+    // A photo choice is likely here: the album's dialog is built ahead, reading no pictures yet.
+    ImagePickerController::prepareAlbumWhenIdle();
     m_contentBoardView = new QWidget(m_contentView);
     m_contentBoardView->setObjectName(u"contentBoardView"_s);
     m_contentBoardView->setGeometry(boardX, 0, Window::Width, cellHeight);

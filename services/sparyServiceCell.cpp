@@ -3,6 +3,7 @@
 #include "core/net/PhotoUploadMarks.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "platform/widgets/ImageButton.h"
+#include "platform/widgets/ImagePickerController.h"
 #include "platform/widgets/ImageView.h"
 #include "platform/widgets/Images.h"
 #include "platform/widgets/ViewStyle.h"
@@ -52,6 +53,8 @@ void sparyServiceCell::awakeFromNib()
     m_addPicButton->imageView()->setContentMode(ImageView::ContentMode::AspectFit);
     m_addPicButton->setBackgroundImage(Images::imageNamed(u"addDamagePhoto"_s));
     connect(m_addPicButton, &ImageButton::clicked, this, &sparyServiceCell::addPicture);
+    // A photo choice is likely here: the album's dialog is built ahead, reading no pictures yet.
+    ImagePickerController::prepareAlbumWhenIdle();
 
     m_upload = new PhotoUpload(helper(), this);
     m_retryButton = PhotoUploadMarks::attach(m_upload, m_addPicButton->geometry(), this);

@@ -3,7 +3,9 @@
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCarColorSelectViewController.h"
 #include "core/refdata/TNCitySelectOfProvinceViewController.h"
+#include "platform/base/ApplicationTeardown.h"
 #include "platform/base/PhoneScreen.h"
+#include "platform/widgets/IdleWork.h"
 #include "platform/widgets/NavigationController.h"
 #include "ui/UINavigationController+popToSpecificController.h"
 
@@ -90,19 +92,66 @@ void pickColour(Screen *caller, const ColourOptions &options,
     caller->pushOrDiscard(picker);
 }
 
+namespace {
+
+// Each picker that a first open of any picker pays for: the brand and the province pickers.
+using PickerMaker = ReferencePickerScreen *(*)();
+const PickerMaker warmedPickers[] = {
+    []() -> ReferencePickerScreen * { return new TNCarBrandSelectOfBrandViewController; },
+    []() -> ReferencePickerScreen * { return new TNCitySelectOfProvinceViewController; },
+};
+
+// A picker opened off the screen: made, its rows read and laid out as large as the window.
+ReferencePickerScreen *openOffScreen(PickerMaker make)
+{
+    ReferencePickerScreen *picker = make();
+    picker->setAttribute(Qt::WA_DontShowOnScreen);
+    picker->resize(PhoneScreen::width, PhoneScreen::height);
+    picker->loadViewIfNeeded();
+    picker->show();
+    return picker;
+}
+
+// A picker between the two pieces of its warm-up, deleted with the app-wide objects should the
+// app end between them.
+class OpenedOffScreen : public QObject
+{
+public:
+    ~OpenedOffScreen() override { delete picker; }
+
+    QPointer<ReferencePickerScreen> picker;
+};
+
+} // namespace
+
 void prepareAhead()
 {
     // A picker's first open pays for what every picker shares (the table's first cells and their
     // polish, the fonts' glyphs, the reference databases opened), several frames on its own: the
     // brand and the province pickers are opened here once, off the screen, and let go.
-    for (ReferencePickerScreen *picker : std::initializer_list<ReferencePickerScreen *>{
-             new TNCarBrandSelectOfBrandViewController, new TNCitySelectOfProvinceViewController}) {
-        picker->setAttribute(Qt::WA_DontShowOnScreen);
-        picker->resize(PhoneScreen::width, PhoneScreen::height);
-        picker->loadViewIfNeeded();
-        picker->show();
+    for (const PickerMaker make : warmedPickers) {
+        ReferencePickerScreen *picker = openOffScreen(make);
         picker->grab();
         delete picker;
+    }
+}
+
+void prepareAheadWhenIdle()
+{
+    // Opening a picker and painting it are each about a frame: a piece each.
+    for (const PickerMaker make : warmedPickers) {
+        auto *opened = new OpenedOffScreen;
+        ApplicationTeardown::own(opened);
+        const QPointer<OpenedOffScreen> held(opened);
+        IdleWork::whenIdle([held, make] {
+            if (held)
+                held->picker = openOffScreen(make);
+        });
+        IdleWork::whenIdle([held] {
+            if (held && held->picker)
+                held->picker->grab();
+            delete held.data();
+        });
     }
 }
 

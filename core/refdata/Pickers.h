@@ -27,8 +27,10 @@ class TNProvinceModel;
 namespace Pickers {
 
 // Pays ahead, off the screen, for what a picker's first open costs beyond its later ones, so
-// that the first tap on 品牌 or 城市 opens its picker within a frame. For when the app is idle.
+// that the first tap on 品牌 or 城市 opens its picker within a frame. Several frames at once.
 void prepareAhead();
+// The same as idle work, in pieces of about a frame.
+void prepareAheadWhenIdle();
 
 struct BrandOptions
 {

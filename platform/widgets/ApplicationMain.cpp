@@ -2,7 +2,6 @@
 
 #include "platform/base/ApplicationTeardown.h"
 #include "platform/base/PaymentNoticeSender.h"
-#include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/IdleWork.h"
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
@@ -14,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -32,17 +32,47 @@
 
 namespace {
 
+// The main thread's CPU time since the process began, in microseconds: a busy machine does not
+// inflate it as it does the wall time a benchmark measures.
+qint64 mainThreadCpuUs()
+{
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return qint64(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000;
+}
+
+// A figure of /proc/self/status, in its own unit (kB for memory); 0 where there is none.
+qint64 processStatus(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
 // Reports the end of the first frame the window paints (painted and flushed), then ends
-// the event loop.
+// the event loop; or, told to wait for the idle work, goes on until the work queued by then
+// is done, and reports what it cost: the longest the event loop did not turn meanwhile (a tap
+// waits as long), the main thread's CPU time, resident memory and threads.
 class FirstFrameProbe : public QObject
 {
 public:
-    FirstFrameProbe(Window *window, const QElapsedTimer &clock)
+    FirstFrameProbe(Window *window, const QElapsedTimer &clock, bool untilIdleWorkDone)
         : QObject(window)
         , m_window(window)
         , m_clock(clock)
+        , m_untilIdleWorkDone(untilIdleWorkDone)
     {
         qApp->installEventFilter(this);
+        m_turns.setInterval(1);
+        connect(&m_turns, &QTimer::timeout, this, [this] {
+            m_longestTurnUs = qMax(m_longestTurnUs, m_sinceTurn.nsecsElapsed() / 1000);
+            m_sinceTurn.start();
+        });
     }
 
 protected:
@@ -65,20 +95,35 @@ private:
         QString bar = QStringLiteral("none");
         if (auto *nav = qobject_cast<NavigationController *>(m_window->rootViewController()))
             bar = nav->navigationBar()->currentAppearance().barTintColor.name();
-        // The main thread's CPU time since the process began, which a busy machine does not
-        // inflate, beside the wall time a benchmark measures.
-        timespec cpu{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-        const qint64 cpuUs = qint64(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000;
         QTextStream(stdout) << "first frame after " << us << " us; window " << m_window->width() << "x"
-                            << m_window->height() << "; navigation bar " << bar << "; main thread CPU " << cpuUs
-                            << " us" << Qt::endl;
+                            << m_window->height() << "; navigation bar " << bar << "; main thread CPU "
+                            << mainThreadCpuUs() << " us" << Qt::endl;
+        if (!m_untilIdleWorkDone) {
+            QCoreApplication::quit();
+            return;
+        }
+        m_sinceTurn.start();
+        m_turns.start();
+        // Queued last, it runs once everything queued before it has.
+        IdleWork::whenIdle([this] { reportIdleWorkDone(); });
+    }
+
+    void reportIdleWorkDone()
+    {
+        QTextStream(stdout) << "idle work done after " << m_clock.nsecsElapsed() / 1000
+                            << " us; longest event loop turn " << m_longestTurnUs << " us; main thread CPU "
+                            << mainThreadCpuUs() << " us; resident " << processStatus("VmRSS") << " kB; threads "
+                            << processStatus("Threads") << Qt::endl;
         QCoreApplication::quit();
     }
 
     Window *m_window;
     QElapsedTimer m_clock;
+    bool m_untilIdleWorkDone;
     bool m_done = false;
+    QTimer m_turns;
+    QElapsedTimer m_sinceTurn;
+    qint64 m_longestTurnUs = 0;
 };
 
 // Qt's own dialogs and controls speak the app's language: the album's file dialog, the
@@ -129,13 +174,13 @@ int applicationMain(int argc, char *argv[], const std::function<WindowApplicatio
     auto window = std::make_unique<Window>();
     window->setRootViewController(Storyboard::instantiateInitialViewController(mainStoryboard));
     delegate->setWindow(window.get());
-    if (QApplication::arguments().contains(QStringLiteral("--exit-after-first-frame")))
-        new FirstFrameProbe(window.get(), clock);
+    const QStringList arguments = QApplication::arguments();
+    const bool untilIdle = arguments.contains(QStringLiteral("--exit-after-idle-work"));
+    if (untilIdle || arguments.contains(QStringLiteral("--exit-after-first-frame")))
+        new FirstFrameProbe(window.get(), clock, untilIdle);
 
     application->finishLaunching({});
     window->makeKeyAndVisible();
-    // Every sheet that offers the album finds it built, without a tap waiting on the build.
-    AlbumDialog::prepareWhenIdle();
     // The payment services' servers tell the merchant now of what a run that ended left untold.
     IdleWork::whenIdle([] { PaymentNoticeSender::shared().sendKept(); });
     const int result = QApplication::exec();

@@ -27,6 +27,8 @@ void setUpApplication();
 
 // Runs the app: makes the Qt application, the delegate, the window with the main
 // storyboard's initial scene, finishes launching and runs the event loop.
-// With --exit-after-first-frame it prints what the first frame showed and quits.
+// With --exit-after-first-frame it prints what the first frame showed and quits; with
+// --exit-after-idle-work it prints that too, then what the idle work queued by then cost,
+// once it is done, and quits.
 int applicationMain(int argc, char *argv[], const std::function<WindowApplicationDelegate *()> &makeDelegate,
                     const QString &mainStoryboard = QStringLiteral("Main"));

@@ -28,10 +28,11 @@ public:
     explicit ImagePickerController(QWidget *parent = nullptr);
     ~ImagePickerController() override;
 
-    // Builds the album ahead, so that a picker opened later shows it within a frame.
-    // For where a picker is likely to follow (the sheet that offers the album).
+    // Builds the album ahead, so that a picker opened later shows it within a frame. Nothing of
+    // the user's pictures is read before a picker opens the album.
     static void prepareAlbum();
-    // The same, once the app is idle: where no tap should wait on the build.
+    // The same, once the app is idle, a frame at a time: for where a photo choice is likely (a
+    // screen with photo slots, the sheet that offers the album).
     static void prepareAlbumWhenIdle();
 
     static bool isSourceTypeAvailable(SourceType type);

@@ -14,6 +14,7 @@
 #include "platform/widgets/Storyboard.h"
 #include "platform/widgets/Switch.h"
 #include "standin/StandinServer.h"
+#include "tests/support/FolderReads.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "ui/VMTextField.h"
@@ -305,13 +306,18 @@ private slots:
             QUrl(post(u"getImage"_s, {{u"mobileNo"_s, demoUser}}).value(u"data"_s).toString()).path()));
     }
 
-    // The avatar's sheet has the album built while it waits for a tap, as the sell form's has.
+    // The avatar's sheet has the album built while it waits for a tap, as the sell form's has,
+    // and nothing of the user's pictures is read before the album opens.
     void theAvatarSheetHasTheAlbumBuiltAhead()
     {
+        const QString pictures = TestSupport::dataDirectory() + u"/Pictures"_s;
+        QVERIFY(FolderReads::makeAlbum(pictures, 500));
+        FolderReads reads(pictures);
         QVERIFY(!AlbumDialog::isPrepared());
         openProfile();
         QTest::mouseClick(profile->userImage(), Qt::LeftButton);
         QTRY_VERIFY(AlbumDialog::isPrepared());
+        QCOMPARE(reads.count(), 0);
     }
 
     void failedUploadKeepsThePickedAvatarOnScreen()

@@ -7,6 +7,7 @@
 #include "core/refdata/TNCityModel.h"
 #include "core/refdata/TNDistrictModel.h"
 #include "core/refdata/TNProvinceModel.h"
+#include "platform/widgets/IdleWork.h"
 #include "platform/widgets/NavigationController.h"
 #include "tests/core/refdata/PickerTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -41,12 +42,28 @@ private slots:
 
     void cleanup() { stack.reset(); }
 
-    // Paid ahead, off the screen, the pickers' warm-up leaves no screen behind, and the
-    // pickers answer as before (the tests below run after it).
+    // Paid ahead, off the screen, at once or a piece at a time once idle, the pickers' warm-up
+    // leaves no screen behind, and the pickers answer as before (the tests below run after it).
+    void preparedAheadLeavesNothingBehind_data()
+    {
+        QTest::addColumn<bool>("whenIdle");
+        QTest::newRow("at once") << false;
+        QTest::newRow("when idle") << true;
+    }
+
     void preparedAheadLeavesNothingBehind()
     {
+        QFETCH(bool, whenIdle);
         const QWidgetList before = QApplication::topLevelWidgets();
-        Pickers::prepareAhead();
+        if (whenIdle) {
+            Pickers::prepareAheadWhenIdle();
+            // Queued after the warm-up's pieces, it runs once they all have.
+            bool done = false;
+            IdleWork::whenIdle([&done] { done = true; });
+            QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        } else {
+            Pickers::prepareAhead();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
     }
