@@ -90,13 +90,7 @@ std::optional<RequestFramer::Refusal> RequestFramer::feed(QByteArrayView bytes)
         case State::Body:
         case State::ChunkData:
             used = qsizetype(qMin<qint64>(m_remaining, rest.size()));
-            m_remaining -= used;
-            if (m_remaining == 0) {
-                if (m_state == State::Body)
-                    finishRequest();
-                else
-                    m_state = State::ChunkEnd;
-            }
+            skipBody(used);
             break;
         case State::ChunkSize:
         case State::ChunkEnd:
@@ -109,6 +103,25 @@ std::optional<RequestFramer::Refusal> RequestFramer::feed(QByteArrayView bytes)
         at += used;
     }
     return std::nullopt;
+}
+
+qint64 RequestFramer::bodyAhead() const
+{
+    return m_state == State::Body || m_state == State::ChunkData ? m_remaining : 0;
+}
+
+void RequestFramer::skipBody(qint64 count)
+{
+    Q_ASSERT(count <= bodyAhead());
+    if (m_state != State::Body && m_state != State::ChunkData)
+        return;
+    m_remaining -= count;
+    if (m_remaining > 0)
+        return;
+    if (m_state == State::Body)
+        finishRequest();
+    else
+        m_state = State::ChunkEnd;
 }
 
 std::optional<RequestFramer::Refusal> RequestFramer::readHead(QByteArrayView bytes, qsizetype &used)

@@ -30,6 +30,11 @@ public:
 
     // Takes the next bytes of the connection. A refusal is final: nothing more is read.
     std::optional<Refusal> feed(QByteArrayView bytes);
+    // How many of the next bytes are body that is only counted, never looked at: they may be
+    // passed to skipBody() by their number instead of to feed().
+    qint64 bodyAhead() const;
+    // Takes the next `count` bytes, at most bodyAhead(), without seeing them.
+    void skipBody(qint64 count);
     // Requests whose last byte has arrived.
     qint64 completed() const { return m_completed; }
     // Between requests: no part of a next one has arrived.

@@ -64,8 +64,15 @@ void StandinConnection::closeIfPipelined()
 
 void StandinConnection::read()
 {
-    // The server reads all there is each time, after this: what is there now is new.
-    const std::optional<RequestFramer::Refusal> refusal = m_framer.feed(m_socket->peek(m_socket->bytesAvailable()));
+    // The server reads all there is each time, after this: what is there now is new. Body bytes
+    // are only counted, so they are not copied here: a large upload arrives mostly as body alone.
+    const qint64 available = m_socket->bytesAvailable();
+    const qint64 body = qMin(available, m_framer.bodyAhead());
+    m_framer.skipBody(body);
+    if (body == available)
+        return;
+    const QByteArray bytes = m_socket->peek(available);
+    const std::optional<RequestFramer::Refusal> refusal = m_framer.feed(QByteArrayView(bytes).sliced(body));
     if (!refusal)
         return;
     m_clock.stop();

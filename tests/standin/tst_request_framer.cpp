@@ -17,11 +17,19 @@ struct Verdict
     qint64 completed = 0;
 };
 
-Verdict run(const QByteArray &stream, qsizetype piece)
+// `skipping`: body bytes are passed by their number, the rest of each piece as bytes, as the
+// connection does.
+Verdict run(const QByteArray &stream, qsizetype piece, bool skipping)
 {
     RequestFramer framer = makeFramer();
     for (qsizetype at = 0; at < stream.size(); at += piece) {
-        if (const auto refusal = framer.feed(QByteArrayView(stream).sliced(at, qMin(piece, stream.size() - at))))
+        QByteArrayView bytes = QByteArrayView(stream).sliced(at, qMin(piece, stream.size() - at));
+        if (skipping) {
+            const qsizetype body = qsizetype(qMin<qint64>(bytes.size(), framer.bodyAhead()));
+            framer.skipBody(body);
+            bytes = bytes.sliced(body);
+        }
+        if (const auto refusal = framer.feed(bytes))
             return {refusal->httpStatus, framer.completed()};
     }
     return {0, framer.completed()};
@@ -99,11 +107,14 @@ private slots:
         QFETCH(QByteArray, stream);
         QFETCH(int, refusal);
         QFETCH(qint64, completed);
-        // However the bytes are cut up on the way, the verdict is the same.
-        for (const qsizetype piece : {stream.size(), qsizetype(7), qsizetype(1)}) {
-            const Verdict verdict = run(stream, qMax<qsizetype>(piece, 1));
-            QCOMPARE(verdict.refusal, refusal);
-            QCOMPARE(verdict.completed, completed);
+        // However the bytes are cut up on the way, and whether body bytes are seen or only
+        // counted, the verdict is the same.
+        for (const bool skipping : {false, true}) {
+            for (const qsizetype piece : {stream.size(), qsizetype(7), qsizetype(1)}) {
+                const Verdict verdict = run(stream, qMax<qsizetype>(piece, 1), skipping);
+                QCOMPARE(verdict.refusal, refusal);
+                QCOMPARE(verdict.completed, completed);
+            }
         }
     }
 };
