@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonDocument>
@@ -45,20 +44,6 @@ QByteArray noiseJpeg(const QSize &size, bool progressive = false)
     writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return bytes;
-}
-
-// The uploadImage request as the app sends it; the reply is the caller's.
-QNetworkReply *postUpload(QNetworkAccessManager &network, const QString &baseUrl, const QByteArray &jpeg)
-{
-    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uploadImage\""_ba);
-    part.setBody(jpeg);
-    multiPart->append(part);
-    QNetworkReply *reply =
-        network.post(QNetworkRequest(QUrl(baseUrl + StandinServer::clientPath(u"uploadImage"_s))), multiPart);
-    multiPart->setParent(reply);
-    return reply;
 }
 
 QByteArray bodyOf(QNetworkReply *reply)
@@ -126,7 +111,7 @@ class KeptRequestsTest : public QObject
 
     QJsonObject upload(const QByteArray &jpeg)
     {
-        return QJsonDocument::fromJson(bodyOf(postUpload(network, m_server->baseUrl(), jpeg))).object();
+        return QJsonDocument::fromJson(bodyOf(StandinClient::postUpload(network, m_server->baseUrl(), jpeg))).object();
     }
 
     QByteArray get(const QString &url) { return bodyOf(network.get(QNetworkRequest(QUrl(url)))); }
@@ -247,7 +232,7 @@ private slots:
         for (int i = 0; i < uploads; ++i) {
             clients.push_back(std::make_unique<QNetworkAccessManager>());
             photos.append(noiseJpeg(QSize(640, 480), true));
-            replies.append(postUpload(*clients.back(), m_server->baseUrl(), photos.last()));
+            replies.append(StandinClient::postUpload(*clients.back(), m_server->baseUrl(), photos.last()));
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_server->pendingWork(), uploads, 60000);
 

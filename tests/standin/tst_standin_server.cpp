@@ -1,10 +1,10 @@
 #include "standin/StandinServer.h"
+#include "tests/support/StandinClient.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QImage>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -42,15 +42,7 @@ private:
 
     Answer upload(const QString &baseUrl, const QByteArray &jpeg)
     {
-        auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"uploadImage\""_ba);
-        part.setBody(jpeg);
-        multiPart->append(part);
-        QNetworkReply *reply =
-            network.post(QNetworkRequest(QUrl(baseUrl + StandinServer::clientPath(u"uploadImage"_s))), multiPart);
-        multiPart->setParent(reply);
-        return finish(reply);
+        return finish(StandinClient::postUpload(network, baseUrl, jpeg));
     }
 
     // A photo of about 1 MB: noise does not compress.

@@ -64,15 +64,20 @@ QJsonObject StandinClient::uploadPhoto(Qt::GlobalColor colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 10);
 
+    return QJsonDocument::fromJson(wait(postUpload(m_network, m_baseUrl(), jpeg))).object();
+}
+
+QNetworkReply *StandinClient::postUpload(QNetworkAccessManager &network, const QString &baseUrl, const QByteArray &jpeg)
+{
     auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArrayLiteral("form-data; name=\"uploadImage\""));
     part.setBody(jpeg);
     multiPart->append(part);
-    QNetworkReply *reply = m_network.post(
-        QNetworkRequest(QUrl(m_baseUrl() + StandinServer::clientPath(QStringLiteral("uploadImage")))), multiPart);
+    QNetworkReply *reply = network.post(
+        QNetworkRequest(QUrl(baseUrl + StandinServer::clientPath(QStringLiteral("uploadImage")))), multiPart);
     multiPart->setParent(reply);
-    return QJsonDocument::fromJson(wait(reply)).object();
+    return reply;
 }
 
 int StandinClient::status(const QString &url)

@@ -31,6 +31,8 @@ public:
     QJsonArray list(const QString &endpoint, const QJsonObject &params);
     // The reply of uploadImage for a small JPEG of the given colour.
     QJsonObject uploadPhoto(Qt::GlobalColor colour = Qt::darkBlue);
+    // The uploadImage request as the app sends it, one JPEG part; the reply is the caller's.
+    static QNetworkReply *postUpload(QNetworkAccessManager &network, const QString &baseUrl, const QByteArray &jpeg);
     // The HTTP status of a GET of a whole address the stand-in named.
     int status(const QString &url);
     // The sell form as the app sends it for `mobileNo`, every entry valid, with one photo in
