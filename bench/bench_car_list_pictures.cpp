@@ -17,14 +17,13 @@
 #include "platform/widgets/ApplicationMain.h"
 #include "platform/widgets/ImageDownloader.h"
 #include "platform/widgets/RefreshControl.h"
+#include "tests/support/SamplePhotos.h"
 
 #include <QAtomicInt>
-#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -104,25 +103,6 @@ private:
     QAtomicInt m_served = 0;
 };
 
-// A photo with a camera's detail (noise on gradients), as a JPEG.
-QByteArray cameraJpeg(const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(40);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const int noise = int(random.bounded(48));
-            line[x] = qRgb((x / 16 + noise) & 0xFF, (y / 16 + noise) & 0xFF, ((x + y) / 32 + noise) & 0xFF);
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 92);
-    return bytes;
-}
-
 QByteArray carListReply(int count, quint16 port)
 {
     QJsonArray data;
@@ -171,7 +151,7 @@ int main(int argc, char *argv[])
             size = QSize(sides.value(0).toInt(), sides.value(1).toInt());
         }
     }
-    const QByteArray picture = cameraJpeg(size);
+    const QByteArray picture = SamplePhotos::cameraJpeg(size);
 
     QThread hostThread;
     auto *host = new PictureHost(picture);

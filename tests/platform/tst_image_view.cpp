@@ -1,5 +1,6 @@
 #include "platform/widgets/ImageDownloader.h"
 #include "platform/widgets/ImageView.h"
+#include "tests/support/SamplePhotos.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QImageReader>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
@@ -24,25 +24,6 @@ QByteArray png(const QColor &color, const QSize &size = QSize(4, 3))
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// A photo with a camera's noise, so that its JPEG is as large as a photo's.
-QByteArray noisyJpeg(const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator random(45);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const int noise = int(random.bounded(48));
-            line[x] = qRgb((x / 16 + noise) & 0xFF, (y / 16 + noise) & 0xFF, ((x + y) / 32 + noise) & 0xFF);
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 92);
     return bytes;
 }
 
@@ -314,7 +295,7 @@ private slots:
     // gives every view what it draws, in fewer bytes.
     void aLargePictureIsKeptAtTheSizeItIsDrawn()
     {
-        photo = noisyJpeg(QSize(4000, 3000));
+        photo = SamplePhotos::cameraJpeg(QSize(4000, 3000));
         ImageView view;
         QList<bool> done;
         view.setImageWithURL(url(u"photo.jpg"_s), {}, {}, [&](bool loaded) { done.append(loaded); });

@@ -1,17 +1,15 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "tests/support/SamplePhotos.h"
 #include "tests/support/StandinClient.h"
 #include "tests/support/TestSupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -29,22 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString member = u"13912340002"_s;
-
-// A photo of noise (which does not compress), baseline or progressive.
-QByteArray noiseJpeg(const QSize &size, bool progressive = false)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), image.width());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(90);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
-}
 
 QByteArray bodyOf(QNetworkReply *reply)
 {
@@ -147,7 +129,7 @@ private slots:
         QVERIFY(open());
         // Only the upload's own files may meet the limit: the journal starts over, empty.
         QVERIFY(m_server->state().store().select(u"PRAGMA wal_checkpoint(TRUNCATE)"_s).next());
-        const QByteArray photo = noiseJpeg(QSize(800, 600));
+        const QByteArray photo = SamplePhotos::noiseJpeg(QSize(800, 600), 90, false);
         constexpr rlim_t room = 256 * 1024;
         QVERIFY(photo.size() > qsizetype(room));
         const qint64 imagesBefore = keptImages();
@@ -174,7 +156,7 @@ private slots:
     void anEmptyKeptFileIsWrittenAgain()
     {
         QVERIFY(open());
-        const QByteArray photo = noiseJpeg(QSize(320, 240));
+        const QByteArray photo = SamplePhotos::noiseJpeg(QSize(320, 240), 90, false);
         QCOMPARE(upload(photo).value(u"status"_s).toString(), u"0"_s);
         m_server.reset();
         const QDir files(stateFile() + u".files"_s);
@@ -193,8 +175,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("whole");
-        const QByteArray baseline = noiseJpeg(QSize(320, 240));
-        const QByteArray progressive = noiseJpeg(QSize(320, 240), true);
+        const QByteArray baseline = SamplePhotos::noiseJpeg(QSize(320, 240), 90, false);
+        const QByteArray progressive = SamplePhotos::noiseJpeg(QSize(320, 240), 90, true);
         QTest::newRow("baseline, cut in its scan") << baseline.left(baseline.size() / 2) << false;
         QTest::newRow("progressive, cut in its last scan") << progressive.chopped(100) << false;
         QTest::newRow("progressive, cut between scans")
@@ -231,7 +213,7 @@ private slots:
         QList<QByteArray> photos;
         for (int i = 0; i < uploads; ++i) {
             clients.push_back(std::make_unique<QNetworkAccessManager>());
-            photos.append(noiseJpeg(QSize(640, 480), true));
+            photos.append(SamplePhotos::noiseJpeg(QSize(640, 480), 90, true));
             replies.append(StandinClient::postUpload(*clients.back(), m_server->baseUrl(), photos.last()));
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_server->pendingWork(), uploads, 60000);
