@@ -176,6 +176,9 @@ AlbumDialog::AlbumDialog(QWidget *parent)
     auto *types = new QComboBox(this);
     types->setObjectName(QStringLiteral("fileTypeCombo"));
     types->addItem(QStringLiteral("图片 (%1)").arg(imagePatterns().join(QLatin1Char(' '))));
+    // The patterns make a long line: the box keeps to the phone's width and elides it.
+    types->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    types->setMinimumContentsLength(8);
     m_fileTypeLabel->setBuddy(types);
     grid->addWidget(m_fileTypeLabel, 4, 0);
     grid->addWidget(types, 4, 1);

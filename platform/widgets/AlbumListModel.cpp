@@ -134,8 +134,10 @@ void AlbumListModel::list(const QString &path, const QStringList &shown)
                     const QFileInfo entry = entries.nextFileInfo();
                     (entry.isDir() ? listing.names : files).append(entry.fileName());
                 }
-                // As the user's file dialogs sort: folders first, then by name, its numbers by value.
-                QCollator collator;
+                // As the user's file dialogs sort: folders first, then by name, its numbers by
+                // value. In the app's language: in the C locale, all some machines have, a
+                // collator compares codes alone.
+                QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
                 collator.setNumericMode(true);
                 collator.setCaseSensitivity(Qt::CaseInsensitive);
                 std::sort(listing.names.begin(), listing.names.end(), collator);
