@@ -125,6 +125,8 @@ AlbumDialog::AlbumDialog(QWidget *parent)
     m_location = new QLineEdit(this);
     m_location->setObjectName(QStringLiteral("lookInEdit"));
     m_location->setReadOnly(true);
+    // Only shown: the first focus goes to the list, not to a selected path.
+    m_location->setFocusPolicy(Qt::NoFocus);
     m_lookInLabel->setBuddy(m_location);
     m_up = new QToolButton(this);
     m_up->setObjectName(QStringLiteral("toParentButton"));
