@@ -3,11 +3,10 @@
 #include "platform/base/ApplicationTeardown.h"
 #include "platform/base/PhoneScreen.h"
 #include "platform/base/PhotoAlbum.h"
+#include "platform/widgets/AlbumListModel.h"
 #include "platform/widgets/IdleWork.h"
 #include "platform/widgets/KineticScroller.h"
 #include "platform/widgets/ScrollIndicator.h"
-
-#include "platform/widgets/AlbumListModel.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -159,7 +159,7 @@ void AlbumListModel::receive(int generation, const Listing &listing)
         return;
     m_listing = false;
     m_readable = listing.readable;
-    if (!listing.unchanged) {
+    if (!listing.unchanged || listing.dirs != m_dirs) {
         m_feed.stop();
         beginResetModel();
         m_names = listing.names;
