@@ -1,5 +1,6 @@
 #include "bench/PhotoBench.h"
 
+#include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/ApplicationMain.h"
 #include "platform/widgets/ImagePickerController.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QTcpServer>
 #include <QTextStream>

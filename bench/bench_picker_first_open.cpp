@@ -24,6 +24,8 @@
 #include "core/refdata/TNProvinceModel.h"
 #include "platform/base/ApplicationTeardown.h"
 #include "platform/base/Paths.h"
+#include "platform/widgets/AlbumDialog.h"
+#include "platform/widgets/AlbumListModel.h"
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/ApplicationMain.h"
 #include "platform/widgets/ImagePickerController.h"
@@ -37,8 +39,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -183,9 +183,7 @@ struct Figure
 // loop did not turn; into `figure`, measured from `clock`'s start. False after a minute.
 bool waitUntilFilled(ImagePickerController *picker, int files, const QElapsedTimer &clock, Figure &figure)
 {
-    auto *model = picker->fileDialog()->findChild<QFileSystemModel *>();
-    if (!model)
-        return false;
+    const AlbumListModel *model = picker->fileDialog()->model();
     QEventLoop loop;
     QElapsedTimer sinceTurn;
     sinceTurn.start();
@@ -195,13 +193,13 @@ bool waitUntilFilled(ImagePickerController *picker, int files, const QElapsedTim
     QObject::connect(&turns, &QTimer::timeout, &loop, [&] {
         longestNs = qMax(longestNs, sinceTurn.nsecsElapsed());
         sinceTurn.start();
-        if (model->rowCount(model->index(model->rootPath())) >= files)
+        if (model->rowCount() >= files)
             loop.quit();
     });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     turns.start();
     loop.exec();
-    if (model->rowCount(model->index(model->rootPath())) < files)
+    if (model->rowCount() < files)
         return false;
     figure.filledMs = double(clock.nsecsElapsed()) / 1e6;
     figure.longestTurnMs = double(longestNs) / 1e6;

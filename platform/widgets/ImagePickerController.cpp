@@ -3,7 +3,6 @@
 #include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/ViewStyle.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -78,7 +77,7 @@ void ImagePickerController::viewDidLoad()
     m_messageLabel->hide();
     m_fileDialog = AlbumDialog::borrow(this);
     layout->addWidget(m_fileDialog, 1);
-    connect(m_fileDialog, &QFileDialog::fileSelected, this,
+    connect(m_fileDialog, &AlbumDialog::fileSelected, this,
             [this](const QString &path) { m_refused = !pickFile(path); });
     // The dialog hides itself once a file is chosen, after fileSelected: a refused file
     // brings it back, under the message, for another pick or a cancel.
@@ -86,7 +85,7 @@ void ImagePickerController::viewDidLoad()
         if (std::exchange(m_refused, false))
             m_fileDialog->show();
     });
-    connect(m_fileDialog, &QFileDialog::rejected, this, &ImagePickerController::cancel);
+    connect(m_fileDialog, &AlbumDialog::rejected, this, &ImagePickerController::cancel);
 }
 
 bool ImagePickerController::pickFile(const QString &path)

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class QFileDialog;
+class AlbumDialog;
 class QLabel;
 class QVBoxLayout;
 
@@ -48,7 +48,7 @@ public:
     void setDelegate(QObject *context, FinishHandler finished, CancelHandler cancelled = {});
 
     // The album's file dialog, lent to this picker while it lives; null for the camera.
-    QFileDialog *fileDialog() const { return m_fileDialog; }
+    AlbumDialog *fileDialog() const { return m_fileDialog; }
     // The line that tells why nothing can be picked, or that a file is no image.
     QLabel *messageLabel() const { return m_messageLabel; }
     // Chooses the file at `path` as a tap in the album would; false when it is refused,
@@ -68,7 +68,7 @@ private:
     QPointer<QObject> m_context;
     FinishHandler m_finished;
     CancelHandler m_cancelled;
-    QFileDialog *m_fileDialog = nullptr;
+    AlbumDialog *m_fileDialog = nullptr;
     QLabel *m_messageLabel = nullptr;
     bool m_refused = false;
 };

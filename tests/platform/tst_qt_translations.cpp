@@ -1,9 +1,9 @@
+#include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/ApplicationMain.h"
 #include "platform/widgets/ImagePickerController.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileSystemModel>
 
 using namespace Qt::StringLiterals;
@@ -27,8 +27,8 @@ private slots:
         picker.setSourceType(ImagePickerController::SourceType::SavedPhotosAlbum);
         picker.loadViewIfNeeded();
         QVERIFY(picker.fileDialog());
-        QCOMPARE(picker.fileDialog()->labelText(QFileDialog::Accept), u"选择"_s);
-        QCOMPARE(picker.fileDialog()->labelText(QFileDialog::LookIn), u"位置："_s);
+        QCOMPARE(picker.fileDialog()->labelText(AlbumDialog::Accept), u"选择"_s);
+        QCOMPARE(picker.fileDialog()->labelText(AlbumDialog::LookIn), u"位置："_s);
     }
 };
 

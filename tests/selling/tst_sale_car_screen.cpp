@@ -4,6 +4,7 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/refdata/ReferencePickerScreen.h"
+#include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/ImagePickerController.h"
@@ -29,7 +30,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QLabel>

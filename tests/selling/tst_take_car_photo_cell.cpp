@@ -1,6 +1,7 @@
 #include "core/net/PhotoPreparation.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/UploadJpeg.h"
+#include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/ImageView.h"
 #include "selling/takeCarPhotoCell.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 

@@ -1,4 +1,5 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
+#include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/ImageButton.h"
 #include "platform/widgets/ImagePickerController.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -235,11 +235,11 @@ private slots:
         QPointer<ImagePickerController> picker = qobject_cast<ImagePickerController *>(root->presentedViewController());
         QVERIFY(picker);
         QVERIFY(picker->fileDialog());
-        QVERIFY(picker->fileDialog()->testOption(QFileDialog::DontUseNativeDialog));
+        QVERIFY(!picker->fileDialog()->isWindow());
         // The album speaks Chinese on a machine without Qt's translations.
-        QCOMPARE(picker->fileDialog()->labelText(QFileDialog::Accept), u"选择"_s);
-        QCOMPARE(picker->fileDialog()->labelText(QFileDialog::Reject), u"取消"_s);
-        QCOMPARE(picker->fileDialog()->labelText(QFileDialog::FileName), u"文件名："_s);
+        QCOMPARE(picker->fileDialog()->labelText(AlbumDialog::Accept), u"选择"_s);
+        QCOMPARE(picker->fileDialog()->labelText(AlbumDialog::Reject), u"取消"_s);
+        QCOMPARE(picker->fileDialog()->labelText(AlbumDialog::FileName), u"文件名："_s);
 
         // A file that is no picture leaves the album open, under the reason.
         picker->fileDialog()->selectFile(notAnImage);
