@@ -104,8 +104,8 @@ void StandinReader::adopt(qintptr descriptor, const ConnectionLimits &limits, co
 
 bool StandinReader::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
-    if (StandinConnection *connection = StandinConnection::of(socket))
-        connection->taken();
+    if (StandinConnection *connection = StandinConnection::of(socket); connection && !connection->take())
+        return true;
     const quint64 id = ++m_lastId;
     Waiting waiting{std::make_shared<QHttpServerResponder>(makeResponder(httpRequest, socket)), socket, {}};
     // An answer to a client that has gone has nowhere to go.
@@ -118,8 +118,8 @@ bool StandinReader::handleRequest(const QHttpServerRequest &httpRequest, QTcpSoc
 void StandinReader::missingHandler(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
 {
     StandinConnection *connection = StandinConnection::of(socket);
-    if (connection)
-        connection->taken();
+    if (connection && !connection->take())
+        return;
     makeResponder(httpRequest, socket).write(QHttpServerResponder::StatusCode::NotFound);
     if (connection)
         connection->replied();
