@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -63,14 +64,17 @@ void ReplyTo::send(const StandinReply &reply) const
 StandinReader::StandinReader(Take take)
     : m_take(std::move(take))
 {
-    // The HTTP server binds only a listening server. This one listens on a loopback port only
-    // until it is bound, then closes it, so that nobody can connect to it there: its connections
-    // come from the stand-in's listener alone.
+    // The HTTP server binds only a listening server. This one listens on a loopback port that is
+    // shut at once, so that nobody can connect to it there: its connections come from the
+    // stand-in's listener alone.
     auto *feed = new Feed;
-    feed->listen(QHostAddress::LocalHost, 0);
+    if (feed->listen(QHostAddress::LocalHost, 0)) {
+        feed->setMaxPendingConnections(0);
+        feed->pauseAccepting();
+        ::shutdown(int(feed->socketDescriptor()), SHUT_RDWR);
+    }
     m_feed = feed;
     bind(feed);
-    feed->close();
 }
 
 StandinReader::~StandinReader()
