@@ -5,11 +5,12 @@
 #include "standin/StandinReply.h"
 #include "standin/StandinRequest.h"
 
+#include <QAbstractHttpServer>
 #include <QHash>
 #include <QJsonValue>
 #include <QList>
-#include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,20 +19,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class DemoState;
+class QHttpServerResponder;
 class StandinListener;
-class StandinReaderThread;
 
 // The stand-in business server on loopback. Endpoint files (endpoints/) register their
 // handlers by path and keep what they remember in its demo state; demo data comes from JSON
 // files in the data folder; images it names are served under /images/. Its connections are
 // bounded (ConnectionLimits): body and header sizes, a time for each request, their number.
-// Requests are read and parsed, and answers written, on a few reader threads (StandinReader);
-// everything else happens on the thread the server lives on, one request at a time.
 // Tests run it in-process and use the test interface below.
-class StandinServer : public QObject
+class StandinServer : public QAbstractHttpServer
 {
     Q_OBJECT
 public:
@@ -66,8 +64,6 @@ public:
     // The most body bytes a request to `path` may carry: an upload's, or a JSON request's.
     qint64 bodyLimit(const QString &path) const;
     int openConnections() const;
-    // The threads that read requests, once started.
-    int readerCount() const { return int(m_readers.size()); }
     quint16 port() const { return m_port; }
     // http://127.0.0.1:<port>
     QString baseUrl() const;
@@ -155,17 +151,24 @@ signals:
     void replyHeld(const QString &path);
     void said(const QString &line);
 
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
 private:
     static QString pathOf(const QString &endpoint);
-    // A whole request read by a reader, answered here.
-    void take(const StandinRequest &request, const ReplyTo &to);
+    static void send(QHttpServerResponder &responder, const StandinReply &reply);
     struct Route;
     // Why `request` is not for `route` (a method or body it does not take); nothing when it is.
     static std::optional<StandinReply> refusalOf(const Route &route, const StandinRequest &request);
     // Sends `reply` now, after its delay, or when the gate of its path opens.
-    void respond(const QString &path, const StandinReply &reply, const ReplyTo &to);
+    void respond(const QString &path, const StandinReply &reply, std::shared_ptr<QHttpServerResponder> responder,
+                 QTcpSocket *socket);
     // Prepares the request off this thread, then answers it here.
-    void prepareThenAnswer(const Preparation &prepare, const StandinRequest &request, const ReplyTo &to);
+    void prepareThenAnswer(const Preparation &prepare, const StandinRequest &request,
+                           std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket);
+    // The reply to a request of `socket`'s went out: its connection may wait for the next.
+    static void replied(QTcpSocket *socket);
     StandinReply image(const QString &name) const;
     QString filesFolder() const;
     QString imageFile(const QString &name) const;
@@ -183,8 +186,9 @@ private:
     };
     struct HeldReply
     {
-        ReplyTo to;
+        std::shared_ptr<QHttpServerResponder> responder;
         StandinReply reply;
+        QPointer<QTcpSocket> connection;
     };
     struct Image
     {
@@ -212,10 +216,6 @@ private:
     int m_generation = 0; // a reset() starts a new one: work taken before it answers a failure
     struct WorkGate;
     std::shared_ptr<WorkGate> m_workGate;
-    // The paths of uploads, for the readers' body limits.
-    struct UploadPaths;
-    std::shared_ptr<UploadPaths> m_uploadPaths;
-    std::vector<std::unique_ptr<StandinReaderThread>> m_readers;
     // Last, so that it is the first to go: its threads end before anything they write into.
     QThreadPool m_workers;
 };
