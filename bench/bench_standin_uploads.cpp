@@ -6,20 +6,18 @@
 // beside the app, so that the clients here cost its answering thread nothing. Run with --tiny
 // for the run that only shows it still works.
 
-#include <QBuffer>
+#include "tests/support/SamplePhotos.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHttpMultiPart>
-#include <QImage>
-#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
@@ -30,22 +28,6 @@
 #include <vector>
 
 namespace {
-
-// Noise does not compress: 2000 x 1500 at quality 95 is about 4 MB.
-QByteArray progressiveJpeg(const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), image.width());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(95);
-    writer.setProgressiveScanWrite(true);
-    writer.write(image);
-    return bytes;
-}
 
 // The same photo with a comment segment of its own after the start marker.
 QByteArray withComment(const QByteArray &jpeg, int n)
@@ -113,7 +95,7 @@ int main(int argc, char *argv[])
     QObject::connect(&standin, &QProcess::readyReadStandardOutput, &standin,
                      [&standin] { standin.readAllStandardOutput(); });
     const QString server = address + QStringLiteral("/Tarvoni/rs/client/");
-    const QByteArray photo = progressiveJpeg(size);
+    const QByteArray photo = SamplePhotos::noiseJpeg(size, 95, true);
 
     std::vector<std::unique_ptr<QNetworkAccessManager>> clients; // one each: one sends six at a time
     std::vector<QNetworkReply *> replies;
