@@ -19,6 +19,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTextStream>
 #include <QThread>
 
@@ -67,10 +68,37 @@ QString startStandin(QProcess &process)
     return {};
 }
 
+bool succeeded(const QByteArray &body)
+{
+    return QJsonDocument::fromJson(body).object().value(QStringLiteral("status")).toString() == QStringLiteral("0");
+}
+
 bool succeeded(QNetworkReply *reply)
 {
-    return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("status")).toString()
-        == QStringLiteral("0");
+    return succeeded(reply->readAll());
+}
+
+// One question on a kept connection, answered in full: the reply's body, empty when it failed.
+QByteArray ask(QTcpSocket &socket, const QByteArray &request)
+{
+    socket.write(request);
+    QByteArray received;
+    qsizetype headerEnd = -1;
+    qint64 length = -1;
+    while (headerEnd < 0 || received.size() < headerEnd + 4 + length) {
+        if (!socket.waitForReadyRead(60000))
+            return {};
+        received += socket.readAll();
+        if (headerEnd < 0 && (headerEnd = received.indexOf("\r\n\r\n")) >= 0) {
+            static const QRegularExpression contentLength(QStringLiteral("content-length:\\s*(\\d+)"),
+                                                          QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch found = contentLength.match(QString::fromLatin1(received.first(headerEnd)));
+            if (!found.hasMatch())
+                return {};
+            length = found.captured(1).toLongLong();
+        }
+    }
+    return received.sliced(headerEnd + 4, length);
 }
 
 } // namespace
@@ -118,27 +146,34 @@ int main(int argc, char *argv[])
     }
 
     // The questions go from a thread of their own, so that the uploads' work in this process
-    // (their bodies are read on this thread) is not counted as the server's.
+    // (their bodies are read on this thread) is not counted as the server's, on a plain socket
+    // kept open: a network access manager would add a thread of its own, which the busy
+    // machine may keep waiting too.
     std::atomic<bool> uploadsDone = false;
     std::atomic<int> questionsFailed = 0;
     std::vector<qint64> waits;
     std::unique_ptr<QThread> asker(QThread::create([&] {
-        QNetworkAccessManager asking;
-        QNetworkRequest question(QUrl(server + QStringLiteral("memberInfo")));
-        question.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        const QUrl url(server);
+        QTcpSocket asking;
+        asking.connectToHost(url.host(), quint16(url.port()));
+        if (!asking.waitForConnected(60000)) {
+            ++questionsFailed;
+            return;
+        }
         const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("mobileNo"), QStringLiteral("13800138000")}})
                                     .toJson(QJsonDocument::Compact);
+        const QByteArray question = "POST " + url.path().toUtf8() + "memberInfo HTTP/1.1\r\nHost: "
+            + url.authority().toUtf8() + "\r\nContent-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
         while (!uploadsDone) {
             QElapsedTimer wait;
             wait.start();
-            QNetworkReply *reply = asking.post(question, body);
-            QEventLoop loop;
-            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec();
+            const QByteArray answer = ask(asking, question);
             waits.push_back(wait.nsecsElapsed() / 1000);
-            if (!succeeded(reply))
+            if (!succeeded(answer)) {
                 ++questionsFailed;
-            delete reply;
+                return;
+            }
         }
     }));
     asker->start();

@@ -17,16 +17,17 @@ QByteArray boundaryOf(const QByteArray &contentType)
     return (quoted.isEmpty() ? match.captured(1) : quoted).toLatin1();
 }
 
-MultipartPart parsePart(const QByteArray &data)
+// A part is read in place: its body, a whole photo, is copied once.
+MultipartPart parsePart(QByteArrayView data)
 {
     MultipartPart part;
     qsizetype headerEnd = 0;
     if (data.startsWith("\r\n")) {
-        part.body = data.mid(2);
+        part.body = data.sliced(2).toByteArray();
     } else {
         headerEnd = data.indexOf("\r\n\r\n");
-        const QByteArray head = headerEnd < 0 ? data : data.left(headerEnd);
-        part.body = headerEnd < 0 ? QByteArray() : data.mid(headerEnd + 4);
+        const QByteArray head = (headerEnd < 0 ? data : data.first(headerEnd)).toByteArray();
+        part.body = headerEnd < 0 ? QByteArray() : data.sliced(headerEnd + 4).toByteArray();
         for (const QByteArray &line : head.split('\n')) {
             const qsizetype colon = line.indexOf(':');
             if (colon > 0)
@@ -69,7 +70,7 @@ QList<MultipartPart> MultipartPart::parse(const QByteArray &body, const QByteArr
         const qsizetype next = body.indexOf("\r\n" + delimiter, pos);
         if (next < 0)
             break;
-        parts.append(parsePart(body.mid(pos, next - pos)));
+        parts.append(parsePart(QByteArrayView(body).sliced(pos, next - pos)));
         pos = next + 2;
     }
     return parts;

@@ -40,6 +40,15 @@ StandinConnection *StandinConnection::of(QTcpSocket *socket)
     return socket ? socket->findChild<StandinConnection *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+bool StandinConnection::take()
+{
+    // Answers go out as they are made, so a second request taken now could be answered first.
+    if (m_taken > m_answered)
+        return false;
+    ++m_taken;
+    return true;
+}
+
 void StandinConnection::replied()
 {
     ++m_answered;
@@ -54,8 +63,8 @@ void StandinConnection::closeIfPipelined()
 {
     if (m_taken > m_answered || (m_framer.completed() <= m_taken && m_framer.idle()))
         return;
-    // Bytes of another request came before this answer: the HTTP server answers one request a
-    // read, and would leave the rest unanswered. The answer goes out, then the connection closes.
+    // Bytes of another request came before this answer: that one was not taken (take()). The
+    // answer goes out, then the connection closes.
     m_clock.stop();
     disconnect(m_socket, &QTcpSocket::readyRead, nullptr, nullptr);
     m_socket->disconnectFromHost();

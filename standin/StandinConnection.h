@@ -38,8 +38,10 @@ public:
 
     // The connection's guard, when it has one.
     static StandinConnection *of(QTcpSocket *socket);
-    // The server took one of the connection's requests to answer: the connection waits for it.
-    void taken() { ++m_taken; }
+    // The server is to answer one of the connection's requests: the connection waits for it.
+    // False for a request that came before the answer to the one in hand (pipelining): that one
+    // is answered alone, then the connection closes, and the client sends the rest again.
+    bool take();
     // The server answered one of the connection's requests: the time for the next one starts.
     // A client that sent the next request before this answer (pipelining) is answered this
     // one only: the connection closes once it is out, and the client sends the rest again.

@@ -23,3 +23,15 @@ struct StandinReply
     // {status "1", info}
     static StandinReply failure(const QString &info);
 };
+
+class StandinReader;
+
+// Where the answer to one request goes: the reader that took it, on its own thread.
+struct ReplyTo
+{
+    StandinReader *reader = nullptr;
+    quint64 id = 0;
+
+    // From any thread; a client gone meanwhile takes its answer with it.
+    void send(const StandinReply &reply) const;
+};

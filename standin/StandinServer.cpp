@@ -2,6 +2,7 @@
 
 #include "standin/DemoState.h"
 #include "standin/StandinListener.h"
+#include "standin/StandinReader.h"
 #include "standin/StateStore.h"
 #include "standin/endpoints/Endpoints.h"
 
@@ -9,16 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMetaEnum>
 #include <QMutex>
-#include <QPointer>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTcpSocket>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -77,10 +73,23 @@ StandinServer::StandinServer(const QString &dataDirectory, QObject *parent)
 {
 }
 
+struct StandinServer::UploadPaths
+{
+    QMutex mutex;
+    QSet<QString> paths;
+
+    bool contains(const QString &path)
+    {
+        QMutexLocker lock(&mutex);
+        return paths.contains(path);
+    }
+};
+
 StandinServer::StandinServer(const QString &dataDirectory, const QString &stateFile, QObject *parent)
-    : QAbstractHttpServer(parent)
+    : QObject(parent)
     , m_dataDirectory(dataDirectory)
     , m_workGate(std::make_shared<WorkGate>())
+    , m_uploadPaths(std::make_shared<UploadPaths>())
 {
     // Decoding photos costs memory: a few at a time, however many arrive.
     m_workers.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), 4));
@@ -93,6 +102,15 @@ StandinServer::StandinServer(const QString &dataDirectory, const QString &stateF
 void StandinServer::registerAreas()
 {
     Endpoints::registerAll(*this);
+    QSet<QString> uploads;
+    for (auto route = m_routes.cbegin(); route != m_routes.cend(); ++route) {
+        if (route->accepts == Accepts::Multipart)
+            uploads.insert(route.key());
+    }
+    {
+        QMutexLocker lock(&m_uploadPaths->mutex);
+        m_uploadPaths->paths = std::move(uploads);
+    }
     if (!m_state->settle())
         return;
     QSqlQuery kept = m_state->store().select(u"SELECT name, contentType FROM images"_s);
@@ -138,6 +156,11 @@ QString StandinServer::filesFolder() const
 
 StandinServer::~StandinServer()
 {
+    // The readers end, their connections closed on their own threads, before anything they pass
+    // requests to; what they passed and is not answered yet goes unanswered.
+    if (m_listener)
+        m_listener->close();
+    m_readers.clear();
     // The workers end before the folder they write into goes.
     releaseWork();
     m_workers.waitForDone();
@@ -145,14 +168,28 @@ StandinServer::~StandinServer()
 
 quint16 StandinServer::start(quint16 port)
 {
+    if (m_readers.empty()) {
+        // Receiving a large body costs its reader a CPU for a while: a few readers, so that other
+        // clients' requests are read meanwhile, on a busy machine too.
+        const int readers = qBound(2, QThread::idealThreadCount(), 8);
+        for (int i = 0; i < readers; ++i) {
+            auto thread = std::make_unique<StandinReaderThread>([this](StandinRequest request, ReplyTo to) {
+                QMetaObject::invokeMethod(this, [this, request = std::move(request), to] { take(request, to); });
+            });
+            thread->startReading();
+            m_readers.push_back(std::move(thread));
+        }
+    }
+    QList<StandinReaderThread *> readers;
+    for (const auto &reader : m_readers)
+        readers.append(reader.get());
     auto *listener = new StandinListener(
-        m_limits, [this](const QString &path) { return bodyLimit(path); }, this);
+        m_limits, [paths = m_uploadPaths](const QString &path) { return paths->contains(path); }, readers, this);
     if (!listener->listen(QHostAddress::LocalHost, port)) {
         say(QStringLiteral("cannot listen: %1").arg(listener->errorString()));
         delete listener;
         return 0;
     }
-    bind(listener);
     m_listener = listener;
     m_port = listener->serverPort();
     return m_port;
@@ -194,12 +231,16 @@ QString StandinServer::pathOf(const QString &endpoint)
 void StandinServer::addRoute(const QString &path, Accepts accepts, Handler handler)
 {
     m_routes.insert(path, {accepts, std::move(handler), {}});
+    if (accepts == Accepts::Multipart) {
+        QMutexLocker lock(&m_uploadPaths->mutex);
+        m_uploadPaths->paths.insert(path);
+    }
 }
 
 void StandinServer::addPreparedRoute(const QString &path, Accepts accepts, Preparation prepare)
 {
-    Handler inPlace = [prepare](const StandinRequest &request) { return prepare(request)(); };
-    m_routes.insert(path, {accepts, std::move(inPlace), std::move(prepare)});
+    addRoute(path, accepts, [prepare](const StandinRequest &request) { return prepare(request)(); });
+    m_routes[path].prepare = std::move(prepare);
 }
 
 QJsonValue StandinServer::loadData(const QString &fileName)
@@ -334,12 +375,8 @@ void StandinServer::holdReplies(const QString &endpoint)
 
 void StandinServer::releaseReplies(const QString &endpoint)
 {
-    for (const HeldReply &held : m_held.take(pathOf(endpoint))) {
-        if (held.connection && held.connection->state() == QAbstractSocket::ConnectedState) {
-            send(*held.responder, held.reply);
-            replied(held.connection);
-        }
-    }
+    for (const HeldReply &held : m_held.take(pathOf(endpoint)))
+        held.to.send(held.reply);
 }
 
 int StandinServer::heldReplyCount(const QString &endpoint) const
@@ -458,52 +495,32 @@ StandinReply StandinServer::answerKept(const QString &path, const std::function<
     return StandinReply::failure(u"服务器繁忙，请稍后再试"_s);
 }
 
-void StandinServer::send(QHttpServerResponder &responder, const StandinReply &reply)
+void StandinServer::take(const StandinRequest &request, const ReplyTo &to)
 {
-    // The responder knows only the standard statuses; anything else is the stand-in's own fault.
-    const bool known = QMetaEnum::fromType<QHttpServerResponder::StatusCode>().valueToKey(reply.httpStatus);
-    const auto status = known ? QHttpServerResponder::StatusCode(reply.httpStatus)
-                              : QHttpServerResponder::StatusCode::InternalServerError;
-    if (reply.contentType.isEmpty())
-        responder.write(reply.body, QHttpServerResponder::HeaderList{}, status);
-    else
-        responder.write(reply.body, reply.contentType, status);
-}
-
-bool StandinServer::handleRequest(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
-{
-    if (StandinConnection *connection = StandinConnection::of(socket))
-        connection->taken();
-    const StandinRequest request = StandinRequest::fromHttp(httpRequest);
     if (m_recording)
         m_requests[request.path].append(request);
-    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(httpRequest, socket));
     const auto route = m_routes.constFind(request.path);
     if (route != m_routes.cend() && route->prepare && !m_replies.contains(request.path)
         && !refusalOf(*route, request)) {
-        prepareThenAnswer(route->prepare, request, std::move(responder), socket);
-        return true;
+        prepareThenAnswer(route->prepare, request, to);
+        return;
     }
-    respond(request.path, answerKept(request.path, [this, &request] { return answer(request); }), std::move(responder),
-            socket);
-    return true;
+    respond(request.path, answerKept(request.path, [this, &request] { return answer(request); }), to);
 }
 
-void StandinServer::prepareThenAnswer(const Preparation &prepare, const StandinRequest &request,
-                                      std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket)
+void StandinServer::prepareThenAnswer(const Preparation &prepare, const StandinRequest &request, const ReplyTo &to)
 {
     ++m_pendingWork;
     auto *watcher = new QFutureWatcher<Finish>(this);
     connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, path = request.path, responder = std::move(responder),
-             connection = QPointer<QTcpSocket>(socket), generation = m_generation]() mutable {
+            [this, watcher, path = request.path, to, generation = m_generation] {
                 --m_pendingWork;
                 watcher->deleteLater();
                 const Finish finish = watcher->result();
                 const StandinReply reply = generation == m_generation
                     ? answerKept(path, finish)
                     : StandinReply::failure(u"服务器繁忙，请稍后再试"_s);
-                respond(path, reply, std::move(responder), connection);
+                respond(path, reply, to);
             });
     // Only copies cross: the request, the preparation and the gate.
     watcher->setFuture(QtConcurrent::run(&m_workers, [prepare, request, gate = m_workGate] {
@@ -512,40 +529,14 @@ void StandinServer::prepareThenAnswer(const Preparation &prepare, const StandinR
     }));
 }
 
-void StandinServer::respond(const QString &path, const StandinReply &reply,
-                            std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket)
+void StandinServer::respond(const QString &path, const StandinReply &reply, const ReplyTo &to)
 {
-    const QPointer<QTcpSocket> connection(socket);
     if (const auto gate = m_held.find(path); gate != m_held.end()) {
-        gate->append({std::move(responder), reply, connection});
+        gate->append({to, reply});
         emit requestReceived(path);
         emit replyHeld(path);
         return;
     }
-    const auto sendNow = [responder, reply, connection] {
-        // A client that gave up (its connection gone) takes the reply with it.
-        if (connection && connection->state() == QAbstractSocket::ConnectedState) {
-            send(*responder, reply);
-            replied(connection);
-        }
-    };
-    if (reply.delayMs <= 0)
-        sendNow();
-    else if (connection)
-        QTimer::singleShot(reply.delayMs, connection, sendNow);
+    to.send(reply);
     emit requestReceived(path);
-}
-
-void StandinServer::missingHandler(const QHttpServerRequest &httpRequest, QTcpSocket *socket)
-{
-    if (StandinConnection *connection = StandinConnection::of(socket))
-        connection->taken();
-    makeResponder(httpRequest, socket).write(QHttpServerResponder::StatusCode::NotFound);
-    replied(socket);
-}
-
-void StandinServer::replied(QTcpSocket *socket)
-{
-    if (StandinConnection *connection = StandinConnection::of(socket))
-        connection->replied();
 }

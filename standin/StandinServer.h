@@ -5,12 +5,11 @@
 #include "standin/StandinReply.h"
 #include "standin/StandinRequest.h"
 
-#include <QAbstractHttpServer>
 #include <QHash>
 #include <QJsonValue>
 #include <QList>
+#include <QObject>
 #include <QPair>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,17 +18,20 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DemoState;
-class QHttpServerResponder;
 class StandinListener;
+class StandinReaderThread;
 
 // The stand-in business server on loopback. Endpoint files (endpoints/) register their
 // handlers by path and keep what they remember in its demo state; demo data comes from JSON
 // files in the data folder; images it names are served under /images/. Its connections are
 // bounded (ConnectionLimits): body and header sizes, a time for each request, their number.
+// Requests are read and parsed, and answers written, on a few reader threads (StandinReader);
+// everything else happens on the thread the server lives on, one request at a time.
 // Tests run it in-process and use the test interface below.
-class StandinServer : public QAbstractHttpServer
+class StandinServer : public QObject
 {
     Q_OBJECT
 public:
@@ -64,6 +66,8 @@ public:
     // The most body bytes a request to `path` may carry: an upload's, or a JSON request's.
     qint64 bodyLimit(const QString &path) const;
     int openConnections() const;
+    // The threads that read requests, once started.
+    int readerCount() const { return int(m_readers.size()); }
     quint16 port() const { return m_port; }
     // http://127.0.0.1:<port>
     QString baseUrl() const;
@@ -151,24 +155,17 @@ signals:
     void replyHeld(const QString &path);
     void said(const QString &line);
 
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
-
 private:
     static QString pathOf(const QString &endpoint);
-    static void send(QHttpServerResponder &responder, const StandinReply &reply);
+    // A whole request read by a reader, answered here.
+    void take(const StandinRequest &request, const ReplyTo &to);
     struct Route;
     // Why `request` is not for `route` (a method or body it does not take); nothing when it is.
     static std::optional<StandinReply> refusalOf(const Route &route, const StandinRequest &request);
     // Sends `reply` now, after its delay, or when the gate of its path opens.
-    void respond(const QString &path, const StandinReply &reply, std::shared_ptr<QHttpServerResponder> responder,
-                 QTcpSocket *socket);
+    void respond(const QString &path, const StandinReply &reply, const ReplyTo &to);
     // Prepares the request off this thread, then answers it here.
-    void prepareThenAnswer(const Preparation &prepare, const StandinRequest &request,
-                           std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket);
-    // The reply to a request of `socket`'s went out: its connection may wait for the next.
-    static void replied(QTcpSocket *socket);
+    void prepareThenAnswer(const Preparation &prepare, const StandinRequest &request, const ReplyTo &to);
     StandinReply image(const QString &name) const;
     QString filesFolder() const;
     QString imageFile(const QString &name) const;
@@ -186,9 +183,8 @@ private:
     };
     struct HeldReply
     {
-        std::shared_ptr<QHttpServerResponder> responder;
+        ReplyTo to;
         StandinReply reply;
-        QPointer<QTcpSocket> connection;
     };
     struct Image
     {
@@ -216,6 +212,10 @@ private:
     int m_generation = 0; // a reset() starts a new one: work taken before it answers a failure
     struct WorkGate;
     std::shared_ptr<WorkGate> m_workGate;
+    // The paths of uploads, for the readers' body limits.
+    struct UploadPaths;
+    std::shared_ptr<UploadPaths> m_uploadPaths;
+    std::vector<std::unique_ptr<StandinReaderThread>> m_readers;
     // Last, so that it is the first to go: its threads end before anything they write into.
     QThreadPool m_workers;
 };

@@ -5,8 +5,15 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <malloc.h>
+
 int main(int argc, char *argv[])
 {
+    // Uploads arrive many at once, each body a few megabytes copied into fresh buffers: kept on
+    // the heap once freed, rather than handed back to the system and faulted in again page by
+    // page for the next upload, they cost the threads that read requests about half as long.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     // A server without a screen: Gui only draws the demo images.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,10 +2,13 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTcpSocket>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +57,36 @@ private:
     QTcpSocket m_socket;
     QByteArray m_received;
 };
+
+QByteArray memberInfoRequest()
+{
+    const QByteArray body = R"({"mobileNo":"13800138000"})";
+    return "POST " + StandinServer::clientPath(u"memberInfo"_s).toUtf8()
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// An upload of a photo of noise, as the app sends it: its header block, then its body.
+std::pair<QByteArray, QByteArray> uploadRequest()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    }
+    QByteArray photo;
+    QBuffer buffer(&photo);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    const QByteArray body = "--b0undary\r\nContent-Disposition: form-data; name=\"uploadImage\"\r\n"
+                            "Content-Type: image/jpeg\r\n\r\n"
+        + photo + "\r\n--b0undary--\r\n";
+    const QByteArray head = "POST " + StandinServer::clientPath(u"uploadImage"_s).toUtf8()
+        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=b0undary\r\n"
+          "Content-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n";
+    return {head, body};
+}
 
 } // namespace
 
@@ -248,6 +281,89 @@ private slots:
         RawClient served(server->port());
         served.socket().write("GET /images/none.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         QTRY_COMPARE_WITH_TIMEOUT(served.status(), 404, 5000);
+    }
+
+    // An upload whose body is still arriving holds up no one: another client is answered
+    // meanwhile, and the upload, once whole, is answered once.
+    void othersAreAnsweredWhileAnUploadArrives()
+    {
+        ConnectionLimits patient = testLimits();
+        patient.requestTimeoutMs = 60000; // the stalled upload keeps its place through the case
+        server->setConnectionLimits(patient);
+        QSignalSpy received(server.get(), &StandinServer::requestReceived);
+        const auto [head, body] = uploadRequest();
+        QVERIFY(body.size() > 64 * 1024);
+        RawClient uploader(server->port());
+        uploader.socket().write(head + body.first(body.size() / 2));
+        QTRY_COMPARE(server->openConnections(), 1);
+
+        RawClient asker(server->port());
+        asker.socket().write(memberInfoRequest());
+        QTRY_COMPARE_WITH_TIMEOUT(asker.status(), 200, 10000);
+        QCOMPARE(asker.body().value(u"status"_s).toString(), u"0"_s);
+        QCOMPARE(uploader.answers(), 0);
+        QVERIFY(!uploader.closed());
+
+        uploader.socket().write(body.sliced(body.size() / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(uploader.answers(), 1, 10000);
+        QCOMPARE(uploader.status(), 200);
+        QCOMPARE(uploader.body().value(u"status"_s).toString(), u"0"_s);
+        QVERIFY(uploader.body().value(u"data"_s).toObject().value(u"imagePath"_s).toString().contains(u"/images/"_s));
+        QCOMPARE(received.count(), 2);
+        QVERIFY(!uploader.closed());
+        QCOMPARE(uploader.answers(), 1);
+    }
+
+    // Connections go to the reader holding the fewest: as many open at once as there are
+    // readers puts one on each, and each is answered.
+    void eachReaderAnswers()
+    {
+        ConnectionLimits roomy = testLimits();
+        roomy.maxConnections = 64;
+        roomy.requestTimeoutMs = 60000;
+        server->setConnectionLimits(roomy);
+        const int readers = server->readerCount();
+        QVERIFY(readers >= 2);
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < readers; ++i)
+            clients.push_back(std::make_unique<RawClient>(server->port()));
+        QTRY_COMPARE(server->openConnections(), readers);
+        for (const auto &client : clients)
+            client->socket().write(memberInfoRequest());
+        for (const auto &client : clients) {
+            QTRY_COMPARE_WITH_TIMEOUT(client->status(), 200, 10000);
+            QCOMPARE(client->body().value(u"status"_s).toString(), u"0"_s);
+        }
+    }
+
+    // The server goes while its readers hold connections of every kind: idle, half an upload
+    // read, an answer held back and an upload at its worker. Each is closed, and nothing is
+    // left behind (the leak check sees to that).
+    void closingWithConnectionsOpenLeavesNothing()
+    {
+        ConnectionLimits roomy = testLimits();
+        roomy.maxConnections = 64;
+        roomy.requestTimeoutMs = 60000;
+        server->setConnectionLimits(roomy);
+        server->holdReplies(u"memberInfo"_s);
+        server->holdWork();
+        const auto [head, body] = uploadRequest();
+        RawClient idle(server->port());
+        RawClient halfUpload(server->port());
+        halfUpload.socket().write(head + body.first(body.size() / 2));
+        RawClient held(server->port());
+        held.socket().write(memberInfoRequest());
+        RawClient working(server->port());
+        working.socket().write(head + body);
+        QTRY_COMPARE_WITH_TIMEOUT(server->heldReplyCount(u"memberInfo"_s), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(server->pendingWork(), 1, 10000);
+        QCOMPARE(server->openConnections(), 4);
+
+        server.reset();
+        for (RawClient *client : {&idle, &halfUpload, &held, &working}) {
+            QTRY_VERIFY_WITH_TIMEOUT(client->closed(), 5000);
+            QCOMPARE(client->answers(), 0);
+        }
     }
 };
 
