@@ -15,6 +15,9 @@
 // The `resultStatus` values the Alipay app reports.
 enum AlipayResultStatus : int {
     AlipayResultPaid = 9000,
+    // The payment is still being processed: its outcome is not known yet (another payment of
+    // the order is under way, or the trade record has not answered). The app keeps its order.
+    AlipayResultProcessing = 8000,
     AlipayResultFailed = 4000,
     AlipayResultCancelled = 6001,
 };

@@ -162,6 +162,7 @@ bool WeChatClient::handleOpenURL(const QUrl &url, WeChatClientDelegate *delegate
     response.errCode = numeric ? code : WXErrCodeCommon;
     response.returnKey = query.queryItemValue(u"returnKey"_s, QUrl::FullyDecoded);
     response.errStr = query.queryItemValue(u"errStr"_s, QUrl::FullyDecoded);
+    response.prepayId = query.queryItemValue(u"prepayId"_s, QUrl::FullyDecoded);
     if (delegate)
         delegate->onResp(response);
     return true;

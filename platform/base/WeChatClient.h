@@ -32,6 +32,9 @@ enum WeChatErrorCode : int {
     WXSuccess = 0,
     WXErrCodeCommon = -1,
     WXErrCodeUserCancel = -2,
+    // The stand-in's own: the payment's outcome is not known yet (another payment of the order
+    // is under way, or the trade record has not answered). WeChat's answer arrives later.
+    WXErrCodeProcessing = -100,
 };
 
 enum class WeChatResponseType { Payment, Other };
@@ -44,6 +47,8 @@ struct WeChatResponse
     // Why a payment was refused, as WeChat words it; empty for a plain failure or a cancel.
     QString errStr;
     QString returnKey;
+    // The prepay order the response is about, so that an answer that comes late finds its order.
+    QString prepayId;
 };
 
 class WeChatClientDelegate
