@@ -15,6 +15,8 @@
 #include <QMutex>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -29,6 +31,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString imagesPrefix = QStringLiteral("/images/");
+constexpr int checkpointDelayMs = 1000;
+// How long a clean stop waits for each client to take the answers written to it.
+constexpr int flushMs = 5000;
 const QString businessPrefix = QStringLiteral("/Tarvoni/rs/");
 
 StandinReply refusal(const QString &info, int httpStatus)
@@ -93,6 +98,12 @@ StandinServer::StandinServer(const QString &dataDirectory, const QString &stateF
 {
     // Decoding photos costs memory: a few at a time, however many arrive.
     m_workers.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), 4));
+    // What was kept reaches the main file a moment after it was answered, even under a steady load:
+    // a copy of the file alone (a backup, a moved checkout) then holds it, without its journal.
+    m_checkpoint = new QTimer(this);
+    m_checkpoint->setSingleShot(true);
+    m_checkpoint->setInterval(checkpointDelayMs);
+    connect(m_checkpoint, &QTimer::timeout, this, [this] { m_state->store().checkpoint(); });
     m_state = std::make_unique<DemoState>(loadData(QStringLiteral("cars.json")).toArray(),
                                           loadData(QStringLiteral("catalog.json")), stateFile,
                                           [this](const QString &problem) { say(u"velmora-standin: "_s + problem); });
@@ -113,23 +124,39 @@ void StandinServer::registerAreas()
     }
     if (!m_state->settle())
         return;
+    // The demo data written into a new file is in the main file too.
+    m_state->store().checkpoint();
     QSqlQuery kept = m_state->store().select(u"SELECT name, contentType FROM images"_s);
     while (kept.next()) {
         const QString name = kept.value(0).toString();
         m_images.insert(name, {QByteArray(), imageFile(name), kept.value(1).toString().toLatin1()});
     }
-    // A file written for an upload whose change was not kept (the process ended between the
-    // two) is nobody's.
+    // A file without its row: an upload whose change was not kept (the process ended between the
+    // two), or one whose row was lost. Never deleted: set aside, and named.
     const QString folder = m_state->store().filesFolder();
     if (folder.isEmpty())
         return;
     QSet<QString> keptFiles;
     for (const Image &image : std::as_const(m_images))
         keptFiles.insert(image.file);
+    const QString aside = folder + u"-unkept"_s;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &file : files) {
-        if (!keptFiles.contains(file.filePath()))
-            QFile::remove(file.filePath());
+        if (keptFiles.contains(file.filePath()))
+            continue;
+        if (!QDir().mkpath(aside)) {
+            say(u"velmora-standin: %1 has no record in the state file; it stays where it is, as %2 cannot be made"_s
+                    .arg(file.filePath(), aside));
+            continue;
+        }
+        QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QString target = QDir(aside).filePath(file.fileName());
+        for (int n = 1; QFileInfo::exists(target); ++n)
+            target = QDir(aside).filePath(u"%1.%2"_s.arg(file.fileName()).arg(n));
+        if (QFile::rename(file.filePath(), target))
+            say(u"velmora-standin: %1 has no record in the state file: moved to %2"_s.arg(file.filePath(), target));
+        else
+            say(u"velmora-standin: %1 has no record in the state file; it stays where it is"_s.arg(file.filePath()));
     }
 }
 
@@ -193,6 +220,54 @@ quint16 StandinServer::start(quint16 port)
     m_listener = listener;
     m_port = listener->serverPort();
     return m_port;
+}
+
+void StandinServer::stop()
+{
+    if (m_stopping)
+        return;
+    m_stopping = true;
+    if (m_listener)
+        m_listener->close();
+    // Each reader goes round its loop once, so that every request it has passed on is queued here
+    // before the check below, which runs after them.
+    for (const auto &reader : m_readers)
+        QMetaObject::invokeMethod(
+            reader->reader(), [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_pendingWork == 0)
+                finishStopping();
+        },
+        Qt::QueuedConnection);
+}
+
+void StandinServer::finishStopping()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    m_checkpoint->stop();
+    for (const QString &path : m_held.keys())
+        releaseReplies(path);
+    // Each reader writes the answers queued to it, then this waits until its clients took them.
+    for (const auto &reader : m_readers) {
+        QMetaObject::invokeMethod(
+            reader->reader(),
+            [reader = reader->reader()] {
+                for (QTcpServer *feed : reader->servers()) {
+                    for (QTcpSocket *socket : feed->findChildren<QTcpSocket *>()) {
+                        while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(flushMs)) {}
+                    }
+                }
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    if (!m_state->store().inMemory() && m_state->store().isOpen() && !m_state->store().checkpoint())
+        say(u"velmora-standin: the journal of %1 could not be folded into it; it is kept beside it"_s.arg(
+            m_state->store().file()));
+    emit stopped();
 }
 
 void StandinServer::setConnectionLimits(const ConnectionLimits &limits)
@@ -478,6 +553,8 @@ StandinReply StandinServer::answerKept(const QString &path, const std::function<
     if (store.commit()) {
         for (const QString &line : lines)
             say(line);
+        if (!store.inMemory() && !m_checkpoint->isActive())
+            m_checkpoint->start();
         return reply;
     }
     say(u"velmora-standin: a change to %1 could not be kept; it is undone and answered as a failure"_s.arg(path));
@@ -521,6 +598,8 @@ void StandinServer::prepareThenAnswer(const Preparation &prepare, const StandinR
                     ? answerKept(path, finish)
                     : StandinReply::failure(u"服务器繁忙，请稍后再试"_s);
                 respond(path, reply, to);
+                if (m_stopping && m_pendingWork == 0)
+                    finishStopping();
             });
     // Only copies cross: the request, the preparation and the gate.
     watcher->setFuture(QtConcurrent::run(&m_workers, [prepare, request, gate = m_workGate] {

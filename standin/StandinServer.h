@@ -23,6 +23,7 @@
 class DemoState;
 class StandinListener;
 class StandinReaderThread;
+class QTimer;
 
 // The stand-in business server on loopback. Endpoint files (endpoints/) register their
 // handlers by path and keep what they remember in its demo state; demo data comes from JSON
@@ -60,6 +61,9 @@ public:
 
     // Listens on 127.0.0.1 only; port 0 takes a free one. Returns the port, 0 on failure.
     quint16 start(quint16 port = 0);
+    // A clean stop (SIGTERM): takes no new connection, answers the requests under way and folds
+    // the state file's journal into it, then emits stopped(); the caller then ends the process.
+    void stop();
     // For connections opened from now on.
     void setConnectionLimits(const ConnectionLimits &limits);
     const ConnectionLimits &connectionLimits() const { return m_limits; }
@@ -154,6 +158,8 @@ signals:
     // A reply to `path` was held back by its gate.
     void replyHeld(const QString &path);
     void said(const QString &line);
+    // After stop(), once every request under way is answered and what was kept is in the main file.
+    void stopped();
 
 private:
     static QString pathOf(const QString &endpoint);
@@ -174,6 +180,8 @@ private:
     StandinReply answerKept(const QString &path, const std::function<StandinReply()> &make);
     // Registers every area and settles the demo state; uploads kept before are served again.
     void registerAreas();
+    // The end of stop(), once no request is under way.
+    void finishStopping();
 
     struct Route
     {
@@ -209,6 +217,9 @@ private:
     QTemporaryDir m_files;
     PaymentNoticeKeys m_noticeKeys;
     int m_pendingWork = 0;
+    QTimer *m_checkpoint = nullptr; // folds the journal into the state file a moment after a change
+    bool m_stopping = false;
+    bool m_stopped = false;
     int m_generation = 0; // a reset() starts a new one: work taken before it answers a failure
     struct WorkGate;
     std::shared_ptr<WorkGate> m_workGate;

@@ -3,12 +3,15 @@
 #include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
 #include <QStringList>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -23,6 +26,8 @@
 // the process however that ends, so a lock left behind is never mistaken for a live one. The
 // file's text names the holder ("pid\nvelmora-standin\nhost\nboot id\n") for a second stand-in's
 // message, and a lock written on another host, whose process this one cannot see, is left alone.
+// The state file itself is locked too (holdFile()): a name no path leads back from (a bind mount,
+// the file mounted into a container) has a FILE.lock of its own, but the same file.
 class StateLock
 {
 public:
@@ -38,6 +43,8 @@ public:
         // takes a new one.
         ::unlink(QFile::encodeName(m_path).constData());
         ::close(m_fd);
+        if (m_fileFd >= 0)
+            ::close(m_fileFd);
     }
     StateLock(const StateLock &) = delete;
     StateLock &operator=(const StateLock &) = delete;
@@ -95,6 +102,40 @@ public:
         return QStringLiteral("cannot be locked: %1 keeps being replaced").arg(m_path);
     }
 
+    // Locks the state file itself, by what it is rather than by a name of it; empty once held,
+    // otherwise why not, after "state file FILE ". Called once take() holds FILE.lock.
+    QString holdFile(const QString &file)
+    {
+        // A file this user may not write is refused by its judge anyway, which reads a copy.
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return errno == EACCES || errno == EROFS || errno == EPERM ? QString() : failed(errno);
+        int error = EINVAL;
+#ifdef F_OFD_SETLK
+        // An open file description lock on a byte SQLite never locks: SQLite's own locks on the
+        // file are of the same kind, and would conflict with one over the whole file.
+        struct flock byte = {};
+        byte.l_type = F_WRLCK;
+        byte.l_whence = SEEK_SET;
+        byte.l_start = off_t(1) << 40;
+        byte.l_len = 1;
+        error = ::fcntl(fd, F_OFD_SETLK, &byte) == 0 ? 0 : errno;
+        if (error == EAGAIN || error == EACCES)
+            error = EWOULDBLOCK;
+#endif
+        // A kernel without those locks: flock, which a local file system keeps apart from SQLite's.
+        if (error == EINVAL)
+            error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (error != 0) {
+            ::close(fd);
+            return error == EWOULDBLOCK ? QStringLiteral("is in use by another velmora-standin, which reaches it by "
+                                                         "another name (a bind mount, a container)")
+                                        : failed(error);
+        }
+        m_fileFd = fd;
+        return {};
+    }
+
 private:
     struct Holder
     {
@@ -131,6 +172,11 @@ private:
         return 0;
     }
 
+    static QString failed(int error)
+    {
+        return QStringLiteral("cannot be locked: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+
     static Holder readHolder(int fd)
     {
         char text[512];
@@ -153,6 +199,7 @@ private:
 
     QString m_path;
     int m_fd = -1;
+    int m_fileFd = -1; // the state file, open for its lock alone: closed only once SQLite has let go
 };
 
 namespace {
@@ -220,6 +267,33 @@ QString reason(const QSqlError &error)
 bool isHeldElsewhere(const QSqlError &error)
 {
     return error.nativeErrorCode() == QLatin1String("5") || error.nativeErrorCode() == QLatin1String("6");
+}
+
+// Whether a journal's header is whole: SQLite's magic, version and checksum. SQLite takes a
+// journal whose header is not for an empty one, and writes over it, with all it held.
+bool journalHeaderIsWhole(const QString &journal)
+{
+    QFile file(journal);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(32);
+    if (header.size() < 32)
+        return false;
+    const auto bigEndian = [&header](int at) { return qFromBigEndian<quint32>(header.constData() + at); };
+    const quint32 magic = bigEndian(0);
+    if ((magic & ~quint32(1)) != 0x377f0682 || bigEndian(4) != 3007000)
+        return false;
+    // The magic's last bit says in which byte order the checksum reads the words.
+    const auto word = [&](int at) {
+        return (magic & 1) ? bigEndian(at) : qFromLittleEndian<quint32>(header.constData() + at);
+    };
+    quint32 first = 0;
+    quint32 second = 0;
+    for (int at = 0; at < 24; at += 8) {
+        first += word(at) + second;
+        second += word(at + 4) + first;
+    }
+    return first == bigEndian(24) && second == bigEndian(28);
 }
 
 void makeOwnerOnly(const QString &path, bool folder)
@@ -331,33 +405,32 @@ bool StateStore::openFile()
                  .arg(status.st_nlink));
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    db.setDatabaseName(m_path);
-    // Judged through a read-only connection, which neither writes the file nor folds its
-    // journal into it on closing: a refused file stays exactly as it was.
+    if (const QString refusal = m_lock->holdFile(m_path); !refusal.isEmpty()) {
+        fail(refusal);
+        return false;
+    }
+    int version = 0;
+    if (!judgeCopy(version) || !judgeWritable())
+        return false;
+    // Taken now: whatever SQLite makes beside it from here and a refusal leaves goes again.
     for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         if (!QFileInfo::exists(m_path + suffix))
             m_madeBeside.append(m_path + suffix);
     }
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
-    if (!db.open()) {
-        fail(QStringLiteral("cannot be opened: %1").arg(reason(db.lastError())));
-        return false;
-    }
-    m_open = true;
-    int version = 0;
-    if (!judgeFile(version) || !judgeWritable())
-        return false;
-    db.close();
-    m_madeBeside.clear();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    db.setDatabaseName(m_path);
     // A write the file cannot take now fails now: nothing else may hold it for long.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     if (!db.open()) {
         fail(QStringLiteral("cannot be opened: %1").arg(reason(db.lastError())));
         return false;
     }
+    m_open = true;
     if (!takeFile(db, version))
         return false;
+    m_madeBeside.clear();
+    // From now on the main file alone holds what was kept (a copy of it, a backup).
+    checkpoint();
     makeOwnerOnly(m_path, false);
     makeOwnerOnly(m_path + QStringLiteral("-wal"), false);
     makeOwnerOnly(m_path + QStringLiteral("-shm"), false);
@@ -365,7 +438,64 @@ bool StateStore::openFile()
     return true;
 }
 
-bool StateStore::judgeFile(int &version)
+bool StateStore::judgeCopy(int &version)
+{
+    // A journal SQLite cannot apply is taken for none, and the next write goes over it.
+    const QString journal = m_path + QStringLiteral("-wal");
+    const qint64 journalSize = QFileInfo(journal).size();
+    if (journalSize > 0 && !journalHeaderIsWhole(journal)) {
+        fail(QStringLiteral("cannot be read whole: its journal %1 (%2 bytes) is damaged, and SQLite would drop what "
+                            "it holds; the file and its journal are left as they are")
+                 .arg(journal)
+                 .arg(journalSize));
+        return false;
+    }
+    // Judged on a copy: SQLite tidies what it reads even through a read-only connection (it
+    // deletes a journal beside an empty file), and a refused file must stay exactly as it was.
+    const QTemporaryDir copy;
+    const QString judged = copy.filePath(QStringLiteral("judged.db"));
+    const auto copied = [](const QString &from, const QString &to) {
+        return QFile::copy(from, to) && QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    if (!copy.isValid() || !copied(m_path, judged)
+        || (journalSize > 0 && !copied(journal, judged + QStringLiteral("-wal")))) {
+        fail(QStringLiteral("cannot be judged: it cannot be read, or copied into the temporary folder %1")
+                 .arg(QDir::tempPath()));
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    db.setDatabaseName(judged);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+    if (!db.open()) {
+        fail(QStringLiteral("cannot be opened: %1").arg(reason(db.lastError())));
+        return false;
+    }
+    m_open = true;
+    bool empty = false;
+    const bool whole = judgeFile(version, empty);
+    db.close();
+    m_open = false;
+    if (!whole)
+        return false;
+    // Without its tables, a file is new only when nothing of the user's lies beside it: a journal
+    // it cannot apply, or uploads, mean what it kept is lost to SQLite, not that there was none.
+    const bool uploads = !QDir(filesFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (empty && (journalSize > 0 || uploads)) {
+        QStringList beside;
+        if (journalSize > 0)
+            beside.append(QStringLiteral("its journal %1 (%2 bytes)").arg(journal).arg(journalSize));
+        if (uploads)
+            beside.append(QStringLiteral("uploads in %1").arg(filesFolder()));
+        fail(QStringLiteral("has none of velmora-standin's tables, yet beside it are %1: what it kept cannot be "
+                            "read; all is left as it is (put back a whole copy of the file, or move them all away to "
+                            "start afresh)")
+                 .arg(beside.join(QStringLiteral(" and "))));
+        return false;
+    }
+    return true;
+}
+
+bool StateStore::judgeFile(int &version, bool &empty)
 {
     QSqlQuery header = exec(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id), (SELECT "
                                            "user_version FROM pragma_user_version), (SELECT count(*) FROM "
@@ -383,7 +513,7 @@ bool StateStore::judgeFile(int &version)
     }
     const qint32 id = header.value(0).toInt();
     version = header.value(1).toInt();
-    const bool empty = id == 0 && version == 0 && header.value(2).toInt() == 0;
+    empty = id == 0 && version == 0 && header.value(2).toInt() == 0;
     header.finish();
     if (empty)
         return true;
@@ -515,6 +645,15 @@ bool StateStore::migrate(int from)
     }
     return run(QStringLiteral("PRAGMA application_id = %1").arg(applicationId))
         && run(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
+}
+
+bool StateStore::checkpoint()
+{
+    if (inMemory() || !m_open || m_depth > 0)
+        return false;
+    QSqlQuery done = exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {});
+    // Its first column is 1 when another connection kept it from finishing.
+    return done.next() && done.value(0).toInt() == 0;
 }
 
 QString StateStore::filesFolder() const

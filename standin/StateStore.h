@@ -18,9 +18,11 @@ class StateLock;
 // Values go in as bound parameters only.
 // The file is its own: marked with the stand-in's application id and its schema version,
 // held exclusively for as long as the store lives (by its resolved path, whatever name it
-// was given), owner-only, and refused when it is not a state file of this stand-in, not
-// readable whole, of a newer schema or not writable. A file is judged before anything is
-// changed: a refused one keeps its bytes, its journal and its mode.
+// was given, and by the file itself, however it is reached), owner-only, and refused when it is
+// not a state file of this stand-in, not readable whole, of a newer schema or not writable. A
+// file is judged on a copy before anything is changed: a refused one keeps its bytes, its
+// journal and its mode. One without the stand-in's tables is new only when nothing of the
+// user's lies beside it (a journal, uploads).
 class StateStore
 {
 public:
@@ -59,6 +61,10 @@ public:
     bool commit();
     bool inTransaction() const { return m_depth > 0; }
 
+    // Folds the journal into the file and empties it, so that the file alone holds what was
+    // kept (a copy of it, a backup); outside a change only. False when it could not, or in memory.
+    bool checkpoint();
+
     // Runs a statement with its values bound in order; false (and a complaint) when it fails.
     // In a transaction that has failed, nothing more runs.
     bool run(const QString &sql, const QVariantList &values = {});
@@ -67,7 +73,9 @@ public:
 
 private:
     bool openFile();
-    bool judgeFile(int &version);
+    bool judgeCopy(int &version);
+    // `empty`: none of its tables, nor any other.
+    bool judgeFile(int &version, bool &empty);
     bool judgeWritable();
     bool takeFile(QSqlDatabase &db, int version);
     bool migrate(int from);
@@ -76,7 +84,7 @@ private:
 
     QString m_file;
     QString m_path;                    // m_file resolved: where the database, its journal, lock and uploads are
-    std::unique_ptr<StateLock> m_lock; // FILE.lock while the store holds the file
+    std::unique_ptr<StateLock> m_lock; // FILE.lock and the file's own lock while the store holds it
     QStringList m_madeBeside;          // the journal and index judging may make: a refusal removes them
     QString m_connection;
     std::function<void(const QString &)> m_complain;

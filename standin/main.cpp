@@ -1,4 +1,5 @@
 #include "standin/StandinServer.h"
+#include "standin/TerminationSignals.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -6,6 +7,8 @@
 #include <QStringList>
 
 #include <malloc.h>
+
+#include <utility>
 
 int main(int argc, char *argv[])
 {
@@ -19,6 +22,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-standin"));
+    // Ended by SIGTERM or Ctrl-C, it stops cleanly (see below) rather than where it stands.
+    TerminationSignals termination;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stand-in business server for Velmora, on 127.0.0.1."));
@@ -78,7 +83,22 @@ int main(int argc, char *argv[])
         qCritical("velmora-standin: cannot listen on 127.0.0.1:%u", port);
         return 1;
     }
+    // A clean stop answers what is under way and leaves what was kept in the state file itself,
+    // its lock removed; a second signal meanwhile ends the wait.
+    bool stopping = false;
+    QObject::connect(&termination, &TerminationSignals::received, &app, [&server, &stopping](int) {
+        if (std::exchange(stopping, true)) {
+            QCoreApplication::quit();
+            return;
+        }
+        server.say(QStringLiteral("velmora-standin: stopping"));
+        server.stop();
+    });
+    QObject::connect(&server, &StandinServer::stopped, &app, &QCoreApplication::quit);
     server.say(QStringLiteral("velmora-standin: listening on %1, data in %2, state %3")
                    .arg(server.baseUrl(), data, stateFile.isEmpty() ? QStringLiteral("in memory") : stateFile));
-    return app.exec();
+    const int status = app.exec();
+    if (stopping)
+        server.say(QStringLiteral("velmora-standin: stopped"));
+    return status;
 }

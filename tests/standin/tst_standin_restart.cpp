@@ -6,9 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +40,7 @@ class StandinRestartTest : public QObject
     QTemporaryDir m_folder;
     QProcess m_process;
     QString m_baseUrl;
+    QString m_startOutput; // what it said up to "listening on"
     StandinClient client{[this] { return m_baseUrl; }};
 
     QString stateFile() const { return m_folder.filePath(u"standin.db"_s); }
@@ -54,6 +61,14 @@ class StandinRestartTest : public QObject
             out += QString::fromUtf8(m_process.readAll());
         }
         m_baseUrl = match.captured(1);
+        m_startOutput = out;
+    }
+
+    // The arguments that start it on `state`.
+    QStringList arguments(const QString &state) const
+    {
+        return {u"--port"_s,  u"0"_s, u"--data"_s,     QStringLiteral(VELMORA_STANDIN_DATA),
+                u"--state"_s, state,  u"--settings"_s, m_folder.filePath(u"services.ini"_s)};
     }
 
     // SIGKILL: no chance to tidy up or write anything more.
@@ -185,6 +200,125 @@ private slots:
         QVERIFY(!out.contains(u"listening on"_s));
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(!orderWash().isEmpty());
+    }
+
+    // Uploads whose rows are gone (a state restored from an older copy, a change not kept) are
+    // never deleted at start: set aside beside their folder, each named on the console.
+    void uploadsWithoutARowAreSetAside()
+    {
+        const QString image =
+            QUrl(client.uploadPhoto(Qt::darkMagenta).value(u"data"_s).toObject().value(u"imagePath"_s).toString())
+                .path();
+        QVERIFY(!image.isEmpty());
+        kill();
+        const QString files = stateFile() + u".files"_s;
+        QVERIFY(writeFile(files + u"/.upload-Ab12Cd"_s, "half a photo"));
+        QMap<QString, QByteArray> before;
+        for (const QString &name : QDir(files).entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(QDir(files).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            before.insert(name, file.readAll());
+        }
+        QVERIFY(before.size() >= 3);
+        {
+            const QString name = u"restart-raw"_s;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+                db.setDatabaseName(stateFile());
+                QVERIFY(db.open());
+                QSqlQuery forget(db);
+                QVERIFY(forget.exec(u"DELETE FROM images"_s));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        start();
+        const QString aside = files + u"-unkept"_s;
+        for (auto file = before.cbegin(); file != before.cend(); ++file) {
+            const QString movedTo = QDir(aside).filePath(file.key());
+            QVERIFY2(m_startOutput.contains(u"%1 has no record in the state file: moved to %2"_s.arg(
+                         QDir(files).filePath(file.key()), movedTo)),
+                     qPrintable(m_startOutput));
+            QFile moved(movedTo);
+            QVERIFY(moved.open(QIODevice::ReadOnly));
+            QVERIFY(moved.readAll() == file.value());
+        }
+        QVERIFY(QDir(files).isEmpty(QDir::Files | QDir::Hidden));
+        QCOMPARE(client.status(m_baseUrl + image), 404);
+    }
+
+    // A second stand-in on the file through a bind mount (as into a container), where it has
+    // another name and no link leads back, is refused all the same: the file itself is held.
+    void aSecondStandinThroughABindMountRefuses()
+    {
+        QTemporaryDir elsewhere;
+        const QString mounted = elsewhere.filePath(u"mounted.db"_s);
+        QVERIFY(writeFile(mounted, {}));
+        const auto inPrivateNamespace = [&](const QString &program, const QStringList &programArguments) {
+            auto *process = new QProcess(this);
+            process->setProcessChannelMode(QProcess::MergedChannels);
+            process->start(u"unshare"_s,
+                           QStringList{u"--mount"_s, u"--propagation"_s, u"private"_s, u"sh"_s, u"-c"_s,
+                                       u"mount --bind \"$1\" \"$2\" && shift 2 && exec \"$@\""_s, u"sh"_s, stateFile(),
+                                       mounted, program}
+                               + programArguments);
+            return process;
+        };
+        std::unique_ptr<QProcess> probe(inPrivateNamespace(u"true"_s, {}));
+        if (!probe->waitForFinished(60000) || probe->exitStatus() != QProcess::NormalExit || probe->exitCode() != 0) {
+            QSKIP(qPrintable(u"mount namespaces or bind mounts are not allowed here (unshare --mount, mount --bind): "_s
+                             + QString::fromLocal8Bit(probe->readAll()).trimmed()));
+        }
+        std::unique_ptr<QProcess> second(
+            inPrivateNamespace(QStringLiteral(VELMORA_STANDIN_EXECUTABLE), arguments(mounted)));
+        QVERIFY(second->waitForFinished(60000));
+        const QString out = QString::fromUtf8(second->readAll());
+        QVERIFY2(out.contains(u"state file %1 is in use by another velmora-standin"_s.arg(mounted)), qPrintable(out));
+        QVERIFY(!out.contains(u"listening on"_s));
+        QCOMPARE(second->exitCode(), 1);
+        // Nothing of it is left beside the name it had, and the first goes on.
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"mounted.db"_s});
+        QVERIFY(!orderWash().isEmpty());
+    }
+
+    // SIGTERM stops it cleanly: what it kept is then in the main file alone (a copy of it without
+    // its journal, as a backup takes), and no lock is left.
+    void aStopKeepsItAllInTheMainFile()
+    {
+        const QString wash = orderWash();
+        QVERIFY(!wash.isEmpty());
+        const QString image =
+            QUrl(client.uploadPhoto(Qt::darkYellow).value(u"data"_s).toObject().value(u"imagePath"_s).toString())
+                .path();
+        QVERIFY(!image.isEmpty());
+        m_process.terminate();
+        QVERIFY(m_process.waitForFinished(60000));
+        QCOMPARE(m_process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_process.exitCode(), 0);
+        QVERIFY(!QFile::exists(stateFile() + u".lock"_s));
+        QVERIFY(QFileInfo(stateFile() + u"-wal"_s).size() == 0);
+        QTemporaryDir backup;
+        const QString copy = backup.filePath(u"backup.db"_s);
+        QVERIFY(QFile::copy(stateFile(), copy));
+        const QString name = u"restart-backup"_s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(copy);
+            QVERIFY(db.open());
+            QSqlQuery order(db);
+            QVERIFY(order.exec(u"SELECT count(*) FROM records WHERE id = '%1'"_s.arg(wash)));
+            QVERIFY(order.next());
+            QCOMPARE(order.value(0).toInt(), 1);
+            QSqlQuery upload(db);
+            QVERIFY(upload.exec(u"SELECT count(*) FROM images WHERE name = '%1'"_s.arg(image.mid(8))));
+            QVERIFY(upload.next());
+            QCOMPARE(upload.value(0).toInt(), 1);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        start();
+        QVERIFY(washState(wash).has_value());
     }
 
     void favouritesSurvive()

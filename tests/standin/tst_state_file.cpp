@@ -4,11 +4,19 @@
 #include "tests/support/StandinClient.h"
 #include "tests/support/TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -43,6 +51,20 @@ public:
     {
         QSqlQuery query(QSqlDatabase::database(m_name, false));
         return query.exec(sql);
+    }
+    // The first column of every row; empty when it fails.
+    QStringList column(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        QStringList rows;
+        if (query.exec()) {
+            while (query.next())
+                rows.append(query.value(0).toString());
+        }
+        return rows;
     }
 
 private:
@@ -80,6 +102,26 @@ struct Leftovers
     {
     }
 };
+
+// Every file of the state, beside it too, with its bytes: what a refused start leaves as it was.
+QMap<QString, QByteArray> everyFile(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        files.insert(file, contents(file));
+    }
+    return files;
+}
+
+// The state file's main file alone, copied as a backup would be, without its journal.
+QString copyOfTheMainFile(const QString &file, const QTemporaryDir &into)
+{
+    const QString copy = into.filePath(u"backup.db"_s);
+    QFile::remove(copy);
+    return QFile::copy(file, copy) ? copy : QString();
+}
 
 enum class Change { Booking, Upload, AlipayNotice, WeChatNotice };
 
@@ -527,6 +569,142 @@ private slots:
         m_server.reset();
         QVERIFY(open());
         QVERIFY(bookings().contains(mine));
+    }
+
+    // A file whose tables SQLite cannot read, with the user's journal or uploads beside it, is
+    // no new file: it is refused, and the file, its journal and the uploads stay byte for byte
+    // as they were (SQLite's own tidying included: it deletes a journal beside an empty file).
+    void aStateSQLiteCannotReadIsRefusedAndLeftAsItWas_data()
+    {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("whole: taken") << QString() << QString();
+        QTest::newRow("a byte of the journal's header flipped") << u"flip"_s << u"its journal %1-wal"_s;
+        QTest::newRow("the journal cut to 20 bytes") << u"20"_s << u"its journal %1-wal (20 bytes) is damaged"_s;
+        QTest::newRow("the journal cut to 100 bytes")
+            << u"100"_s << u"has none of velmora-standin's tables, yet beside it are its journal %1-wal (100 bytes)"_s;
+        QTest::newRow("the journal cut to nothing, uploads beside")
+            << u"0"_s << u"has none of velmora-standin's tables, yet beside it are uploads in %1.files"_s;
+        QTest::newRow("the main file cut to nothing")
+            << u"main"_s << u"has none of velmora-standin's tables, yet beside it are its journal %1-wal"_s;
+    }
+
+    void aStateSQLiteCannotReadIsRefusedAndLeftAsItWas()
+    {
+        QFETCH(QString, spoil);
+        QFETCH(QString, problem);
+        // As a stand-in that never folded its journal in left a day's work when it was killed:
+        // a main file without tables, everything in the journal, and the uploads beside it.
+        QVERIFY(open());
+        const QString mine = book();
+        const QString photo = client.uploadPhoto().value(u"data"_s).toObject().value(u"imagePath"_s).toString();
+        QVERIFY(!photo.isEmpty());
+        m_server.reset();
+        const QString kept = m_folder->filePath(u"kept.db"_s);
+        QVERIFY(QFile::rename(stateFile(), kept));
+        {
+            RawFile journal(stateFile());
+            QVERIFY(journal.exec(u"PRAGMA journal_mode=WAL"_s));
+            QVERIFY(journal.exec(u"PRAGMA wal_autocheckpoint=0"_s));
+            QVERIFY(!journal.column(u"SELECT 1 FROM pragma_database_list"_s).isEmpty());
+            QVERIFY(journal.exec(u"ATTACH DATABASE '%1' AS kept"_s.arg(kept)));
+            const QStringList schema = journal.column(u"SELECT sql FROM kept.sqlite_master WHERE sql NOT NULL"_s);
+            QVERIFY(!schema.isEmpty());
+            for (const QString &statement : schema)
+                QVERIFY(journal.exec(statement));
+            for (const QString &table : journal.column(u"SELECT name FROM kept.sqlite_master WHERE type = 'table'"_s))
+                QVERIFY(journal.exec(u"INSERT INTO main.%1 SELECT * FROM kept.%1"_s.arg(table)));
+            QVERIFY(journal.exec(u"PRAGMA application_id = %1"_s.arg(StateStore::applicationId)));
+            QVERIFY(journal.exec(u"PRAGMA user_version = %1"_s.arg(StateStore::schemaVersion())));
+            QVERIFY(journal.exec(u"DETACH DATABASE kept"_s));
+            // Copied while it is open: closing it would fold the journal in.
+            for (const QString &suffix : {u""_s, u"-wal"_s})
+                QVERIFY(QFile::copy(stateFile() + suffix, m_folder->filePath(u"killed.db"_s + suffix)));
+        }
+        QVERIFY(QFile::remove(kept));
+        for (const QString &suffix : {u""_s, u"-wal"_s}) {
+            QFile::remove(stateFile() + suffix);
+            QVERIFY(QFile::rename(m_folder->filePath(u"killed.db"_s + suffix), stateFile() + suffix));
+        }
+        QVERIFY(QFileInfo(stateFile() + u"-wal"_s).size() > 4 * QFileInfo(stateFile()).size());
+        QVERIFY(!QDir(filesFolder()).isEmpty());
+
+        const QString wal = stateFile() + u"-wal"_s;
+        if (spoil == u"flip"_s) {
+            QByteArray journal = contents(wal);
+            journal[13] = char(journal.at(13) ^ 0x10);
+            QVERIFY(writeFile(wal, journal));
+        } else if (spoil == u"main"_s) {
+            QVERIFY(QFile::resize(stateFile(), 0));
+        } else if (!spoil.isEmpty()) {
+            QVERIFY(QFile::resize(wal, spoil.toInt()));
+        }
+        if (problem.isEmpty()) {
+            QVERIFY2(open(), qPrintable(m_server->stateProblem()));
+            QVERIFY(bookings().contains(mine));
+            QCOMPARE(client.status(m_server->url(QUrl(photo).path())), 200);
+            return;
+        }
+        const QMap<QString, QByteArray> before = everyFile(m_folder->path());
+        QVERIFY(!open());
+        const QString said = m_server->stateProblem();
+        QVERIFY2(said.startsWith(u"state file %1 "_s.arg(stateFile())), qPrintable(said));
+        QVERIFY2(said.contains(problem.arg(stateFile())), qPrintable(said));
+        QVERIFY(!said.contains(u'\n'));
+        m_server.reset();
+        QVERIFY(everyFile(m_folder->path()) == before);
+    }
+
+    // What was kept reaches the main file a moment after it was answered: a copy of the file
+    // alone, without its journal, holds it.
+    void theMainFileAloneHoldsWhatWasKept()
+    {
+        QVERIFY(open());
+        const QString mine = book();
+        QVERIFY(mine.startsWith(u"YY"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(stateFile() + u"-wal"_s).size(), 0, 30000);
+        QTemporaryDir backup;
+        const QString copy = copyOfTheMainFile(stateFile(), backup);
+        QVERIFY(!copy.isEmpty());
+        RawFile alone(copy);
+        QCOMPARE(alone.column(u"SELECT id FROM records WHERE id = ?"_s, {mine}), QStringList{mine});
+    }
+
+    // A clean stop takes no new connection but answers what is under way (an upload being
+    // decoded), and only then says it stopped, with what it kept in the main file.
+    void aStopAnswersWhatIsUnderWay()
+    {
+        QVERIFY(open());
+        m_server->holdWork();
+        QNetworkAccessManager network;
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "JPEG"));
+        std::unique_ptr<QNetworkReply> upload(StandinClient::postUpload(network, m_server->baseUrl(), jpeg));
+        QTRY_COMPARE(m_server->pendingWork(), 1);
+        QSignalSpy stopped(m_server.get(), &StandinServer::stopped);
+        m_server->stop();
+        QVERIFY(stopped.isEmpty());
+        // A new client is not taken any more.
+        QTcpSocket late;
+        late.connectToHost(QHostAddress::LocalHost, m_server->port());
+        QVERIFY(!late.waitForConnected(30000));
+        m_server->releaseWork();
+        QVERIFY(stopped.wait(30000));
+        if (!upload->isFinished()) {
+            QSignalSpy finished(upload.get(), &QNetworkReply::finished);
+            QVERIFY(finished.wait(30000));
+        }
+        QCOMPARE(upload->error(), QNetworkReply::NoError);
+        const QJsonObject reply = QJsonDocument::fromJson(upload->readAll()).object();
+        QCOMPARE(reply.value(u"status"_s), u"0"_s);
+        const QString name = QUrl(reply.value(u"data"_s).toObject().value(u"imagePath"_s).toString()).path().mid(8);
+        QTemporaryDir backup;
+        RawFile alone(copyOfTheMainFile(stateFile(), backup));
+        QCOMPARE(alone.column(u"SELECT name FROM images WHERE name = ?"_s, {name}), QStringList{name});
     }
 };
 
