@@ -132,6 +132,7 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     qputenv("VELMORA_DATA_DIR", data.path().toLocal8Bit());
     QApplication app(argc, argv);
+    Paths::setDataDirectory(data.path());
     const ApplicationTeardown teardown;
     // The app's own set-up: its font, and large blocks given back to the system when freed.
     setUpApplication();

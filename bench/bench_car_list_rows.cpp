@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -106,6 +107,10 @@ BENCHMARK(BM_RowsShownInTheTable)->Arg(20)->Arg(1000)->Arg(5000)->UseRealTime()-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // What the screens keep (user defaults, the picture cache) goes to a folder of the run's own,
+    // never into the user's home.
+    const QTemporaryDir data;
+    Paths::setDataDirectory(data.path());
     // The rows' photos download through the app-wide downloader.
     const ApplicationTeardown teardown;
     const QString resources = qEnvironmentVariable("VELMORA_RESOURCES");

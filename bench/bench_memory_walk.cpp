@@ -15,6 +15,7 @@
 #include "market/MarketRegistration.h"
 #include "platform/base/Application.h"
 #include "platform/base/ApplicationTeardown.h"
+#include "platform/base/Paths.h"
 #include "platform/widgets/Animations.h"
 #include "platform/widgets/ApplicationMain.h"
 #include "platform/widgets/Storyboard.h"
@@ -98,6 +99,7 @@ int main(int argc, char *argv[])
     QTemporaryDir data;
     qputenv("VELMORA_DATA_DIR", data.path().toUtf8());
     QApplication app(argc, argv);
+    Paths::setDataDirectory(data.path());
     // The app-wide objects (the image cache, the album's dialog) go while the application is whole.
     const ApplicationTeardown teardown;
     setUpApplication();

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +141,10 @@ BENCHMARK(BM_RowsShownInTheList)->DenseRange(0, 2)->UseRealTime()->Unit(benchmar
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // What the screens keep (user defaults, the picture cache) goes to a folder of the run's own,
+    // never into the user's home.
+    const QTemporaryDir data;
+    Paths::setDataDirectory(data.path());
     const QString resources = qEnvironmentVariable("VELMORA_RESOURCES");
     if (!resources.isEmpty())
         Paths::setResourcesDirectory(resources);
