@@ -1,5 +1,6 @@
 #include "bench/PhotoBench.h"
 
+#include "platform/base/Paths.h"
 #include "platform/widgets/AlbumDialog.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/ApplicationMain.h"
@@ -236,6 +237,8 @@ Session::Environment::Environment()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VELMORA_DATA_DIR", data.path().toUtf8());
+    // What the screens keep (user defaults, the picture cache) goes there, never into the user's home.
+    Paths::setDataDirectory(data.path());
 }
 
 Session::Session(int &argc, char **argv)
