@@ -818,21 +818,26 @@ private slots:
     {
         QTest::addColumn<Entry>("entry");
         QTest::addColumn<Channel>("channel");
-        const std::pair<Entry, const char *> entries[] = {{Entry::CarDetail, "car detail deposit"},
-                                                          {Entry::NewCarOrder, "new-car order"},
-                                                          {Entry::CarWash, "car wash"},
-                                                          {Entry::BodyRepair, "body repair"},
-                                                          {Entry::OrderRow, "order row deposit"}};
+        QTest::addColumn<bool>("cancelFirst");
+        const std::pair<Entry, const char *> entries[] = {
+            {Entry::CarDetail, "car detail deposit"}, {Entry::NewCarOrder, "new-car order"},
+            {Entry::UsedCarOrder, "used-car order"},  {Entry::CarWash, "car wash"},
+            {Entry::BodyRepair, "body repair"},       {Entry::OrderRow, "order row deposit"}};
         for (const auto &[entry, entryName] : entries) {
-            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay;
-            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat;
+            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay << false;
+            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat << false;
         }
+        // The booking kept unpaid after a cancel is paid from the detail's own alert.
+        QTest::addRow("car detail deposit after a cancel, Alipay") << Entry::CarDetail << Channel::Alipay << true;
+        QTest::addRow("car detail deposit after a cancel, WeChat") << Entry::CarDetail << Channel::WeChat << true;
+        QTest::addRow("order row deposit after a cancel, WeChat") << Entry::OrderRow << Channel::WeChat << true;
     }
 
     void aRefusalSaysWhyOnEveryEntry()
     {
         QFETCH(Entry, entry);
         QFETCH(Channel, channel);
+        QFETCH(bool, cancelFirst);
         this->entry = entry;
         this->channel = channel;
         const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
@@ -840,8 +845,17 @@ private slots:
         QVERIFY(open());
         QPointer<QWidget> control = payControl();
         QVERIFY(control);
-        const QPoint at = centreIn(window(), control);
+        QPoint at = centreIn(window(), control);
         tapAt(window(), at);
+        if (cancelFirst) {
+            answerSheet(false, at);
+            QTRY_VERIFY(!screen.messages().isEmpty());
+            QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+            control = payControl();
+            QVERIFY(control);
+            at = centreIn(window(), control);
+            tapAt(window(), at);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
         const QString orderNo = lastOrderNo();
         otherRunPays(orderNo);
@@ -850,8 +864,67 @@ private slots:
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
         QVERIFY(!screen.messages().contains(paidMessage()));
         QVERIFY(!onlyRootLeft());
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
         QCOMPARE(PaidTrades::paidTrade(screen->state(), orderNo)->value(u"tradeNo"_s).toString(), otherRunTrade);
+        if (!orderEndpoint().isEmpty())
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
         checkPaidOnce(orderNo, coinsBefore, spendsCoins);
+    }
+
+    // A service order made, its sheet cancelled; then another run of the app, on the same user,
+    // takes the money for it and its notice has not come yet. Told that the order's payment is
+    // under way, this run keeps its order: each further tap asks about the same order again and
+    // makes none. The other run's notice pays it, once, its coins spent once.
+    void aPaymentUnderWayKeepsItsOrder_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::newRow("car wash") << Entry::CarWash;
+        QTest::newRow("body repair") << Entry::BodyRepair;
+    }
+
+    void aPaymentUnderWayKeepsItsOrder()
+    {
+        QFETCH(Entry, entry);
+        this->entry = entry;
+        channel = Channel::WeChat;
+        const qint64 coinsBefore = coinBalance();
+        QVERIFY(open());
+        QPointer<QWidget> control = payControl();
+        QVERIFY(control);
+        const QPoint at = centreIn(window(), control);
+        tapAt(window(), at);
+        answerSheet(false, at);
+        QTRY_VERIFY(screen.messages().contains(u"支付未成功，请重试！"_s));
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        const QString orderNo = lastOrderNo();
+        const QByteArray otherRunNotice = otherRunClaims(orderNo);
+        QVERIFY(!otherRunNotice.isEmpty());
+
+        const QString underWay = u"该订单正在支付中，请稍后再试"_s;
+        for (int tap = 1; tap <= 2; ++tap) {
+            QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+            tapAt(window(), centreIn(window(), payControl()));
+            QTRY_COMPARE(screen.messages().count(underWay), tap);
+        }
+        QCOMPARE(sheets.shown, 1);
+        QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        const QList<StandinRequest> prepays = screen->requests(prepayPath);
+        QVERIFY(prepays.size() >= 3); // this run's three taps (and the other run's, if recorded)
+        for (const StandinRequest &prepay : prepays)
+            QCOMPARE(prepay.json.value(u"orderNo"_s).toString(), orderNo);
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
+
+        const StandinRequest notice = StandinRequest::fromParts(
+            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, otherRunNotice);
+        QCOMPARE(screen->answer(notice).body, "SUCCESS"_ba);
+        DemoState &state = screen->state();
+        QVERIFY(state.payableOrders().isPaid(orderNo));
+        QCOMPARE(PaidTrades::paidTrade(state, orderNo)->value(u"tradeNo"_s).toString(), otherRunTrade);
+        QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
+        const std::optional<PayableOrder> order = state.payableOrders().find(orderNo);
+        QCOMPARE(u"¥ "_s + Money::yuanText(order->paidFen), sheets.amounts.last());
+        QVERIFY(order->goldNum > 0);
+        QCOMPARE(coinBalance(), coinsBefore - order->goldNum);
     }
 
     // A run of the app ended just after its payment app took the money: the claim reached the
