@@ -903,9 +903,12 @@ private slots:
         const QString underWay = u"该订单正在支付中，请稍后再试"_s;
         for (int tap = 1; tap <= 2; ++tap) {
             QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+            const qsizetype asked = screen->requests(prepayPath).size();
             tapAt(window(), centreIn(window(), payControl()));
-            QTRY_COMPARE(screen.messages().count(underWay), tap);
+            QTRY_COMPARE(screen->requests(prepayPath).size(), asked + 1);
+            QTRY_VERIFY(screen.messages().contains(underWay));
         }
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
         QCOMPARE(sheets.shown, 1);
         QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
         const QList<StandinRequest> prepays = screen->requests(prepayPath);
