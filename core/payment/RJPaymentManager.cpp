@@ -89,12 +89,12 @@ QString reasonOf(PaymentResult result, const QString &words)
 }
 
 // A refused prepay order: the server marks one refused because another payment of the order is
-// under way (`paying` in its data), which is no refusal for good.
+// under way (`underWay` in its data), which is no refusal for good.
 PaymentResult prepayRefusal(const QJsonObject &reply)
 {
     if (ServerReply::succeeded(reply))
         return PaymentResult::Failed;
-    if (ServerReply::dataObject(reply).value(u"paying"_s).toBool())
+    if (ServerReply::dataObject(reply).value(u"underWay"_s).toBool())
         return PaymentResult::UnderWay;
     return failure(ServerReply::info(reply));
 }

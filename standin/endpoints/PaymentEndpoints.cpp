@@ -106,11 +106,11 @@ StandinReply weChatPrepayOrder(StandinServer &server, const StandinRequest &requ
     if (PaidTrades::isClosed(state, order->orderNo))
         return StandinReply::failure(u"订单已关闭"_s);
     // Another payment's claim, not yet confirmed nor lapsed: a second one would be paid twice.
-    // `paying` tells the app that the order is not refused for good: it keeps it and asks again.
+    // `underWay` tells the app that the order is not refused for good: it keeps it and asks again.
     if (PaidTrades::paidTrade(state, order->orderNo))
         return StandinReply::json({{u"status"_s, u"1"_s},
                                    {u"info"_s, PaidTrades::underWay()},
-                                   {u"data"_s, QJsonObject{{u"paying"_s, true}}}});
+                                   {u"data"_s, QJsonObject{{u"underWay"_s, true}}}});
     if (Money::fenOf(*payMoney) != order->amountFen)
         return StandinReply::failure(u"支付金额不符"_s);
 

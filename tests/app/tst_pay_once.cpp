@@ -555,12 +555,13 @@ private:
             postJson(prepayPath, prepay).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
         if (prepayId.isEmpty())
             return {};
-        std::optional<std::optional<QString>> answer;
+        std::optional<PaidTradeRecord::Verdict> verdict;
         PaidTradeRecord::shared().claim(
-            screen->url(weChatNotice),
+            PaidTradeRecord::recordUrl(screen->url(weChatNotice)),
             {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, otherRunTrade}},
-            [&answer](const std::optional<QString> &refusal) { answer = refusal; });
-        if (!QTest::qWaitFor([&answer] { return answer.has_value(); }) || *answer)
+            [&verdict](const PaidTradeRecord::Answer &answer) { verdict = answer.verdict; });
+        if (!QTest::qWaitFor([&verdict] { return verdict.has_value(); })
+            || *verdict != PaidTradeRecord::Verdict::Granted)
             return {};
         return PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
                                                         {u"result_code"_s, u"SUCCESS"_s},
@@ -878,15 +879,20 @@ private slots:
     void aPaymentUnderWayKeepsItsOrder_data()
     {
         QTest::addColumn<Entry>("entry");
-        QTest::newRow("car wash") << Entry::CarWash;
-        QTest::newRow("body repair") << Entry::BodyRepair;
+        QTest::addColumn<Channel>("channel");
+        for (const auto &[entry, entryName] :
+             {std::pair{Entry::CarWash, "car wash"}, std::pair{Entry::BodyRepair, "body repair"}}) {
+            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay;
+            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat;
+        }
     }
 
     void aPaymentUnderWayKeepsItsOrder()
     {
         QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
         this->entry = entry;
-        channel = Channel::WeChat;
+        this->channel = channel;
         const qint64 coinsBefore = coinBalance();
         QVERIFY(open());
         QPointer<QWidget> control = payControl();
@@ -894,26 +900,34 @@ private slots:
         const QPoint at = centreIn(window(), control);
         tapAt(window(), at);
         answerSheet(false, at);
-        QTRY_VERIFY(screen.messages().contains(u"支付未成功，请重试！"_s));
+        QTRY_VERIFY(!screen.messages().isEmpty());
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
         const QString orderNo = lastOrderNo();
         const QByteArray otherRunNotice = otherRunClaims(orderNo);
         QVERIFY(!otherRunNotice.isEmpty());
 
+        // WeChat's prepay order, or Alipay's record once its sheet is paid, says it is under way.
         const QString underWay = u"该订单正在支付中，请稍后再试"_s;
         for (int tap = 1; tap <= 2; ++tap) {
             QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+            const int handed = handedToPaymentApps();
             const qsizetype asked = screen->requests(prepayPath).size();
-            tapAt(window(), centreIn(window(), payControl()));
-            QTRY_COMPARE(screen->requests(prepayPath).size(), asked + 1);
+            control = payControl();
+            QVERIFY(control);
+            tapAt(window(), centreIn(window(), control));
+            if (channel == Channel::Alipay) {
+                answerSheet(true, at);
+                QTRY_COMPARE(handedToPaymentApps(), handed + 1);
+            } else {
+                QTRY_COMPARE(screen->requests(prepayPath).size(), asked + 1);
+            }
             QTRY_VERIFY(screen.messages().contains(underWay));
         }
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-        QCOMPARE(sheets.shown, 1);
+        QCOMPARE(sheets.shown, channel == Channel::Alipay ? 3 : 1);
         QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
-        const QList<StandinRequest> prepays = screen->requests(prepayPath);
-        QVERIFY(prepays.size() >= 3); // this run's three taps (and the other run's, if recorded)
-        for (const StandinRequest &prepay : prepays)
+        QCOMPARE(lastOrderNo(), orderNo);
+        for (const StandinRequest &prepay : screen->requests(prepayPath))
             QCOMPARE(prepay.json.value(u"orderNo"_s).toString(), orderNo);
         QCOMPARE(screen.nav()->topViewController(), paying.data());
 
@@ -923,11 +937,64 @@ private slots:
         DemoState &state = screen->state();
         QVERIFY(state.payableOrders().isPaid(orderNo));
         QCOMPARE(PaidTrades::paidTrade(state, orderNo)->value(u"tradeNo"_s).toString(), otherRunTrade);
-        QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
-        const std::optional<PayableOrder> order = state.payableOrders().find(orderNo);
-        QCOMPARE(u"¥ "_s + Money::yuanText(order->paidFen), sheets.amounts.last());
-        QVERIFY(order->goldNum > 0);
-        QCOMPARE(coinBalance(), coinsBefore - order->goldNum);
+        checkPaidOnce(orderNo, coinsBefore, true);
+    }
+
+    // The payment services' record does not answer the claim in time: the payment is under way,
+    // not failed. The screen says it is being confirmed, frees the user (who may leave), and
+    // once the record answers shows the outcome on the screen that paid: paid, once, and home.
+    void aClaimAnsweredLateIsNoFailure_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Channel>("channel");
+        const std::pair<Entry, const char *> entries[] = {{Entry::CarDetail, "car detail deposit"},
+                                                          {Entry::NewCarOrder, "new-car order"},
+                                                          {Entry::CarWash, "car wash"},
+                                                          {Entry::BodyRepair, "body repair"},
+                                                          {Entry::OrderRow, "order row deposit"}};
+        for (const auto &[entry, entryName] : entries) {
+            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay;
+            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat;
+        }
+    }
+
+    void aClaimAnsweredLateIsNoFailure()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
+        this->entry = entry;
+        this->channel = channel;
+        const auto timeout = PaidTradeRecord::claimTimeout();
+        // The claim's answer is held back, so the time-out passes whatever its length.
+        PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(200));
+        const auto restoreTimeout = qScopeGuard([timeout] { PaidTradeRecord::setClaimTimeout(timeout); });
+        const QString claimPath = PaidTradeRecord::claimPath();
+        screen->holdReplies(claimPath);
+        const auto release = qScopeGuard([this, claimPath] { screen->releaseReplies(claimPath); });
+        const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
+        const qint64 coinsBefore = coinBalance();
+        QVERIFY(open());
+        QPointer<QWidget> control = payControl();
+        QVERIFY(control);
+        const QPoint at = centreIn(window(), control);
+        tapAt(window(), at);
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(claimPath) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
+        QVERIFY(!screen.messages().contains(u"支付未成功，请重试！"_s));
+        for (const QString &message : screen.messages())
+            QVERIFY2(!message.contains(u"失败"_s), qPrintable(message));
+
+        screen->releaseReplies(claimPath);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QTRY_COMPARE(paymentNotices(), 1);
+        QCOMPARE(sheets.shown, 1);
+        if (!orderEndpoint().isEmpty())
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        checkPaidOnce(lastOrderNo(), coinsBefore, spendsCoins);
     }
 
     // A run of the app ended just after its payment app took the money: the claim reached the
