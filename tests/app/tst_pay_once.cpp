@@ -577,6 +577,17 @@ private:
         return QJsonDocument::fromJson(screen->answer(request).body).object();
     }
 
+    // The columns "entry" and "channel", a row for each entry on each payment app.
+    static void entryRowsOnBothChannels(std::initializer_list<std::pair<Entry, const char *>> entries)
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Channel>("channel");
+        for (const auto &[entry, entryName] : entries) {
+            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay;
+            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat;
+        }
+    }
+
     // Lets every held reply out, one gate after the other, tapping twice more at `at`
     // while each waits; true once no gate holds anything back.
     void tapWhileRepliesWait(const QPoint &at)
@@ -878,13 +889,7 @@ private slots:
     // makes none. The other run's notice pays it, once, its coins spent once.
     void aPaymentUnderWayKeepsItsOrder_data()
     {
-        QTest::addColumn<Entry>("entry");
-        QTest::addColumn<Channel>("channel");
-        for (const auto &[entry, entryName] :
-             {std::pair{Entry::CarWash, "car wash"}, std::pair{Entry::BodyRepair, "body repair"}}) {
-            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay;
-            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat;
-        }
+        entryRowsOnBothChannels({{Entry::CarWash, "car wash"}, {Entry::BodyRepair, "body repair"}});
     }
 
     void aPaymentUnderWayKeepsItsOrder()
@@ -945,17 +950,11 @@ private slots:
     // once the record answers shows the outcome on the screen that paid: paid, once, and home.
     void aClaimAnsweredLateIsNoFailure_data()
     {
-        QTest::addColumn<Entry>("entry");
-        QTest::addColumn<Channel>("channel");
-        const std::pair<Entry, const char *> entries[] = {{Entry::CarDetail, "car detail deposit"},
-                                                          {Entry::NewCarOrder, "new-car order"},
-                                                          {Entry::CarWash, "car wash"},
-                                                          {Entry::BodyRepair, "body repair"},
-                                                          {Entry::OrderRow, "order row deposit"}};
-        for (const auto &[entry, entryName] : entries) {
-            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay;
-            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat;
-        }
+        entryRowsOnBothChannels({{Entry::CarDetail, "car detail deposit"},
+                                 {Entry::NewCarOrder, "new-car order"},
+                                 {Entry::CarWash, "car wash"},
+                                 {Entry::BodyRepair, "body repair"},
+                                 {Entry::OrderRow, "order row deposit"}});
     }
 
     void aClaimAnsweredLateIsNoFailure()
