@@ -137,7 +137,7 @@ std::optional<qint64> payOnce(QObject &screen)
         [&handedOver, &timer] { handedOver = timer.nsecsElapsed(); }, Qt::DirectConnection);
     timer.start();
     RJPaymentManager::sharedManager()->aliPayWithTradeNo(u"WO20150312001"_s, u"洗车"_s, u"0|5"_s, u"25.00"_s, &screen,
-                                                         [](PaymentOutcome, const QString &) {});
+                                                         [](PaymentResult, const QString &) {});
     QObject::disconnect(received);
     return handedOver;
 }

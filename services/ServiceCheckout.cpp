@@ -40,10 +40,36 @@ void ServiceCheckout::fetchCoinBalance()
                 return;
             const std::optional<qint64> balance =
                 ReplyValue::integer(ServerReply::dataObject(reply).value(u"goldNum"_s));
-            if (balance && m_balanceArrived)
-                m_balanceArrived(*balance);
+            if (!balance)
+                return;
+            m_balance = *balance;
+            tellSpendable();
         },
         [](const HttpError &) {});
+}
+
+void ServiceCheckout::choicesChanged()
+{
+    tellSpendable();
+}
+
+void ServiceCheckout::tellSpendable()
+{
+    if (!m_balance || !m_balanceArrived)
+        return;
+    // The server's balance leaves out what this screen's own unpaid order holds; for choices
+    // that pay that order again those coins are still the user's to spend on it.
+    m_balanceArrived(*m_balance + (m_choices ? heldCoinsFor(m_choices()) : 0));
+}
+
+qint64 ServiceCheckout::heldCoinsFor(QJsonObject body) const
+{
+    if (!m_created)
+        return 0;
+    QJsonObject made = m_created->body;
+    made.remove(u"goldNum"_s);
+    body.remove(u"goldNum"_s);
+    return made == body ? m_created->amounts.goldNum : 0;
 }
 
 bool ServiceCheckout::loggedInOrLogIn()
@@ -57,11 +83,18 @@ void ServiceCheckout::checkout(const QJsonObject &body, Amounts amounts, Payment
         return;
     // Busy from this tap until the payment app has answered: a second tap makes no second
     // order and hands nothing more to a payment app.
-    const BusyGuard::Token busy = m_payment->begin({button});
     if (m_created && m_created->body == body) {
+        const BusyGuard::Token busy = m_payment->begin({button});
         pay(*m_created, channel);
         return;
     }
+    // While the last order's payment is being confirmed, other choices make no second order:
+    // that payment may still land.
+    if (m_payment->flow()->isConfirming()) {
+        VMControlsFactory::textOnlyHUD(CheckoutPayment::confirmingMessage());
+        return;
+    }
+    const BusyGuard::Token busy = m_payment->begin({button});
     create(body, amounts, channel, busy);
 }
 

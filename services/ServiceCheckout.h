@@ -17,10 +17,13 @@ class RJBaseHttpRequestHelper;
 // and paid by the chosen channel through CheckoutPayment. Paying again with the same
 // choices, after a failed or cancelled payment, pays the order already made, unless the
 // server or the payment service refused it for good (paid or closed: the next tap makes a
-// new one); an order with nothing left to pay is done once made. The coin balance is read
-// again whenever an order is made or refused, or its payment did not go through, so the
-// coins row offers what can be spent. A child of the screen, with its own request helper:
-// nothing runs into a screen that is gone.
+// new one); an order with nothing left to pay is done once made. A payment still under way
+// keeps its order: the next tap asks again, and until its outcome is known other choices make
+// no new one. The coin balance is read again whenever an order is made or refused, or its
+// payment did not go through, so the coins row offers what can be spent: the balance, and for
+// choices that make the order already made, the coins that order holds, so that a retry pays
+// it with the same coins. A child of the screen, with its own request helper: nothing runs
+// into a screen that is gone.
 class ServiceCheckout : public QObject
 {
     Q_OBJECT
@@ -45,9 +48,14 @@ public:
 
     ServiceCheckout(Screen *screen, Kind kind);
 
-    // Where the user's coin balance goes when it arrives; a refusal or a failure leaves it be.
-    void setBalanceArrived(std::function<void(qint64 balance)> arrived) { m_balanceArrived = std::move(arrived); }
+    // Where the coins the user can spend go when the balance arrives, and when the choices
+    // change (choicesChanged()); a refusal or a failure leaves them be.
+    void setBalanceArrived(std::function<void(qint64 spendable)> arrived) { m_balanceArrived = std::move(arrived); }
+    // The order body the screen's choices make now, to tell whether they make the order already made.
+    void setChoices(std::function<QJsonObject()> body) { m_choices = std::move(body); }
     void fetchCoinBalance();
+    // The choices changed: the coins the unpaid order holds count only for choices that make it.
+    void choicesChanged();
     // True when the user is logged in; otherwise the login screen, and the balance read
     // again once the user has logged in.
     bool loggedInOrLogIn();
@@ -70,6 +78,9 @@ private:
 
     // The amounts of the order the server made, from its reply; `shown` when it does not say.
     static Amounts serverAmounts(const QJsonObject &data, Amounts shown);
+    // The coins the order already made holds, when `body` makes that order, whatever its coins.
+    qint64 heldCoinsFor(QJsonObject body) const;
+    void tellSpendable();
     void create(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, const BusyGuard::Token &busy);
     void pay(const CreatedOrder &created, PaymentFlow::Channel channel);
 
@@ -79,4 +90,6 @@ private:
     CheckoutPayment *m_payment;
     std::optional<CreatedOrder> m_created;
     std::function<void(qint64)> m_balanceArrived;
+    std::function<QJsonObject()> m_choices;
+    std::optional<qint64> m_balance; // as the server last said: less what unpaid orders hold
 };

@@ -114,6 +114,7 @@ void sprayCarViewController::viewDidLoad()
         m_form.setUserGoldNumber(balance);
         refreshTotals();
     });
+    m_checkout->setChoices([this] { return orderRequest().body(); });
     if (Config::getUserLoginState())
         m_checkout->fetchCoinBalance();
 
@@ -198,6 +199,7 @@ void sprayCarViewController::getPriceDetailWithSeriesId(const QString &seriesId)
             }
             // Every part already chosen takes its price from the new series.
             m_form.setPriceTable(VMSprayPriceTable::fromData(ServerReply::data(reply)));
+            m_checkout->choicesChanged();
             refreshTotals();
             reload();
         },
@@ -272,6 +274,7 @@ void sprayCarViewController::addService(VMSprayPartCode code, VMSprayWork work)
         m_sparyServicePickCell->undoTap(code);
         return;
     }
+    m_checkout->choicesChanged();
     const SprayOrderAmount::Service service = m_form.services().constLast();
     auto *cell = new sparyServiceCell(this);
     cell->hide();
@@ -295,6 +298,7 @@ void sprayCarViewController::addService(VMSprayPartCode code, VMSprayWork work)
 void sprayCarViewController::removeServices(VMSprayPartCode code)
 {
     const QList<int> removed = m_form.removeServices(code);
+    m_checkout->choicesChanged();
     for (qsizetype i = removed.size() - 1; i >= 0; --i) {
         sparyServiceCell *cell = m_selectedServiceAarray.takeAt(removed.at(i));
         cell->hide();
@@ -379,6 +383,8 @@ void sprayCarViewController::tapStore(int row)
     if (row < 0 || row >= m_stores->rows().size())
         return;
     m_form.chooseStore(m_stores->row(row));
+    // Chosen again, the parts and store of the order made last can spend the coins it holds.
+    m_checkout->choicesChanged();
     buildPaymentRows();
     removePullToFetchMoreToTableView();
     reload();
@@ -648,11 +654,15 @@ void sprayCarViewController::didSelectRowAtIndexPath(TableView *, const IndexPat
 
 // The order
 
-std::optional<VMSprayOrderRequest> sprayCarViewController::dealWithParaDic()
+VMSprayOrderRequest sprayCarViewController::orderRequest() const
 {
     VMLocationHelper *location = VMLocationHelper::sharedHelper();
-    const VMSprayOrderRequest request =
-        m_form.orderRequest(Config::getUserNo(), location->locationLon(), location->locationLat());
+    return m_form.orderRequest(Config::getUserNo(), location->locationLon(), location->locationLat());
+}
+
+std::optional<VMSprayOrderRequest> sprayCarViewController::dealWithParaDic()
+{
+    const VMSprayOrderRequest request = orderRequest();
     if (const std::optional<QString> missing = request.firstServiceWithoutPhoto()) {
         AlertController *alert =
             AlertController::alertControllerWithTitle(u"提示"_s, u"请上传\" %1 \"的受损照片"_s.arg(*missing));

@@ -82,6 +82,8 @@ public:
     void pay();
     // The order as the choices make it, or none after showing which photo is missing.
     std::optional<VMSprayOrderRequest> dealWithParaDic();
+    // The order the choices make as they stand.
+    VMSprayOrderRequest orderRequest() const;
 
 protected:
     void viewDidLoad() override;

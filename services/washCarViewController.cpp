@@ -117,6 +117,7 @@ void washCarViewController::viewDidLoad()
     m_retryView = new RetryStateView(m_tableView->viewport());
     connect(m_retryView, &RetryStateView::retryRequested, this, &washCarViewController::firstLoad);
     m_checkout->setBalanceArrived([this](qint64 balance) { showBalance(balance); });
+    m_checkout->setChoices([this] { return orderRequest().body(); });
     firstLoad();
 }
 
@@ -506,6 +507,8 @@ void washCarViewController::tapStore(int row)
 
 void washCarViewController::paymentStepComesIn()
 {
+    // Chosen again, the services and store of the order made last can spend the coins it holds.
+    m_checkout->choicesChanged();
     m_form.enterPayment();
     showPaymentChoices();
     m_tableView->reloadData();
@@ -559,9 +562,12 @@ void washCarViewController::pay()
         return;
     }
     // The order is collected here, on the main thread, from the choices as they stand.
-    VMLocationHelper *location = VMLocationHelper::sharedHelper();
-    const VMWashOrderRequest request =
-        m_form.orderRequest(Config::getUserNo(), location->locationLon(), location->locationLat());
     const VMWashOrderTotal total = m_form.total();
-    m_checkout->checkout(request.body(), {total.amountFen, total.goldNum}, flowChannel(*channel), m_payButton);
+    m_checkout->checkout(orderRequest().body(), {total.amountFen, total.goldNum}, flowChannel(*channel), m_payButton);
+}
+
+VMWashOrderRequest washCarViewController::orderRequest() const
+{
+    VMLocationHelper *location = VMLocationHelper::sharedHelper();
+    return m_form.orderRequest(Config::getUserNo(), location->locationLon(), location->locationLat());
 }

@@ -101,6 +101,8 @@ private:
     void showTotal();
     // The coin balance has arrived: the coin row and the total follow it.
     void showBalance(qint64 balance);
+    // The order the choices make as they stand.
+    VMWashOrderRequest orderRequest() const;
 
     VMWashOrderForm m_form;
     ServiceCheckout *m_checkout;

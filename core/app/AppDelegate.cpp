@@ -107,8 +107,11 @@ bool AppDelegate::openURL(Application *, const QUrl &url, const QString &sourceA
     if (SocialShareService::shared().handleOpenURL(url))
         return true;
     if (sourceApplication == AlipayClient::sourceApplication()) {
-        // The result goes to the payment waiting for it; one that outlived its payment is dropped.
-        AlipayClient::shared().processOrderWithPaymentResult(url, [](const QVariantMap &) {});
+        // The result goes to the payment waiting for it. One that comes when none waits (the
+        // final result of a payment that was under way) goes to the payer of its order.
+        AlipayClient::shared().processOrderWithPaymentResult(url, [](const QVariantMap &resultDic) {
+            RJPaymentManager::sharedManager()->processAlipayResult(resultDic);
+        });
         return true;
     }
     return WeChatClient::shared().handleOpenURL(url, RJPaymentManager::sharedManager());

@@ -261,13 +261,3 @@ void userOperationBaseViewController::appraiseOrder(const Notification &notifica
         },
         [](const HttpError &) { VMControlsFactory::textOnlyHUD(u"评价失败，请重试！"_s); });
 }
-
-void userOperationBaseViewController::managerDidRecvWechatPaymentResult(bool succeeded)
-{
-    if (!succeeded) {
-        VMControlsFactory::textOnlyHUD(u"支付未成功，请重试！"_s);
-        return;
-    }
-    VMControlsFactory::textOnlyHUD(u"支付成功！"_s);
-    popToRoot(this);
-}

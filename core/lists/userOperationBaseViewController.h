@@ -99,7 +99,6 @@ public:
     static void listsBeneathChanged(Screen *screen);
     // Posts the appraisal of a service order, when the appraised row is one of this list's.
     void appraiseOrder(const Notification &notification);
-    void managerDidRecvWechatPaymentResult(bool succeeded);
 
 protected:
     void viewDidLoad() override;

@@ -23,6 +23,18 @@ CheckoutPayment::CheckoutPayment(Screen *screen)
     };
     connect(m_flow, &PaymentFlow::cancelled, this, unpaid);
     connect(m_flow, &PaymentFlow::failed, this, unpaid);
+    connect(m_flow, &PaymentFlow::underWay, this, [this] {
+        // Not known yet is no failure: the screen is free again (the user may leave), and the
+        // outcome is told when the payment app brings it.
+        finished();
+        const QString words = m_flow->underWayReason();
+        VMControlsFactory::textOnlyHUD(words.isEmpty() ? confirmingMessage() : words);
+    });
+}
+
+QString CheckoutPayment::confirmingMessage()
+{
+    return QStringLiteral("支付结果确认中，请稍候");
 }
 
 BusyGuard::Token CheckoutPayment::begin(const QList<QObject *> &controls)

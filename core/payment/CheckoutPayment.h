@@ -21,7 +21,9 @@ struct PaymentMessages
 // The payment that ends an order screen: pays by the chosen channel, tells the user how it
 // went, and once paid takes them back to the first screen. A child of the screen, so no late
 // outcome reaches a screen that is gone. Paying the same order again after a cancelled or
-// failed try pays that order; nothing new is made on the server for it.
+// failed try pays that order; nothing new is made on the server for it. A payment whose outcome
+// is not known yet is no failure: the screen says it is being confirmed, is free again, and shows
+// the outcome once the payment app brings it (paid: back to the first screen).
 //
 // Money goes out once per tap: from the pay tap until the payment app has answered (paid,
 // cancelled or failed) the screen is busy, with a spinner over it and the pay controls off,
@@ -52,6 +54,9 @@ public:
     // nothing while a payment of this screen is under way.
     void pay(const PaymentOrder &order, PaymentFlow::Channel channel, const PaymentMessages &messages);
     PaymentFlow *flow() const { return m_flow; }
+    // What the screen says while a payment's outcome is not known yet, when the payment
+    // services gave no words of their own.
+    static QString confirmingMessage();
 
 signals:
     // Paid, just before the screen is left.

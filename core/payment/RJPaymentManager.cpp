@@ -48,13 +48,64 @@ bool isPayableAmount(const QString &amount)
     return std::any_of(amount.cbegin(), amount.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
 }
 
+// A failure that says why is a refusal no retry mends; one that does not may be tried again.
+PaymentResult failure(const QString &reason)
+{
+    return reason.isEmpty() ? PaymentResult::Failed : PaymentResult::Refused;
+}
+
+PaymentResult weChatResult(const WeChatResponse &response)
+{
+    switch (response.errCode) {
+    case WXSuccess:
+        return PaymentResult::Paid;
+    case WXErrCodeUserCancel:
+        return PaymentResult::Cancelled;
+    case WXErrCodeProcessing:
+        return PaymentResult::UnderWay;
+    default:
+        return failure(response.errStr);
+    }
+}
+
+PaymentResult alipayResult(const QVariantMap &resultDic)
+{
+    switch (resultDic.value(u"resultStatus"_s).toInt()) {
+    case AlipayResultPaid:
+        return PaymentResult::Paid;
+    case AlipayResultCancelled:
+        return PaymentResult::Cancelled;
+    case AlipayResultProcessing:
+        return PaymentResult::UnderWay;
+    default:
+        return failure(resultDic.value(u"memo"_s).toString());
+    }
+}
+
+// The reason that comes with a result: a refusal's, or the words of a payment under way.
+QString reasonOf(PaymentResult result, const QString &words)
+{
+    return result == PaymentResult::Refused || result == PaymentResult::UnderWay ? words : QString();
+}
+
+// A refused prepay order: the server marks one refused because another payment of the order is
+// under way (`underWay` in its data), which is no refusal for good.
+PaymentResult prepayRefusal(const QJsonObject &reply)
+{
+    if (ServerReply::succeeded(reply))
+        return PaymentResult::Failed;
+    if (ServerReply::dataObject(reply).value(u"underWay"_s).toBool())
+        return PaymentResult::UnderWay;
+    return failure(ServerReply::info(reply));
+}
+
 } // namespace
 
 void RJPaymentManagerDelegate::managerDidRecvWechatPaymentResult(bool) {}
 
-void RJPaymentManagerDelegate::managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome, const QString &)
+void RJPaymentManagerDelegate::managerDidRecvWechatPaymentOutcome(PaymentResult result, const QString &)
 {
-    managerDidRecvWechatPaymentResult(outcome == PaymentOutcome::Paid);
+    managerDidRecvWechatPaymentResult(result == PaymentResult::Paid);
 }
 
 RJPaymentManager::RJPaymentManager()
@@ -98,33 +149,58 @@ bool RJPaymentManager::isWechatInstalled() const
 void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
                                             const QString &mobileNo, int goldNum)
 {
-    wechatPayWithOrderId(orderId, payMoney, payType, mobileNo, goldNum, helper(),
-                         [this](const QString &reason) { tellDelegate(PaymentOutcome::Failed, reason); });
+    if (!isPayableAmount(payMoney)) {
+        qWarning("payment: refused to pay an amount that is not positive");
+        Dispatch::async(helper(), [this] { tellDelegate(PaymentResult::Failed); });
+        return;
+    }
+    // The responses reach whoever is the delegate when they come.
+    helper()->post(
+        ServerAddress::weChatPrepayOrder(), prepayParams(orderId, payMoney, payType, mobileNo, goldNum),
+        [this](const QJsonObject &reply) {
+            if (sendPrepayOrder(reply).isEmpty()) {
+                const PaymentResult result = prepayRefusal(reply);
+                tellDelegate(result, reasonOf(result, ServerReply::info(reply)));
+            }
+        },
+        [this](const HttpError &) { tellDelegate(PaymentResult::Failed); });
 }
 
 void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
                                             const QString &mobileNo, int goldNum, RJBaseHttpRequestHelper *helper,
-                                            std::function<void(const QString &reason)> refused)
+                                            PaymentDone done)
 {
     if (!isPayableAmount(payMoney)) {
         qWarning("payment: refused to pay an amount that is not positive");
-        Dispatch::async(helper, [refused] { refused(QString()); });
+        Dispatch::async(helper, [done] { done(PaymentResult::Failed, QString()); });
         return;
     }
-    const QJsonObject params{
+    helper->post(
+        ServerAddress::weChatPrepayOrder(), prepayParams(orderId, payMoney, payType, mobileNo, goldNum),
+        [this, helper, done](const QJsonObject &reply) {
+            const QString prepayId = sendPrepayOrder(reply);
+            if (prepayId.isEmpty()) {
+                const PaymentResult result = prepayRefusal(reply);
+                done(result, reasonOf(result, ServerReply::info(reply)));
+                return;
+            }
+            // WeChat answers later, by the app's URL: the answer finds its payer by the prepay id.
+            m_weChatPayers.removeIf([](const auto &waiting) { return !waiting.value().context; });
+            m_weChatPayers.insert(prepayId, {++m_lastPayerId, helper, done});
+        },
+        [done](const HttpError &) { done(PaymentResult::Failed, QString()); });
+}
+
+QJsonObject RJPaymentManager::prepayParams(const QString &orderId, const QString &payMoney, RJPayType payType,
+                                           const QString &mobileNo, int goldNum)
+{
+    return {
         {u"mobileNo"_s, mobileNo},    {u"orderNo"_s, orderId}, {u"payMoney"_s, payMoney},
         {u"payType"_s, int(payType)}, {u"goldNum"_s, goldNum},
     };
-    helper->post(
-        ServerAddress::weChatPrepayOrder(), params,
-        [this, refused](const QJsonObject &reply) {
-            if (!sendPrepayOrder(reply))
-                refused(ServerReply::succeeded(reply) ? QString() : ServerReply::info(reply));
-        },
-        [refused](const HttpError &) { refused(QString()); });
 }
 
-bool RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
+QString RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
 {
     // A refused or broken prepay order ends the payment: the paying screen must hear of it.
     const QJsonObject object = reply.value(u"object"_s).toObject();
@@ -137,30 +213,55 @@ bool RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)
     request.timeStamp = readTimeStamp(object.value(u"timeStamp"_s));
     request.package = u"Sign=WXPay"_s;
     request.sign = object.value(u"sign"_s).toString();
-    return ServerReply::succeeded(reply) && !request.prepayId.isEmpty() && WeChatClient::shared().sendReq(request);
+    const bool sent =
+        ServerReply::succeeded(reply) && !request.prepayId.isEmpty() && WeChatClient::shared().sendReq(request);
+    return sent ? request.prepayId : QString();
 }
 
 void RJPaymentManager::onResp(const WeChatResponse &response)
 {
     if (response.type != WeChatResponseType::Payment)
         return;
-    switch (response.errCode) {
-    case WXSuccess:
-        tellDelegate(PaymentOutcome::Paid);
-        return;
-    case WXErrCodeUserCancel:
-        tellDelegate(PaymentOutcome::Cancelled);
-        return;
-    default:
-        tellDelegate(PaymentOutcome::Failed, response.errStr);
+    const PaymentResult result = weChatResult(response);
+    const QString reason = reasonOf(result, response.errStr);
+    if (!response.prepayId.isEmpty() && m_weChatPayers.contains(response.prepayId)) {
+        deliver(m_weChatPayers, response.prepayId, result, reason);
         return;
     }
+    tellDelegate(result, reason);
 }
 
-void RJPaymentManager::tellDelegate(PaymentOutcome outcome, const QString &reason)
+void RJPaymentManager::deliver(QHash<QString, Payer> &payers, const QString &key, PaymentResult result,
+                               const QString &reason)
+{
+    const auto found = payers.constFind(key);
+    if (found == payers.cend())
+        return;
+    // A copy: settling may end the wait, and with it the entry.
+    const Payer payer = *found;
+    settle(payers, key, payer, result, reason);
+}
+
+void RJPaymentManager::settle(QHash<QString, Payer> &payers, const QString &key, const Payer &payer,
+                              PaymentResult result, const QString &reason)
+{
+    const auto found = payers.constFind(key);
+    const bool waits = found != payers.cend() && found->id == payer.id;
+    if (result != PaymentResult::UnderWay || !payer.context) {
+        if (waits)
+            payers.remove(key);
+    } else if (!waits && (found == payers.cend() || !found->context)) {
+        // Under way: the final result is still to come, and must find this payer.
+        payers.insert(key, payer);
+    }
+    if (payer.context && payer.done)
+        payer.done(result, reason);
+}
+
+void RJPaymentManager::tellDelegate(PaymentResult result, const QString &reason)
 {
     if (RJPaymentManagerDelegate *target = delegate())
-        target->managerDidRecvWechatPaymentOutcome(outcome, reason);
+        target->managerDidRecvWechatPaymentOutcome(result, reason);
 }
 
 void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &productName,
@@ -169,8 +270,8 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
 {
     aliPayWithTradeNo(
         tradeNo, productName, productDescription, amount, context,
-        [success = std::move(success), failure = std::move(failure)](PaymentOutcome outcome, const QString &) {
-            const auto &done = outcome == PaymentOutcome::Paid ? success : failure;
+        [success = std::move(success), failure = std::move(failure)](PaymentResult result, const QString &) {
+            const auto &done = result == PaymentResult::Paid ? success : failure;
             if (done)
                 done();
         });
@@ -178,7 +279,7 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
 
 void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &productName,
                                          const QString &productDescription, const QString &amount, QObject *context,
-                                         std::function<void(PaymentOutcome outcome, const QString &reason)> done)
+                                         PaymentDone done)
 {
     if (!context)
         return;
@@ -186,7 +287,7 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
     const auto fail = [context, done] {
         Dispatch::async(context, [done] {
             if (done)
-                done(PaymentOutcome::Failed, QString());
+                done(PaymentResult::Failed, QString());
         });
     };
     if (!isPayableAmount(amount)) {
@@ -206,7 +307,8 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
         return;
     }
     MerchantKey::shared().whenReady(
-        context, [orderString = order.description(), context, done, fail](const MerchantKey::Signer &signer) {
+        context,
+        [this, tradeNo, orderString = order.description(), context, done, fail](const MerchantKey::Signer &signer) {
             const std::optional<QString> signature = signer ? signer->signString(orderString) : std::nullopt;
             if (!signature) {
                 fail();
@@ -214,20 +316,32 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
             }
             const QString signedOrder =
                 orderString + u"&sign=\""_s + *signature + u"\"&sign_type=\""_s + signer->algorithmName() + u'"';
-            AlipayClient::shared().payOrder(signedOrder, appScheme(), context, [done](const QVariantMap &resultDic) {
-                if (!done)
-                    return;
-                switch (resultDic.value(u"resultStatus"_s).toInt()) {
-                case AlipayResultPaid:
-                    done(PaymentOutcome::Paid, QString());
-                    return;
-                case AlipayResultCancelled:
-                    done(PaymentOutcome::Cancelled, QString());
-                    return;
-                default:
-                    done(PaymentOutcome::Failed, resultDic.value(u"memo"_s).toString());
-                    return;
-                }
-            });
+            // A result that comes back in another payment's turn finds this payer by the order number.
+            const Payer payer{++m_lastPayerId, context, done};
+            m_alipayPayers.insert(tradeNo, payer);
+            AlipayClient::shared().payOrder(signedOrder, appScheme(), context,
+                                            [this, tradeNo, payer](const QVariantMap &resultDic) {
+                                                alipayResultArrived(resultDic, tradeNo, payer);
+                                            });
         });
+}
+
+void RJPaymentManager::processAlipayResult(const QVariantMap &resultDic)
+{
+    const QString outTradeNo = resultDic.value(u"outTradeNo"_s).toString();
+    const PaymentResult result = alipayResult(resultDic);
+    deliver(m_alipayPayers, outTradeNo, result, reasonOf(result, resultDic.value(u"memo"_s).toString()));
+}
+
+void RJPaymentManager::alipayResultArrived(const QVariantMap &resultDic, const QString &tradeNo, const Payer &payer)
+{
+    // The result names its order: one of another order (a late final result that came back in
+    // this payment's turn) goes to that order's payer, and this payment's own comes later.
+    const QString outTradeNo = resultDic.value(u"outTradeNo"_s).toString();
+    if (!outTradeNo.isEmpty() && outTradeNo != tradeNo) {
+        processAlipayResult(resultDic);
+        return;
+    }
+    const PaymentResult result = alipayResult(resultDic);
+    settle(m_alipayPayers, tradeNo, payer, result, reasonOf(result, resultDic.value(u"memo"_s).toString()));
 }

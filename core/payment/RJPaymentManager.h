@@ -4,9 +4,11 @@
 #include "platform/base/PaymentSheetPresenter.h"
 #include "platform/base/WeChatClient.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -19,15 +21,22 @@ enum RJPayType : int {
     RJPayTypeCarDeposit = 2,
 };
 
+// How a payment ended, as the paying screen needs to know it. Failed: nothing was paid and
+// another try may pay. Refused: the server or the payment service will not take this order's
+// payment (paid already, closed), and says why. UnderWay: the outcome is not known yet (another
+// payment of the order is being made, or the payment's claim has no answer): the order is kept,
+// and the final result, when it comes, reaches the same payer.
+enum class PaymentResult { Paid, Cancelled, Failed, Refused, UnderWay };
+
 // The screen that waits for a WeChat Pay result.
 class RJPaymentManagerDelegate
 {
 public:
     virtual ~RJPaymentManagerDelegate() = default;
     virtual void managerDidRecvWechatPaymentResult(bool success);
-    // The result with a cancel told apart from a failure, and WeChat's reason for a refusal
-    // that no retry mends (empty for any other outcome); by default the one above.
-    virtual void managerDidRecvWechatPaymentOutcome(PaymentOutcome outcome, const QString &reason);
+    // The result with its kind told apart, and WeChat's reason for a refusal or a payment under
+    // way (empty for any other outcome); by default the one above.
+    virtual void managerDidRecvWechatPaymentOutcome(PaymentResult result, const QString &reason);
 };
 
 // The one object through which every paying screen pays an order of the business
@@ -37,6 +46,8 @@ class RJPaymentManager : public QObject, public WeChatClientDelegate, public Req
 {
     Q_OBJECT
 public:
+    using PaymentDone = std::function<void(PaymentResult result, const QString &reason)>;
+
     static RJPaymentManager *sharedManager();
     // The scheme through which the payment apps return into this one.
     static QString appScheme();
@@ -52,36 +63,60 @@ public:
     void wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
                               const QString &mobileNo, int goldNum);
     // The same, with the prepay request sent by `helper`, so that it ends with the helper's owner
-    // and no sheet rises for a screen that is gone. A prepay order refused or not had reaches
-    // `refused`, with the server's reason (empty when it gave none), never the delegate; the
-    // payment's result still reaches the delegate.
+    // and no sheet rises for a screen that is gone. Every result of this payment reaches `done`
+    // while `helper` lives, never the delegate: a prepay order refused or not had (with the
+    // server's reason, empty when it gave none), and WeChat's responses for its prepay order,
+    // the final one too when it comes after one that said the payment was under way.
     void wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
-                              const QString &mobileNo, int goldNum, RJBaseHttpRequestHelper *helper,
-                              std::function<void(const QString &reason)> refused);
+                              const QString &mobileNo, int goldNum, RJBaseHttpRequestHelper *helper, PaymentDone done);
     // Signs the order and hands it to Alipay; exactly one callback runs, on the
     // main loop, unless `context` is gone by then (or was never given). The merchant's key
     // was read and checked once, off the main thread; until that ends the order waits.
     void aliPayWithTradeNo(const QString &tradeNo, const QString &productName, const QString &productDescription,
                            const QString &amount, QObject *context, std::function<void()> success,
                            std::function<void()> failure);
-    // The same, with the outcome told apart: paid (9000), cancelled (6001) or failed; a failure
-    // comes with Alipay's reason (`memo`) when it gave one, for a refusal that no retry mends.
+    // The same, with the result told apart: paid (9000), cancelled (6001), under way (8000) or
+    // failed; a failure with Alipay's reason (`memo`) is a refusal that no retry mends. Every
+    // result for `tradeNo` reaches `done` while `context` lives, the final one too when it comes
+    // after one that said the payment was under way, whichever way it returns.
     void aliPayWithTradeNo(const QString &tradeNo, const QString &productName, const QString &productDescription,
-                           const QString &amount, QObject *context,
-                           std::function<void(PaymentOutcome outcome, const QString &reason)> done);
+                           const QString &amount, QObject *context, PaymentDone done);
+    // A result that the Alipay app returned when no payment waited for one (the final result
+    // of a payment that was under way): it goes to the payer of its order (`outTradeNo`).
+    void processAlipayResult(const QVariantMap &resultDic);
     bool isWechatInstalled() const;
 
+    // WeChat's response: to the payer of its prepay order, else to the delegate.
     void onResp(const WeChatResponse &response) override;
 
-    // The server client of the prepay requests; it lives as long as the manager.
-
 private:
+    // Who waits for the results of one trade: alive while its context is.
+    struct Payer
+    {
+        quint64 id = 0;
+        QPointer<QObject> context;
+        PaymentDone done;
+    };
+
     RJPaymentManager();
-    void tellDelegate(PaymentOutcome outcome, const QString &reason = QString());
-    // False when the prepay order in `reply` was refused or could not be handed to WeChat.
-    bool sendPrepayOrder(const QJsonObject &reply);
+    void tellDelegate(PaymentResult result, const QString &reason = QString());
+    // The prepay order in `reply` handed to WeChat: its prepay id; empty when it was refused or
+    // could not be handed over.
+    QString sendPrepayOrder(const QJsonObject &reply);
+    static QJsonObject prepayParams(const QString &orderId, const QString &payMoney, RJPayType payType,
+                                    const QString &mobileNo, int goldNum);
+    // Hands `result` to whoever waits in `payers` for `key`; nothing when nobody does.
+    static void deliver(QHash<QString, Payer> &payers, const QString &key, PaymentResult result, const QString &reason);
+    // Hands `result` to `payer`: a final result ends its wait for `key`, one under way keeps it
+    // waiting there for the final one.
+    static void settle(QHash<QString, Payer> &payers, const QString &key, const Payer &payer, PaymentResult result,
+                       const QString &reason);
+    void alipayResultArrived(const QVariantMap &resultDic, const QString &tradeNo, const Payer &payer);
 
     RJPaymentManagerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
+    QHash<QString, Payer> m_weChatPayers; // by prepay id
+    QHash<QString, Payer> m_alipayPayers; // by the merchant's order number
+    quint64 m_lastPayerId = 0;
 };

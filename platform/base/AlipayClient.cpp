@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,9 +47,10 @@ void AlipayClient::payOrder(const QString &orderString, const QString &scheme, Q
     emit orderReceived(orderString);
     ServiceCallLog::shared().record(u"alipay.payOrder scheme="_s + scheme);
     m_receivedOrders.append(orderString);
-    m_pending.append({context, std::move(callback)});
+    m_pending.append({context, std::move(callback), orderValue(orderString, u"out_trade_no"_s)});
     if (!hasValidSignature(orderString)) {
-        returnToApp(scheme, AlipayResultFailed, u"订单签名无效"_s, QString());
+        returnToApp(scheme, orderValue(orderString, u"out_trade_no"_s), AlipayResultFailed, u"订单签名无效"_s,
+                    QString());
         return;
     }
     if (m_scripted) {
@@ -73,11 +76,12 @@ void AlipayClient::finish(const QString &orderString, const QString &scheme, Pay
         pay(orderString, scheme);
         return;
     case PaymentOutcome::Cancelled:
-        returnToApp(scheme, AlipayResultCancelled, u"用户中途取消"_s, QString());
+        returnToApp(scheme, orderValue(orderString, u"out_trade_no"_s), AlipayResultCancelled, u"用户中途取消"_s,
+                    QString());
         return;
     case PaymentOutcome::Failed:
         // A plain failure gives no reason: another try may pay.
-        returnToApp(scheme, AlipayResultFailed, QString(), QString());
+        returnToApp(scheme, orderValue(orderString, u"out_trade_no"_s), AlipayResultFailed, QString(), QString());
         return;
     }
 }
@@ -87,29 +91,51 @@ void AlipayClient::pay(const QString &orderString, const QString &scheme)
     // Alipay's own number for this payment; its notice, however often it is sent, carries it.
     const QString tradeNo =
         QDateTime::currentDateTime().toString(u"yyyyMMdd"_s) + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    const QString outTradeNo = orderValue(orderString, u"out_trade_no"_s);
     const QJsonObject trade{{u"service"_s, u"alipay"_s},
-                            {u"outTradeNo"_s, orderValue(orderString, u"out_trade_no"_s)},
+                            {u"outTradeNo"_s, outTradeNo},
                             {u"totalFee"_s, orderValue(orderString, u"total_fee"_s)},
                             {u"tradeNo"_s, tradeNo}};
-    // The notice is kept before the money is taken: whenever the app ends, it is sent.
-    const std::optional<QString> notice = keepNotice(orderString, tradeNo);
-    // A trade already paid, from this run or another, is not paid again.
-    PaidTradeRecord::shared().claim(orderValue(orderString, u"notify_url"_s), trade,
-                                    [this, orderString, scheme, notice](const std::optional<QString> &refusal) {
-                                        if (refusal) {
-                                            if (notice)
-                                                PaymentNoticeSender::shared().discard(*notice);
-                                            returnToApp(scheme, AlipayResultFailed, *refusal, QString());
-                                            return;
-                                        }
-                                        if (notice)
-                                            PaymentNoticeSender::shared().send(*notice);
-                                        returnToApp(scheme, AlipayResultPaid, QString(),
-                                                    orderString + u"&success=\"true\""_s);
-                                    });
+    const QUrl record = PaidTradeRecord::recordUrl(orderValue(orderString, u"notify_url"_s));
+    // The notice is kept whole before the money is taken, or the money is not taken: whenever the
+    // app ends, it is sent. Without a notify address there is nothing to keep, nor a record to ask.
+    std::optional<QString> notice;
+    if (!record.isEmpty()) {
+        notice = keepNotice(orderString, tradeNo, record, trade);
+        if (!notice) {
+            returnToApp(scheme, outTradeNo, AlipayResultFailed, QString(), QString());
+            return;
+        }
+    }
+    // A trade already paid, from this run or another, is not paid again. A claim without an
+    // answer is asked again until it has one: meanwhile the app hears the payment is being
+    // confirmed, then its outcome.
+    PaidTradeRecord::shared().claim(
+        record, trade,
+        [this, orderString, scheme, outTradeNo, notice](const PaidTradeRecord::Answer &answer) {
+            PaymentNoticeSender::shared().settle(notice, answer.verdict == PaidTradeRecord::Verdict::Granted);
+            switch (answer.verdict) {
+            case PaidTradeRecord::Verdict::Granted:
+                returnToApp(scheme, outTradeNo, AlipayResultPaid, QString(), orderString + u"&success=\"true\""_s);
+                return;
+            case PaidTradeRecord::Verdict::Refused:
+                returnToApp(scheme, outTradeNo, AlipayResultFailed, answer.reason, QString());
+                return;
+            case PaidTradeRecord::Verdict::UnderWay:
+                returnToApp(scheme, outTradeNo, AlipayResultProcessing, answer.reason, QString());
+                return;
+            case PaidTradeRecord::Verdict::Unreached:
+                returnToApp(scheme, outTradeNo, AlipayResultFailed, QString(), QString());
+                return;
+            }
+        },
+        [this, scheme, outTradeNo] {
+            returnToApp(scheme, outTradeNo, AlipayResultProcessing, u"支付结果确认中"_s, QString());
+        });
 }
 
-std::optional<QString> AlipayClient::keepNotice(const QString &orderString, const QString &tradeNo)
+std::optional<QString> AlipayClient::keepNotice(const QString &orderString, const QString &tradeNo, const QUrl &record,
+                                                const QJsonObject &trade)
 {
     // Alipay's asynchronous notice, as its server sends it to the order's notify_url, signed
     // with Alipay's own key so that the merchant can tell it from a forged one.
@@ -125,20 +151,25 @@ std::optional<QString> AlipayClient::keepNotice(const QString &orderString, cons
     const std::optional<QString> sign =
         PaymentNoticeSigning::alipaySignature(fields, ServiceSettings::fileContents(u"alipay/alipayPrivateKeyFile"_s));
     if (!sign) {
-        qWarning("alipay: no usable key of Alipay's own (alipay/alipayPrivateKeyFile) to sign its notice; none sent");
+        qWarning(
+            "alipay: no usable key of Alipay's own (alipay/alipayPrivateKeyFile) to sign its notice; nothing paid");
         return std::nullopt;
     }
     fields.append({u"sign_type"_s, u"RSA2"_s});
     fields.append({u"sign"_s, *sign});
     return PaymentNoticeSender::shared().keep(u"alipay"_s, orderValue(orderString, u"notify_url"_s), fields,
-                                              "success"_ba);
+                                              "success"_ba, record, trade);
 }
 
-void AlipayClient::returnToApp(const QString &scheme, int resultStatus, const QString &memo, const QString &result)
+void AlipayClient::returnToApp(const QString &scheme, const QString &outTradeNo, int resultStatus, const QString &memo,
+                               const QString &result)
 {
     ServiceCallLog::shared().record(u"alipay.result %1"_s.arg(resultStatus));
-    const QJsonObject reply{
-        {u"resultStatus"_s, QString::number(resultStatus)}, {u"memo"_s, memo}, {u"result"_s, result}};
+    // `outTradeNo` lets an outcome that comes after a first "being confirmed" find its order.
+    const QJsonObject reply{{u"resultStatus"_s, QString::number(resultStatus)},
+                            {u"memo"_s, memo},
+                            {u"result"_s, result},
+                            {u"outTradeNo"_s, outTradeNo}};
     QUrl url;
     url.setScheme(scheme);
     url.setHost(u"safepay"_s);
@@ -157,12 +188,20 @@ void AlipayClient::processOrderWithPaymentResult(const QUrl &url, const Completi
         return;
     const QByteArray json = QByteArray::fromPercentEncoding(url.query(QUrl::FullyEncoded).toLatin1());
     const QVariantMap result = QJsonDocument::fromJson(json).object().toVariantMap();
-    if (m_pending.isEmpty()) {
+    // The oldest payment of its order waiting: an outcome that comes after a first "being
+    // confirmed" finds none (that one took it), and goes to the standby, never to another order's.
+    const QString outTradeNo = result.value(u"outTradeNo"_s).toString();
+    const auto waiting =
+        std::find_if(m_pending.cbegin(), m_pending.cend(), [&outTradeNo](const PendingPayment &payment) {
+            return outTradeNo.isEmpty() || payment.outTradeNo == outTradeNo;
+        });
+    if (waiting == m_pending.cend()) {
         if (standbyCallback)
             standbyCallback(result);
         return;
     }
-    const PendingPayment payment = m_pending.takeFirst();
+    const PendingPayment payment = *waiting;
+    m_pending.erase(waiting);
     if (payment.context && payment.callback)
         payment.callback(result);
 }

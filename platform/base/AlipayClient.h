@@ -3,6 +3,7 @@
 #include "platform/base/PaymentSheetPresenter.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -27,9 +28,13 @@ enum AlipayResultStatus : int {
 // returns into the app through its URL scheme with the result, as the Alipay
 // app does. A paid order is also told to the order string's notify_url, as
 // Alipay's server tells the merchant's, signed with Alipay's own private key (the file
-// `alipay/alipayPrivateKeyFile` names). An order whose trade is paid already (PaidTradeRecord)
-// is not paid again: the payment fails, with the record's reason as the result's `memo` (a plain
-// failure, which another try may mend, carries none).
+// `alipay/alipayPrivateKeyFile` names). The notice is kept before the money is taken: when it
+// cannot be kept the payment fails, as a plain failure. An order whose trade is paid already
+// (PaidTradeRecord) is not paid again: the payment fails, with the record's reason as the result's
+// `memo` (a plain failure, which another try may mend, carries none); one refused while another
+// payment of the order is under way, or whose claim is not answered in time, returns
+// AlipayResultProcessing, and the latter returns again with its outcome once the record answers.
+// Every result names its order (`outTradeNo`).
 class AlipayClient : public QObject
 {
     Q_OBJECT
@@ -45,7 +50,7 @@ public:
     // `context` is gone by then.
     void payOrder(const QString &orderString, const QString &scheme, QObject *context, CompletionBlock callback);
     // A URL by which the Alipay app returned: its result goes to the oldest
-    // waiting payment, or to `standbyCallback` when none waits.
+    // waiting payment of its order, or to `standbyCallback` when none waits.
     void processOrderWithPaymentResult(const QUrl &url, const CompletionBlock &standbyCallback);
 
     // Stand-in: the merchant's public key (PEM) that signatures are checked
@@ -66,13 +71,16 @@ private:
     {
         QPointer<QObject> context;
         CompletionBlock callback;
+        QString outTradeNo;
     };
     QByteArray merchantPublicKey() const;
     bool hasValidSignature(const QString &orderString) const;
     void finish(const QString &orderString, const QString &scheme, PaymentOutcome outcome);
     void pay(const QString &orderString, const QString &scheme);
-    std::optional<QString> keepNotice(const QString &orderString, const QString &tradeNo);
-    void returnToApp(const QString &scheme, int resultStatus, const QString &memo, const QString &result);
+    std::optional<QString> keepNotice(const QString &orderString, const QString &tradeNo, const QUrl &record,
+                                      const QJsonObject &trade);
+    void returnToApp(const QString &scheme, const QString &outTradeNo, int resultStatus, const QString &memo,
+                     const QString &result);
 
     QList<PendingPayment> m_pending;
     std::optional<QByteArray> m_publicKey;

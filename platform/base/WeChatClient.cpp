@@ -72,10 +72,10 @@ void WeChatClient::finish(const WeChatPayRequest &request, PaymentOutcome outcom
         pay(request);
         return;
     case PaymentOutcome::Cancelled:
-        returnToApp(WXErrCodeUserCancel);
+        returnToApp(request.prepayId, WXErrCodeUserCancel);
         return;
     case PaymentOutcome::Failed:
-        returnToApp(WXErrCodeCommon);
+        returnToApp(request.prepayId, WXErrCodeCommon);
         return;
     }
 }
@@ -86,25 +86,46 @@ void WeChatClient::pay(const WeChatPayRequest &request)
     const QString transactionId = u"42"_s + QUuid::createUuid().toString(QUuid::Id128).left(26);
     const QJsonObject trade{
         {u"service"_s, u"wechat"_s}, {u"prepayId"_s, request.prepayId}, {u"tradeNo"_s, transactionId}};
-    // The notice is kept before the money is taken: whenever the app ends, it is sent.
-    const std::optional<QString> notice = keepNotice(request, transactionId);
-    // A trade already paid, from this run or another, is not paid again.
-    PaidTradeRecord::shared().claim(ServiceSettings::value(u"wechat/notifyUrl"_s), trade,
-                                    [this, notice](const std::optional<QString> &refusal) {
-                                        if (refusal) {
-                                            if (notice)
-                                                PaymentNoticeSender::shared().discard(*notice);
-                                            ServiceCallLog::shared().record(u"wechat.refused "_s + *refusal);
-                                            returnToApp(WXErrCodeCommon, *refusal);
-                                            return;
-                                        }
-                                        if (notice)
-                                            PaymentNoticeSender::shared().send(*notice);
-                                        returnToApp(WXSuccess);
-                                    });
+    const QString prepayId = request.prepayId;
+    const QUrl record = PaidTradeRecord::recordUrl(ServiceSettings::value(u"wechat/notifyUrl"_s));
+    // The notice is kept whole before the money is taken, or the money is not taken: whenever the
+    // app ends, it is sent. Without a notify address there is nothing to keep, nor a record to ask.
+    std::optional<QString> notice;
+    if (!record.isEmpty()) {
+        notice = keepNotice(request, transactionId, record, trade);
+        if (!notice) {
+            returnToApp(prepayId, WXErrCodeCommon);
+            return;
+        }
+    }
+    // A trade already paid, from this run or another, is not paid again. A claim without an
+    // answer is asked again until it has one: meanwhile the app hears the payment is being
+    // confirmed, then its outcome.
+    PaidTradeRecord::shared().claim(
+        record, trade,
+        [this, notice, prepayId](const PaidTradeRecord::Answer &answer) {
+            PaymentNoticeSender::shared().settle(notice, answer.verdict == PaidTradeRecord::Verdict::Granted);
+            switch (answer.verdict) {
+            case PaidTradeRecord::Verdict::Granted:
+                returnToApp(prepayId, WXSuccess);
+                return;
+            case PaidTradeRecord::Verdict::Refused:
+                ServiceCallLog::shared().record(u"wechat.refused "_s + answer.reason);
+                returnToApp(prepayId, WXErrCodeCommon, answer.reason);
+                return;
+            case PaidTradeRecord::Verdict::UnderWay:
+                ServiceCallLog::shared().record(u"wechat.underWay "_s + answer.reason);
+                returnToApp(prepayId, WXErrCodeProcessing, answer.reason);
+                return;
+            case PaidTradeRecord::Verdict::Unreached:
+                returnToApp(prepayId, WXErrCodeCommon);
+                return;
+            }
+        },
+        [this, prepayId] { returnToApp(prepayId, WXErrCodeProcessing, u"支付结果确认中"_s); });
 }
 
-void WeChatClient::returnToApp(int code, const QString &errStr)
+void WeChatClient::returnToApp(const QString &prepayId, int code, const QString &errStr)
 {
     ServiceCallLog::shared().record(u"wechat.result %1"_s.arg(code));
     QUrl url;
@@ -116,22 +137,23 @@ void WeChatClient::returnToApp(int code, const QString &errStr)
     query.addQueryItem(u"ret"_s, QString::number(code));
     if (!errStr.isEmpty())
         query.addQueryItem(u"errStr"_s, QString::fromLatin1(QUrl::toPercentEncoding(errStr)));
+    // So that an outcome that comes after a first "being confirmed" finds its order.
+    query.addQueryItem(u"prepayId"_s, QString::fromLatin1(QUrl::toPercentEncoding(prepayId)));
     url.setQuery(query);
     // The WeChat app hands control back to ours a moment later, through the application object.
     Dispatch::async(this, [url] { Application::sharedApplication()->handleOpenURL(url, sourceApplication()); });
 }
 
-std::optional<QString> WeChatClient::keepNotice(const WeChatPayRequest &request, const QString &transactionId)
+std::optional<QString> WeChatClient::keepNotice(const WeChatPayRequest &request, const QString &transactionId,
+                                                const QUrl &record, const QJsonObject &trade)
 {
     // WeChat's server tells the merchant's of the payment, at the address the merchant
     // registered with it (none there, no notice), signed with the merchant's API key so that
     // the merchant can tell it from a forged one.
     const QString notifyUrl = ServiceSettings::value(u"wechat/notifyUrl"_s);
-    if (notifyUrl.isEmpty())
-        return std::nullopt;
     const QByteArray apiKey = ServiceSettings::fileContents(u"wechat/apiKeyFile"_s).trimmed();
     if (apiKey.isEmpty()) {
-        qWarning("wechat: no merchant API key (wechat/apiKeyFile) to sign the payment notice with; none sent");
+        qWarning("wechat: no merchant API key (wechat/apiKeyFile) to sign the payment notice with; nothing paid");
         return std::nullopt;
     }
     PaymentNoticeSender::Fields fields{{u"appid"_s, m_appId},
@@ -146,7 +168,7 @@ std::optional<QString> WeChatClient::keepNotice(const WeChatPayRequest &request,
     if (const std::optional<QString> fen = fenOf(request.amount))
         fields.append({u"total_fee"_s, *fen});
     fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, apiKey, u"HMAC-SHA256"_s)});
-    return PaymentNoticeSender::shared().keep(u"wechat"_s, notifyUrl, fields, "SUCCESS"_ba);
+    return PaymentNoticeSender::shared().keep(u"wechat"_s, notifyUrl, fields, "SUCCESS"_ba, record, trade);
 }
 
 bool WeChatClient::handleOpenURL(const QUrl &url, WeChatClientDelegate *delegate)

@@ -2,6 +2,7 @@
 
 #include "platform/base/PaymentSheetPresenter.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -63,8 +64,12 @@ public:
 // scheme with the result, as the WeChat app does. It plays WeChat's server too: a
 // paid prepay order is told to the merchant's notify address, `wechat/notifyUrl`
 // in the services settings (none there, no notice), signed with the merchant's API key
-// (the file `wechat/apiKeyFile` names). A prepay order whose trade is paid already (PaidTradeRecord)
-// is not paid again: the payment fails, with the record's reason as the response's `errStr`.
+// (the file `wechat/apiKeyFile` names). The notice is kept before the money is taken: when it
+// cannot be kept the payment fails, as a plain failure. A prepay order whose trade is paid
+// already (PaidTradeRecord) is not paid again: the payment fails, with the record's reason as
+// the response's `errStr`; one refused while another payment of the order is under way, or whose
+// claim is not answered in time, returns WXErrCodeProcessing, and the latter returns again with
+// its outcome once the record answers. Every payment response's URL names its prepay id.
 class WeChatClient : public QObject
 {
     Q_OBJECT
@@ -95,8 +100,9 @@ public:
 private:
     void finish(const WeChatPayRequest &request, PaymentOutcome outcome);
     void pay(const WeChatPayRequest &request);
-    void returnToApp(int code, const QString &errStr = QString());
-    std::optional<QString> keepNotice(const WeChatPayRequest &request, const QString &transactionId);
+    void returnToApp(const QString &prepayId, int code, const QString &errStr = QString());
+    std::optional<QString> keepNotice(const WeChatPayRequest &request, const QString &transactionId, const QUrl &record,
+                                      const QJsonObject &trade);
 
     QString m_appId;
     QString m_description;

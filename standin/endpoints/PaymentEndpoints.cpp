@@ -106,8 +106,11 @@ StandinReply weChatPrepayOrder(StandinServer &server, const StandinRequest &requ
     if (PaidTrades::isClosed(state, order->orderNo))
         return StandinReply::failure(u"订单已关闭"_s);
     // Another payment's claim, not yet confirmed nor lapsed: a second one would be paid twice.
+    // `underWay` tells the app that the order is not refused for good: it keeps it and asks again.
     if (PaidTrades::paidTrade(state, order->orderNo))
-        return StandinReply::failure(PaidTrades::underWay());
+        return StandinReply::json({{u"status"_s, u"1"_s},
+                                   {u"info"_s, PaidTrades::underWay()},
+                                   {u"data"_s, QJsonObject{{u"underWay"_s, true}}}});
     if (Money::fenOf(*payMoney) != order->amountFen)
         return StandinReply::failure(u"支付金额不符"_s);
 
@@ -229,8 +232,14 @@ StandinReply claimTrade(StandinServer &server, const StandinRequest &request)
     judgeLapses(server, order->orderNo);
     const qint64 amountFen =
         service == u"wechat"_s ? order->amountFen : Money::fenOf(request.text(u"totalFee"_s)).value_or(0);
-    if (const std::optional<QString> refusal = PaidTrades::claim(state, order->orderNo, service, tradeNo, amountFen))
-        return StandinReply::failure(*refusal);
+    if (const std::optional<PaidTrades::Refusal> refusal =
+            PaidTrades::claim(state, order->orderNo, service, tradeNo, amountFen)) {
+        // The services tell "another payment is under way" by this field, never by its words.
+        if (refusal->underWay)
+            return StandinReply::json(
+                {{u"status"_s, u"1"_s}, {u"info"_s, refusal->reason}, {u"data"_s, QJsonObject{{u"underWay"_s, true}}}});
+        return StandinReply::failure(refusal->reason);
+    }
     return StandinReply::success(QJsonValue());
 }
 

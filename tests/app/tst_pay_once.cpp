@@ -555,12 +555,13 @@ private:
             postJson(prepayPath, prepay).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
         if (prepayId.isEmpty())
             return {};
-        std::optional<std::optional<QString>> answer;
+        std::optional<PaidTradeRecord::Verdict> verdict;
         PaidTradeRecord::shared().claim(
-            screen->url(weChatNotice),
+            PaidTradeRecord::recordUrl(screen->url(weChatNotice)),
             {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, otherRunTrade}},
-            [&answer](const std::optional<QString> &refusal) { answer = refusal; });
-        if (!QTest::qWaitFor([&answer] { return answer.has_value(); }) || *answer)
+            [&verdict](const PaidTradeRecord::Answer &answer) { verdict = answer.verdict; });
+        if (!QTest::qWaitFor([&verdict] { return verdict.has_value(); })
+            || *verdict != PaidTradeRecord::Verdict::Granted)
             return {};
         return PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
                                                         {u"result_code"_s, u"SUCCESS"_s},
@@ -574,6 +575,17 @@ private:
         const StandinRequest request = StandinRequest::fromParts(
             "POST", path, {}, {{"Content-Type", "application/json"}}, QJsonDocument(body).toJson());
         return QJsonDocument::fromJson(screen->answer(request).body).object();
+    }
+
+    // The columns "entry" and "channel", a row for each entry on each payment app.
+    static void entryRowsOnBothChannels(std::initializer_list<std::pair<Entry, const char *>> entries)
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Channel>("channel");
+        for (const auto &[entry, entryName] : entries) {
+            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay;
+            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat;
+        }
     }
 
     // Lets every held reply out, one gate after the other, tapping twice more at `at`
@@ -818,21 +830,26 @@ private slots:
     {
         QTest::addColumn<Entry>("entry");
         QTest::addColumn<Channel>("channel");
-        const std::pair<Entry, const char *> entries[] = {{Entry::CarDetail, "car detail deposit"},
-                                                          {Entry::NewCarOrder, "new-car order"},
-                                                          {Entry::CarWash, "car wash"},
-                                                          {Entry::BodyRepair, "body repair"},
-                                                          {Entry::OrderRow, "order row deposit"}};
+        QTest::addColumn<bool>("cancelFirst");
+        const std::pair<Entry, const char *> entries[] = {
+            {Entry::CarDetail, "car detail deposit"}, {Entry::NewCarOrder, "new-car order"},
+            {Entry::UsedCarOrder, "used-car order"},  {Entry::CarWash, "car wash"},
+            {Entry::BodyRepair, "body repair"},       {Entry::OrderRow, "order row deposit"}};
         for (const auto &[entry, entryName] : entries) {
-            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay;
-            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat;
+            QTest::addRow("%s, Alipay", entryName) << entry << Channel::Alipay << false;
+            QTest::addRow("%s, WeChat", entryName) << entry << Channel::WeChat << false;
         }
+        // The booking kept unpaid after a cancel is paid from the detail's own alert.
+        QTest::addRow("car detail deposit after a cancel, Alipay") << Entry::CarDetail << Channel::Alipay << true;
+        QTest::addRow("car detail deposit after a cancel, WeChat") << Entry::CarDetail << Channel::WeChat << true;
+        QTest::addRow("order row deposit after a cancel, WeChat") << Entry::OrderRow << Channel::WeChat << true;
     }
 
     void aRefusalSaysWhyOnEveryEntry()
     {
         QFETCH(Entry, entry);
         QFETCH(Channel, channel);
+        QFETCH(bool, cancelFirst);
         this->entry = entry;
         this->channel = channel;
         const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
@@ -840,8 +857,17 @@ private slots:
         QVERIFY(open());
         QPointer<QWidget> control = payControl();
         QVERIFY(control);
-        const QPoint at = centreIn(window(), control);
+        QPoint at = centreIn(window(), control);
         tapAt(window(), at);
+        if (cancelFirst) {
+            answerSheet(false, at);
+            QTRY_VERIFY(!screen.messages().isEmpty());
+            QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+            control = payControl();
+            QVERIFY(control);
+            at = centreIn(window(), control);
+            tapAt(window(), at);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
         const QString orderNo = lastOrderNo();
         otherRunPays(orderNo);
@@ -850,8 +876,124 @@ private slots:
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
         QVERIFY(!screen.messages().contains(paidMessage()));
         QVERIFY(!onlyRootLeft());
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
         QCOMPARE(PaidTrades::paidTrade(screen->state(), orderNo)->value(u"tradeNo"_s).toString(), otherRunTrade);
+        if (!orderEndpoint().isEmpty())
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
         checkPaidOnce(orderNo, coinsBefore, spendsCoins);
+    }
+
+    // A service order made, its sheet cancelled; then another run of the app, on the same user,
+    // takes the money for it and its notice has not come yet. Told that the order's payment is
+    // under way, this run keeps its order: each further tap asks about the same order again and
+    // makes none. The other run's notice pays it, once, its coins spent once.
+    void aPaymentUnderWayKeepsItsOrder_data()
+    {
+        entryRowsOnBothChannels({{Entry::CarWash, "car wash"}, {Entry::BodyRepair, "body repair"}});
+    }
+
+    void aPaymentUnderWayKeepsItsOrder()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
+        this->entry = entry;
+        this->channel = channel;
+        const qint64 coinsBefore = coinBalance();
+        QVERIFY(open());
+        QPointer<QWidget> control = payControl();
+        QVERIFY(control);
+        const QPoint at = centreIn(window(), control);
+        tapAt(window(), at);
+        answerSheet(false, at);
+        QTRY_VERIFY(!screen.messages().isEmpty());
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        const QString orderNo = lastOrderNo();
+        const QByteArray otherRunNotice = otherRunClaims(orderNo);
+        QVERIFY(!otherRunNotice.isEmpty());
+
+        // WeChat's prepay order, or Alipay's record once its sheet is paid, says it is under way.
+        const QString underWay = u"该订单正在支付中，请稍后再试"_s;
+        for (int tap = 1; tap <= 2; ++tap) {
+            QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+            const int handed = handedToPaymentApps();
+            const qsizetype asked = screen->requests(prepayPath).size();
+            control = payControl();
+            QVERIFY(control);
+            tapAt(window(), centreIn(window(), control));
+            if (channel == Channel::Alipay) {
+                answerSheet(true, at);
+                QTRY_COMPARE(handedToPaymentApps(), handed + 1);
+            } else {
+                QTRY_COMPARE(screen->requests(prepayPath).size(), asked + 1);
+            }
+            QTRY_VERIFY(screen.messages().contains(underWay));
+        }
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        QCOMPARE(sheets.shown, channel == Channel::Alipay ? 3 : 1);
+        QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        QCOMPARE(lastOrderNo(), orderNo);
+        for (const StandinRequest &prepay : screen->requests(prepayPath))
+            QCOMPARE(prepay.json.value(u"orderNo"_s).toString(), orderNo);
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
+
+        const StandinRequest notice = StandinRequest::fromParts(
+            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, otherRunNotice);
+        QCOMPARE(screen->answer(notice).body, "SUCCESS"_ba);
+        DemoState &state = screen->state();
+        QVERIFY(state.payableOrders().isPaid(orderNo));
+        QCOMPARE(PaidTrades::paidTrade(state, orderNo)->value(u"tradeNo"_s).toString(), otherRunTrade);
+        checkPaidOnce(orderNo, coinsBefore, true);
+    }
+
+    // The payment services' record does not answer the claim in time: the payment is under way,
+    // not failed. The screen says it is being confirmed, frees the user (who may leave), and
+    // once the record answers shows the outcome on the screen that paid: paid, once, and home.
+    void aClaimAnsweredLateIsNoFailure_data()
+    {
+        entryRowsOnBothChannels({{Entry::CarDetail, "car detail deposit"},
+                                 {Entry::NewCarOrder, "new-car order"},
+                                 {Entry::CarWash, "car wash"},
+                                 {Entry::BodyRepair, "body repair"},
+                                 {Entry::OrderRow, "order row deposit"}});
+    }
+
+    void aClaimAnsweredLateIsNoFailure()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
+        this->entry = entry;
+        this->channel = channel;
+        const auto timeout = PaidTradeRecord::claimTimeout();
+        // The claim's answer is held back, so the time-out passes whatever its length.
+        PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(200));
+        const auto restoreTimeout = qScopeGuard([timeout] { PaidTradeRecord::setClaimTimeout(timeout); });
+        const QString claimPath = PaidTradeRecord::claimPath();
+        screen->holdReplies(claimPath);
+        const auto release = qScopeGuard([this, claimPath] { screen->releaseReplies(claimPath); });
+        const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
+        const qint64 coinsBefore = coinBalance();
+        QVERIFY(open());
+        QPointer<QWidget> control = payControl();
+        QVERIFY(control);
+        const QPoint at = centreIn(window(), control);
+        tapAt(window(), at);
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(claimPath) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
+        QVERIFY(!screen.messages().contains(u"支付未成功，请重试！"_s));
+        for (const QString &message : screen.messages())
+            QVERIFY2(!message.contains(u"失败"_s), qPrintable(message));
+
+        screen->releaseReplies(claimPath);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QTRY_COMPARE(paymentNotices(), 1);
+        QCOMPARE(sheets.shown, 1);
+        if (!orderEndpoint().isEmpty())
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        checkPaidOnce(lastOrderNo(), coinsBefore, spendsCoins);
     }
 
     // A run of the app ended just after its payment app took the money: the claim reached the

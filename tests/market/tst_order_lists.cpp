@@ -424,20 +424,6 @@ private slots:
         QCOMPARE(sent(u"appraiseOrder"_s).size(), 2);
         QCOMPARE(sent(u"appraiseOrder"_s).last(), QJsonObject::fromVariantMap(normal));
     }
-
-    void weChatOutcome()
-    {
-        screen->setReply(u"appointmentOrderList"_s, orders(u"a"_s, 1, 1));
-        push(new userOperationBaseViewController(u"我的预约/买车订单"_s, {}, {url(u"appointmentOrderList"_s)}, {},
-                                                 {u"VMOrderToBuyCellReformer"_s}));
-        waitForList(list);
-        list->managerDidRecvWechatPaymentResult(false);
-        QVERIFY(screen.messages().contains(u"支付未成功，请重试！"_s));
-        QCOMPARE(screen.nav()->topViewController(), list.data());
-        list->managerDidRecvWechatPaymentResult(true);
-        QVERIFY(screen.messages().contains(u"支付成功！"_s));
-        QTRY_COMPARE(screen.nav()->viewControllers(), QList<Screen *>{screen.root()});
-    }
 };
 
 VELMORA_TEST_MAIN(OrderListsTest)

@@ -408,10 +408,13 @@ private slots:
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
         QTest::mouseClick(spray->payButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(messages().contains(u"创建订单失败，请重试"_s), standinWait);
-        QTRY_COMPARE_WITH_TIMEOUT(spray->form().userGoldNumber(), 40, standinWait);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->state().members().heldCoins(userNumber), 20, standinWait);
+        // The same choices make the order made, which may spend the coins it holds.
+        QCOMPARE(spray->form().userGoldNumber(), 60);
 
         spray->pickCell()->chooseCarModel();
         QVERIFY(chooseSeries(bmw3));
+        QCOMPARE(spray->form().userGoldNumber(), 40);
         addPhotos();
         // 宝马3系 takes 50 coins or none: the 40 left are not offered.
         QCOMPARE(spray->goldNum(), 0);

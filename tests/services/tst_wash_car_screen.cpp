@@ -236,6 +236,67 @@ private slots:
         QCOMPARE(orders().size(), 1);
     }
 
+    // A balance that pays the coins once but not twice: the order made holds them, so the
+    // balance read again after a cancel is short of them. They are still this order's to spend:
+    // the coins stay chosen, the total stays, and the retry pays the same order with the same
+    // coins, once.
+    void aRetryKeepsTheCoinsItsOrderHolds_data()
+    {
+        QTest::addColumn<PaymentRowIndex>("channel");
+        QTest::addColumn<QString>("unpaid");
+        QTest::newRow("WeChat") << WeChatRow << u"支付未成功，请重试！"_s;
+        QTest::newRow("Alipay") << AlipayRow << u"创建订单失败，请重试"_s;
+    }
+
+    void aRetryKeepsTheCoinsItsOrderHolds()
+    {
+        QFETCH(PaymentRowIndex, channel);
+        QFETCH(QString, unpaid);
+        PaymentTestSettings::setWeChatNotifyUrl(screen->url(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s));
+        const auto restoreNotices = qScopeGuard([] { PaymentTestSettings::setWeChatNotifyUrl(QString()); });
+        DemoState &state = screen->state();
+        QVERIFY(state.members().spendCoins(userNumber, 505)); // 15 left: 精致洗车 takes 10
+        const qsizetype ordersBefore = state.records().rowsOf(u"washOrder"_s, userNumber).size();
+        const auto coinRow = [this] {
+            return wash->paymentChannelArray().at(CoinRow)->paymentChannelNameLabel()->text();
+        };
+        logIn();
+        QVERIFY(open());
+        goToPayment({fineWash});
+        QTRY_COMPARE(coinRow(), u"您还剩余 15 个虚拟币"_s);
+        tap(2, CoinRow);
+        chooseChannel(channel);
+        QCOMPARE(wash->totalPriceLabel()->text(), u"总价：35.00 元"_s);
+
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
+        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
+        const qsizetype balanceReads = screen->requests(u"memberInfo"_s).size();
+        QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        QTRY_VERIFY(messages().contains(unpaid));
+        QCOMPARE(state.members().heldCoins(userNumber), 10);
+        // The balance read again (5 free) arrives: the order's own 10 are still on offer.
+        QTRY_VERIFY(screen->requests(u"memberInfo"_s).size() > balanceReads);
+        QTRY_COMPARE(coinRow(), u"您还剩余 15 个虚拟币"_s);
+        QVERIFY(wash->form().coinsChosen());
+        QCOMPARE(wash->totalPriceLabel()->text(), u"总价：35.00 元"_s);
+
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        QTRY_VERIFY(wash->payButton()->isEnabled());
+        QTest::mouseClick(wash->payButton(), Qt::LeftButton);
+        QTRY_COMPARE(screen.nav()->viewControllers().size(), 1);
+        QCOMPARE(orders().size(), 1);
+        const QList<QJsonObject> made = state.records().rowsOf(u"washOrder"_s, userNumber);
+        QCOMPARE(made.size(), ordersBefore + 1);
+        const QString orderId = made.constLast().value(u"id"_s).toString();
+        QTRY_VERIFY(state.payableOrders().isPaid(orderId));
+        QCOMPARE(state.payableOrders().find(orderId)->paidFen, 3500);
+        QCOMPARE(state.payableOrders().find(orderId)->goldNum, 10);
+        QCOMPARE(state.members().coins(userNumber), 5);
+        QCOMPARE(state.members().heldCoins(userNumber), 0);
+        QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
+    }
+
     // The coins row offers what can be spent: an order made holds its coins, and one the shop
     // closed gives them back. A payment the server or the payment service refuses because the
     // order is closed says so, and the order is forgotten: the next tap makes a new one, which
@@ -276,7 +337,9 @@ private slots:
         };
         pay(PaymentOutcome::Cancelled);
         QTRY_VERIFY(messages().contains(unpaid));
-        QTRY_COMPARE(coinRow(), u"您还剩余 510 个虚拟币"_s);
+        // The order holds 10 of the 520; for these choices they are still the order's to spend.
+        QTRY_COMPARE(screen->state().members().heldCoins(userNumber), 10);
+        QCOMPARE(coinRow(), u"您还剩余 520 个虚拟币"_s);
         QCOMPARE(orders().size(), 1);
 
         // Left on the screen past the coin hold: the shop closes the order.

@@ -322,6 +322,46 @@ private slots:
             QCOMPARE(toReturn.constFirst().value(u"tradeNo"_s).toString(), u"A1"_s);
     }
 
+    // The record answers a trade the same way each time it is asked, as a claim whose answer was
+    // lost is asked again: a trade once granted stays granted, after its claim lapsed and the
+    // order was paid by another too (its late notice is then kept to return); a trade never
+    // granted is judged afresh. "Under way" is told by a field of its own.
+    void aGrantedTradeStaysGranted()
+    {
+        qint64 now = 1000000;
+        CoinHolds::setClock([&now] { return now; });
+        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
+        const auto ask = [&](const QString &tradeNo) {
+            return client.post(u"/payservice/claimTrade"_s,
+                               {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx1"_s}, {u"tradeNo"_s, tradeNo}});
+        };
+        QCOMPARE(ask(u"W1"_s).value(u"status"_s).toString(), u"0"_s);
+        const QJsonObject underWay = ask(u"W2"_s);
+        QCOMPARE(underWay.value(u"info"_s).toString(), u"该订单正在支付中，请稍后再试"_s);
+        QCOMPARE(underWay.value(u"data"_s).toObject().value(u"underWay"_s), QJsonValue(true));
+
+        now += std::chrono::milliseconds(PaidTrades::claimLifetime).count();
+        QCOMPARE(ask(u"W2"_s).value(u"status"_s).toString(), u"0"_s);
+        Fields paid = weChatFields;
+        paid.append({u"transaction_id"_s, u"W2"_s});
+        QCOMPARE(client.postForm(weChatPath, PaymentTestSettings::signedWeChatNotice(paid)), "SUCCESS"_ba);
+        const QJsonObject again = ask(u"W1"_s);
+        QCOMPARE(again.value(u"status"_s).toString(), u"0"_s);
+        const QJsonObject third = ask(u"W3"_s);
+        QCOMPARE(third.value(u"info"_s).toString(), u"该订单已支付"_s);
+        QVERIFY(!third.value(u"data"_s).toObject().contains(u"underWay"_s));
+
+        Fields late = weChatFields;
+        late.append({u"transaction_id"_s, u"W1"_s});
+        QCOMPARE(client.postForm(weChatPath, PaymentTestSettings::signedWeChatNotice(late)), "SUCCESS"_ba);
+        DemoState &state = standin->state();
+        QCOMPARE(state.payableOrders().find(u"WO1"_s)->paidFen, 2500);
+        QCOMPARE(PaidTrades::paidTrade(state, u"WO1"_s)->value(u"tradeNo"_s).toString(), u"W2"_s);
+        const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(state);
+        QCOMPARE(toReturn.size(), 1);
+        QCOMPARE(toReturn.constFirst().value(u"tradeNo"_s).toString(), u"W1"_s);
+    }
+
     // An Alipay notice naming a seller or app must name this merchant's.
     void alipayNoticesAreForThisMerchant_data()
     {

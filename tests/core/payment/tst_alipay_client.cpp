@@ -1,6 +1,7 @@
 #include "core/payment/RSADataSigner.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
+#include "platform/base/PaidTradeRecord.h"
 #include "platform/base/PaymentNoticeSender.h"
 #include "platform/base/ServiceSettings.h"
 #include "platform/widgets/PaymentSheet.h"
@@ -8,13 +9,18 @@
 #include "platform/widgets/Window.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PaymentTestSettings.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 
 using namespace Qt::StringLiterals;
@@ -150,6 +156,129 @@ private slots:
         QCOMPARE(notice.form.queryItemValue(u"total_fee"_s), u"25.00"_s);
         QCOMPARE(notice.form.queryItemValue(u"trade_status"_s), u"TRADE_SUCCESS"_s);
         QCOMPARE(notice.form.queryItemValue(u"sign_type"_s), u"RSA2"_s);
+    }
+
+    // The notice is kept before the money is taken. The record's answer decides: granted, paid;
+    // refused for good, a failure with its reason; refused because another payment of the order is
+    // under way, "processing" with its reason. A claim unanswered within its time-out returns
+    // "processing" at once and is asked again by the same trade until answered; the outcome then
+    // comes again, to the standby callback, as the payment's own was used. Every result names its order.
+    void theClaimsAnswerIsReturned_data()
+    {
+        QTest::addColumn<QString>("before"); // what holds the order before the payment
+        QTest::addColumn<bool>("late");      // the record answers after the claim's time-out
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<QString>("memo");
+        QTest::newRow("granted") << QString() << false << QStringList{u"9000"_s} << QString();
+        QTest::newRow("paid already") << u"paid"_s << false << QStringList{u"4000"_s} << u"该订单已支付"_s;
+        QTest::newRow("another payment under way")
+            << u"claimed"_s << false << QStringList{u"8000"_s} << u"该订单正在支付中，请稍后再试"_s;
+        QTest::newRow("granted late") << QString() << true << QStringList{u"8000"_s, u"9000"_s} << QString();
+        QTest::newRow("refused late") << u"paid"_s << true << QStringList{u"8000"_s, u"4000"_s} << u"该订单已支付"_s;
+    }
+
+    void theClaimsAnswerIsReturned()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, late);
+        QFETCH(QStringList, statuses);
+        QFETCH(QString, memo);
+        standin.reset();
+        DemoState &state = standin->state();
+        PayableOrders &orders = state.payableOrders();
+        orders.add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
+        if (before == u"paid"_s)
+            orders.markPaid(u"WO1"_s);
+        else if (before == u"claimed"_s)
+            QVERIFY(!PaidTrades::claim(state, u"WO1"_s, u"wechat"_s, u"W0"_s, 2500));
+        const QString claimPath = u"/payservice/claimTrade"_s;
+        const auto restore = qScopeGuard([] { PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(15000)); });
+        if (late)
+            PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(300));
+        standin->holdReplies(claimPath);
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        QObject context;
+        QList<QVariantMap> results;
+        client.payOrder(
+            signedOrder(order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s, merchant.privatePem),
+            scheme, &context, [&results](const QVariantMap &r) { results.append(r); });
+        QTRY_VERIFY(standin->heldReplyCount(claimPath) >= 1);
+        QCOMPARE(PaymentNoticeSender::shared().keptCount(), 1);
+        if (late) {
+            QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 60000);
+            QCOMPARE(results.first().value(u"memo"_s).toString(), u"支付结果确认中"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(standin->requests(claimPath).size() >= 2, 60000);
+        }
+        standin->releaseReplies(claimPath);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size() + router.standby.size(), statuses.size(), 60000);
+        QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
+        QCOMPARE(results.size(), 1);
+        QStringList returned;
+        for (const QVariantMap &result : results + router.standby) {
+            returned.append(result.value(u"resultStatus"_s).toString());
+            QCOMPARE(result.value(u"outTradeNo"_s).toString(), u"WO1"_s);
+        }
+        QCOMPARE(returned, statuses);
+        QCOMPARE((results + router.standby).last().value(u"memo"_s).toString(), memo);
+        QSet<QString> trades;
+        for (const StandinRequest &claim : standin->requests(claimPath))
+            trades.insert(claim.json.value(u"tradeNo"_s).toString());
+        QCOMPARE(trades.size(), 1);
+
+        // Where the money is: paid once by the granted trade, nothing else taken or to return.
+        QCOMPARE(PaymentNoticeSender::shared().keptCount(), 0);
+        QCOMPARE(standin->requests(noticePath).size(), statuses.last() == u"9000"_s ? 1 : 0);
+        QCOMPARE(orders.isPaid(u"WO1"_s), before != u"claimed"_s);
+        if (before.isEmpty()) {
+            QCOMPARE(orders.find(u"WO1"_s)->paidFen, 2500);
+            QCOMPARE(PaidTrades::paidTrade(state, u"WO1"_s)->value(u"tradeNo"_s).toString(), *trades.cbegin());
+        }
+        QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
+    }
+
+    // A notice that cannot be kept whole (a full disk, a read-only folder of notices) takes no
+    // money: the payment ends before any claim as a plain failure, and nothing is left behind.
+    void aNoticeThatCannotBeKeptTakesNoMoney_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only folder") << false;
+    }
+
+    void aNoticeThatCannotBeKeptTakesNoMoney()
+    {
+        QFETCH(bool, diskFull);
+        standin.reset();
+        PayableOrders &orders = standin->state().payableOrders();
+        orders.add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        const QString orderString =
+            signedOrder(order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s, merchant.privatePem);
+        QObject context;
+        std::optional<QVariantMap> result;
+        const QString folder = PaymentNoticeSender::folder();
+        {
+            // Room for the lock beside a notice, none for the notice itself.
+            std::optional<FileSizeLimit> full;
+            std::optional<ReadOnlyFolder> readOnly;
+            if (diskFull)
+                full.emplace(256);
+            else
+                readOnly.emplace(folder);
+            if (!diskFull && !readOnly->isSet())
+                QSKIP("the folder cannot be made read-only for its owner here (that takes root)");
+            QVERIFY(!diskFull || full->isSet());
+            client.payOrder(orderString, scheme, &context, [&result](const QVariantMap &r) { result = r; });
+        }
+        QTRY_VERIFY(result);
+        QCOMPARE(result->value(u"resultStatus"_s).toString(), u"4000"_s);
+        QCOMPARE(result->value(u"memo"_s).toString(), QString());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // Where the money is: nothing claimed, paid or to return.
+        QVERIFY(standin->requests(u"/payservice/claimTrade"_s).isEmpty());
+        QVERIFY(!PaidTrades::paidTrade(standin->state(), u"WO1"_s));
+        QVERIFY(!orders.isPaid(u"WO1"_s));
+        QCOMPARE(PaidTrades::paymentsToReturn(standin->state()), QList<QJsonObject>());
     }
 
     void badSignaturesAreRefused_data()

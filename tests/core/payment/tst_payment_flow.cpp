@@ -11,6 +11,10 @@
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrlQuery>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PaymentOutcome)
@@ -32,6 +36,35 @@ PaymentOrder washOrder()
     order.productDescription = u"0|5"_s;
     order.mobileNo = u"13800138000"_s;
     return order;
+}
+
+// The Alipay app returns into ours with `result`, as its stand-in does.
+void alipayReturns(const QJsonObject &result)
+{
+    QUrl url;
+    url.setScheme(RJPaymentManager::appScheme());
+    url.setHost(u"safepay"_s);
+    url.setPath(u"/"_s);
+    url.setQuery(QString::fromLatin1(
+                     QUrl::toPercentEncoding(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)))),
+                 QUrl::StrictMode);
+    Application::sharedApplication()->handleOpenURL(url, AlipayClient::sourceApplication());
+}
+
+// The WeChat app returns into ours with the response to the prepay order `prepayId`.
+void weChatReturns(int code, const QString &prepayId, const QString &errStr = QString())
+{
+    QUrl url;
+    url.setScheme(weChatAppId);
+    url.setHost(u"pay"_s);
+    url.setPath(u"/"_s);
+    QUrlQuery query;
+    query.addQueryItem(u"ret"_s, QString::number(code));
+    query.addQueryItem(u"prepayId"_s, prepayId);
+    if (!errStr.isEmpty())
+        query.addQueryItem(u"errStr"_s, QString::fromLatin1(QUrl::toPercentEncoding(errStr)));
+    url.setQuery(query);
+    Application::sharedApplication()->handleOpenURL(url, WeChatClient::sourceApplication());
 }
 
 } // namespace
@@ -73,9 +106,14 @@ private slots:
         connect(flow, &PaymentFlow::paid, this, [this] { reported.append(u"paid"_s); });
         connect(flow, &PaymentFlow::cancelled, this, [this] { reported.append(u"cancelled"_s); });
         connect(flow, &PaymentFlow::failed, this, [this] { reported.append(u"failed"_s); });
+        connect(flow, &PaymentFlow::underWay, this, [this] { reported.append(u"under way"_s); });
     }
 
-    void cleanup() { screen.reset(); }
+    void cleanup()
+    {
+        screen.reset();
+        PaymentSheetPresenter::install({});
+    }
 
     void reportsTheOutcome_data()
     {
@@ -126,7 +164,83 @@ private slots:
         QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);
         screen.reset();
         QCOMPARE(RJPaymentManager::sharedManager()->delegate(), nullptr);
-        PaymentSheetPresenter::install({});
+    }
+
+    // A payment under way is no failure: the flow says so, keeps its order and is free for a
+    // retry, and the final result, which the payment app brings later (Alipay's once no
+    // payment waits, WeChat's while another screen's flow is the manager's delegate), is
+    // reported by the flow that paid that order, never by another. A refusal for good comes
+    // with its reason.
+    void aPaymentUnderWayReportsItsLateResult_data()
+    {
+        QTest::addColumn<PaymentFlow::Channel>("channel");
+        QTest::addColumn<bool>("paid");
+        QTest::newRow("Alipay, paid") << PaymentFlow::Channel::Alipay << true;
+        QTest::newRow("Alipay, refused") << PaymentFlow::Channel::Alipay << false;
+        QTest::newRow("WeChat, paid") << PaymentFlow::Channel::WeChat << true;
+        QTest::newRow("WeChat, refused") << PaymentFlow::Channel::WeChat << false;
+    }
+
+    void aPaymentUnderWayReportsItsLateResult()
+    {
+        QFETCH(PaymentFlow::Channel, channel);
+        QFETCH(bool, paid);
+        const bool alipay = channel == PaymentFlow::Channel::Alipay;
+        // The sheet stays open: results come back only by the URLs the test opens.
+        PaymentSheetPresenter::install(
+            [](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
+        QObject otherScreen;
+        auto *other = new PaymentFlow(&otherScreen);
+        QStringList otherReported;
+        for (auto signal : {&PaymentFlow::paid, &PaymentFlow::cancelled, &PaymentFlow::failed, &PaymentFlow::underWay})
+            connect(other, signal, this, [&otherReported] { otherReported.append(u"reported"_s); });
+
+        flow->pay(washOrder(), channel);
+        QString prepayId;
+        if (alipay) {
+            QTRY_COMPARE(AlipayClient::shared().receivedOrders().size(), 1);
+            alipayReturns(
+                {{u"resultStatus"_s, u"8000"_s}, {u"memo"_s, u"支付结果确认中"_s}, {u"outTradeNo"_s, u"WO1"_s}});
+        } else {
+            QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);
+            prepayId = WeChatClient::shared().sentRequests().constFirst().prepayId;
+            weChatReturns(WXErrCodeProcessing, prepayId, u"支付结果确认中"_s);
+        }
+        QCOMPARE(reported, QStringList{u"under way"_s});
+        QCOMPARE(flow->underWayReason(), u"支付结果确认中"_s);
+        QVERIFY(!flow->isPaying());
+        QVERIFY(flow->isConfirming());
+        QCOMPARE(flow->order()->orderId, u"WO1"_s);
+
+        // Another screen pays meanwhile; a result for another order is not this flow's.
+        RJPaymentManager::sharedManager()->setDelegate(other);
+        if (alipay)
+            alipayReturns({{u"resultStatus"_s, u"9000"_s}, {u"outTradeNo"_s, u"WO2"_s}});
+        else
+            weChatReturns(WXSuccess, u"wx-of-another-order"_s);
+        QCOMPARE(reported, QStringList{u"under way"_s});
+
+        const QString refusal = u"该订单已支付"_s;
+        if (alipay) {
+            alipayReturns(
+                paid ? QJsonObject{{u"resultStatus"_s, u"9000"_s}, {u"outTradeNo"_s, u"WO1"_s}}
+                     : QJsonObject{{u"resultStatus"_s, u"4000"_s}, {u"memo"_s, refusal}, {u"outTradeNo"_s, u"WO1"_s}});
+        } else {
+            weChatReturns(paid ? WXSuccess : WXErrCodeCommon, prepayId, paid ? QString() : refusal);
+        }
+        QCOMPARE(reported, (QStringList{u"under way"_s, paid ? u"paid"_s : u"failed"_s}));
+        QCOMPARE(flow->refusal(), paid ? QString() : refusal);
+        QVERIFY(!flow->isConfirming());
+        QCOMPARE(otherReported, QStringList());
+        // Once told, a repeat of the result is nobody's.
+        if (alipay)
+            alipayReturns({{u"resultStatus"_s, u"9000"_s}, {u"outTradeNo"_s, u"WO1"_s}});
+        else
+            weChatReturns(WXSuccess, prepayId);
+        QCOMPARE(reported.size(), 2);
+        QCOMPARE(otherReported, QStringList());
+        // Nothing was paid: the payment app took no money, and the stand-in's order is due.
+        QVERIFY(!PayableOrders::of(standin.server()).isPaid(u"WO1"_s));
     }
 };
 

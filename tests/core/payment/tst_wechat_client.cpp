@@ -1,4 +1,5 @@
 #include "platform/base/Application.h"
+#include "platform/base/PaidTradeRecord.h"
 #include "platform/base/PaymentNoticeSender.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/PaymentSheet.h"
@@ -6,12 +7,17 @@
 #include "platform/widgets/Window.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/PaidTrades.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PaymentTestSettings.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -198,39 +204,123 @@ private slots:
         PaymentTestSettings::setWeChatNotifyUrl(QString());
     }
 
-    // The notice is in the data folder before the money is taken, so an app ended while the
-    // payment services' record answers still has it sent at its next start; a trade the record
-    // refuses takes no money, and its notice goes.
-    void theNoticeIsKeptBeforeTheMoneyIsTaken_data()
+    // The notice is in the data folder before the money is taken. The record's answer decides:
+    // granted, the notice goes and the payment is paid; refused for good, a failure with its
+    // reason; refused because another payment of the order is under way, "processing" with its
+    // reason. A claim unanswered within its time-out returns "processing" at once and is asked
+    // again by the same trade until answered, then returns again with the outcome. Every response
+    // names its prepay id.
+    void theClaimsAnswerIsReturned_data()
     {
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("taken") << true;
-        QTest::newRow("refused") << false;
+        QTest::addColumn<QString>("before"); // what holds the order before the payment
+        QTest::addColumn<bool>("late");      // the record answers after the claim's time-out
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("errStr");
+        QTest::newRow("granted") << QString() << false << QList<int>{0} << QString();
+        QTest::newRow("paid already") << u"paid"_s << false << QList<int>{-1} << u"该订单已支付"_s;
+        QTest::newRow("another payment under way")
+            << u"claimed"_s << false << QList<int>{-100} << u"该订单正在支付中，请稍后再试"_s;
+        QTest::newRow("granted late") << QString() << true << QList<int>{-100, 0} << QString();
+        QTest::newRow("refused late") << u"paid"_s << true << QList<int>{-100, -1} << u"该订单已支付"_s;
     }
 
-    void theNoticeIsKeptBeforeTheMoneyIsTaken()
+    void theClaimsAnswerIsReturned()
     {
-        QFETCH(bool, taken);
+        QFETCH(QString, before);
+        QFETCH(bool, late);
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, errStr);
         PayableOrders &orders = dueOrders({{u"WO1"_s, request().prepayId}});
-        if (!taken)
+        DemoState &state = standin->state();
+        if (before == u"paid"_s)
             orders.markPaid(u"WO1"_s);
+        else if (before == u"claimed"_s)
+            QVERIFY(!PaidTrades::claim(state, u"WO1"_s, u"alipay"_s, u"A0"_s, 2500));
         const QString claimPath = u"/payservice/claimTrade"_s;
         PaymentTestSettings::setWeChatNotifyUrl(standin.baseUrl() + noticePath);
+        const auto restore = qScopeGuard([] {
+            PaymentTestSettings::setWeChatNotifyUrl(QString());
+            PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(15000));
+        });
+        if (late)
+            PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(300));
         standin->holdReplies(claimPath);
         client.setScriptedOutcome(PaymentOutcome::Paid);
         QVERIFY(client.sendReq(request()));
-        QTRY_COMPARE(standin->heldReplyCount(claimPath), 1);
+        QTRY_VERIFY(standin->heldReplyCount(claimPath) >= 1);
         QCOMPARE(PaymentNoticeSender::shared().keptCount(), 1);
+        if (late) {
+            QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), 1, 60000);
+            QCOMPARE(router.responses.first().errStr, u"支付结果确认中"_s);
+            // Asked again by the same trade: the record sees one trade however often it is asked.
+            QTRY_VERIFY_WITH_TIMEOUT(standin->requests(claimPath).size() >= 2, 60000);
+        }
         standin->releaseReplies(claimPath);
+        QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), codes.size(), 60000);
+        QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
+        QList<int> returned;
+        for (const WeChatResponse &response : std::as_const(router.responses)) {
+            returned.append(response.errCode);
+            QCOMPARE(response.prepayId, request().prepayId);
+        }
+        QCOMPARE(returned, codes);
+        QCOMPARE(router.responses.last().errStr, errStr);
+        QSet<QString> trades;
+        for (const StandinRequest &claim : standin->requests(claimPath))
+            trades.insert(claim.json.value(u"tradeNo"_s).toString());
+        QCOMPARE(trades.size(), 1);
+
+        // Where the money is: paid once by the granted trade, nothing else taken or to return.
+        QCOMPARE(PaymentNoticeSender::shared().keptCount(), 0);
+        const bool granted = codes.last() == 0;
+        QCOMPARE(standin->requests(noticePath).size(), granted ? 1 : 0);
+        QCOMPARE(orders.isPaid(u"WO1"_s), before != u"claimed"_s);
+        if (before.isEmpty()) {
+            QCOMPARE(orders.find(u"WO1"_s)->paidFen, 2500);
+            QCOMPARE(PaidTrades::paidTrade(state, u"WO1"_s)->value(u"tradeNo"_s).toString(), *trades.cbegin());
+        }
+        QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
+    }
+
+    // A notice that cannot be kept whole (a full disk, a read-only folder of notices) takes no
+    // money: the payment ends before any claim as a plain failure, and nothing is left behind.
+    void aNoticeThatCannotBeKeptTakesNoMoney_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only folder") << false;
+    }
+
+    void aNoticeThatCannotBeKeptTakesNoMoney()
+    {
+        QFETCH(bool, diskFull);
+        PayableOrders &orders = dueOrders({{u"WO1"_s, request().prepayId}});
+        PaymentTestSettings::setWeChatNotifyUrl(standin.baseUrl() + noticePath);
+        const auto restore = qScopeGuard([] { PaymentTestSettings::setWeChatNotifyUrl(QString()); });
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        const QString folder = PaymentNoticeSender::folder();
+        {
+            // Room for the lock beside a notice, none for the notice itself.
+            std::optional<FileSizeLimit> full;
+            std::optional<ReadOnlyFolder> readOnly;
+            if (diskFull)
+                full.emplace(256);
+            else
+                readOnly.emplace(folder);
+            if (!diskFull && !readOnly->isSet())
+                QSKIP("the folder cannot be made read-only for its owner here (that takes root)");
+            QVERIFY(!diskFull || full->isSet());
+            QVERIFY(client.sendReq(request()));
+        }
         QTRY_COMPARE(router.responses.size(), 1);
-        QCOMPARE(router.responses.first().errCode, taken ? 0 : -1);
-        QCOMPARE(router.responses.first().errStr, taken ? QString() : u"该订单已支付"_s);
-        QTRY_COMPARE(PaymentNoticeSender::shared().keptCount(), 0);
-        QCOMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
-        QCOMPARE(standin->requests(noticePath).size(), taken ? 1 : 0);
-        QVERIFY(orders.isPaid(u"WO1"_s));
-        QCOMPARE(orders.find(u"WO1"_s)->paidFen, 2500);
-        PaymentTestSettings::setWeChatNotifyUrl(QString());
+        QCOMPARE(router.responses.first().errCode, -1);
+        QCOMPARE(router.responses.first().errStr, QString());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // Where the money is: nothing claimed, paid or to return.
+        QVERIFY(standin->requests(u"/payservice/claimTrade"_s).isEmpty());
+        QVERIFY(!PaidTrades::paidTrade(standin->state(), u"WO1"_s));
+        QVERIFY(!orders.isPaid(u"WO1"_s));
+        QCOMPARE(PaidTrades::paymentsToReturn(standin->state()), QList<QJsonObject>());
     }
 
     void returningURLs_data()
