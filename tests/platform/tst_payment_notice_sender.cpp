@@ -7,6 +7,7 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PaidTrades.h"
+#include "tests/support/MoneyChecks.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
@@ -92,17 +93,6 @@ class PaymentNoticeSenderTest : public QObject
         return orders;
     }
 
-    // Where the money is: paid once, by the one trade the app claimed, or untouched; nothing to
-    // return.
-    void checkTheMoney(bool paid)
-    {
-        DemoState &state = standin->state();
-        QCOMPARE(state.payableOrders().isPaid(u"WO1"_s), paid);
-        QCOMPARE(state.payableOrders().find(u"WO1"_s)->paidFen, paid ? 2500 : 0);
-        QCOMPARE(standin->requests(noticePath).size(), paid ? 1 : 0);
-        QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
-    }
-
 private slots:
     void initTestCase() { PaymentTestSettings::write(QString()); }
 
@@ -142,7 +132,8 @@ private slots:
         const QList<StandinRequest> claims = standin->requests(claimPath);
         QCOMPARE(claims.size(), 2);
         QCOMPARE(claims.last().json, claims.first().json);
-        checkTheMoney(!anotherUnderWay);
+        MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, anotherUnderWay ? 0 : 1, !anotherUnderWay,
+                           anotherUnderWay ? QString() : claims.first().json.value(u"tradeNo"_s).toString(), 2500);
     }
 
     // A kept notice that cannot be read may tell of money taken: it is set aside under another
@@ -173,7 +164,7 @@ private slots:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), damaged);
         aside.remove();
-        checkTheMoney(false);
+        MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
     }
 
     // Two runs on one data folder: while this run awaits the claim of the notice it kept, a
@@ -203,7 +194,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(sender.pendingCount(), 0, 60000);
         QCOMPARE(sender.keptCount(), 0);
         QCOMPARE(standin->requests(claimPath).size(), 1);
-        checkTheMoney(false);
+        MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
         QCOMPARE(PaidTrades::paidTrade(standin->state(), u"WO1"_s)->value(u"tradeNo"_s).toString(), u"A0"_s);
     }
 };
