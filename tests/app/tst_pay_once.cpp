@@ -555,12 +555,13 @@ private:
             postJson(prepayPath, prepay).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
         if (prepayId.isEmpty())
             return {};
-        std::optional<std::optional<QString>> answer;
+        std::optional<PaidTradeRecord::Answer> answer;
         PaidTradeRecord::shared().claim(
-            screen->url(weChatNotice),
+            PaidTradeRecord::recordUrl(screen->url(weChatNotice)),
             {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, otherRunTrade}},
-            [&answer](const std::optional<QString> &refusal) { answer = refusal; });
-        if (!QTest::qWaitFor([&answer] { return answer.has_value(); }) || *answer)
+            [&answer](const PaidTradeRecord::Answer &given) { answer = given; });
+        if (!QTest::qWaitFor([&answer] { return answer.has_value(); })
+            || answer->verdict != PaidTradeRecord::Verdict::Granted)
             return {};
         return PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
                                                         {u"result_code"_s, u"SUCCESS"_s},

@@ -11,10 +11,9 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MoneyChecks.h"
+#include "tests/support/NoticeKeepingFault.h"
 #include "tests/support/PaymentTestSettings.h"
-#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -248,24 +247,17 @@ private slots:
             signedOrder(order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s, merchant.privatePem);
         QObject context;
         std::optional<QVariantMap> result;
-        const QString folder = PaymentNoticeSender::folder();
         {
-            // Room for the lock beside a notice, none for the notice itself.
-            std::optional<FileSizeLimit> full;
-            std::optional<ReadOnlyFolder> readOnly;
-            if (diskFull)
-                full.emplace(256);
-            else
-                readOnly.emplace(folder);
-            if (!diskFull && !readOnly->isSet())
-                QSKIP("the folder cannot be made read-only for its owner here (that takes root)");
-            QVERIFY(!diskFull || full->isSet());
+            const NoticeKeepingFault fault(diskFull ? NoticeKeepingFault::Kind::DiskFull
+                                                    : NoticeKeepingFault::Kind::ReadOnlyFolder);
+            if (!fault.isSet())
+                QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
             client.payOrder(orderString, scheme, &context, [&result](const QVariantMap &r) { result = r; });
         }
         QTRY_VERIFY(result);
         QCOMPARE(result->value(u"resultStatus"_s).toString(), u"4000"_s);
         QCOMPARE(result->value(u"memo"_s).toString(), QString());
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(PaymentNoticeSender::folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
         // Nothing claimed, paid or to return.
         QVERIFY(MoneyChecks::claimedTrades(standin.server()).isEmpty());
         MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);

@@ -8,10 +8,9 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PaidTrades.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MoneyChecks.h"
+#include "tests/support/NoticeKeepingFault.h"
 #include "tests/support/PaymentTestSettings.h"
-#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -290,24 +289,17 @@ private slots:
         PaymentTestSettings::setWeChatNotifyUrl(standin.baseUrl() + noticePath);
         const auto restore = qScopeGuard([] { PaymentTestSettings::setWeChatNotifyUrl(QString()); });
         client.setScriptedOutcome(PaymentOutcome::Paid);
-        const QString folder = PaymentNoticeSender::folder();
         {
-            // Room for the lock beside a notice, none for the notice itself.
-            std::optional<FileSizeLimit> full;
-            std::optional<ReadOnlyFolder> readOnly;
-            if (diskFull)
-                full.emplace(256);
-            else
-                readOnly.emplace(folder);
-            if (!diskFull && !readOnly->isSet())
-                QSKIP("the folder cannot be made read-only for its owner here (that takes root)");
-            QVERIFY(!diskFull || full->isSet());
+            const NoticeKeepingFault fault(diskFull ? NoticeKeepingFault::Kind::DiskFull
+                                                    : NoticeKeepingFault::Kind::ReadOnlyFolder);
+            if (!fault.isSet())
+                QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
             QVERIFY(client.sendReq(request()));
         }
         QTRY_COMPARE(router.responses.size(), 1);
         QCOMPARE(router.responses.first().errCode, -1);
         QCOMPARE(router.responses.first().errStr, QString());
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(PaymentNoticeSender::folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
         // Nothing claimed, paid or to return.
         QVERIFY(MoneyChecks::claimedTrades(standin.server()).isEmpty());
         MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
