@@ -90,8 +90,9 @@ void closeLapsed(StandinServer &server, const QString &mobileNo)
                 break;
             QJsonObject order = found.first();
             const QString id = order.value(u"id"_s).toString();
-            // An order the coins paid in full is paid, never held.
-            if (state.payableOrders().isPaid(id)) {
+            // An order the coins paid in full is paid, never held; one whose payment's claim is fresh
+            // waits for that payment's notice, and is judged again once the claim lapses.
+            if (state.payableOrders().isPaid(id) || PaidTrades::hasFreshClaim(state, id)) {
                 ++skipped;
                 continue;
             }

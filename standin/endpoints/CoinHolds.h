@@ -9,7 +9,9 @@ class StandinServer;
 
 // Coins promised to an unpaid service order are held only for a while, as a shop closes an
 // order left unpaid: once the hold lapses the order is closed (nothing pays it any more, a
-// payment that still comes is kept to be returned) and its coins can be spent again. Unpaid
+// payment that still comes is kept to be returned) and its coins can be spent again. An order
+// whose payment's claim is fresh is not closed under it: that payment's notice pays it, and the
+// hold is judged again once the claim lapses. Unpaid
 // orders keep `holdUntil` (milliseconds since the epoch) in their row; the lapsed ones of a
 // member are closed whenever that member's coins are read, found by an index of the unpaid
 // orders that hold coins, so that it costs the same however many orders the member has.

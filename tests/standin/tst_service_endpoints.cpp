@@ -340,6 +340,57 @@ private slots:
         QCOMPARE(standin->state().members().heldCoins(newUser), 0);
     }
 
+    // A payment whose claim is granted just before the coin hold lapses is under way: the hold
+    // does not close the order under it, and its notice pays it, spending the coins once. Once
+    // the claim lapses unconfirmed the hold is judged again: the order is closed, its coins free,
+    // and a notice that still comes is kept to return.
+    void aHoldDoesNotCloseAnOrderUnderAFreshClaim_data()
+    {
+        QTest::addColumn<bool>("noticeInTime");
+        QTest::newRow("notice two minutes after the hold") << true;
+        QTest::newRow("claim lapsed unconfirmed") << false;
+    }
+
+    void aHoldDoesNotCloseAnOrderUnderAFreshClaim()
+    {
+        QFETCH(bool, noticeInTime);
+        qint64 now = 1000000;
+        CoinHolds::setClock([&now] { return now; });
+        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
+        const QString orderId = client.post(u"createWashCarOrder"_s, washOrder(demoUser, {u"WS02"_s}, 10))
+                                    .value(u"data"_s)
+                                    .toObject()
+                                    .value(u"washCarOrderId"_s)
+                                    .toString();
+        const QString prepayId =
+            prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
+        QVERIFY(!prepayId.isEmpty());
+        now += CoinHolds::holdTime().count() - 60000;
+        const QJsonObject trade{{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, u"42001"_s}};
+        QCOMPARE(client.post(u"/payservice/claimTrade"_s, trade).value(u"status"_s).toString(), u"0"_s);
+        now += noticeInTime ? 2 * 60000 : std::chrono::milliseconds(PaidTrades::claimLifetime).count();
+        // The member's lists are read meanwhile, which judges every hold of the member.
+        const QJsonObject row = rowOf(list(u"washOrderList"_s, demoUser), orderId);
+        QCOMPARE(row.isEmpty(), !noticeInTime);
+        QCOMPARE(coins(demoUser), 520);
+
+        const QByteArray notice = PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
+                                                                           {u"result_code"_s, u"SUCCESS"_s},
+                                                                           {u"prepay_id"_s, prepayId},
+                                                                           {u"transaction_id"_s, u"42001"_s},
+                                                                           {u"total_fee"_s, u"3500"_s}});
+        QCOMPARE(client.postForm(weChatNoticePath, notice), "SUCCESS"_ba);
+        DemoState &state = standin->state();
+        QCOMPARE(state.payableOrders().isPaid(orderId), noticeInTime);
+        QCOMPARE(PaidTrades::isClosed(state, orderId), !noticeInTime);
+        QCOMPARE(coins(demoUser), noticeInTime ? 510 : 520);
+        QCOMPARE(state.members().heldCoins(demoUser), 0);
+        const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(state);
+        QCOMPARE(toReturn.size(), noticeInTime ? 0 : 1);
+        if (!noticeInTime)
+            QCOMPARE(toReturn.constFirst().value(u"amountFen"_s).toInteger(), 3500);
+    }
+
     void sprayPricesPerSeries_data()
     {
         QTest::addColumn<QString>("seriesId");

@@ -11,9 +11,9 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
-#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MoneyChecks.h"
+#include "tests/support/NoticeKeepingFault.h"
 #include "tests/support/PaymentTestSettings.h"
-#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -220,20 +220,12 @@ private slots:
         }
         QCOMPARE(returned, statuses);
         QCOMPARE((results + router.standby).last().value(u"memo"_s).toString(), memo);
-        QSet<QString> trades;
-        for (const StandinRequest &claim : standin->requests(claimPath))
-            trades.insert(claim.json.value(u"tradeNo"_s).toString());
+        const QSet<QString> trades = MoneyChecks::claimedTrades(standin.server());
         QCOMPARE(trades.size(), 1);
-
-        // Where the money is: paid once by the granted trade, nothing else taken or to return.
         QCOMPARE(PaymentNoticeSender::shared().keptCount(), 0);
-        QCOMPARE(standin->requests(noticePath).size(), statuses.last() == u"9000"_s ? 1 : 0);
-        QCOMPARE(orders.isPaid(u"WO1"_s), before != u"claimed"_s);
-        if (before.isEmpty()) {
-            QCOMPARE(orders.find(u"WO1"_s)->paidFen, 2500);
-            QCOMPARE(PaidTrades::paidTrade(state, u"WO1"_s)->value(u"tradeNo"_s).toString(), *trades.cbegin());
-        }
-        QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
+        // Paid once by the granted trade; nothing else taken or to return.
+        MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, statuses.last() == u"9000"_s ? 1 : 0,
+                           before != u"claimed"_s, before.isEmpty() ? *trades.cbegin() : QString(), 2500);
     }
 
     // A notice that cannot be kept whole (a full disk, a read-only folder of notices) takes no
@@ -249,36 +241,26 @@ private slots:
     {
         QFETCH(bool, diskFull);
         standin.reset();
-        PayableOrders &orders = standin->state().payableOrders();
-        orders.add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
+        standin->state().payableOrders().add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
         client.setScriptedOutcome(PaymentOutcome::Paid);
         const QString orderString =
             signedOrder(order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s, merchant.privatePem);
         QObject context;
         std::optional<QVariantMap> result;
-        const QString folder = PaymentNoticeSender::folder();
         {
-            // Room for the lock beside a notice, none for the notice itself.
-            std::optional<FileSizeLimit> full;
-            std::optional<ReadOnlyFolder> readOnly;
-            if (diskFull)
-                full.emplace(256);
-            else
-                readOnly.emplace(folder);
-            if (!diskFull && !readOnly->isSet())
-                QSKIP("the folder cannot be made read-only for its owner here (that takes root)");
-            QVERIFY(!diskFull || full->isSet());
+            const NoticeKeepingFault fault(diskFull ? NoticeKeepingFault::Kind::DiskFull
+                                                    : NoticeKeepingFault::Kind::ReadOnlyFolder);
+            if (!fault.isSet())
+                QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
             client.payOrder(orderString, scheme, &context, [&result](const QVariantMap &r) { result = r; });
         }
         QTRY_VERIFY(result);
         QCOMPARE(result->value(u"resultStatus"_s).toString(), u"4000"_s);
         QCOMPARE(result->value(u"memo"_s).toString(), QString());
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
-        // Where the money is: nothing claimed, paid or to return.
-        QVERIFY(standin->requests(u"/payservice/claimTrade"_s).isEmpty());
-        QVERIFY(!PaidTrades::paidTrade(standin->state(), u"WO1"_s));
-        QVERIFY(!orders.isPaid(u"WO1"_s));
-        QCOMPARE(PaidTrades::paymentsToReturn(standin->state()), QList<QJsonObject>());
+        QCOMPARE(QDir(PaymentNoticeSender::folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // Nothing claimed, paid or to return.
+        QVERIFY(MoneyChecks::claimedTrades(standin.server()).isEmpty());
+        MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
     }
 
     void badSignaturesAreRefused_data()
