@@ -1,5 +1,6 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SamplePhotos.h"
 #include "tests/support/StandinClient.h"
 #include "tests/support/TestSupport.h"
@@ -16,11 +17,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <memory>
 #include <vector>
-
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -36,32 +34,6 @@ QByteArray bodyOf(QNetworkReply *reply)
     reply->deleteLater();
     return reply->readAll();
 }
-
-// While it lives, no file of this process may grow past `bytes`: a full disk for what it writes.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        // A write past the limit fails with EFBIG rather than ending the process.
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_before;
-        limit.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int) = nullptr;
-    bool m_set = false;
-};
 
 } // namespace
 
