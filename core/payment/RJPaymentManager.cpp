@@ -149,21 +149,9 @@ bool RJPaymentManager::isWechatInstalled() const
 void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
                                             const QString &mobileNo, int goldNum)
 {
-    if (!isPayableAmount(payMoney)) {
-        qWarning("payment: refused to pay an amount that is not positive");
-        Dispatch::async(helper(), [this] { tellDelegate(PaymentResult::Failed); });
-        return;
-    }
-    // The responses reach whoever is the delegate when they come.
-    helper()->post(
-        ServerAddress::weChatPrepayOrder(), prepayParams(orderId, payMoney, payType, mobileNo, goldNum),
-        [this](const QJsonObject &reply) {
-            if (sendPrepayOrder(reply).isEmpty()) {
-                const PaymentResult result = prepayRefusal(reply);
-                tellDelegate(result, reasonOf(result, ServerReply::info(reply)));
-            }
-        },
-        [this](const HttpError &) { tellDelegate(PaymentResult::Failed); });
+    // The results reach whoever is the delegate when they come.
+    wechatPayWithOrderId(orderId, payMoney, payType, mobileNo, goldNum, helper(),
+                         [this](PaymentResult result, const QString &reason) { tellDelegate(result, reason); });
 }
 
 void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QString &payMoney, RJPayType payType,
@@ -175,8 +163,12 @@ void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QStrin
         Dispatch::async(helper, [done] { done(PaymentResult::Failed, QString()); });
         return;
     }
+    const QJsonObject params{
+        {u"mobileNo"_s, mobileNo},    {u"orderNo"_s, orderId}, {u"payMoney"_s, payMoney},
+        {u"payType"_s, int(payType)}, {u"goldNum"_s, goldNum},
+    };
     helper->post(
-        ServerAddress::weChatPrepayOrder(), prepayParams(orderId, payMoney, payType, mobileNo, goldNum),
+        ServerAddress::weChatPrepayOrder(), params,
         [this, helper, done](const QJsonObject &reply) {
             const QString prepayId = sendPrepayOrder(reply);
             if (prepayId.isEmpty()) {
@@ -189,15 +181,6 @@ void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QStrin
             m_weChatPayers.insert(prepayId, {++m_lastPayerId, helper, done});
         },
         [done](const HttpError &) { done(PaymentResult::Failed, QString()); });
-}
-
-QJsonObject RJPaymentManager::prepayParams(const QString &orderId, const QString &payMoney, RJPayType payType,
-                                           const QString &mobileNo, int goldNum)
-{
-    return {
-        {u"mobileNo"_s, mobileNo},    {u"orderNo"_s, orderId}, {u"payMoney"_s, payMoney},
-        {u"payType"_s, int(payType)}, {u"goldNum"_s, goldNum},
-    };
 }
 
 QString RJPaymentManager::sendPrepayOrder(const QJsonObject &reply)

@@ -103,8 +103,6 @@ private:
     // The prepay order in `reply` handed to WeChat: its prepay id; empty when it was refused or
     // could not be handed over.
     QString sendPrepayOrder(const QJsonObject &reply);
-    static QJsonObject prepayParams(const QString &orderId, const QString &payMoney, RJPayType payType,
-                                    const QString &mobileNo, int goldNum);
     // Hands `result` to whoever waits in `payers` for `key`; nothing when nobody does.
     static void deliver(QHash<QString, Payer> &payers, const QString &key, PaymentResult result, const QString &reason);
     // Hands `result` to `payer`: a final result ends its wait for `key`, one under way keeps it

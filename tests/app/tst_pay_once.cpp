@@ -244,6 +244,17 @@ private:
         return QString();
     }
 
+    // Taps the entry's pay control; `at` is where, for answering the sheet on that spot.
+    [[nodiscard]] bool tapPay(QPoint &at)
+    {
+        QPointer<QWidget> control = payControl();
+        if (!control)
+            return false;
+        at = centreIn(window(), control);
+        tapAt(window(), at);
+        return true;
+    }
+
     // Walks the entry's screen up to its pay control and returns it: the button that hands
     // the order to the payment app, or the channel's button of the alert that asks for it.
     QWidget *payControl()
@@ -750,9 +761,8 @@ private slots:
             QTRY_VERIFY(!screen.messages().isEmpty());
             QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
             QCOMPARE(paymentNotices(), 0);
-            control = payControl();
-            QVERIFY(control);
-            tapAt(window(), centreIn(window(), control));
+            QPoint again;
+            QVERIFY(tapPay(again));
             break;
         }
         answerSheet(true, at);
@@ -798,10 +808,8 @@ private slots:
 
         if (paidBeforeTheTap)
             otherRunPays(orderNo);
-        QPointer<QWidget> control = payControl();
-        QVERIFY(control);
-        const QPoint at = centreIn(window(), control);
-        tapAt(window(), at);
+        QPoint at;
+        QVERIFY(tapPay(at));
         if (paidBeforeTheTap && channel == Channel::WeChat) {
             // The server refuses the prepay order and says why: no retry can pay it.
             QTRY_VERIFY(screen.messages().contains(u"订单无需支付"_s));
@@ -855,18 +863,13 @@ private slots:
         const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
         const qint64 coinsBefore = coinBalance();
         QVERIFY(open());
-        QPointer<QWidget> control = payControl();
-        QVERIFY(control);
-        QPoint at = centreIn(window(), control);
-        tapAt(window(), at);
+        QPoint at;
+        QVERIFY(tapPay(at));
         if (cancelFirst) {
             answerSheet(false, at);
             QTRY_VERIFY(!screen.messages().isEmpty());
             QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-            control = payControl();
-            QVERIFY(control);
-            at = centreIn(window(), control);
-            tapAt(window(), at);
+            QVERIFY(tapPay(at));
         }
         QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
         const QString orderNo = lastOrderNo();
@@ -900,10 +903,8 @@ private slots:
         this->channel = channel;
         const qint64 coinsBefore = coinBalance();
         QVERIFY(open());
-        QPointer<QWidget> control = payControl();
-        QVERIFY(control);
-        const QPoint at = centreIn(window(), control);
-        tapAt(window(), at);
+        QPoint at;
+        QVERIFY(tapPay(at));
         answerSheet(false, at);
         QTRY_VERIFY(!screen.messages().isEmpty());
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
@@ -917,9 +918,8 @@ private slots:
             QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
             const int handed = handedToPaymentApps();
             const qsizetype asked = screen->requests(prepayPath).size();
-            control = payControl();
-            QVERIFY(control);
-            tapAt(window(), centreIn(window(), control));
+            QPoint again;
+            QVERIFY(tapPay(again));
             if (channel == Channel::Alipay) {
                 answerSheet(true, at);
                 QTRY_COMPARE(handedToPaymentApps(), handed + 1);
@@ -973,10 +973,8 @@ private slots:
         const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
         const qint64 coinsBefore = coinBalance();
         QVERIFY(open());
-        QPointer<QWidget> control = payControl();
-        QVERIFY(control);
-        const QPoint at = centreIn(window(), control);
-        tapAt(window(), at);
+        QPoint at;
+        QVERIFY(tapPay(at));
         answerSheet(true, at);
         QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(claimPath) > 0, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
@@ -1025,10 +1023,8 @@ private slots:
         QVERIFY(!endedRunNotice.isEmpty());
         const QString underWay = u"该订单正在支付中，请稍后再试"_s;
 
-        QPointer<QWidget> control = payControl();
-        QVERIFY(control);
-        QPoint at = centreIn(window(), control);
-        tapAt(window(), at);
+        QPoint at;
+        QVERIFY(tapPay(at));
         if (channel == Channel::Alipay)
             answerSheet(true, at);
         QTRY_VERIFY(screen.messages().contains(underWay));
@@ -1036,10 +1032,7 @@ private slots:
         QVERIFY(!screen->state().payableOrders().isPaid(orderNo));
 
         now += std::chrono::milliseconds(PaidTrades::claimLifetime).count();
-        control = payControl();
-        QVERIFY(control);
-        at = centreIn(window(), control);
-        tapAt(window(), at);
+        QVERIFY(tapPay(at));
         answerSheet(true, at);
         QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
@@ -1067,9 +1060,8 @@ private slots:
         channel = Channel::WeChat;
         QVERIFY(open());
         screen->holdReplies(prepayPath);
-        QPointer<QWidget> control = payControl();
-        QVERIFY(control);
-        tapAt(window(), centreIn(window(), control));
+        QPoint at;
+        QVERIFY(tapPay(at));
         QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(prepayPath), 1, 10000);
         screen.nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(!paying);
@@ -1081,10 +1073,7 @@ private slots:
         QCOMPARE(sheets.shown, 0);
         QVERIFY(WeChatClient::shared().sentRequests().isEmpty());
 
-        control = payControl();
-        QVERIFY(control);
-        const QPoint at = centreIn(window(), control);
-        tapAt(window(), at);
+        QVERIFY(tapPay(at));
         answerSheet(true, at);
         QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
