@@ -186,30 +186,43 @@ StandinProcess::~StandinProcess()
 bool StandinProcess::start()
 {
     QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
+    if (!m_consoleFolder.isValid() || !probe.listen(QHostAddress::LocalHost))
         return false;
     const quint16 port = probe.serverPort();
     probe.close();
     m_process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-standin")));
     m_process.setArguments({QStringLiteral("--port"), QString::number(port)});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_consoleFolder.filePath(QStringLiteral("console.log")));
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return false;
-    QByteArray said;
-    const bool listening = waitUntil(
-                               [&] {
-                                   said += m_process.readAll();
-                                   return said.contains("listening") || m_process.state() == QProcess::NotRunning;
-                               },
-                               15000)
-        && said.contains("listening");
+    const bool listening =
+        waitUntil(
+            [&] {
+                return console().contains(QStringLiteral("listening")) || m_process.state() == QProcess::NotRunning;
+            },
+            15000)
+        && m_process.state() != QProcess::NotRunning;
     if (!listening)
         return false;
-    // Its console (login codes, requests) is not the benchmark's.
-    m_process.setStandardOutputFile(QProcess::nullDevice());
     qputenv("VELMORA_SERVER", QStringLiteral("http://127.0.0.1:%1").arg(port).toUtf8());
     return true;
+}
+
+QString StandinProcess::console()
+{
+    // Only its last lines: enough to say why uploads failed.
+    constexpr qint64 kept = 4096;
+    QFile file(m_consoleFolder.filePath(QStringLiteral("console.log")));
+    QString said;
+    if (file.open(QIODevice::ReadOnly)) {
+        file.seek(qMax<qint64>(0, file.size() - kept));
+        said = QString::fromUtf8(file.readAll());
+    }
+    if (m_process.state() == QProcess::NotRunning)
+        said += QStringLiteral("\n(velmora-standin has ended, exit code %1)").arg(m_process.exitCode());
+    return said;
 }
 
 bool pickFromAlbum(Screen *presenter, const std::function<void()> &tap, const QString &path, MainThreadWatch &opening,
@@ -261,6 +274,13 @@ Session::Session(int &argc, char **argv)
     m_window->setRootViewController(m_stack);
     m_window->makeKeyAndVisible();
     m_ready = true;
+}
+
+int Session::uploadsFailed()
+{
+    QTextStream(stdout) << "the uploads did not all succeed; velmora-standin said last:\n"
+                        << m_standin.console() << Qt::endl;
+    return 1;
 }
 
 // The window and its screens go while the application is still whole.

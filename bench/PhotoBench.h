@@ -88,9 +88,13 @@ class StandinProcess
 public:
     ~StandinProcess();
     bool start();
+    // The last lines the stand-in said, and whether it has ended: what a failed run reports.
+    QString console();
 
 private:
     QProcess m_process;
+    // Its console (login codes, requests) goes to a file here, not into the benchmark's memory.
+    QTemporaryDir m_consoleFolder;
 };
 
 // `tap` opens the source sheet over `presenter`; then "从相册选择", and `path` chosen in the
@@ -114,6 +118,8 @@ public:
     const Workload &workload() const { return m_workload; }
     const QStringList &photos() const { return m_photos; }
     NavigationController *stack() const { return m_stack; }
+    // Says that the uploads failed, with what the stand-in said last; returns the run's exit status.
+    int uploadsFailed();
 
 private:
     // Set before the application is made.

@@ -34,19 +34,22 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    const auto statesAre = [&](takeCarPhotoCell::PhotoState state) {
+    const auto anyIs = [&](takeCarPhotoCell::PhotoState state) {
         for (int slot = 0; slot < photos.size(); ++slot) {
-            if (cell->photoState(slot) != state)
-                return false;
+            if (cell->photoState(slot) == state)
+                return true;
         }
-        return true;
+        return false;
     };
-    const bool uploaded = waitUntil([&] { return statesAre(takeCarPhotoCell::PhotoState::Uploaded); }, 300000);
+    // An upload that failed stays failed (the user would tap it again): the wait ends there.
+    const auto done = [&] {
+        return anyIs(takeCarPhotoCell::PhotoState::Failed)
+            || (!anyIs(takeCarPhotoCell::PhotoState::Uploading) && !anyIs(takeCarPhotoCell::PhotoState::Empty));
+    };
+    const bool uploaded = waitUntil(done, 300000) && !anyIs(takeCarPhotoCell::PhotoState::Failed);
     picking.pause();
-    if (!uploaded) {
-        QTextStream(stdout) << "the uploads did not all succeed" << Qt::endl;
-        return 1;
-    }
+    if (!uploaded)
+        return session.uploadsFailed();
     finishFigures(figures, opening, picking);
     report(QStringLiteral("sell form"), int(photos.size()), session.workload(), figures);
     return 0;

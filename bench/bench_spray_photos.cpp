@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTextStream>
 
+#include <algorithm>
+
 using namespace PhotoBench;
 
 namespace {
@@ -92,20 +94,23 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    const bool uploaded = waitUntil(
-        [&] {
-            for (const sparyServiceCell *row : spray->selectedServiceAarray()) {
-                if (row->photoState() != sparyServiceCell::PhotoState::Uploaded)
-                    return false;
-            }
-            return true;
-        },
-        300000);
+    const auto count = [&](sparyServiceCell::PhotoState state) {
+        const QList<sparyServiceCell *> rows = spray->selectedServiceAarray();
+        return std::count_if(rows.cbegin(), rows.cend(),
+                             [state](const sparyServiceCell *row) { return row->photoState() == state; });
+    };
+    // An upload that failed stays failed (the user would tap it again): the wait ends there.
+    const bool uploaded =
+        waitUntil(
+            [&] {
+                return count(sparyServiceCell::PhotoState::Failed) > 0
+                    || count(sparyServiceCell::PhotoState::Uploaded) == spray->selectedServiceAarray().size();
+            },
+            300000)
+        && count(sparyServiceCell::PhotoState::Failed) == 0;
     picking.pause();
-    if (!uploaded) {
-        out << "the uploads did not all succeed" << Qt::endl;
-        return 1;
-    }
+    if (!uploaded)
+        return session.uploadsFailed();
     finishFigures(figures, opening, picking);
     report(QStringLiteral("body repair"), int(photos.size()), session.workload(), figures);
     return 0;
