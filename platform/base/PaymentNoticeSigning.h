@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/base/PaymentNoticeSender.h"
-
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // How the payment services sign the notices their servers send to the merchant's, over
 // the notice's non-empty fields sorted by name as "name=value&name=value":
@@ -16,7 +16,8 @@
 //   followed by "&key=<API key>", as HMAC-SHA256 with that key (or MD5), in upper-case hex.
 namespace PaymentNoticeSigning {
 
-using Fields = PaymentNoticeSender::Fields;
+// A notice's fields, in the order they are sent.
+using Fields = QList<std::pair<QString, QString>>;
 
 QString sortedPairs(const Fields &fields, const QStringList &leftOut);
 // The base64 RSA2 signature, or nothing when `privateKeyPem` is no usable RSA private key.

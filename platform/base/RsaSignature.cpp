@@ -71,21 +71,4 @@ std::optional<QByteArray> sign(const QByteArray &message, const QByteArray &priv
     return signature;
 }
 
-bool verifies(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKeyPem, Digest digest)
-{
-    const auto bio = reading(publicKeyPem);
-    const std::unique_ptr<EVP_PKEY, Free> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr)
-                                                  : nullptr);
-    const std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
-    EVP_PKEY_CTX *keyContext = nullptr;
-    const bool valid = key && context && EVP_PKEY_is_a(key.get(), "RSA") == 1
-        && EVP_DigestVerifyInit(context.get(), &keyContext, algorithm(digest), nullptr, key.get()) == 1
-        && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
-        && EVP_DigestVerify(context.get(), bytes(signature), size_t(signature.size()), bytes(message),
-                            size_t(message.size()))
-            == 1;
-    ERR_clear_error();
-    return valid;
-}
-
 } // namespace RsaSignature

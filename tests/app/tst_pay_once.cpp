@@ -15,7 +15,7 @@
 #include "market/createUsedCarOrderViewController.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
-#include "platform/base/PaidTradeRecord.h"
+#include "platform/base/PayServiceClient.h"
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/AlertController.h"
@@ -34,10 +34,9 @@
 #include "services/washCarViewController.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
-#include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/PaidTrades.h"
-#include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/DueOrders.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
@@ -45,7 +44,6 @@
 #include "usercentre/UsercentreRegistration.h"
 #include "usercentre/userProfileViewController.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -66,7 +64,6 @@ const QString weChatAppId = u"wx0123456789abcdef"_s;
 const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
 const QString weChatNotice = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
 const QString alipayNotice = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
-const QString otherRunTrade = u"4200000000202512130000000001"_s;
 const QString langyi = u"65"_s; // level 1
 const QString db11 = u"10"_s;   // level 5
 
@@ -142,10 +139,11 @@ class PayOnceTest : public QObject
 
 private:
     ScreenFixture screen;
-    RsaTestKeys merchant;
     AppDelegate appDelegate;
     SheetWatch sheets;
     QPointer<Screen> paying;
+    // The payment services' number of the payment another run made.
+    QString otherRunTrade;
     Entry entry = Entry::CarWash;
     Channel channel = Channel::Alipay;
     const int defaultSettleInterval = PaymentSheet::settleInterval();
@@ -539,53 +537,14 @@ private:
     }
 
     // Another run of the app pays `orderNo` by WeChat, as its payment app does: the prepay
-    // order, the claim of the trade in the payment services' record, and WeChat's notice.
+    // order, the payment at the services, and their notice, which pays it at the business.
     void otherRunPays(const QString &orderNo)
     {
-        const QByteArray notice = otherRunClaims(orderNo);
-        QVERIFY(!notice.isEmpty());
-        const StandinRequest request = StandinRequest::fromParts(
-            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, notice);
-        QCOMPARE(screen->answer(request).body, "SUCCESS"_ba);
-        QVERIFY(screen->state().payableOrders().isPaid(orderNo));
-    }
-
-    // The first two of those: the other run's payment app took the money for `orderNo`. Its
-    // notice, signed, is returned for the test to deliver; empty when the claim was refused.
-    QByteArray otherRunClaims(const QString &orderNo)
-    {
-        const std::optional<PayableOrder> order = screen->state().payableOrders().find(orderNo);
-        if (!order)
-            return {};
-        const QJsonObject prepay{{u"mobileNo"_s, order->mobileNo},
-                                 {u"orderNo"_s, orderNo},
-                                 {u"payMoney"_s, Money::yuanText(order->amountFen)},
-                                 {u"payType"_s, order->payType},
-                                 {u"goldNum"_s, order->goldNum}};
-        const QString prepayId =
-            postJson(prepayPath, prepay).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
-        if (prepayId.isEmpty())
-            return {};
-        std::optional<PaidTradeRecord::Verdict> verdict;
-        PaidTradeRecord::shared().claim(
-            PaidTradeRecord::recordUrl(screen->url(weChatNotice)),
-            {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, otherRunTrade}},
-            [&verdict](const PaidTradeRecord::Answer &answer) { verdict = answer.verdict; });
-        if (!QTest::qWaitFor([&verdict] { return verdict.has_value(); })
-            || *verdict != PaidTradeRecord::Verdict::Granted)
-            return {};
-        return PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
-                                                        {u"result_code"_s, u"SUCCESS"_s},
-                                                        {u"prepay_id"_s, prepayId},
-                                                        {u"transaction_id"_s, otherRunTrade},
-                                                        {u"total_fee"_s, QString::number(order->amountFen)}});
-    }
-
-    QJsonObject postJson(const QString &path, const QJsonObject &body) const
-    {
-        const StandinRequest request = StandinRequest::fromParts(
-            "POST", path, {}, {{"Content-Type", "application/json"}}, QJsonDocument(body).toJson());
-        return QJsonDocument::fromJson(screen->answer(request).body).object();
+        const QJsonObject answer = DueOrders::payByWeChatElsewhere(screen.server(), orderNo);
+        QCOMPARE(answer.value(u"status"_s).toString(), u"0"_s);
+        otherRunTrade = answer.value(u"data"_s).toObject().value(u"tradeNo"_s).toString();
+        QVERIFY(!otherRunTrade.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->state().payableOrders().isPaid(orderNo), 30000);
     }
 
     // The columns "entry" and "channel", a row for each entry on each payment app.
@@ -655,10 +614,8 @@ private slots:
         registerSelling();
         registerServices();
         registerUsercentre();
-        merchant = RsaTestKeys::generate(1024);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
         PaymentTestSettings::write(u"merchant.pem"_s);
-        PaymentTestSettings::setWeChatNotifyUrl(screen->url(weChatNotice));
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
         qApp->installEventFilter(&sheets);
     }
@@ -669,7 +626,6 @@ private slots:
         screen->setRecording(true);
         Application::sharedApplication()->setDelegate(&appDelegate);
         WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
-        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
         PaymentSheet::install();
         // A sheet settles when the case says so (answerSheet()), never by a timer the case races.
         PaymentSheet::setSettleInterval(std::numeric_limits<int>::max());
@@ -886,69 +842,10 @@ private slots:
         checkPaidOnce(orderNo, coinsBefore, spendsCoins);
     }
 
-    // A service order made, its sheet cancelled; then another run of the app, on the same user,
-    // takes the money for it and its notice has not come yet. Told that the order's payment is
-    // under way, this run keeps its order: each further tap asks about the same order again and
-    // makes none. The other run's notice pays it, once, its coins spent once.
-    void aPaymentUnderWayKeepsItsOrder_data()
-    {
-        entryRowsOnBothChannels({{Entry::CarWash, "car wash"}, {Entry::BodyRepair, "body repair"}});
-    }
-
-    void aPaymentUnderWayKeepsItsOrder()
-    {
-        QFETCH(Entry, entry);
-        QFETCH(Channel, channel);
-        this->entry = entry;
-        this->channel = channel;
-        const qint64 coinsBefore = coinBalance();
-        QVERIFY(open());
-        QPoint at;
-        QVERIFY(tapPay(at));
-        answerSheet(false, at);
-        QTRY_VERIFY(!screen.messages().isEmpty());
-        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-        const QString orderNo = lastOrderNo();
-        const QByteArray otherRunNotice = otherRunClaims(orderNo);
-        QVERIFY(!otherRunNotice.isEmpty());
-
-        // WeChat's prepay order, or Alipay's record once its sheet is paid, says it is under way.
-        const QString underWay = u"该订单正在支付中，请稍后再试"_s;
-        for (int tap = 1; tap <= 2; ++tap) {
-            QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-            const int handed = handedToPaymentApps();
-            const qsizetype asked = screen->requests(prepayPath).size();
-            QPoint again;
-            QVERIFY(tapPay(again));
-            if (channel == Channel::Alipay) {
-                answerSheet(true, at);
-                QTRY_COMPARE(handedToPaymentApps(), handed + 1);
-            } else {
-                QTRY_COMPARE(screen->requests(prepayPath).size(), asked + 1);
-            }
-            QTRY_VERIFY(screen.messages().contains(underWay));
-        }
-        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-        QCOMPARE(sheets.shown, channel == Channel::Alipay ? 3 : 1);
-        QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
-        QCOMPARE(lastOrderNo(), orderNo);
-        for (const StandinRequest &prepay : screen->requests(prepayPath))
-            QCOMPARE(prepay.json.value(u"orderNo"_s).toString(), orderNo);
-        QCOMPARE(screen.nav()->topViewController(), paying.data());
-
-        const StandinRequest notice = StandinRequest::fromParts(
-            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, otherRunNotice);
-        QCOMPARE(screen->answer(notice).body, "SUCCESS"_ba);
-        DemoState &state = screen->state();
-        QVERIFY(state.payableOrders().isPaid(orderNo));
-        QCOMPARE(PaidTrades::paidTrade(state, orderNo)->value(u"tradeNo"_s).toString(), otherRunTrade);
-        checkPaidOnce(orderNo, coinsBefore, true);
-    }
-
-    // The payment services' record does not answer the claim in time: the payment is under way,
-    // not failed. The screen says it is being confirmed, frees the user (who may leave), and
-    // once the record answers shows the outcome on the screen that paid: paid, once, and home.
-    void aClaimAnsweredLateIsNoFailure_data()
+    // The payment services do not answer the payment in time: it is under way, not failed. The
+    // screen says it is being confirmed, frees the user (who may leave), and once the services
+    // answer shows the outcome on the screen that paid: paid, once, and home.
+    void aPaymentAnsweredLateIsNoFailure_data()
     {
         entryRowsOnBothChannels({{Entry::CarDetail, "car detail deposit"},
                                  {Entry::NewCarOrder, "new-car order"},
@@ -957,26 +854,26 @@ private slots:
                                  {Entry::OrderRow, "order row deposit"}});
     }
 
-    void aClaimAnsweredLateIsNoFailure()
+    void aPaymentAnsweredLateIsNoFailure()
     {
         QFETCH(Entry, entry);
         QFETCH(Channel, channel);
         this->entry = entry;
         this->channel = channel;
-        const auto timeout = PaidTradeRecord::claimTimeout();
-        // The claim's answer is held back, so the time-out passes whatever its length.
-        PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(200));
-        const auto restoreTimeout = qScopeGuard([timeout] { PaidTradeRecord::setClaimTimeout(timeout); });
-        const QString claimPath = PaidTradeRecord::claimPath();
-        screen->holdReplies(claimPath);
-        const auto release = qScopeGuard([this, claimPath] { screen->releaseReplies(claimPath); });
+        const auto timeout = PayServiceClient::replyTimeout();
+        // The answer is held back, so the time-out passes whatever its length.
+        PayServiceClient::setReplyTimeout(std::chrono::milliseconds(200));
+        const auto restoreTimeout = qScopeGuard([timeout] { PayServiceClient::setReplyTimeout(timeout); });
+        const QString payPath = u"/payservice/pay"_s;
+        screen->holdReplies(payPath);
+        const auto release = qScopeGuard([this, payPath] { screen->releaseReplies(payPath); });
         const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
         const qint64 coinsBefore = coinBalance();
         QVERIFY(open());
         QPoint at;
         QVERIFY(tapPay(at));
         answerSheet(true, at);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(claimPath) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(payPath) > 0, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
         QCOMPARE(screen.nav()->topViewController(), paying.data());
@@ -984,7 +881,7 @@ private slots:
         for (const QString &message : screen.messages())
             QVERIFY2(!message.contains(u"失败"_s), qPrintable(message));
 
-        screen->releaseReplies(claimPath);
+        screen->releaseReplies(payPath);
         QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         QTRY_COMPARE(paymentNotices(), 1);
@@ -992,63 +889,6 @@ private slots:
         if (!orderEndpoint().isEmpty())
             QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
         checkPaidOnce(lastOrderNo(), coinsBefore, spendsCoins);
-    }
-
-    // A run of the app ended just after its payment app took the money: the claim reached the
-    // payment services' record, the notice did not go. Meanwhile another run is told a payment
-    // is under way (by WeChat's prepay order, or Alipay's record once its sheet is paid). Once
-    // the services' resends are over the claim lapses, and the other run pays the order. When
-    // the first run starts again, its kept notice goes out, and its money is kept to return.
-    void anUnconfirmedClaimLapses_data()
-    {
-        QTest::addColumn<Channel>("channel");
-        QTest::newRow("Alipay") << Channel::Alipay;
-        QTest::newRow("WeChat") << Channel::WeChat;
-    }
-
-    void anUnconfirmedClaimLapses()
-    {
-        QFETCH(Channel, channel);
-        entry = Entry::OrderRow;
-        this->channel = channel;
-        qint64 now = QDateTime::currentMSecsSinceEpoch();
-        CoinHolds::setClock([&now] { return now; });
-        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
-        QVERIFY(open());
-        UserOrderRowFacts facts;
-        QVERIFY(unpaidDepositRow(&facts) >= 0);
-        const QString orderNo = facts.orderId.isEmpty() ? facts.id : facts.orderId;
-        // The ended run's notice, which its next start sends.
-        const QByteArray endedRunNotice = otherRunClaims(orderNo);
-        QVERIFY(!endedRunNotice.isEmpty());
-        const QString underWay = u"该订单正在支付中，请稍后再试"_s;
-
-        QPoint at;
-        QVERIFY(tapPay(at));
-        if (channel == Channel::Alipay)
-            answerSheet(true, at);
-        QTRY_VERIFY(screen.messages().contains(underWay));
-        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-        QVERIFY(!screen->state().payableOrders().isPaid(orderNo));
-
-        now += std::chrono::milliseconds(PaidTrades::claimLifetime).count();
-        QVERIFY(tapPay(at));
-        answerSheet(true, at);
-        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
-        QCOMPARE(screen.messages().count(paidMessage()), 1);
-        QTRY_COMPARE(paymentNotices(), 1);
-
-        const StandinRequest late = StandinRequest::fromParts(
-            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, endedRunNotice);
-        QCOMPARE(screen->answer(late).body, "SUCCESS"_ba);
-        DemoState &state = screen->state();
-        QVERIFY(state.payableOrders().isPaid(orderNo));
-        QCOMPARE(u"¥ "_s + Money::yuanText(state.payableOrders().find(orderNo)->paidFen), sheets.amounts.last());
-        QVERIFY(PaidTrades::paidTrade(state, orderNo)->value(u"tradeNo"_s).toString() != otherRunTrade);
-        const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(state);
-        QCOMPARE(toReturn.size(), 1);
-        QCOMPARE(toReturn.constFirst().value(u"tradeNo"_s).toString(), otherRunTrade);
-        QCOMPARE(toReturn.constFirst().value(u"amountFen"_s).toInteger(), state.payableOrders().find(orderNo)->paidFen);
     }
 
     // Behind a slow network the user leaves the car detail while its WeChat prepay order is on

@@ -20,7 +20,7 @@ namespace {
 
 const QString alipayPath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
 const QString weChatPath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
-using Fields = PaymentNoticeSender::Fields;
+using Fields = PaymentNoticeSigning::Fields;
 
 const Fields alipayFields{{u"notify_type"_s, u"trade_status_sync"_s},
                           {u"out_trade_no"_s, u"WO1"_s},

@@ -1,6 +1,5 @@
 #include "tests/support/MoneyChecks.h"
 
-#include "platform/base/PaidTradeRecord.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PaidTrades.h"
@@ -11,12 +10,12 @@ using namespace Qt::StringLiterals;
 
 namespace MoneyChecks {
 
-QSet<QString> claimedTrades(const StandinServer &server)
+QSet<QString> payIds(const StandinServer &server)
 {
-    QSet<QString> trades;
-    for (const StandinRequest &claim : server.requests(PaidTradeRecord::claimPath()))
-        trades.insert(claim.json.value(u"tradeNo"_s).toString());
-    return trades;
+    QSet<QString> asked;
+    for (const StandinRequest &pay : server.requests(u"/payservice/pay"_s))
+        asked.insert(pay.json.value(u"payId"_s).toString());
+    return asked;
 }
 
 void check(StandinServer &server, const QString &orderNo, const QString &noticePath, int noticed, bool paid,
@@ -30,6 +29,16 @@ void check(StandinServer &server, const QString &orderNo, const QString &noticeP
         QCOMPARE(PaidTrades::paidTrade(state, orderNo)->value(u"tradeNo"_s).toString(), paidBy);
     }
     QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
+}
+
+void checkPaidOnce(StandinServer &server, const QString &orderNo, const QString &noticePath, qint64 amountFen)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(server.state().payableOrders().isPaid(orderNo), 30000);
+    QTRY_COMPARE(server.requests(noticePath).size(), 1);
+    QCOMPARE(payIds(server).size(), 1);
+    const std::optional<QJsonObject> trade = PaidTrades::paidTrade(server.state(), orderNo);
+    QVERIFY(trade);
+    check(server, orderNo, noticePath, 1, true, trade->value(u"tradeNo"_s).toString(), amountFen);
 }
 
 } // namespace MoneyChecks

@@ -1,6 +1,6 @@
 #include "tests/support/StandinFixture.h"
 
-#include "platform/base/PaymentNoticeSender.h"
+#include "platform/base/PayServiceClient.h"
 #include "standin/StandinServer.h"
 #include "tests/support/PaymentTestSettings.h"
 
@@ -19,6 +19,7 @@ StandinFixture::StandinFixture()
         qFatal("stand-in server: no free loopback port");
     qputenv("VELMORA_SERVER", baseUrl().toUtf8());
     qputenv("VELMORA_VALUATION_SERVER", baseUrl().toUtf8());
+    PaymentTestSettings::setPayServiceUrl(baseUrl());
 }
 
 StandinFixture::~StandinFixture() = default;
@@ -30,9 +31,8 @@ QString StandinFixture::baseUrl() const
 
 void StandinFixture::reset()
 {
-    // A payment notice the last case set off (or a resend of one refused) would otherwise land
-    // in this case's demo state.
-    if (!QTest::qWaitFor([] { return PaymentNoticeSender::shared().pendingCount() == 0; }, 60000))
-        qWarning("stand-in server: a payment notice of the last case is still on its way");
+    // A payment the last case left asking would otherwise be taken in this case's state.
+    if (!QTest::qWaitFor([] { return PayServiceClient::shared().pendingCount() == 0; }, 60000))
+        qWarning("stand-in server: a payment of the last case is still asked");
     m_server->reset();
 }

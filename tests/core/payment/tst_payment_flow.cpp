@@ -6,7 +6,6 @@
 #include "platform/base/WeChatClient.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PayableOrders.h"
-#include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
@@ -75,7 +74,6 @@ class PaymentFlowTest : public QObject
     Q_OBJECT
 
     StandinFixture standin;
-    RsaTestKeys merchant;
     AppDelegate appDelegate;
     std::unique_ptr<QObject> screen;
     PaymentFlow *flow = nullptr;
@@ -84,8 +82,7 @@ class PaymentFlowTest : public QObject
 private slots:
     void initTestCase()
     {
-        merchant = RsaTestKeys::generate(1024);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
         PaymentTestSettings::write(u"merchant.pem"_s);
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
@@ -96,7 +93,6 @@ private slots:
         standin.reset();
         PayableOrders::of(standin.server()).add({u"WO1"_s, u"13800138000"_s, RJPayTypeWash, 2500, 5});
         AlipayClient::shared().reset();
-        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
         WeChatClient::shared().reset();
         WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
         RJPaymentManager::sharedManager()->setDelegate(nullptr);

@@ -100,8 +100,8 @@ class PaymentManagerTest : public QObject
 private slots:
     void initTestCase()
     {
-        merchant = RsaTestKeys::generate(1024);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        merchant.publicPem = PaymentTestSettings::noticeKeys().merchantPublicPem;
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
         SocialShareService::shared().setQQWithAppId(u"1104000000"_s, QString(), QString());
@@ -114,7 +114,6 @@ private slots:
         PayableOrders::of(standin.server()).add({u"WO2"_s, u"13800138000"_s, RJPayTypeWash, 2500, 5});
         writeSettings(u"merchant.pem"_s);
         AlipayClient::shared().reset();
-        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
         WeChatClient::shared().reset();
         WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
         PaymentSheetPresenter::install({});
@@ -190,9 +189,11 @@ private slots:
         QFETCH(QString, keyFile);
         QFETCH(bool, otherMerchant);
         QFETCH(bool, reachesAlipay);
-        writeSettings(keyFile);
+        // A merchant key the payment services do not know signs the order.
         if (otherMerchant)
-            AlipayClient::shared().setMerchantPublicKey(RsaTestKeys::generate(1024).publicPem);
+            QVERIFY(PaymentTestSettings::writeMerchantKey(RsaTestKeys::generate(1024).privatePem));
+        const auto restoreKey = qScopeGuard([] { PaymentTestSettings::writeMerchantKey(); });
+        writeSettings(keyFile);
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         QObject screen;
         AlipayOutcome outcome;
@@ -217,7 +218,7 @@ private slots:
         // Another order: the first one is paid, and Alipay takes no second payment for it.
         aliPay(&screen, outcome, u"25.00"_s, u"WO2"_s);
         QTRY_COMPARE(outcome.successes, 2);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
     }
 
     // An order row with a broken level makes a deposit of 0 or less: it is never signed or sent,
