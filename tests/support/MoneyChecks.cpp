@@ -3,6 +3,7 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PaidTrades.h"
+#include "standin/payservice/PayServices.h"
 
 #include <QTest>
 
@@ -29,6 +30,15 @@ void check(StandinServer &server, const QString &orderNo, const QString &noticeP
         QCOMPARE(PaidTrades::paidTrade(state, orderNo)->value(u"tradeNo"_s).toString(), paidBy);
     }
     QCOMPARE(PaidTrades::paymentsToReturn(state), QList<QJsonObject>());
+    // What the payment services took for the order: the one payment that paid it, or nothing.
+    const QList<ServicePayment> taken = state.payServices().paymentsOf(orderNo);
+    if (!paidBy.isEmpty()) {
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken.constFirst().tradeNo, paidBy);
+        QCOMPARE(taken.constFirst().amountFen, amountFen);
+    } else if (!paid) {
+        QCOMPARE(taken.size(), 0);
+    }
 }
 
 void checkPaidOnce(StandinServer &server, const QString &orderNo, const QString &noticePath, qint64 amountFen)

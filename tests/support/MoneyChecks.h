@@ -13,7 +13,7 @@ namespace MoneyChecks {
 QSet<QString> payIds(const StandinServer &server);
 // The order `orderNo` is paid (`paid`) or not; when `paidBy` names the trade that paid it, that
 // trade holds it and the order was paid its whole `amountFen`. `noticed` notices reached
-// `noticePath`, and nothing is held to return.
+// `noticePath`, nothing is held to return, and the payment services took nothing else for it.
 void check(StandinServer &server, const QString &orderNo, const QString &noticePath, int noticed, bool paid,
            const QString &paidBy = QString(), qint64 amountFen = 0);
 

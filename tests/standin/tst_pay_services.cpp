@@ -1,0 +1,332 @@
+#include "standin/DemoState.h"
+#include "standin/StandinServer.h"
+#include "standin/endpoints/CoinHolds.h"
+#include "standin/endpoints/Money.h"
+#include "standin/endpoints/PaidTrades.h"
+#include "standin/payservice/PayNoticeSender.h"
+#include "standin/payservice/PayServices.h"
+#include "tests/core/payment/RsaTestKeys.h"
+#include "tests/standin/PayServiceTestOrders.h"
+#include "tests/support/MoneyChecks.h"
+#include "tests/support/StandinClient.h"
+#include "tests/support/StandinFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QJsonArray>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString alipayPath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+const QString weChatPath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
+const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
+const QString demoUser = u"13800138000"_s;
+const QString newUser = u"13912345678"_s; // the welcome 100 coins
+// Demo orders of data/payableOrders.json: a wash of 25.00 with 5 coins, a body repair of 380.
+const QString washOrder = u"WO20150312001"_s;
+const QString sprayOrder = u"SO20150312001"_s;
+
+QString newPayId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+// The payment services' room of the stand-in: a payment is one request and one commit, asked
+// again by its payId it takes nothing twice, and its notice goes from their record.
+class PayServicesTest : public QObject
+{
+    Q_OBJECT
+
+    StandinFixture standin;
+    StandinClient client{standin};
+
+    PayServices &services() { return standin->state().payServices(); }
+
+    QString weChatPrepayId(const QString &orderNo, const QString &payMoney, int payType, int coins,
+                           const QString &mobileNo = demoUser)
+    {
+        return client
+            .post(prepayPath,
+                  {{u"mobileNo"_s, mobileNo},
+                   {u"orderNo"_s, orderNo},
+                   {u"payMoney"_s, payMoney},
+                   {u"payType"_s, payType},
+                   {u"goldNum"_s, coins}})
+            .value(u"object"_s)
+            .toObject()
+            .value(u"prepayId"_s)
+            .toString();
+    }
+
+    QJsonObject payWeChat(const QString &prepayId, const QString &payId)
+    {
+        return client.post(u"/payservice/pay"_s,
+                           {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"payId"_s, payId}});
+    }
+
+    QJsonObject payAlipay(const QString &orderString, const QString &payId)
+    {
+        return client.post(u"/payservice/pay"_s,
+                           {{u"service"_s, u"alipay"_s}, {u"orderString"_s, orderString}, {u"payId"_s, payId}});
+    }
+
+    static QString tradeNoOf(const QJsonObject &reply)
+    {
+        return reply.value(u"data"_s).toObject().value(u"tradeNo"_s).toString();
+    }
+
+    // A car wash of `newUser` holding 10 coins: its order number and what is left to pay.
+    std::pair<QString, QString> makeWashOrder()
+    {
+        const QJsonObject made =
+            client.post(u"createWashCarOrder"_s,
+                        {{u"carStoreId"_s, u"101"_s},
+                         {u"longitude"_s, u"117.95"_s},
+                         {u"latitude"_s, u"33.91"_s},
+                         {u"washOrderContentBeans"_s,
+                          QJsonArray{QJsonObject{{u"washOrderContentNum"_s, 1}, {u"washOrderContentId"_s, u"WS02"_s}}}},
+                         {u"mobileNo"_s, newUser},
+                         {u"goldNum"_s, 10}});
+        const QJsonObject data = made.value(u"data"_s).toObject();
+        return {data.value(u"washCarOrderId"_s).toString(), data.value(u"payMoney"_s).toString()};
+    }
+
+    // Waits for a console line that contains `text`.
+    bool heard(QSignalSpy &said, const QString &text)
+    {
+        const auto contains = [&] {
+            for (const QList<QVariant> &line : std::as_const(said)) {
+                if (line.constFirst().toString().contains(text))
+                    return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < 50 && !contains(); ++i)
+            said.wait(200);
+        return contains();
+    }
+
+private slots:
+    void init()
+    {
+        standin.reset();
+        PayServiceTestOrders::giveKeys(standin.server());
+    }
+
+    void cleanup()
+    {
+        services().setClock({});
+        CoinHolds::setClock({});
+        standin->payNotices().setSchedule(PayNoticeSender::defaultSchedule());
+    }
+
+    // The sheet's amount and body are the services' own, from the prepay order.
+    void thePrepayOrderShowsWhatTheServicesHold()
+    {
+        const QString prepayId = weChatPrepayId(washOrder, u"25.00"_s, 0, 5);
+        QVERIFY(!prepayId.isEmpty());
+        const QJsonObject reply = client.post(u"/payservice/prepayOrder"_s, {{u"prepayId"_s, prepayId}});
+        QCOMPARE(reply.value(u"status"_s).toString(), u"0"_s);
+        QCOMPARE(reply.value(u"data"_s).toObject(), (QJsonObject{{u"amount"_s, u"25.00"_s}, {u"body"_s, u"洗车"_s}}));
+        QCOMPARE(client.post(u"/payservice/prepayOrder"_s, {{u"prepayId"_s, u"wx-none"_s}}).value(u"info"_s).toString(),
+                 u"订单不存在"_s);
+    }
+
+    // Taken once however often it is asked by its payId, its notice delivered once and never
+    // again once acknowledged; another payId for the paid order, or the payId for another order,
+    // is refused.
+    void aPaymentIsTakenOnceAndNoticedOnce_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::newRow("WeChat") << u"wechat"_s;
+        QTest::newRow("Alipay") << u"alipay"_s;
+    }
+
+    void aPaymentIsTakenOnceAndNoticedOnce()
+    {
+        QFETCH(QString, service);
+        QSignalSpy said(&standin.server(), &StandinServer::said);
+        const bool weChat = service == u"wechat"_s;
+        const QString noticePath = weChat ? weChatPath : alipayPath;
+        const QString prepayId = weChat ? weChatPrepayId(washOrder, u"25.00"_s, 0, 5) : QString();
+        const QString orderString =
+            PayServiceTestOrders::alipayOrderString(washOrder, u"25.00"_s, standin->url(alipayPath));
+        const auto pay = [&](const QString &payId) {
+            return weChat ? payWeChat(prepayId, payId) : payAlipay(orderString, payId);
+        };
+
+        const QString payId = newPayId();
+        const QJsonObject first = pay(payId);
+        QCOMPARE(first.value(u"status"_s).toString(), u"0"_s);
+        QCOMPARE(first.value(u"info"_s).toString(), u"支付成功"_s);
+        QCOMPARE(first.value(u"data"_s).toObject().value(u"orderNo"_s).toString(), washOrder);
+        QCOMPARE(first.value(u"data"_s).toObject().value(u"amount"_s).toString(), u"25.00"_s);
+        const QString tradeNo = tradeNoOf(first);
+        QVERIFY(!tradeNo.isEmpty());
+        QCOMPARE(pay(payId), first);
+        QCOMPARE(pay(payId), first);
+
+        QVERIFY(heard(said, u"notice of trade %1 (order %2) was acknowledged"_s.arg(tradeNo, washOrder)));
+        QCOMPARE(services().notice(tradeNo)->state, ServiceNotice::State::Acknowledged);
+        standin->payNotices().sendDue();
+        QCOMPARE(standin->payNotices().inFlight(), 0);
+
+        QCOMPARE(pay(newPayId()).value(u"info"_s).toString(), u"该订单已支付"_s);
+        const QString otherOrder = weChat
+            ? payWeChat(weChatPrepayId(sprayOrder, u"380.00"_s, 1, 0), payId).value(u"info"_s).toString()
+            : payAlipay(PayServiceTestOrders::alipayOrderString(sprayOrder, u"380.00"_s, standin->url(alipayPath)),
+                        payId)
+                  .value(u"info"_s)
+                  .toString();
+        QCOMPARE(otherOrder, u"支付请求无效"_s);
+        // The business hands out no new prepay order for it.
+        QVERIFY(weChatPrepayId(washOrder, u"25.00"_s, 0, 5).isEmpty());
+        QCOMPARE(services().paymentsOf(washOrder).size(), 1);
+        MoneyChecks::check(standin.server(), washOrder, noticePath, 1, true, tradeNo, 2500);
+    }
+
+    // A refused payment takes nothing and owes no notice.
+    void aRefusedPaymentTakesNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("request");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("closeFirst");
+        QTest::addColumn<bool>("servicesKeys");
+        const QString notify = u"http://127.0.0.1:8080/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+        const auto alipay = [&](const QString &orderNo, const QString &fee, const QByteArray &key) {
+            return QJsonObject{{u"service"_s, u"alipay"_s},
+                               {u"orderString"_s, PayServiceTestOrders::alipayOrderString(orderNo, fee, notify, key)},
+                               {u"payId"_s, newPayId()}};
+        };
+        const QByteArray &merchant = PayServiceTestOrders::merchantPrivatePem();
+        const RsaTestKeys stranger = RsaTestKeys::generate(1024);
+        QTest::newRow("Alipay: another amount")
+            << alipay(washOrder, u"0.01"_s, merchant) << u"支付金额不符"_s << false << true;
+        QTest::newRow("Alipay: an unknown order")
+            << alipay(u"WO404"_s, u"25.00"_s, merchant) << u"订单不存在"_s << false << true;
+        QTest::newRow("Alipay: signed by another key")
+            << alipay(washOrder, u"25.00"_s, stranger.privatePem) << u"订单签名无效"_s << false << true;
+        QTest::newRow("Alipay: closed") << alipay(washOrder, u"25.00"_s, merchant) << u"订单已关闭"_s << true << true;
+        QTest::newRow("Alipay: the services have no keys")
+            << alipay(washOrder, u"25.00"_s, merchant) << u"支付服务暂不可用"_s << false << false;
+        QJsonObject unsigned_ = alipay(washOrder, u"25.00"_s, merchant);
+        unsigned_.insert(u"orderString"_s, unsigned_.value(u"orderString"_s).toString().section(u"&sign="_s, 0, 0));
+        QTest::newRow("Alipay: unsigned") << unsigned_ << u"订单签名无效"_s << false << true;
+        QTest::newRow("WeChat: an unknown prepay id")
+            << QJsonObject{{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx-none"_s}, {u"payId"_s, newPayId()}}
+            << u"订单不存在"_s << false << true;
+        QTest::newRow("no payId") << QJsonObject{{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx-none"_s}}
+                                  << u"支付请求无效"_s << false << true;
+        QTest::newRow("an unknown service") << QJsonObject{{u"service"_s, u"unionpay"_s}, {u"payId"_s, newPayId()}}
+                                            << u"支付请求无效"_s << false << true;
+    }
+
+    void aRefusedPaymentTakesNothing()
+    {
+        QFETCH(QJsonObject, request);
+        QFETCH(QString, reason);
+        QFETCH(bool, closeFirst);
+        QFETCH(bool, servicesKeys);
+        if (closeFirst)
+            QVERIFY(services().closeOrder(washOrder));
+        if (!servicesKeys)
+            services().setKeys({});
+        const QJsonObject reply = client.post(u"/payservice/pay"_s, request);
+        QCOMPARE(reply.value(u"status"_s).toString(), u"1"_s);
+        QCOMPARE(reply.value(u"info"_s).toString(), reason);
+        QVERIFY(services().paymentsOf(washOrder).isEmpty());
+        QVERIFY(services().dueNotices(std::numeric_limits<qint64>::max()).isEmpty());
+        MoneyChecks::check(standin.server(), washOrder, alipayPath, 0, false);
+    }
+
+    // A notify address off this machine is refused on the console; the money the services took
+    // still pays the order, as the business asks them where the order stands.
+    void aNotifyAddressElsewhereIsRefused()
+    {
+        QSignalSpy said(&standin.server(), &StandinServer::said);
+        const QString orderString =
+            PayServiceTestOrders::alipayOrderString(washOrder, u"25.00"_s, u"http://192.0.2.1/notify"_s);
+        const QString tradeNo = tradeNoOf(payAlipay(orderString, newPayId()));
+        QVERIFY(!tradeNo.isEmpty());
+        QVERIFY(heard(said, u"refused the notify address http://192.0.2.1/notify"_s));
+        QCOMPARE(services().notice(tradeNo)->state, ServiceNotice::State::Refused);
+        const QJsonObject state =
+            client.post(u"orderPayState"_s, {{u"mobileNo"_s, demoUser}, {u"orderNo"_s, washOrder}});
+        QCOMPARE(state.value(u"data"_s).toObject().value(u"payState"_s).toInt(), 1);
+        MoneyChecks::check(standin.server(), washOrder, alipayPath, 0, true, tradeNo, 2500);
+    }
+
+    // The merchant's notify address is down while the clock runs past the order's coin hold and
+    // past the day the services send notices for: the order is paid by the services' answer to
+    // the business's query, never closed under the payment, and its coins are spent once.
+    void anUnheardPaymentPaysItsOrderAndItsNoticeIsGivenUp()
+    {
+        QSignalSpy said(&standin.server(), &StandinServer::said);
+        qint64 now = 1'000'000'000'000;
+        services().setClock([&now] { return now; });
+        CoinHolds::setClock([&now] { return now; });
+        standin->payNotices().setSchedule({1ms});
+        const auto [orderNo, payMoney] = makeWashOrder();
+        QVERIFY(!orderNo.isEmpty());
+        const QString orderString =
+            PayServiceTestOrders::alipayOrderString(orderNo, payMoney, u"http://127.0.0.1:1/notify"_s);
+        const QString tradeNo = tradeNoOf(payAlipay(orderString, newPayId()));
+        QVERIFY(!tradeNo.isEmpty());
+        QVERIFY(heard(said, u"notice of trade %1 (order %2) was not acknowledged"_s.arg(tradeNo, orderNo)));
+
+        now += CoinHolds::holdTime().count() + 1;
+        const QJsonObject member = client.post(u"memberInfo"_s, {{u"mobileNo"_s, newUser}});
+        QCOMPARE(member.value(u"data"_s).toObject().value(u"goldNum"_s).toInteger(), 90);
+        DemoState &state = standin->state();
+        QVERIFY(state.payableOrders().isPaid(orderNo));
+        QVERIFY(!PaidTrades::isClosed(state, orderNo));
+        QCOMPARE(state.members().coins(newUser), 90);
+        QCOMPARE(state.members().heldCoins(newUser), 0);
+
+        now += std::chrono::milliseconds(25h).count();
+        standin->payNotices().sendDue();
+        QVERIFY(heard(said, u"gave up the Alipay notice of trade %1"_s.arg(tradeNo)));
+        QCOMPARE(services().notice(tradeNo)->state, ServiceNotice::State::GivenUp);
+        QVERIFY(services().dueNotices(std::numeric_limits<qint64>::max()).isEmpty());
+        MoneyChecks::check(standin.server(), orderNo, alipayPath, 0, true, tradeNo,
+                           Money::fenOf(payMoney).value_or(-1));
+    }
+
+    // Where an order stands for its member: due, paid, or closed once its hold lapsed unpaid.
+    void orderPayStateSaysWhereTheOrderStands()
+    {
+        const auto payState = [this](const QString &mobileNo, const QString &orderNo) {
+            return client.post(u"orderPayState"_s, {{u"mobileNo"_s, mobileNo}, {u"orderNo"_s, orderNo}});
+        };
+        QCOMPARE(payState(demoUser, washOrder).value(u"data"_s).toObject(),
+                 (QJsonObject{{u"orderNo"_s, washOrder}, {u"payState"_s, 0}}));
+        QCOMPARE(payState(newUser, washOrder).value(u"info"_s).toString(), u"订单不存在"_s);
+        QCOMPARE(payState(demoUser, u"WO404"_s).value(u"info"_s).toString(), u"订单不存在"_s);
+        // Paid by the services before any notice came.
+        standin->setReply(weChatPath, StandinReply::raw("FAIL", "text/plain"));
+        QVERIFY(!tradeNoOf(payWeChat(weChatPrepayId(washOrder, u"25.00"_s, 0, 5), newPayId())).isEmpty());
+        QCOMPARE(payState(demoUser, washOrder).value(u"data"_s).toObject().value(u"payState"_s).toInt(), 1);
+
+        qint64 now = 1'000'000'000'000;
+        CoinHolds::setClock([&now] { return now; });
+        const QString orderNo = makeWashOrder().first;
+        now += CoinHolds::holdTime().count() + 1;
+        QCOMPARE(payState(newUser, orderNo).value(u"data"_s).toObject().value(u"payState"_s).toInt(), 2);
+        // The services refuse a payment of the closed order.
+        QCOMPARE(payAlipay(PayServiceTestOrders::alipayOrderString(orderNo, u"25.00"_s, standin->url(alipayPath)),
+                           newPayId())
+                     .value(u"info"_s)
+                     .toString(),
+                 u"订单已关闭"_s);
+    }
+};
+
+VELMORA_LOGIC_TEST_MAIN(PayServicesTest)
+#include "tst_pay_services.moc"
