@@ -222,16 +222,19 @@ private slots:
     {
         QFETCH(NetworkBetween::Answers, answers);
         const QString orderString = dueOrder();
+        NetworkBetween network(standin->port());
+        network.setAnswers(answers);
+        network.setDown(answers == NetworkBetween::Answers::Passed);
+        QObject watch;
+        connect(&standin.server(), &StandinServer::requestReceived, &watch, [&](const QString &path) {
+            // The order is judged; the way to the services breaks before it is paid.
+            if (path == u"/payservice/checkOrder")
+                PaymentTestSettings::setPayServiceUrl(network.baseUrl());
+        });
         client.setScriptedOutcome(PaymentOutcome::Paid);
         QObject context;
         QList<QVariantMap> results;
         client.payOrder(orderString, scheme, &context, [&results](const QVariantMap &r) { results.append(r); });
-        // The order was judged; the way breaks before it is paid.
-        QTRY_COMPARE(standin->requests(u"/payservice/checkOrder"_s).size(), 1);
-        NetworkBetween network(standin->port());
-        PaymentTestSettings::setPayServiceUrl(network.baseUrl());
-        network.setAnswers(answers);
-        network.setDown(answers == NetworkBetween::Answers::Passed);
         QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 30000);
         QCOMPARE(statusesOf(results), QStringList{u"8000"_s});
         QCOMPARE(results.first().value(u"memo"_s).toString(), u"支付结果确认中"_s);

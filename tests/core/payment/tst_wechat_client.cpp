@@ -269,19 +269,19 @@ private slots:
         QFETCH(bool, thenDown);
         const QString prepayId = dueOrder();
         NetworkBetween network(standin->port());
-        PaymentTestSettings::setPayServiceUrl(network.baseUrl());
+        network.setAnswers(answers);
+        network.setDown(answers == NetworkBetween::Answers::Passed);
         client.setScriptedOutcome(PaymentOutcome::Paid);
         bool breakAfterAsk = thenDown;
         QObject watch;
         connect(&standin.server(), &StandinServer::requestReceived, &watch, [&](const QString &path) {
-            // The services heard the first ask (and acted on it) before the way breaks.
+            // The prepay order is had; the way to the services breaks before its payment is asked.
+            if (path == u"/payservice/prepayOrder")
+                PaymentTestSettings::setPayServiceUrl(network.baseUrl());
+            // The services heard the first ask (and acted on it) before the way goes down.
             if (path == payPath && breakAfterAsk)
-                QMetaObject::invokeMethod(
-                    &network, [&network] { network.setDown(true); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(&network, [&network] { network.setDown(true); }, Qt::QueuedConnection);
         });
-        network.setAnswers(answers);
-        if (answers == NetworkBetween::Answers::Passed)
-            network.setDown(true);
         QVERIFY(client.sendReq(request(prepayId)));
         QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), 1, 30000);
         QCOMPARE(router.responses.first().errCode, -100);
