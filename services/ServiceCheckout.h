@@ -20,12 +20,13 @@ class RJBaseHttpRequestHelper;
 // server or the payment service refused it for good (paid or closed: the next tap makes a
 // new one); an order with nothing left to pay is done once made. A payment still under way
 // keeps its order: the next tap asks where it stands, and until its outcome is known other
-// choices make no new one unasked: the order being confirmed is remembered beyond the screen, so choices that make it
-// pay it on a screen opened later too, and other choices ask the user first. The coin balance is read again whenever an order is made or refused, or its
-// payment did not go through, so the coins row offers what can be spent: the balance, and for
-// choices that make the order already made, the coins that order holds, so that a retry pays
-// it with the same coins. A child of the screen, with its own request helper: nothing runs
-// into a screen that is gone.
+// choices make no new one unasked. The order being confirmed is remembered beyond the screen:
+// choices that make it pay it on a screen opened later too, and other choices ask the user
+// first. The coin balance is read again whenever an order is made or refused, or its payment
+// did not go through, so the coins row offers what can be spent: the balance, and for choices
+// that make the order already made (or being confirmed), the coins that order holds, so that a
+// retry pays it with the same coins. A child of the screen, with its own request helper:
+// nothing runs into a screen that is gone.
 class ServiceCheckout : public QObject
 {
     Q_OBJECT

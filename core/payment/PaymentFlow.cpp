@@ -74,7 +74,8 @@ void PaymentFlow::askState(const PaymentOrder &order, Channel channel)
                 resultArrived(orderId, info.isEmpty() ? PaymentResult::UnderWay : PaymentResult::Refused, info);
                 return;
             }
-            const std::optional<qint64> state = ReplyValue::integer(ServerReply::dataObject(reply).value(u"payState"_s));
+            const std::optional<qint64> state =
+                ReplyValue::integer(ServerReply::dataObject(reply).value(u"payState"_s));
             if (state == 1) {
                 resultArrived(orderId, PaymentResult::Paid, QString());
             } else if (state == 2) {
@@ -96,8 +97,7 @@ bool PaymentFlow::retry(Channel channel)
     return m_order && pay(*m_order, channel);
 }
 
-void PaymentFlow::resultArrived(const QString &orderId, PaymentResult result, const QString &reason,
-                                bool toldElsewhere)
+void PaymentFlow::resultArrived(const QString &orderId, PaymentResult result, const QString &reason, bool toldElsewhere)
 {
     const bool current = m_paying && m_order && m_order->orderId == orderId;
     if (!current && !m_confirming.contains(orderId))

@@ -113,6 +113,7 @@ private slots:
         connect(flow, &PaymentFlow::underWay, this, [this] { reported.append(u"under way"_s); });
     }
 
+private:
     static void channels()
     {
         QTest::addColumn<PaymentFlow::Channel>("channel");
@@ -189,6 +190,7 @@ private slots:
         }
     }
 
+private slots:
     void cleanup()
     {
         screen.reset();
@@ -284,8 +286,9 @@ private slots:
         QFETCH(bool, firstPaid);
         keepSheetsOpen();
         QList<std::pair<QString, PaymentResult>> settled;
-        connect(flow, &PaymentFlow::orderSettled, this,
-                [&settled](const PaymentOrder &order, PaymentResult result) { settled.append({order.orderId, result}); });
+        connect(flow, &PaymentFlow::orderSettled, this, [&settled](const PaymentOrder &order, PaymentResult result) {
+            settled.append({order.orderId, result});
+        });
         QSignalSpy untold(&PaymentConfirmations::shared(), &PaymentConfirmations::untold);
         const QString first = payUnderWay(washOrder(), channel);
         const QString second = handOver(flow, secondOrder(), channel);
@@ -328,22 +331,26 @@ private slots:
         QFETCH(QString, state);
         QFETCH(QString, reported);
         keepSheetsOpen();
+        QString prepayId;
         if (state == u"awaited") {
-            payUnderWay(washOrder(), channel);
+            prepayId = payUnderWay(secondOrder(), channel);
         } else {
             // A screen left earlier had it confirmed, and its result never reached this run.
-            PaymentConfirmations::shared().add({u"WO1"_s, u"洗车服务"_s, u"25.00"_s, 5, u"13800138000"_s, {}, {}});
+            PaymentConfirmations::shared().add({u"WO2"_s, u"洗车服务"_s, u"30.00"_s, 5, u"13800138000"_s, {}, {}});
         }
         if (state == u"paid")
-            PayableOrders::of(standin.server()).markPaid(u"WO1"_s);
+            PayableOrders::of(standin.server()).markPaid(u"WO2"_s);
         const int handed = handedToPaymentApps();
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
         WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
         this->reported.clear();
-        QVERIFY(flow->pay(washOrder(), channel));
+        QVERIFY(flow->pay(secondOrder(), channel));
         QTRY_COMPARE(this->reported, QStringList{reported});
         QCOMPARE(standin->requests(u"orderPayState"_s).size(), 1);
-        QCOMPARE(PaymentConfirmations::shared().contains(u"WO1"_s), state == u"awaited");
+        QCOMPARE(PaymentConfirmations::shared().contains(u"WO2"_s), state == u"awaited");
+        // The owed result, which the payment manager awaits for the rest of the run, ends it.
+        if (state == u"awaited")
+            returns(channel, u"WO2"_s, prepayId, false, true);
         QCOMPARE(handedToPaymentApps(), handed + (state == u"payable" ? 1 : 0));
     }
 
