@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -86,7 +87,12 @@ public:
     void processAlipayResult(const QVariantMap &resultDic);
     bool isWechatInstalled() const;
 
-    // WeChat's response: to the payer of its prepay order, else to the delegate.
+    // Whether a payment app said the payment of `orderNo` is under way and still owes this run
+    // its final result.
+    bool awaitsResult(const QString &orderNo) const { return m_awaiting.contains(orderNo); }
+
+    // WeChat's response: to the payer of its prepay order (each retry's own), and its outcome
+    // to the order's confirmation; one that names no prepay order of this run goes nowhere.
     void onResp(const WeChatResponse &response) override;
 
 private:
@@ -105,6 +111,9 @@ private:
     QString sendPrepayOrder(const QJsonObject &reply);
     // Hands `result` to whoever waits in `payers` for `key`; nothing when nobody does.
     static void deliver(QHash<QString, Payer> &payers, const QString &key, PaymentResult result, const QString &reason);
+    // After its payer heard of it: a result the payment app gave for `orderNo`, kept as awaited
+    // while under way, else told to the order's confirmation (a payer that is gone told nobody).
+    void orderResult(const QString &orderNo, PaymentResult result, const QString &reason);
     // Hands `result` to `payer`: a final result ends its wait for `key`, one under way keeps it
     // waiting there for the final one.
     static void settle(QHash<QString, Payer> &payers, const QString &key, const Payer &payer, PaymentResult result,
@@ -116,5 +125,7 @@ private:
     bool m_delegateIsObject = false;
     QHash<QString, Payer> m_weChatPayers; // by prepay id
     QHash<QString, Payer> m_alipayPayers; // by the merchant's order number
+    QHash<QString, QString> m_prepayOrders; // prepay id → order number, for every prepay order of this run
+    QSet<QString> m_awaiting;               // orders whose payment app owes this run a final result
     quint64 m_lastPayerId = 0;
 };

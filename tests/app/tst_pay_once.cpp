@@ -3,6 +3,7 @@
 #include "core/lists/PagedListView.h"
 #include "core/lists/userOperationBaseViewController.h"
 #include "core/login/Config.h"
+#include "core/payment/CheckoutPayment.h"
 #include "core/payment/paymentChannelCell.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCarSeriesModel.h"
@@ -64,6 +65,7 @@ const QString weChatAppId = u"wx0123456789abcdef"_s;
 const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
 const QString weChatNotice = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
 const QString alipayNotice = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+const QString payPath = u"/payservice/pay"_s;
 const QString langyi = u"65"_s; // level 1
 const QString db11 = u"10"_s;   // level 5
 
@@ -588,6 +590,19 @@ private:
         }
     }
 
+    // The payment services' answer is held past the app's time-out, whatever its length: the
+    // outcome is being confirmed until the returned guard (or releasePayments()) lets it out.
+    [[nodiscard]] auto holdPaymentPastItsTimeOut()
+    {
+        const auto timeout = PayServiceClient::replyTimeout();
+        PayServiceClient::setReplyTimeout(std::chrono::milliseconds(200));
+        screen->holdReplies(payPath);
+        return qScopeGuard([this, timeout] {
+            screen->releaseReplies(payPath);
+            PayServiceClient::setReplyTimeout(timeout);
+        });
+    }
+
     // The sheet is up: taps in its first moments, where the finger was and on its pay
     // button, are not taken; once it has settled, it is paid or cancelled.
     void answerSheet(bool pays, const QPoint &fingerAt)
@@ -860,13 +875,7 @@ private slots:
         QFETCH(Channel, channel);
         this->entry = entry;
         this->channel = channel;
-        const auto timeout = PayServiceClient::replyTimeout();
-        // The answer is held back, so the time-out passes whatever its length.
-        PayServiceClient::setReplyTimeout(std::chrono::milliseconds(200));
-        const auto restoreTimeout = qScopeGuard([timeout] { PayServiceClient::setReplyTimeout(timeout); });
-        const QString payPath = u"/payservice/pay"_s;
-        screen->holdReplies(payPath);
-        const auto release = qScopeGuard([this, payPath] { screen->releaseReplies(payPath); });
+        const auto held = holdPaymentPastItsTimeOut();
         const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
         const qint64 coinsBefore = coinBalance();
         QVERIFY(open());
@@ -889,6 +898,58 @@ private slots:
         if (!orderEndpoint().isEmpty())
             QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
         checkPaidOnce(lastOrderNo(), coinsBefore, spendsCoins);
+    }
+
+    // The payment's answer comes after the app's time-out; meanwhile the user leaves the screen
+    // that said "being confirmed", comes back and chooses the same again. Asked where that order
+    // stands, the app raises no second sheet and makes no second order; when the answer comes,
+    // the screen shown tells it and goes home. One order, paid once, coins spent once.
+    void leavingWhileConfirmingAndChoosingTheSameAgain_data()
+    {
+        entryRowsOnBothChannels({{Entry::CarDetail, "car detail deposit"},
+                                 {Entry::NewCarOrder, "new-car order"},
+                                 {Entry::UsedCarOrder, "used-car order"},
+                                 {Entry::CarWash, "car wash"},
+                                 {Entry::BodyRepair, "body repair"},
+                                 {Entry::OrderRow, "order row deposit"}});
+    }
+
+    void leavingWhileConfirmingAndChoosingTheSameAgain()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
+        this->entry = entry;
+        this->channel = channel;
+        const auto held = holdPaymentPastItsTimeOut();
+        const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
+        const qint64 coinsBefore = coinBalance();
+        QVERIFY(open());
+        QPoint at;
+        QVERIFY(tapPay(at));
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        const QString orderNo = lastOrderNo();
+
+        screen.nav()->popToRootViewControllerAnimated(false);
+        QTRY_VERIFY(!paying);
+        QVERIFY(open());
+        QVERIFY(tapPay(at));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(CheckoutPayment::confirmingMessage()), 10000);
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        QVERIFY(!sheet());
+        QCOMPARE(sheets.shown, 1);
+        QCOMPARE(screen->requests(u"orderPayState"_s).size(), 1);
+
+        screen->releaseReplies(payPath);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QTRY_COMPARE(paymentNotices(), 1);
+        QCOMPARE(sheets.shown, 1);
+        QCOMPARE(lastOrderNo(), orderNo);
+        if (!orderEndpoint().isEmpty() && entry != Entry::CarDetail)
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        checkPaidOnce(orderNo, coinsBefore, spendsCoins);
     }
 
     // Behind a slow network the user leaves the car detail while its WeChat prepay order is on

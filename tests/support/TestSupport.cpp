@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include "core/payment/PaymentConfirmations.h"
 #include "core/payment/RJPaymentManager.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
@@ -53,6 +54,7 @@ void resetSharedState()
     PaymentSheetPresenter::install({});
     SocialShareService::shared().installPresenter({});
     RJPaymentManager::sharedManager()->setDelegate(nullptr);
+    PaymentConfirmations::shared().clear();
     Application::sharedApplication()->reset();
     ServiceCallLog::shared().clear();
 }

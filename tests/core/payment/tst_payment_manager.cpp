@@ -416,7 +416,9 @@ private slots:
             << weChatAppId + u"://platformId=wechat"_s << wechat << true << 0 << 0;
         QTest::newRow("Alipay result") << alipayReturn({{u"resultStatus"_s, u"9000"_s}}).toString() << alipay << true
                                        << 1 << 0;
-        QTest::newRow("WeChat payment") << weChatAppId + u"://pay/?returnKey=&ret=-2"_s << wechat << true << 0 << 1;
+        // A response that names no prepay order of this run is nobody's, the delegate's neither.
+        QTest::newRow("WeChat payment of no order")
+            << weChatAppId + u"://pay/?returnKey=&ret=-2"_s << wechat << true << 0 << 0;
         QTest::newRow("nobody's") << u"other://x"_s << u"com.example"_s << false << 0 << 0;
     }
 
