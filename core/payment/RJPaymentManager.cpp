@@ -89,8 +89,10 @@ QString reasonOf(PaymentResult result, const QString &words)
     return result == PaymentResult::Refused || result == PaymentResult::UnderWay ? words : QString();
 }
 
-// A refused prepay order: the server marks one refused because another payment of the order is
-// under way (`underWay` in its data), which is no refusal for good.
+// A refused prepay order. A server of the last version marks one refused because another payment
+// of the order is under way (`underWay` in its data): no refusal for good, so the order is kept,
+// but no payment app owes this run its result (it never becomes awaited), and the next tap asks
+// the server where the order stands.
 PaymentResult prepayRefusal(const QJsonObject &reply)
 {
     if (ServerReply::succeeded(reply))
@@ -218,6 +220,12 @@ void RJPaymentManager::onResp(const WeChatResponse &response)
     const QString reason = reasonOf(result, response.errStr);
     deliver(m_weChatPayers, response.prepayId, result, reason);
     orderResult(orderNo, result, reason);
+}
+
+bool RJPaymentManager::awaitsResult(const QString &orderNo) const
+{
+    // The payment app asks the services until they answer, so the final result comes in this run.
+    return m_awaiting.contains(orderNo);
 }
 
 void RJPaymentManager::orderResult(const QString &orderNo, PaymentResult result, const QString &reason)

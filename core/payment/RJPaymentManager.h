@@ -24,9 +24,9 @@ enum RJPayType : int {
 
 // How a payment ended, as the paying screen needs to know it. Failed: nothing was paid and
 // another try may pay. Refused: the server or the payment service will not take this order's
-// payment (paid already, closed), and says why. UnderWay: the outcome is not known yet (another
-// payment of the order is being made, or the payment's claim has no answer): the order is kept,
-// and the final result, when it comes, reaches the same payer.
+// payment (paid already, closed), and says why. UnderWay: the outcome is not known yet (the
+// payment services have not answered yet, and are asked until they do): the order is kept, and
+// the final result, when it comes in this run, reaches the same payer.
 enum class PaymentResult { Paid, Cancelled, Failed, Refused, UnderWay };
 
 // The screen that waits for a WeChat Pay result.
@@ -88,8 +88,9 @@ public:
     bool isWechatInstalled() const;
 
     // Whether a payment app said the payment of `orderNo` is under way and still owes this run
-    // its final result.
-    bool awaitsResult(const QString &orderNo) const { return m_awaiting.contains(orderNo); }
+    // its final result (the payment app asks the services until they answer; nothing of it
+    // outlives the run).
+    bool awaitsResult(const QString &orderNo) const;
 
     // WeChat's response: to the payer of its prepay order (each retry's own), and its outcome
     // to the order's confirmation; one that names no prepay order of this run goes nowhere.

@@ -4,6 +4,7 @@
 #include "core/lists/userOperationBaseViewController.h"
 #include "core/login/Config.h"
 #include "core/payment/CheckoutPayment.h"
+#include "core/payment/PaymentConfirmations.h"
 #include "core/payment/paymentChannelCell.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCarSeriesModel.h"
@@ -37,7 +38,9 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/PaidTrades.h"
+#include "standin/endpoints/PurchaseOrders.h"
 #include "tests/support/DueOrders.h"
+#include "tests/support/NetworkBetween.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
@@ -146,6 +149,10 @@ private:
     QPointer<Screen> paying;
     // The payment services' number of the payment another run made.
     QString otherRunTrade;
+    // A row of the order list whose payment the case began already: the next row tapped is another.
+    QString rowPaidBefore;
+    // The wash and the purchase-order forms are filled with other choices than their first.
+    bool otherChoices = false;
     Entry entry = Entry::CarWash;
     Channel channel = Channel::Alipay;
     const int defaultSettleInterval = PaymentSheet::settleInterval();
@@ -312,13 +319,57 @@ private:
         auto *list = static_cast<userOperationBaseViewController *>(paying.data());
         for (int i = 0; i < list->cellsArray().size(); ++i) {
             const UserOrderRowFacts row = UserOrderRowFacts::fromRow(*list->cellsArray().at(i));
-            if (row.carId.isEmpty() && row.orderState == 25) {
+            if (row.carId.isEmpty() && row.orderState == 25 && orderNoOf(row) != rowPaidBefore) {
                 if (facts)
                     *facts = row;
                 return i;
             }
         }
         return -1;
+    }
+
+    static QString orderNoOf(const UserOrderRowFacts &row) { return row.orderId.isEmpty() ? row.id : row.orderId; }
+
+    // A second unpaid deposit beside the demo's in the first tab of "我的经纪订单".
+    void addUnpaidDeposit()
+    {
+        DemoState &state = screen->state();
+        const auto demo = PurchaseOrders::find(state, u"YY2025002502"_s);
+        QVERIFY(demo);
+        QJsonObject order = demo->second;
+        order.insert(u"id"_s, u"YY2025002503"_s);
+        order.insert(u"createDate"_s, u"2025-01-04 12:22:00"_s);
+        PurchaseOrders::add(state, demo->first, order, screen->loadData(u"stores.json"_s).toArray());
+    }
+
+    // What the short message names when an order's outcome reaches no screen that paid it.
+    QString paidFor() const
+    {
+        switch (entry) {
+        case Entry::CarWash:
+            return u"洗车"_s;
+        case Entry::BodyRepair:
+        case Entry::BodyRepairNewSeries:
+        case Entry::BodyRepairNewSeriesNoCoins:
+            return u"钣喷"_s;
+        case Entry::NewCarOrder:
+            return u"新车经纪订单订金"_s;
+        case Entry::UsedCarOrder:
+            return u"二手车经纪订金"_s;
+        case Entry::CarDetail:
+        case Entry::OrderRow:
+            return u"买车订金"_s;
+        }
+        return QString();
+    }
+
+    // The one message that told the outcome of an order its screen did not: "洗车 ¥45.00 支付成功".
+    int toldApart(const QString &outcome) const
+    {
+        const QRegularExpression told(u"^%1 ¥[0-9.]+ %2$"_s.arg(paidFor(), QRegularExpression::escape(outcome)));
+        const QStringList messages = screen.messages();
+        return int(std::count_if(messages.cbegin(), messages.cend(),
+                                 [&told](const QString &message) { return told.match(message).hasMatch(); }));
     }
 
     // The unpaid deposit's row tapped in "我的经纪订单".
@@ -376,11 +427,11 @@ private:
         return QTest::qWaitFor([detail] { return detail->dataDic().has_value(); }, 10000);
     }
 
-    static void fill(PurchaseOrderForm *form)
+    void fill(PurchaseOrderForm *form) const
     {
-        for (const auto &[field, text] :
-             {std::pair{form->customerNameField(), u"王小明"_s},
-              std::pair{form->customerNumerField(), u"13912345678"_s}, std::pair{form->finnalPriceField(), u"30"_s}}) {
+        for (const auto &[field, text] : {std::pair{form->customerNameField(), u"王小明"_s},
+                                          std::pair{form->customerNumerField(), u"13912345678"_s},
+                                          std::pair{form->finnalPriceField(), otherChoices ? u"31"_s : u"30"_s}}) {
             field->setText(text);
             emit field->editingFinished();
         }
@@ -439,7 +490,7 @@ private:
         const auto still = [table] { return !table->testAttribute(Qt::WA_TransparentForMouseEvents); };
         if (!QTest::qWaitFor([&] { return wash->confirmButton() && still(); }, 10000))
             return false;
-        table->selectRowAtIndexPath({0, 1}); // 精致洗车 ￥45, 10 coins
+        table->selectRowAtIndexPath({0, otherChoices ? 0 : 1}); // 精致洗车 ￥45, 10 coins
         QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return table->numberOfRowsInSection(1) > 0 && still(); }, 10000))
             return false;
@@ -603,6 +654,23 @@ private:
         });
     }
 
+    // The entry opened and paid on its sheet, until the screen says the outcome is being confirmed.
+    [[nodiscard]] bool payUntilConfirming(QPoint &at)
+    {
+        if (!open() || !tapPay(at))
+            return false;
+        answerSheet(true, at);
+        return !QTest::currentTestFailed()
+            && QTest::qWaitFor([this] { return screen.messages().contains(u"支付结果确认中"_s); }, 10000);
+    }
+
+    // The payment apps reach the payment services through `network` while the returned guard lives.
+    [[nodiscard]] auto payServicesThrough(const NetworkBetween &network)
+    {
+        PaymentTestSettings::setPayServiceUrl(network.baseUrl());
+        return qScopeGuard([this] { PaymentTestSettings::setPayServiceUrl(screen->baseUrl()); });
+    }
+
     // The sheet is up: taps in its first moments, where the finger was and on its pay
     // button, are not taken; once it has settled, it is paid or cancelled.
     void answerSheet(bool pays, const QPoint &fingerAt)
@@ -658,6 +726,8 @@ private slots:
         }
         screen.close();
         PaymentSheet::setSettleInterval(defaultSettleInterval);
+        rowPaidBefore.clear();
+        otherChoices = false;
     }
 
     void oneOrderOnePaymentOneSheet_data()
@@ -900,9 +970,10 @@ private slots:
         checkPaidOnce(lastOrderNo(), coinsBefore, spendsCoins);
     }
 
-    // The payment's answer comes after the app's time-out; meanwhile the user leaves the screen
-    // that said "being confirmed", comes back and chooses the same again. Asked where that order
-    // stands, the app raises no second sheet and makes no second order; when the answer comes,
+    // The payment does not reach the payment services (the way to them is down), so the app
+    // keeps asking; meanwhile the user leaves the screen that said "being confirmed", comes back
+    // and chooses the same again. The server says the order is payable, but this run still owes
+    // its answer: no second sheet, no second order. Once the way is back the answer comes, and
     // the screen shown tells it and goes home. One order, paid once, coins spent once.
     void leavingWhileConfirmingAndChoosingTheSameAgain_data()
     {
@@ -920,12 +991,15 @@ private slots:
         QFETCH(Channel, channel);
         this->entry = entry;
         this->channel = channel;
-        const auto held = holdPaymentPastItsTimeOut();
+        NetworkBetween network(screen->port());
+        const auto through = payServicesThrough(network);
         const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
         const qint64 coinsBefore = coinBalance();
         QVERIFY(open());
         QPoint at;
         QVERIFY(tapPay(at));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        network.setDown(true);
         answerSheet(true, at);
         QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
@@ -941,15 +1015,275 @@ private slots:
         QCOMPARE(sheets.shown, 1);
         QCOMPARE(screen->requests(u"orderPayState"_s).size(), 1);
 
-        screen->releaseReplies(payPath);
-        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        network.setDown(false);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 20000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
-        QTRY_COMPARE(paymentNotices(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
         QCOMPARE(sheets.shown, 1);
         QCOMPARE(lastOrderNo(), orderNo);
         if (!orderEndpoint().isEmpty() && entry != Entry::CarDetail)
             QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
         checkPaidOnce(orderNo, coinsBefore, spendsCoins);
+    }
+
+    // A screen is left while its payment is being confirmed, and another screen's sheet is up
+    // when that result comes: it is told apart as the gone screen's order, the screen under the
+    // sheet reports nothing and stays, and its own payment then ends its own way.
+    void aGoneScreensResultIsNoOtherScreens_data()
+    {
+        QTest::addColumn<Entry>("gone");
+        QTest::addColumn<Entry>("shown");
+        QTest::addColumn<Channel>("channel");
+        for (const auto &[channel, name] :
+             {std::pair{Channel::Alipay, "Alipay"}, std::pair{Channel::WeChat, "WeChat"}}) {
+            QTest::addRow("car wash gone, car detail shown, %s", name) << Entry::CarWash << Entry::CarDetail << channel;
+            QTest::addRow("order row gone, body repair shown, %s", name)
+                << Entry::OrderRow << Entry::BodyRepair << channel;
+        }
+    }
+
+    void aGoneScreensResultIsNoOtherScreens()
+    {
+        QFETCH(Entry, gone);
+        QFETCH(Entry, shown);
+        QFETCH(Channel, channel);
+        this->channel = channel;
+        const qint64 coinsBefore = coinBalance();
+        const auto held = holdPaymentPastItsTimeOut();
+        entry = gone;
+        QPoint at;
+        QVERIFY(payUntilConfirming(at));
+        const QString goneOrder = lastOrderNo();
+        screen.nav()->popToRootViewControllerAnimated(false);
+        QTRY_VERIFY(!paying);
+
+        entry = shown;
+        QVERIFY(open());
+        QVERIFY(tapPay(at));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        const QStringList before = screen.messages();
+        screen->releaseReplies(payPath);
+        entry = gone;
+        QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 10000);
+        entry = shown;
+        QVERIFY(sheet());
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
+        QCOMPARE(screen.messages().size(), before.size() + 1);
+
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 2, 30000);
+        QCOMPARE(sheets.shown, 2);
+        const QString shownOrder = lastOrderNo();
+        QVERIFY(shownOrder != goneOrder);
+        QVERIFY(screen->state().payableOrders().isPaid(goneOrder));
+        const bool spendsCoins = shown == Entry::BodyRepair;
+        const qint64 goneCoins = screen->state().payableOrders().find(goneOrder)->goldNum;
+        checkPaidOnce(shownOrder, coinsBefore - goneCoins, spendsCoins);
+        QCOMPARE(goneCoins > 0, gone == Entry::CarWash);
+    }
+
+    // Two rows of one order list paid one after the other, the first's result coming late while
+    // the second's sheet is up: it is the first row's (paid, or refused as another run paid that
+    // order meanwhile), told apart; the list stays under the sheet, and the second row ends its own way.
+    void twoRowsOfOneListEachTheirOwnOutcome_data()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<bool>("firstRefused");
+        for (const auto &[channel, name] :
+             {std::pair{Channel::Alipay, "Alipay"}, std::pair{Channel::WeChat, "WeChat"}}) {
+            QTest::addRow("first paid, %s", name) << channel << false;
+            QTest::addRow("first refused, %s", name) << channel << true;
+        }
+    }
+
+    void twoRowsOfOneListEachTheirOwnOutcome()
+    {
+        QFETCH(Channel, channel);
+        QFETCH(bool, firstRefused);
+        this->channel = channel;
+        entry = Entry::OrderRow;
+        addUnpaidDeposit();
+        const auto held = holdPaymentPastItsTimeOut();
+        QVERIFY(open());
+        UserOrderRowFacts first;
+        QVERIFY(unpaidDepositRow(&first) >= 0);
+        rowPaidBefore = orderNoOf(first);
+        QPoint at;
+        QVERIFY(tapPay(at));
+        if (firstRefused) {
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+            otherRunPays(rowPaidBefore);
+        }
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+
+        UserOrderRowFacts second;
+        QVERIFY(unpaidDepositRow(&second) >= 0);
+        QVERIFY(tapPay(at));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        const QStringList before = screen.messages();
+        screen->releaseReplies(payPath);
+        QTRY_COMPARE_WITH_TIMEOUT(toldApart(firstRefused ? u"未支付：该订单已支付"_s : u"支付成功"_s), 1, 10000);
+        QVERIFY(sheet());
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
+        QCOMPARE(screen.messages().size(), before.size() + 1);
+
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        for (const QString &message : screen.messages())
+            QVERIFY2(!message.contains(u"失败"_s) && !message.contains(u"未成功"_s), qPrintable(message));
+        QCOMPARE(sheets.shown, 2);
+        DemoState &state = screen->state();
+        QVERIFY(state.payableOrders().isPaid(rowPaidBefore));
+        if (firstRefused)
+            QCOMPARE(PaidTrades::paidTrade(state, rowPaidBefore)->value(u"tradeNo"_s).toString(), otherRunTrade);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 2, 30000);
+        checkPaidOnce(orderNoOf(second), coinBalance(), false);
+    }
+
+    // The payment's answer never reaches this run (held for the whole case, the payment taken;
+    // in memory nothing is left of it but the screen's own order, as after a restart's loss).
+    // Tapped again, or chosen again on a screen opened anew, the app asks the server where the
+    // order stands and shows it paid, with no second sheet; the answer that comes at last tells nothing twice.
+    void aResultThatNeverComesIsAskedOfTheServer_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<bool>("comesBack");
+        for (const auto &[channel, name] :
+             {std::pair{Channel::Alipay, "Alipay"}, std::pair{Channel::WeChat, "WeChat"}}) {
+            for (const auto &[entry, entryName] :
+                 {std::pair{Entry::CarWash, "car wash"}, std::pair{Entry::OrderRow, "order row deposit"},
+                  std::pair{Entry::NewCarOrder, "new-car order"}}) {
+                QTest::addRow("%s, tapped again, %s", entryName, name) << entry << channel << false;
+                QTest::addRow("%s, come back to, %s", entryName, name) << entry << channel << true;
+            }
+        }
+    }
+
+    void aResultThatNeverComesIsAskedOfTheServer()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
+        QFETCH(bool, comesBack);
+        this->entry = entry;
+        this->channel = channel;
+        const bool spendsCoins = entry == Entry::CarWash;
+        const qint64 coinsBefore = coinBalance();
+        const auto held = holdPaymentPastItsTimeOut();
+        QPoint at;
+        QVERIFY(payUntilConfirming(at));
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        const QString orderNo = lastOrderNo();
+        if (comesBack) {
+            screen.nav()->popToRootViewControllerAnimated(false);
+            QTRY_VERIFY(!paying);
+            QVERIFY(open());
+        } else {
+            PaymentConfirmations::shared().clear();
+        }
+        if (comesBack && entry == Entry::OrderRow) {
+            // The list, read afresh, shows the order as it stands: paid, nothing left to tap.
+            QCOMPARE(unpaidDepositRow(), -1);
+            screen.nav()->popToRootViewControllerAnimated(false);
+        } else {
+            QVERIFY(tapPay(at));
+            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+            QCOMPARE(screen.messages().count(paidMessage()), 1);
+            QCOMPARE(screen->requests(u"orderPayState"_s).size(), 1);
+        }
+        QCOMPARE(sheets.shown, 1);
+        QVERIFY(!sheet());
+
+        const int told = int(screen.messages().size());
+        screen->releaseReplies(payPath); // the answer comes at last
+        QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
+        QCOMPARE(screen.messages().size(), told);
+        if (!orderEndpoint().isEmpty())
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        checkPaidOnce(orderNo, coinsBefore, spendsCoins);
+    }
+
+    // Other choices while an order of the same service is being confirmed: the screen asks first.
+    // Waiting makes nothing; the order list shows the orders; going on makes the second order
+    // the user chose, paid on its own sheet. The first is told apart when its result comes.
+    void otherChoicesAskFirst_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<QString>("choice");
+        const std::pair<Entry, const char *> entries[]{{Entry::CarWash, "car wash"},
+                                                       {Entry::NewCarOrder, "new-car order"}};
+        const char *choices[]{"等待结果", "查看订单", "继续下单"};
+        int row = 0;
+        for (const auto &[entry, name] : entries) {
+            for (const char *choice : choices) {
+                // Each channel in turn, so both meet every entry and every choice.
+                const Channel channel = row++ % 2 == 0 ? Channel::Alipay : Channel::WeChat;
+                QTest::addRow("%s, %s, %s", name, choice, channel == Channel::Alipay ? "Alipay" : "WeChat")
+                    << entry << channel << QString::fromUtf8(choice);
+            }
+        }
+    }
+
+    void otherChoicesAskFirst()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
+        QFETCH(QString, choice);
+        this->entry = entry;
+        this->channel = channel;
+        const qint64 coinsBefore = coinBalance();
+        const auto held = holdPaymentPastItsTimeOut();
+        QPoint at;
+        QVERIFY(payUntilConfirming(at));
+        const QString first = lastOrderNo();
+        screen.nav()->popToRootViewControllerAnimated(false);
+        QTRY_VERIFY(!paying);
+
+        otherChoices = true;
+        QVERIFY(open());
+        QVERIFY(tapPay(at));
+        AlertController *alert = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((alert = alertOver(paying)), 10000);
+        QVERIFY(alert->message().contains(u"正在确认支付结果"_s));
+        QCOMPARE(sheets.shown, 1);
+        alert->tapButton(choice);
+        const bool goesOn = choice == u"继续下单"_s;
+        if (goesOn) {
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+            screen->releaseReplies(payPath); // the first's answer comes under the second's sheet
+            QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 10000);
+            QVERIFY(sheet());
+            answerSheet(true, at);
+            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+            QCOMPARE(screen.messages().count(paidMessage()), 1);
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 2);
+            const QString second = lastOrderNo();
+            QVERIFY(second != first);
+            QVERIFY(screen->state().payableOrders().isPaid(first));
+            const qint64 firstCoins = screen->state().payableOrders().find(first)->goldNum;
+            QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 2, 30000);
+            checkPaidOnce(second, coinsBefore - firstCoins, entry == Entry::CarWash);
+            return;
+        }
+        if (choice == u"查看订单"_s)
+            QTRY_VERIFY(qobject_cast<userOperationBaseViewController *>(screen.nav()->topViewController()));
+        else
+            QTRY_COMPARE(screen.nav()->topViewController(), paying.data());
+        QVERIFY(!sheet());
+        screen->releaseReplies(payPath);
+        QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 0);
+        QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        QCOMPARE(sheets.shown, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
+        checkPaidOnce(first, coinsBefore, entry == Entry::CarWash);
     }
 
     // Behind a slow network the user leaves the car detail while its WeChat prepay order is on
