@@ -4,6 +4,7 @@
 #include "standin/StandinReply.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Money.h"
+#include "standin/endpoints/NoticeSignatures.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "standin/payservice/PayNoticeSender.h"
@@ -32,6 +33,7 @@ struct KeptNotice
     QString outTradeNo;             // Alipay's
     std::optional<qint64> totalFen; // Alipay's, as its order string named it
     bool granted = false;
+    QUrlQuery form; // the notice as the service signed it
 };
 
 bool namesServer(const QString &text)
@@ -48,6 +50,7 @@ std::optional<KeptNotice> read(const QJsonValue &value)
     notice.service = kept.value(u"service"_s).toString();
     notice.url = kept.value(u"url"_s).toString();
     const QString body = kept.value(u"body"_s).toString();
+    notice.form = QUrlQuery(body);
     if ((notice.service != weChat && notice.service != alipay) || !namesServer(notice.url) || body.isEmpty()
         || kept.value(u"acknowledgement"_s).toString().isEmpty())
         return std::nullopt;
@@ -61,8 +64,9 @@ std::optional<KeptNotice> read(const QJsonValue &value)
         notice.granted = kept.value(u"granted"_s).toBool();
     } else {
         // The oldest were kept only once their money was taken, with no claim: the notice names the trade.
-        const QUrlQuery form(body);
-        const auto field = [&form](const QString &name) { return form.queryItemValue(name, QUrl::FullyDecoded); };
+        const auto field = [&notice](const QString &name) {
+            return notice.form.queryItemValue(name, QUrl::FullyDecoded);
+        };
         trade = notice.service == weChat
             ? QJsonObject{{u"prepayId"_s, field(u"prepay_id"_s)}, {u"tradeNo"_s, field(u"transaction_id"_s)}}
             : QJsonObject{{u"outTradeNo"_s, field(u"out_trade_no"_s)},
@@ -93,6 +97,19 @@ bool isHeld(DemoState &state, const ServicePayment &payment)
         && paidBy->value(u"tradeNo"_s).toString() == payment.tradeNo)
         return true;
     return state.records().find(PaidTrades::returnKind, payment.service + u'/' + payment.tradeNo).has_value();
+}
+
+// Whether the kept notice is one its service signed, for the very trade it claims: only the
+// service's own word, never the phone's, says that money was taken.
+bool signedByItsService(const StandinServer &server, const KeptNotice &kept)
+{
+    const auto field = [&kept](const QString &name) { return kept.form.queryItemValue(name, QUrl::FullyDecoded); };
+    const PaymentNoticeKeys &keys = server.paymentNoticeKeys();
+    if (kept.service == weChat)
+        return NoticeSignatures::weChatVerifies(kept.form, keys.weChatApiKey)
+            && field(u"transaction_id"_s) == kept.tradeNo && field(u"prepay_id"_s) == kept.prepayId;
+    return NoticeSignatures::alipayVerifies(kept.form, keys.alipayPublicKeyPem) && field(u"trade_no"_s) == kept.tradeNo
+        && field(u"out_trade_no"_s) == kept.outTradeNo;
 }
 
 } // namespace
@@ -128,6 +145,12 @@ StandinReply adopt(StandinServer &server, const QJsonValue &value)
     const bool recordGranted = grant && grant->value(u"orderNo"_s).toString() == payment.orderNo;
     if (recordGranted)
         payment.amountFen = grant->value(u"amountFen"_s).toInteger();
+    // A file that says its money was taken must be the service's signed notice of that trade: a
+    // made-up one would have the services owe, and the business keep to return, money never paid.
+    if (kept->granted && !recordGranted && !signedByItsService(server, *kept)) {
+        server.say(what + u"refused: it is not signed by its service for that trade"_s);
+        return StandinReply::failure(u"支付通知签名无效"_s);
+    }
     const bool taken = kept->granted || recordGranted;
     QString refusal;
     if (payment.orderNo.isEmpty())

@@ -2,12 +2,14 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/Money.h"
+#include "standin/endpoints/NoticeSignatures.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "standin/payservice/PayNoticeSender.h"
 #include "standin/payservice/PayServices.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/standin/PayServiceTestOrders.h"
 #include "tests/support/MoneyChecks.h"
+#include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinClient.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
@@ -44,23 +46,30 @@ QString newPayId()
 }
 
 // A notice as an earlier app version kept it in its PaymentNotices/ folder, with the claim of
-// `trade` answered (`granted`) or never; the oldest (`claimed` false) kept no claim. The body's
-// total_fee is the phone's word, which nothing believes.
+// `trade` answered (`granted`) or never; the oldest (`claimed` false) kept no claim. The body is
+// signed as its service signed it; its total_fee is the phone's word, which nothing believes.
 QJsonObject keptNotice(const QJsonObject &trade, const QString &url, bool claimed = true, bool granted = true)
 {
     const bool weChat = trade.value(u"service"_s).toString() == u"wechat"_s;
-    QUrlQuery body;
+    const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
+    NoticeSignatures::Fields fields;
     if (weChat)
-        body.setQueryItems({{u"prepay_id"_s, trade.value(u"prepayId"_s).toString()},
-                            {u"transaction_id"_s, trade.value(u"tradeNo"_s).toString()},
-                            {u"total_fee"_s, u"1"_s}});
+        fields = NoticeSignatures::weChatSigned({{u"prepay_id"_s, trade.value(u"prepayId"_s).toString()},
+                                                 {u"transaction_id"_s, trade.value(u"tradeNo"_s).toString()},
+                                                 {u"total_fee"_s, u"1"_s}},
+                                                keys.weChatApiKey);
     else
-        body.setQueryItems({{u"out_trade_no"_s, trade.value(u"outTradeNo"_s).toString()},
-                            {u"trade_no"_s, trade.value(u"tradeNo"_s).toString()},
-                            {u"total_fee"_s, trade.value(u"totalFee"_s).toString()}});
+        fields = NoticeSignatures::alipaySigned({{u"out_trade_no"_s, trade.value(u"outTradeNo"_s).toString()},
+                                                 {u"trade_no"_s, trade.value(u"tradeNo"_s).toString()},
+                                                 {u"total_fee"_s, trade.value(u"totalFee"_s).toString()}},
+                                                keys.alipayPrivatePem)
+                     .value_or(NoticeSignatures::Fields{});
+    QStringList body;
+    for (const auto &[name, value] : std::as_const(fields))
+        body.append(name + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value)));
     QJsonObject notice{{u"service"_s, trade.value(u"service"_s)},
                        {u"url"_s, url},
-                       {u"body"_s, body.toString(QUrl::FullyEncoded)},
+                       {u"body"_s, body.join(u'&')},
                        {u"acknowledgement"_s, weChat ? u"SUCCESS"_s : u"success"_s}};
     if (claimed) {
         notice.insert(
@@ -513,6 +522,11 @@ private slots:
             << QJsonValue(keptNotice(tradeWith(u"totalFee"_s, u"25元"_s), url));
         QTest::newRow("the oldest: a body naming no trade")
             << QJsonValue(without(without(with(u"body"_s, u"a=b"_s), u"claim"_s), u"granted"_s));
+        // Only the service's own signed word says money was taken, never the phone's.
+        QTest::newRow("granted, its body not signed") << QJsonValue(with(
+            u"body"_s, u"out_trade_no=%1&trade_no=OLD1&total_fee=25.00&sign_type=RSA2&sign=forged"_s.arg(washOrder)));
+        QTest::newRow("granted, signed for another trade")
+            << QJsonValue(with(u"body"_s, keptNotice(tradeWith(u"tradeNo"_s, u"OLD2"_s), url).value(u"body"_s)));
         QTest::newRow("WeChat: a prepay id no one handed out") << QJsonValue(
             keptNotice({{u"service"_s, weChat}, {u"prepayId"_s, u"wx-none"_s}, {u"tradeNo"_s, u"OLD1"_s}}, url));
     }
