@@ -3,6 +3,7 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Money.h"
+#include "standin/payservice/NoticeAdoption.h"
 #include "standin/payservice/PayNoticeSender.h"
 #include "standin/payservice/PayServices.h"
 
@@ -48,6 +49,10 @@ void registerRoutes(StandinServer &server)
                     [&server](const StandinRequest &request) { return prepayOrder(server, request); });
     server.addRoute(u"/payservice/pay"_s, StandinServer::Accepts::JsonObject,
                     [&server](const StandinRequest &request) { return pay(server, request); });
+    server.addRoute(u"/payservice/adoptNotice"_s, StandinServer::Accepts::JsonObject,
+                    [&server](const StandinRequest &request) {
+                        return NoticeAdoption::adopt(server, request.json.value(u"notice"_s));
+                    });
 }
 
 } // namespace PayServiceRoutes
