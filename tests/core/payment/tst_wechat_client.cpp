@@ -280,7 +280,8 @@ private slots:
                 PaymentTestSettings::setPayServiceUrl(network.baseUrl());
             // The services heard the first ask (and acted on it) before the way goes down.
             if (path == payPath && breakAfterAsk)
-                QMetaObject::invokeMethod(&network, [&network] { network.setDown(true); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &network, [&network] { network.setDown(true); }, Qt::QueuedConnection);
         });
         QVERIFY(client.sendReq(request(prepayId)));
         QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), 1, 30000);
