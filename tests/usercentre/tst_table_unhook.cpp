@@ -89,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TableUnhookTest)
+VELMORA_TEST_MAIN(TableUnhookTest)
 #include "tst_table_unhook.moc"
