@@ -851,14 +851,14 @@ private slots:
             otherRunPays(orderNo);
         QPoint at;
         QVERIFY(tapPay(at));
-        if (paidBeforeTheTap && channel == Channel::WeChat) {
-            // The server refuses the prepay order and says why: no retry can pay it.
-            QTRY_VERIFY(screen.messages().contains(u"订单无需支付"_s));
+        if (paidBeforeTheTap) {
+            // Refused before any sheet rises, saying why, so that no retry is invited: WeChat's
+            // prepay order by the server, Alipay's order string by the payment services.
+            QTRY_VERIFY(screen.messages().contains(channel == Channel::WeChat ? u"订单无需支付"_s : u"该订单已支付"_s));
             QCOMPARE(sheets.shown, 0);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
-            if (!paidBeforeTheTap)
-                otherRunPays(orderNo);
+            otherRunPays(orderNo);
             answerSheet(true, at);
             QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
             // The payment service says why, rather than invite a retry that cannot pay.
