@@ -72,6 +72,24 @@ void applyServicePayments(StandinServer &server, const QString &orderNo)
     }
 }
 
+Paging::Fetch asTheyStand(StandinServer &server, Paging::Fetch fetch)
+{
+    return [&server, fetch = std::move(fetch)](qint64 offset, qint64 count) {
+        const QList<QJsonObject> rows = fetch(offset, count);
+        PayableOrders &payable = server.state().payableOrders();
+        bool changed = false;
+        for (const QJsonObject &row : rows) {
+            const QString orderNo = row.value(u"id"_s).toString();
+            if (payable.isPaid(orderNo) || !payable.find(orderNo))
+                continue;
+            applyServicePayments(server, orderNo);
+            changed = changed || payable.isPaid(orderNo);
+        }
+        // A payment applied changed its row.
+        return changed ? fetch(offset, count) : rows;
+    };
+}
+
 std::optional<QJsonObject> paidTrade(DemoState &state, const QString &orderNo)
 {
     return state.records().find(paidKind, orderNo);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "standin/endpoints/Paging.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -35,6 +37,9 @@ void take(StandinServer &server, const PayableOrder &order, const QString &servi
 // Asks the payment services what they took for the order and applies it as its notice would,
 // whether or not the notice came.
 void applyServicePayments(StandinServer &server, const QString &orderNo);
+// A list's pages of orders (rows by `id`) as they stand: the services are asked for the page's
+// unpaid orders before it is answered, so an order whose notice has not come is not listed as due.
+Paging::Fetch asTheyStand(StandinServer &server, Paging::Fetch fetch);
 // The trade that paid the order.
 std::optional<QJsonObject> paidTrade(DemoState &state, const QString &orderNo);
 QList<QJsonObject> paymentsToReturn(DemoState &state);

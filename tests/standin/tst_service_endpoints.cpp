@@ -79,6 +79,25 @@ private:
 
     qint64 coins(const QString &mobileNo) { return standin->state().members().coins(mobileNo); }
 
+    // A car wash (WS02, 10 coins, 35 yuan due) of the demo member; its order id.
+    QString newWashOrder()
+    {
+        return client.post(u"createWashCarOrder"_s, washOrder(demoUser, {u"WS02"_s}, 10))
+            .value(u"data"_s)
+            .toObject()
+            .value(u"washCarOrderId"_s)
+            .toString();
+    }
+
+    QString weChatPrepayId(const QString &orderId)
+    {
+        return prepay(demoUser, orderId, u"35.00"_s, 0, 10)
+            .value(u"object"_s)
+            .toObject()
+            .value(u"prepayId"_s)
+            .toString();
+    }
+
     QJsonArray list(const QString &endpoint, const QString &mobileNo)
     {
         return client.post(endpoint, {{u"mobileNo"_s, mobileNo}, {u"pageno"_s, 1}, {u"pagesize"_s, 20}})
@@ -366,13 +385,8 @@ private slots:
         const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
         if (!noticeHeard)
             standin->setReply(weChatNoticePath, StandinReply::raw("FAIL", "text/plain"));
-        const QString orderId = client.post(u"createWashCarOrder"_s, washOrder(demoUser, {u"WS02"_s}, 10))
-                                    .value(u"data"_s)
-                                    .toObject()
-                                    .value(u"washCarOrderId"_s)
-                                    .toString();
-        const QString prepayId =
-            prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
+        const QString orderId = newWashOrder();
+        const QString prepayId = weChatPrepayId(orderId);
         QVERIFY(!prepayId.isEmpty());
         now += CoinHolds::holdTime().count() - 60000;
         const QJsonObject paid =
@@ -396,6 +410,26 @@ private slots:
         QCOMPARE(coins(demoUser), 510);
         QCOMPARE(state.members().heldCoins(demoUser), 0);
         QVERIFY(PaidTrades::paymentsToReturn(state).isEmpty());
+    }
+
+    // The services took the money and their notice has not come: the member's list asks them
+    // first and shows the order paid, its coins spent once.
+    void anOrderTheServicesPaidIsListedPaidBeforeItsNotice()
+    {
+        standin->setReply(weChatNoticePath, StandinReply::raw("FAIL", "text/plain"));
+        const QString orderId = newWashOrder();
+        const QString prepayId = weChatPrepayId(orderId);
+        const QJsonObject paid =
+            client.post(u"/payservice/pay"_s,
+                        {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"payId"_s, u"9d3e7a41-listed"_s}});
+        QCOMPARE(paid.value(u"status"_s).toString(), u"0"_s);
+        QVERIFY(!standin->state().payableOrders().isPaid(orderId));
+
+        QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(0));
+        QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(0));
+        QCOMPARE(coins(demoUser), 510);
+        QCOMPARE(standin->state().members().heldCoins(demoUser), 0);
+        QVERIFY(PaidTrades::paymentsToReturn(standin->state()).isEmpty());
     }
 
     void sprayPricesPerSeries_data()
