@@ -1109,9 +1109,10 @@ private slots:
         QVERIFY(open());
         UserOrderRowFacts first;
         QVERIFY(unpaidDepositRow(&first) >= 0);
-        rowPaidBefore = orderNoOf(first);
         QPoint at;
         QVERIFY(tapPay(at));
+        // Passed over from here on: the second tap finds the other row.
+        rowPaidBefore = orderNoOf(first);
         if (firstRefused) {
             QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
             otherRunPays(rowPaidBefore);
@@ -1203,7 +1204,11 @@ private slots:
         screen->releaseReplies(payPath); // the answer comes at last
         QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
-        QCOMPARE(screen.messages().size(), told);
+        // Told once: by the tap that asked the server, or, where the list only showed the row
+        // paid and no message said so, by the answer that comes at last, wherever the user is.
+        const bool toldByTheAnswer = comesBack && entry == Entry::OrderRow;
+        QCOMPARE(screen.messages().size(), told + (toldByTheAnswer ? 1 : 0));
+        QCOMPARE(toldApart(u"支付成功"_s), toldByTheAnswer ? 1 : 0);
         if (!orderEndpoint().isEmpty())
             QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
         checkPaidOnce(orderNo, coinsBefore, spendsCoins);

@@ -964,8 +964,8 @@ private slots:
         QVERIFY(alert()->tapButton(u"微信支付"_s));
         QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);
         QVERIFY(detail->paymentFlow());
-        QCOMPARE(RJPaymentManager::sharedManager()->delegate(),
-                 static_cast<RJPaymentManagerDelegate *>(detail->paymentFlow()));
+        // The flow hears its own prepay order's results, never as the delegate of the moment.
+        QCOMPARE(RJPaymentManager::sharedManager()->delegate(), nullptr);
         nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(!detail);
         QCOMPARE(RJPaymentManager::sharedManager()->delegate(), nullptr);

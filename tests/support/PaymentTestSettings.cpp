@@ -102,9 +102,9 @@ QByteArray signedWeChatNotice(const NoticeSignatures::Fields &fields)
     return formOf(NoticeSignatures::weChatSigned(fields, noticeKeys().weChatApiKey));
 }
 
-bool writeMerchantKey(const QByteArray &privateKeyPem)
+bool writeMerchantKey(const QByteArray &privateKeyPem, const QString &fileName)
 {
-    return writeFile(u"merchant.pem"_s, privateKeyPem);
+    return writeFile(fileName, privateKeyPem);
 }
 
 void write(const QString &privateKeyFile)

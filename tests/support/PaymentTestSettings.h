@@ -31,9 +31,10 @@ QByteArray signedWeChatNotice(const NoticeSignatures::Fields &fields);
 // The fields of a form, percent-encoded, in their order.
 QByteArray formOf(const NoticeSignatures::Fields &fields);
 
-// Writes the merchant's private key as merchant.pem; by default the one of noticeKeys(),
-// which the in-process stand-in checks order strings with.
-bool writeMerchantKey(const QByteArray &privateKeyPem = noticeKeys().merchantPrivatePem);
+// Writes the merchant's private key as merchant.pem (or `fileName`); by default the one of
+// noticeKeys(), which the in-process stand-in checks order strings with.
+bool writeMerchantKey(const QByteArray &privateKeyPem = noticeKeys().merchantPrivatePem,
+                      const QString &fileName = QStringLiteral("merchant.pem"));
 // Writes services.ini naming `privateKeyFile` (relative to it; empty for none) and the payment
 // services' server, and makes it the app's services settings file.
 void write(const QString &privateKeyFile);

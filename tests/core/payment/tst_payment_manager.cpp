@@ -181,7 +181,9 @@ private slots:
         QTest::newRow("no key configured") << QString() << false << false;
         QTest::newRow("key file missing") << u"nowhere.pem"_s << false << false;
         QTest::newRow("not a key") << u"services.ini"_s << false << false;
-        QTest::newRow("signature Alipay refuses") << u"merchant.pem"_s << true << true;
+        // In a file of its own: the app reads a key file it was named once, so the next case,
+        // naming merchant.pem again, reads the merchant's own key afresh.
+        QTest::newRow("signature Alipay refuses") << u"other-merchant.pem"_s << true << true;
     }
 
     void alipayFailuresOnTheWayAreFailures()
@@ -191,8 +193,7 @@ private slots:
         QFETCH(bool, reachesAlipay);
         // A merchant key the payment services do not know signs the order.
         if (otherMerchant)
-            QVERIFY(PaymentTestSettings::writeMerchantKey(RsaTestKeys::generate(1024).privatePem));
-        const auto restoreKey = qScopeGuard([] { PaymentTestSettings::writeMerchantKey(); });
+            QVERIFY(PaymentTestSettings::writeMerchantKey(RsaTestKeys::generate(1024).privatePem, keyFile));
         writeSettings(keyFile);
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         QObject screen;
@@ -389,16 +390,33 @@ private slots:
         QTRY_VERIFY(ServiceCallLog::shared().calls().contains(u"wechat.handleOpenURL pay"_s));
     }
 
-    void wechatResponseGoesToTheDelegateOfTheMoment()
+    // A WeChat response that names no prepay order of this run (another run's, or none) is told
+    // to no payment: the delegate with a sheet up would take it for its own. The payment's own
+    // response still reaches the delegate of the moment.
+    void wechatResponseNamingNoPrepayOrderOfThisRunGoesNowhere()
     {
-        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        keepSheetOpen();
         PayingScreen first;
         PayingScreen second;
         manager->setDelegate(&first);
         manager->wechatPayWithOrderId(u"WO1"_s, u"25.00"_s, RJPayTypeWash, u"13800138000"_s, 5);
+        QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);
+        const QString prepayId = WeChatClient::shared().sentRequests().first().prepayId;
         manager->setDelegate(&second);
-        manager->wechatPayWithOrderId(u"WO1"_s, u"25.00"_s, RJPayTypeWash, u"13800138000"_s, 5);
-        QTRY_COMPARE(second.results, (QList<bool>{true, true}));
+        for (const QString &foreign : {u"wx20150312000000ffffffffffffffff"_s, QString()}) {
+            WeChatResponse response;
+            response.type = WeChatResponseType::Payment;
+            response.prepayId = foreign;
+            manager->onResp(response);
+        }
+        QVERIFY(first.results.isEmpty());
+        QVERIFY(second.results.isEmpty());
+
+        WeChatResponse own;
+        own.type = WeChatResponseType::Payment;
+        own.prepayId = prepayId;
+        manager->onResp(own);
+        QCOMPARE(second.results, QList<bool>{true});
         QVERIFY(first.results.isEmpty());
     }
 
