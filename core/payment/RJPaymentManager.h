@@ -124,8 +124,8 @@ private:
     RJPaymentManagerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
-    QHash<QString, Payer> m_weChatPayers; // by prepay id
-    QHash<QString, Payer> m_alipayPayers; // by the merchant's order number
+    QHash<QString, Payer> m_weChatPayers;   // by prepay id
+    QHash<QString, Payer> m_alipayPayers;   // by the merchant's order number
     QHash<QString, QString> m_prepayOrders; // prepay id → order number, for every prepay order of this run
     QSet<QString> m_awaiting;               // orders whose payment app owes this run a final result
     quint64 m_lastPayerId = 0;

@@ -118,10 +118,18 @@ private:
     }
 
     // The sheets stay open: results come back only by the URLs the test opens.
+    static int &sheetsShown()
+    {
+        static int shown = 0;
+        return shown;
+    }
+
     static void keepSheetsOpen()
     {
-        PaymentSheetPresenter::install(
-            [](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
+        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) {
+            ++sheetsShown();
+            return true;
+        });
     }
 
     static PaymentOrder secondOrder()
@@ -161,7 +169,12 @@ private:
     // The flow's `order` is said to be under way by its payment app; WeChat's prepay id.
     QString payUnderWay(const PaymentOrder &order, PaymentFlow::Channel channel)
     {
+        // The payment app says so once its sheet was up (the services judged the order first):
+        // an outcome scripted afterwards is not this sheet's.
+        const int shown = sheetsShown();
         const QString prepayId = handOver(flow, order, channel);
+        if (!QTest::qWaitFor([shown] { return sheetsShown() > shown; }, 10000))
+            return {};
         if (channel == PaymentFlow::Channel::Alipay)
             alipayReturns({{u"resultStatus"_s, u"8000"_s}, {u"outTradeNo"_s, order.orderId}});
         else
