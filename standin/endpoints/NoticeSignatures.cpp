@@ -154,11 +154,11 @@ bool weChatVerifies(const QUrlQuery &form, const QByteArray &apiKey)
     return sameText(weChatDigest(text, apiKey, signType), sign);
 }
 
-Fields weChatSigned(Fields fields, const QByteArray &apiKey)
+Fields weChatSigned(Fields fields, const QByteArray &apiKey, const QString &signType)
 {
-    fields.append({u"sign_type"_s, u"HMAC-SHA256"_s});
+    fields.append({u"sign_type"_s, signType});
     const QByteArray text = sortedPairs(fields, {u"sign"_s}) + "&key=" + apiKey;
-    fields.append({u"sign"_s, QString::fromLatin1(weChatDigest(text, apiKey, u"HMAC-SHA256"_s))});
+    fields.append({u"sign"_s, QString::fromLatin1(weChatDigest(text, apiKey, signType))});
     return fields;
 }
 

@@ -22,7 +22,8 @@ bool weChatVerifies(const QUrlQuery &form, const QByteArray &apiKey);
 // The services' side: a notice's fields signed as each service signs them, `sign_type` and
 // `sign` added.
 using Fields = QList<std::pair<QString, QString>>;
-Fields weChatSigned(Fields fields, const QByteArray &apiKey);
+// `signType` "HMAC-SHA256" or "MD5".
+Fields weChatSigned(Fields fields, const QByteArray &apiKey, const QString &signType = QStringLiteral("HMAC-SHA256"));
 // Nothing when `alipayPrivateKeyPem` is no usable RSA private key.
 std::optional<Fields> alipaySigned(Fields fields, const QByteArray &alipayPrivateKeyPem);
 // The merchant's RSA signature (PKCS #1 v1.5 over SHA-1) of an Alipay order string.

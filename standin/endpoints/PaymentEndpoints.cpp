@@ -165,6 +165,10 @@ void registerPayment(StandinServer &server)
     const QJsonArray demo = server.loadData(u"payableOrders.json"_s).toArray();
     for (const QJsonValue &row : demo)
         orders.add(orderFromData(row.toObject()));
+    // The shop closes an order whose coin hold lapsed whenever it is touched: the services' too, so
+    // that they never take money for an order the shop has closed.
+    state.payServices().setBeforeJudging(
+        [&server](const QString &orderNo) { CoinHolds::closeIfLapsed(server, orderNo); });
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s, StandinServer::Accepts::JsonObject,
                     [&server](const StandinRequest &request) { return weChatPrepayOrder(server, request); });
     server.addRoute(weChatNoticePath, StandinServer::Accepts::Form,

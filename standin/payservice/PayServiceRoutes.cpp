@@ -11,14 +11,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What the WeChat sheet shows: the amount and body the services hold for the prepay order.
 StandinReply prepayOrder(StandinServer &server, const StandinRequest &request)
 {
-    const std::optional<PayServices::PrepayOrder> prepay =
-        server.state().payServices().prepayOrder(request.text(u"prepayId"_s));
+    PayServices &services = server.state().payServices();
+    const std::optional<PayServices::PrepayOrder> prepay = services.prepayOrder(request.text(u"prepayId"_s));
     if (!prepay)
         return StandinReply::failure(u"订单不存在"_s);
+    services.judgeLapseOf(prepay->orderNo);
     return StandinReply::success(
         QJsonObject{{u"amount"_s, Money::yuanText(prepay->amountFen)}, {u"body"_s, prepay->body}}, u"成功"_s);
+}
+
+// Alipay judges an order string before its sheet rises: one it would refuse to pay never shows.
+StandinReply checkOrder(StandinServer &server, const StandinRequest &request)
+{
+    const PayServices::Judgement judged = server.state().payServices().judge(
+        {{u"service"_s, u"alipay"_s}, {u"orderString"_s, request.text(u"orderString"_s)}});
+    if (!judged.refusal.isEmpty())
+        return StandinReply::failure(judged.refusal);
+    return StandinReply::success(
+        QJsonObject{{u"amount"_s, Money::yuanText(judged.amountFen)}, {u"subject"_s, judged.subject}}, u"成功"_s);
 }
 
 StandinReply pay(StandinServer &server, const StandinRequest &request)
@@ -47,6 +60,8 @@ void registerRoutes(StandinServer &server)
 {
     server.addRoute(u"/payservice/prepayOrder"_s, StandinServer::Accepts::JsonObject,
                     [&server](const StandinRequest &request) { return prepayOrder(server, request); });
+    server.addRoute(u"/payservice/checkOrder"_s, StandinServer::Accepts::JsonObject,
+                    [&server](const StandinRequest &request) { return checkOrder(server, request); });
     server.addRoute(u"/payservice/pay"_s, StandinServer::Accepts::JsonObject,
                     [&server](const StandinRequest &request) { return pay(server, request); });
     server.addRoute(u"/payservice/adoptNotice"_s, StandinServer::Accepts::JsonObject,

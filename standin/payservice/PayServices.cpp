@@ -155,7 +155,7 @@ std::optional<PayServices::Request> PayServices::requestOf(const QJsonObject &re
             *refusal = u"支付服务暂不可用"_s;
             return std::nullopt;
         }
-        return Request{service, prepay->orderNo, prepayId, prepay->amountFen, prepay->notifyUrl};
+        return Request{service, prepay->orderNo, prepayId, prepay->amountFen, prepay->notifyUrl, prepay->body};
     }
     if (service == alipay) {
         // Without the keys to check the order and sign its notice, nothing can be taken.
@@ -174,8 +174,8 @@ std::optional<PayServices::Request> PayServices::requestOf(const QJsonObject &re
             *refusal = u"支付金额不符"_s;
             return std::nullopt;
         }
-        return Request{service, orderValue(*text, u"out_trade_no"_s), QString(), *fen,
-                       orderValue(*text, u"notify_url"_s)};
+        return Request{service, orderValue(*text, u"out_trade_no"_s), QString(),
+                       *fen,    orderValue(*text, u"notify_url"_s),   orderValue(*text, u"subject"_s)};
     }
     *refusal = u"支付请求无效"_s;
     return std::nullopt;
@@ -196,13 +196,40 @@ QString PayServices::refusalOf(const Request &request) const
     return {};
 }
 
+std::optional<PayServices::Request> PayServices::judgedRequestOf(const QJsonObject &request, QString *refusal)
+{
+    const std::optional<Request> asked = requestOf(request, refusal);
+    if (asked)
+        judgeLapseOf(asked->orderNo);
+    return asked;
+}
+
+void PayServices::judgeLapseOf(const QString &orderNo)
+{
+    // An order whose hold lapsed is closed by the business before anything pays it.
+    if (m_beforeJudging)
+        m_beforeJudging(orderNo);
+}
+
+PayServices::Judgement PayServices::judge(const QJsonObject &request)
+{
+    QString refusal;
+    const std::optional<Request> asked = judgedRequestOf(request, &refusal);
+    if (!asked)
+        return {refusal, {}, 0, {}};
+    refusal = refusalOf(*asked);
+    if (!refusal.isEmpty())
+        return {refusal, {}, 0, {}};
+    return {QString(), asked->orderNo, asked->amountFen, asked->subject};
+}
+
 PayServices::Outcome PayServices::pay(const QJsonObject &request)
 {
     const QString payId = request.value(u"payId"_s).toString();
     if (payId.isEmpty() || payId.size() > 64)
         return {std::nullopt, u"支付请求无效"_s};
     QString refusal;
-    const std::optional<Request> asked = requestOf(request, &refusal);
+    const std::optional<Request> asked = judgedRequestOf(request, &refusal);
     if (!asked)
         return {std::nullopt, refusal};
     // Asked again, however often: the answer it had, and nothing taken twice.
@@ -228,8 +255,9 @@ PayServices::Outcome PayServices::carryOver(const ServicePayment &payment, const
     if (m_payments.contains(payment.tradeNo))
         return {m_payments.value(payment.tradeNo), QString()};
     if (!granted) {
+        judgeLapseOf(payment.orderNo);
         const QString refusal =
-            refusalOf({payment.service, payment.orderNo, payment.prepayId, payment.amountFen, notifyUrl});
+            refusalOf({payment.service, payment.orderNo, payment.prepayId, payment.amountFen, notifyUrl, QString()});
         if (!refusal.isEmpty())
             return {std::nullopt, refusal};
     }

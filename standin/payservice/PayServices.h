@@ -59,6 +59,14 @@ public:
         QString body;
         QString notifyUrl;
     };
+    // What a sheet shows of an order pay would take now, or why pay would refuse it.
+    struct Judgement
+    {
+        QString refusal;
+        QString orderNo;
+        qint64 amountFen = 0;
+        QString subject;
+    };
 
     // The merchant's calls.
     // WeChat's unified order: the prepay id that the app's sheet pays.
@@ -71,8 +79,16 @@ public:
     // No payment of the order is taken from now on; false, and nothing closed, once one was taken.
     bool closeOrder(const QString &orderNo);
 
+    // The business closes an order whose coin hold lapsed on its own clock, and tells the services
+    // through closeOrder(); `hook` lets it judge that lapse before the services judge the order.
+    void setBeforeJudging(std::function<void(const QString &orderNo)> hook) { m_beforeJudging = std::move(hook); }
+    void judgeLapseOf(const QString &orderNo);
+
     // The services' own side, for their routes.
     std::optional<PrepayOrder> prepayOrder(const QString &prepayId) const;
+    // The judgement pay makes before it takes anything, taking nothing: of an Alipay order string
+    // (`{"service":"alipay","orderString"}`), or of a WeChat prepay order.
+    Judgement judge(const QJsonObject &request);
     // Judges a pay request (`service`, `prepayId` or `orderString`, `payId`) and takes the payment,
     // with the notice it owes, or refuses it with nothing taken. The same `payId` again gets
     // the same answer.
@@ -117,9 +133,12 @@ private:
         QString prepayId;
         qint64 amountFen = 0;
         QString notifyUrl;
+        QString subject;
     };
     // The order and amount a pay request names, or why it is refused before any record is read.
     std::optional<Request> requestOf(const QJsonObject &request, QString *refusal) const;
+    // The order and amount a pay request names once the order's lapse is judged, or why it is refused.
+    std::optional<Request> judgedRequestOf(const QJsonObject &request, QString *refusal);
     // Why the order cannot be paid now; empty when it can.
     QString refusalOf(const Request &request) const;
     void take(const ServicePayment &payment, const QString &notifyUrl);
@@ -134,5 +153,6 @@ private:
     QHash<QString, ServiceNotice> m_notices;   // by trade number
     ServiceKeys m_keys;
     std::function<qint64()> m_clock;
+    std::function<void(const QString &orderNo)> m_beforeJudging;
     StateStore *m_store = nullptr;
 };

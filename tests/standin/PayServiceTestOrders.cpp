@@ -1,6 +1,6 @@
 #include "tests/standin/PayServiceTestOrders.h"
 
-#include "platform/base/RsaSignature.h"
+#include "core/payment/RSADataSigner.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "tests/core/payment/RsaTestKeys.h"
@@ -72,11 +72,8 @@ QString alipayOrderString(const QString &orderNo, const QString &totalFee, const
     const QString text = u"partner=\"2088101568358171\"&seller_id=\"pay@example.com\"&out_trade_no=\"%1\"&subject=\""
                          u"洗车\"&body=\"洗车\"&total_fee=\"%2\"&notify_url=\"%3\"&service=\"mobile.securitypay.pay\"&"
                          u"payment_type=\"1\"&_input_charset=\"utf-8\""_s.arg(orderNo, totalFee, notifyUrl);
-    const std::optional<QByteArray> signature =
-        RsaSignature::sign(text.toUtf8(), signingKey, RsaSignature::Digest::Sha1);
-    const QString sign = signature
-        ? QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(signature->toBase64())))
-        : QString();
+    // Signed as the app signs it.
+    const QString sign = RSADataSigner(signingKey).signString(text).value_or(QString());
     return text + u"&sign=\""_s + sign + u"\"&sign_type=\"RSA\""_s;
 }
 

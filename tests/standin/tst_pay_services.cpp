@@ -115,6 +115,11 @@ class PayServicesTest : public QObject
                            {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"payId"_s, payId}});
     }
 
+    QJsonObject checkOrder(const QString &orderString)
+    {
+        return client.post(u"/payservice/checkOrder"_s, {{u"orderString"_s, orderString}});
+    }
+
     QJsonObject payAlipay(const QString &orderString, const QString &payId)
     {
         return client.post(u"/payservice/pay"_s,
@@ -223,6 +228,12 @@ private slots:
             return weChat ? payWeChat(prepayId, payId) : payAlipay(orderString, payId);
         };
 
+        // Alipay's sheet shows what the services judged of the order string, and nothing is taken.
+        const QJsonObject judged{{u"amount"_s, u"25.00"_s}, {u"subject"_s, u"洗车"_s}};
+        if (!weChat)
+            QCOMPARE(checkOrder(orderString).value(u"data"_s).toObject(), judged);
+        QVERIFY(services().paymentsOf(washOrder).isEmpty());
+
         const QString payId = newPayId();
         const QJsonObject first = pay(payId);
         QCOMPARE(first.value(u"status"_s).toString(), u"0"_s);
@@ -240,6 +251,8 @@ private slots:
         QCOMPARE(standin->payNotices().inFlight(), 0);
 
         QCOMPARE(pay(newPayId()).value(u"info"_s).toString(), u"该订单已支付"_s);
+        if (!weChat)
+            QCOMPARE(checkOrder(orderString).value(u"info"_s).toString(), u"该订单已支付"_s);
         const QString otherOrder = weChat
             ? payWeChat(weChatPrepayId(sprayOrder, u"380.00"_s, 1, 0), payId).value(u"info"_s).toString()
             : payAlipay(PayServiceTestOrders::alipayOrderString(sprayOrder, u"380.00"_s, standin->url(alipayPath)),
@@ -299,12 +312,62 @@ private slots:
             QVERIFY(services().closeOrder(washOrder));
         if (!servicesKeys)
             services().setKeys({});
+        // Alipay's sheet asks first, and hears the same refusal.
+        if (request.value(u"service"_s).toString() == alipay) {
+            const QJsonObject checked = checkOrder(request.value(u"orderString"_s).toString());
+            QCOMPARE(checked.value(u"status"_s).toString(), u"1"_s);
+            QCOMPARE(checked.value(u"info"_s).toString(), reason);
+        }
         const QJsonObject reply = client.post(u"/payservice/pay"_s, request);
         QCOMPARE(reply.value(u"status"_s).toString(), u"1"_s);
         QCOMPARE(reply.value(u"info"_s).toString(), reason);
         QVERIFY(services().paymentsOf(washOrder).isEmpty());
         QVERIFY(services().dueNotices(std::numeric_limits<qint64>::max()).isEmpty());
         MoneyChecks::check(standin.server(), washOrder, alipayPath, 0, false);
+    }
+
+    // The shop closes an order whose coin hold lapsed on its own clock: however the services are
+    // asked about it first, the order is closed before they judge it, nothing is taken, and its
+    // coins are free again.
+    void anOrderWhoseHoldLapsedIsNotPaid_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("service");
+        QTest::newRow("Alipay: pay") << u"pay"_s << alipay;
+        QTest::newRow("Alipay: checkOrder") << u"checkOrder"_s << alipay;
+        QTest::newRow("WeChat: pay") << u"pay"_s << weChat;
+        QTest::newRow("WeChat: prepayOrder") << u"prepayOrder"_s << weChat;
+    }
+
+    void anOrderWhoseHoldLapsedIsNotPaid()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, service);
+        qint64 now = 1'000'000'000'000;
+        CoinHolds::setClock([&now] { return now; });
+        const auto [orderNo, payMoney] = makeWashOrder();
+        const QString prepayId = weChatPrepayId(orderNo, payMoney, 0, 10, newUser);
+        QVERIFY(!prepayId.isEmpty());
+        const QString orderString =
+            PayServiceTestOrders::alipayOrderString(orderNo, payMoney, standin->url(alipayPath));
+        DemoState &state = standin->state();
+        QCOMPARE(state.members().heldCoins(newUser), 10);
+
+        now += CoinHolds::holdTime().count() + 1;
+        if (route == u"prepayOrder")
+            client.post(u"/payservice/prepayOrder"_s, {{u"prepayId"_s, prepayId}});
+        else if (route == u"checkOrder")
+            QCOMPARE(checkOrder(orderString).value(u"info"_s).toString(), u"订单已关闭"_s);
+        if (route != u"pay")
+            QVERIFY(PaidTrades::isClosed(state, orderNo));
+        const QJsonObject paid =
+            service == weChat ? payWeChat(prepayId, newPayId()) : payAlipay(orderString, newPayId());
+        QCOMPARE(paid.value(u"info"_s).toString(), u"订单已关闭"_s);
+        QVERIFY(PaidTrades::isClosed(state, orderNo));
+        QCOMPARE(state.members().coins(newUser), 100);
+        QCOMPARE(state.members().heldCoins(newUser), 0);
+        QVERIFY(services().paymentsOf(orderNo).isEmpty());
+        MoneyChecks::check(standin.server(), orderNo, service == weChat ? weChatPath : alipayPath, 0, false);
     }
 
     // A notify address off this machine is refused on the console; the money the services took

@@ -1,6 +1,6 @@
-#include "platform/base/PaymentNoticeSigning.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/NoticeSignatures.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
@@ -17,7 +17,7 @@ namespace {
 
 const QString alipayPath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
 const QString weChatPath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
-using Fields = PaymentNoticeSigning::Fields;
+using Fields = NoticeSignatures::Fields;
 
 const Fields alipayFields{{u"notify_type"_s, u"trade_status_sync"_s},
                           {u"out_trade_no"_s, u"WO1"_s},
@@ -36,10 +36,7 @@ QByteArray replaced(QByteArray form, const QByteArray &from, const QByteArray &t
 
 QByteArray weChatSignedWith(const QByteArray &apiKey, const QString &signType)
 {
-    Fields fields = weChatFields;
-    fields.append({u"sign_type"_s, signType});
-    fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, apiKey, signType)});
-    return PaymentTestSettings::formOf(fields);
+    return PaymentTestSettings::formOf(NoticeSignatures::weChatSigned(weChatFields, apiKey, signType));
 }
 
 } // namespace
@@ -79,11 +76,10 @@ private slots:
         QTest::newRow("Alipay: sign forged")
             << alipayPath << PaymentTestSettings::formOf(alipayFields) + "&sign_type=RSA2&sign=forged" << true << false;
         QTest::newRow("Alipay: unsigned") << alipayPath << PaymentTestSettings::formOf(alipayFields) << true << false;
-        Fields stranger2 = alipayFields;
-        stranger2.append({u"sign_type"_s, u"RSA2"_s});
-        stranger2.append({u"sign"_s, *PaymentNoticeSigning::alipaySignature(alipayFields, stranger.privatePem)});
         QTest::newRow("Alipay: signed by another key")
-            << alipayPath << PaymentTestSettings::formOf(stranger2) << true << false;
+            << alipayPath
+            << PaymentTestSettings::formOf(*NoticeSignatures::alipaySigned(alipayFields, stranger.privatePem)) << true
+            << false;
         QTest::newRow("Alipay: amount changed after signing")
             << alipayPath << replaced(alipay, "total_fee=25.00", "total_fee=0.01") << true << false;
         QTest::newRow("Alipay: another sign type")

@@ -1,6 +1,5 @@
 #include "tests/support/PaymentTestSettings.h"
 
-#include "platform/base/PaymentNoticeSigning.h"
 #include "platform/base/ServiceSettings.h"
 #include "tests/support/TestSupport.h"
 
@@ -85,7 +84,7 @@ const NoticeKeys &noticeKeys()
     return keys;
 }
 
-QByteArray formOf(const PaymentNoticeSigning::Fields &fields)
+QByteArray formOf(const NoticeSignatures::Fields &fields)
 {
     QByteArray form;
     for (const auto &[name, value] : fields)
@@ -93,20 +92,14 @@ QByteArray formOf(const PaymentNoticeSigning::Fields &fields)
     return form;
 }
 
-QByteArray signedAlipayNotice(PaymentNoticeSigning::Fields fields)
+QByteArray signedAlipayNotice(const NoticeSignatures::Fields &fields)
 {
-    const std::optional<QString> sign = PaymentNoticeSigning::alipaySignature(fields, noticeKeys().alipayPrivatePem);
-    fields.append({u"sign_type"_s, u"RSA2"_s});
-    fields.append({u"sign"_s, sign.value_or(QString())});
-    return formOf(fields);
+    return formOf(NoticeSignatures::alipaySigned(fields, noticeKeys().alipayPrivatePem).value_or(fields));
 }
 
-QByteArray signedWeChatNotice(PaymentNoticeSigning::Fields fields)
+QByteArray signedWeChatNotice(const NoticeSignatures::Fields &fields)
 {
-    fields.append({u"sign_type"_s, u"HMAC-SHA256"_s});
-    fields.append(
-        {u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, noticeKeys().weChatApiKey, u"HMAC-SHA256"_s)});
-    return formOf(fields);
+    return formOf(NoticeSignatures::weChatSigned(fields, noticeKeys().weChatApiKey));
 }
 
 bool writeMerchantKey(const QByteArray &privateKeyPem)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/base/PaymentNoticeSigning.h"
+#include "standin/endpoints/NoticeSignatures.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,10 +26,10 @@ const NoticeKeys &noticeKeys();
 
 // A notice's form as the payment services' servers send it, signed with the notice keys:
 // Alipay's with "sign_type=RSA2" and its `sign`, WeChat's with "sign_type=HMAC-SHA256" and its `sign`.
-QByteArray signedAlipayNotice(PaymentNoticeSigning::Fields fields);
-QByteArray signedWeChatNotice(PaymentNoticeSigning::Fields fields);
+QByteArray signedAlipayNotice(const NoticeSignatures::Fields &fields);
+QByteArray signedWeChatNotice(const NoticeSignatures::Fields &fields);
 // The fields of a form, percent-encoded, in their order.
-QByteArray formOf(const PaymentNoticeSigning::Fields &fields);
+QByteArray formOf(const NoticeSignatures::Fields &fields);
 
 // Writes the merchant's private key as merchant.pem; by default the one of noticeKeys(),
 // which the in-process stand-in checks order strings with.

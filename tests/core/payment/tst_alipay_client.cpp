@@ -171,8 +171,15 @@ private slots:
         QFETCH(QStringList, statuses);
         QFETCH(QString, memo);
         const QString orderString = dueOrder();
+        // Another run pays the order once this one's sheet rose on it.
+        QObject watch;
+        QString paidByOther;
         if (paidElsewhere)
-            QCOMPARE(DueOrders::payByWeChatElsewhere(standin.server(), u"WO1"_s).value(u"status"_s).toString(), u"0"_s);
+            connect(&standin.server(), &StandinServer::requestReceived, &watch, [&](const QString &path) {
+                if (path == u"/payservice/checkOrder")
+                    paidByOther =
+                        DueOrders::payByWeChatElsewhere(standin.server(), u"WO1"_s).value(u"status"_s).toString();
+            });
         if (late)
             PayServiceClient::setReplyTimeout(std::chrono::milliseconds(300));
         standin->holdReplies(payPath);
@@ -181,6 +188,7 @@ private slots:
         QList<QVariantMap> results;
         client.payOrder(orderString, scheme, &context, [&results](const QVariantMap &r) { results.append(r); });
         QTRY_VERIFY(standin->heldReplyCount(payPath) >= 1);
+        QCOMPARE(paidByOther, paidElsewhere ? u"0"_s : QString());
         if (late) {
             QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 30000);
             QCOMPARE(results.first().value(u"memo"_s).toString(), u"支付结果确认中"_s);
@@ -268,25 +276,38 @@ private slots:
 
     // An order string the services refuse never shows a sheet: the result says why, and nothing
     // is asked to pay.
-    void badSignaturesAreRefusedBeforeTheSheet_data()
+    void anOrderTheServicesRefuseShowsNoSheet_data()
     {
         QTest::addColumn<QString>("orderString");
+        QTest::addColumn<bool>("paidElsewhere");
+        QTest::addColumn<QString>("memo");
         const QString good = DueOrders::signedAlipayOrder(order, merchantKey);
         QString tampered = good;
         tampered.replace(u"total_fee=\"25.00\""_s, u"total_fee=\"0.01\""_s);
-        QTest::newRow("amount changed after signing") << tampered;
-        QTest::newRow("another merchant's key") << DueOrders::signedAlipayOrder(order, stranger.privatePem);
-        QTest::newRow("no signature") << order;
-        QTest::newRow("signature not base64") << order + u"&sign=\"%%%\"&sign_type=\"RSA\""_s;
+        const QString badSignature = u"订单签名无效"_s;
+        QTest::newRow("amount changed after signing") << tampered << false << badSignature;
+        QTest::newRow("another merchant's key")
+            << DueOrders::signedAlipayOrder(order, stranger.privatePem) << false << badSignature;
+        QTest::newRow("no signature") << order << false << badSignature;
+        QTest::newRow("signature not base64") << order + u"&sign=\"%%%\"&sign_type=\"RSA\""_s << false << badSignature;
         QString md5 = good;
         md5.replace(u"sign_type=\"RSA\""_s, u"sign_type=\"MD5\""_s);
-        QTest::newRow("other algorithm") << md5;
+        QTest::newRow("other algorithm") << md5 << false << badSignature;
+        QString unknown = order;
+        unknown.replace(u"WO1"_s, u"WO404"_s);
+        QTest::newRow("an unknown order")
+            << DueOrders::signedAlipayOrder(unknown, merchantKey) << false << u"订单不存在"_s;
+        QTest::newRow("paid by another run") << good << true << u"该订单已支付"_s;
     }
 
-    void badSignaturesAreRefusedBeforeTheSheet()
+    void anOrderTheServicesRefuseShowsNoSheet()
     {
         QFETCH(QString, orderString);
+        QFETCH(bool, paidElsewhere);
+        QFETCH(QString, memo);
         dueOrder();
+        if (paidElsewhere)
+            QCOMPARE(DueOrders::payByWeChatElsewhere(standin.server(), u"WO1"_s).value(u"status"_s).toString(), u"0"_s);
         PaymentSheet::install();
         const auto uninstall = qScopeGuard([] { PaymentSheetPresenter::install({}); });
         Window window;
@@ -294,10 +315,13 @@ private slots:
         window.makeKeyAndVisible();
         const QVariantMap result = pay(orderString);
         QCOMPARE(result.value(u"resultStatus"_s).toString(), u"4000"_s);
-        QCOMPARE(result.value(u"memo"_s).toString(), u"订单签名无效"_s);
+        QCOMPARE(result.value(u"memo"_s).toString(), memo);
         QVERIFY(!window.findChild<PaymentSheet *>());
         QVERIFY(standin->requests(payPath).isEmpty());
-        MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
+        // Nothing taken but the other run's payment.
+        QCOMPARE(standin->state().payServices().paymentsOf(u"WO1"_s).size(), paidElsewhere ? 1 : 0);
+        if (!paidElsewhere)
+            MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
     }
 
     // Services that cannot be asked to judge the order: a plain failure before any sheet.

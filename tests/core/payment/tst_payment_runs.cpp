@@ -118,38 +118,35 @@ public:
     Run &operator=(const Run &) = delete;
 
     bool started() { return m_process.waitForStarted(); }
-    // The last line written that `matches`, once there is one; empty when none came.
-    QString waitFor(const std::function<bool(const QString &)> &matches)
+    // The last line written so far that `matches`; empty when none did.
+    QString lastLine(const std::function<bool(const QString &)> &matches) const
     {
-        QString found;
-        const auto seen = [&] {
-            for (const QString &line : std::as_const(m_lines)) {
-                if (matches(line))
-                    found = line;
-            }
-            return !found.isEmpty();
-        };
-        return QTest::qWaitFor(seen, 120000) ? found : QString();
+        for (auto line = m_lines.crbegin(); line != m_lines.crend(); ++line) {
+            if (matches(*line))
+                return *line;
+        }
+        return QString();
     }
-    QString waitForSheet()
+    // The same, once there is one; empty when none came.
+    QString waitFor(const std::function<bool(const QString &)> &matches) const
+    {
+        return QTest::qWaitFor([&] { return !lastLine(matches).isEmpty(); }, 120000) ? lastLine(matches) : QString();
+    }
+    static bool isOutcome(const QString &line)
+    {
+        return line.startsWith(u"result "_s) && !line.contains(u"支付结果确认中"_s);
+    }
+    QString waitForSheet() const
     {
         return waitFor([](const QString &line) { return line.startsWith(u"sheet "_s); });
     }
     // The outcome the payment app returned last, once it is no "being confirmed":
     // "result <code> <reason>".
-    QString waitForOutcome()
-    {
-        return waitFor(
-            [](const QString &line) { return line.startsWith(u"result "_s) && !line.contains(u"支付结果确认中"_s); });
-    }
+    QString waitForOutcome() const { return waitFor(isOutcome); }
     // The amount its last sheet showed.
     QString shownAmount() const
     {
-        for (auto line = m_lines.crbegin(); line != m_lines.crend(); ++line) {
-            if (line->startsWith(u"sheet "_s))
-                return line->mid(6);
-        }
-        return QString();
+        return lastLine([](const QString &line) { return line.startsWith(u"sheet "_s); }).mid(6);
     }
     // SIGKILL: it ends where it is, nothing cleaned up.
     void kill()
@@ -290,9 +287,8 @@ private slots:
         QVERIFY(second.started());
         const QString outcome = second.waitForOutcome();
         QCOMPARE(outcome, step == Step::SheetUp ? paid(channel) : refusedAsPaid(channel));
-        QCOMPARE(payIds().size(), step == Step::SheetUp ? 1 : 2);
         QCOMPARE(DataFolderFault::contents(), dataBefore);
-        checkPaidOnce(payIds().constFirst(), second.shownAmount());
+        checkPaidOnce(payIds().constFirst(), (step == Step::SheetUp ? second : first).shownAmount());
     }
 
     // Two runs pay one order at once: the first run's payment is taken, its answer held back,
@@ -316,7 +312,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(standin->heldReplyCount(payPath) > 0, 120000);
         Run second(channel, order, true);
         QVERIFY(second.started());
-        QTRY_COMPARE_WITH_TIMEOUT(payIds().size(), 2, 120000);
+        // The second run is judged: before its sheet (Alipay) or as it pays, its answer held.
+        QTRY_VERIFY_WITH_TIMEOUT(payIds().size() == 2 || !second.lastLine(Run::isOutcome).isEmpty(), 120000);
         standin->releaseReplies(payPath);
         QCOMPARE(first.waitForOutcome(), paid(channel));
         QCOMPARE(second.waitForOutcome(), refusedAsPaid(channel));
