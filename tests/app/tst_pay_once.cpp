@@ -39,7 +39,9 @@
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "standin/endpoints/PurchaseOrders.h"
+#include "tests/support/DataFolderFault.h"
 #include "tests/support/DueOrders.h"
+#include "tests/support/MoneyChecks.h"
 #include "tests/support/NetworkBetween.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
@@ -48,7 +50,7 @@
 #include "usercentre/UsercentreRegistration.h"
 #include "usercentre/userProfileViewController.h"
 
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -170,14 +172,7 @@ private:
     }
     bool onlyRootLeft() const { return screen.nav()->viewControllers() == QList<Screen *>{screen.root()}; }
 
-    qint64 coinBalance() const
-    {
-        const StandinRequest request = StandinRequest::fromParts(
-            "POST", StandinServer::clientPath(u"memberInfo"_s), {}, {{"Content-Type", "application/json"}},
-            QJsonDocument(QJsonObject{{u"mobileNo"_s, userNumber}}).toJson());
-        const QJsonObject reply = QJsonDocument::fromJson(screen->answer(request).body).object();
-        return reply.value(u"data"_s).toObject().value(u"goldNum"_s).toInteger(-1);
-    }
+    qint64 coinBalance() const { return MoneyChecks::coinBalance(screen.server(), userNumber); }
 
     // The stand-in's number of the order last handed to a payment app.
     QString lastOrderNo() const
@@ -1289,6 +1284,42 @@ private slots:
         QCOMPARE(sheets.shown, 1);
         QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
         checkPaidOnce(first, coinsBefore, entry == Entry::CarWash);
+    }
+
+    // The data folder full, read-only or damaged while a car wash is paid: nothing of the
+    // payment is written there, so it goes through as ever, paid once, its coins spent once.
+    void aDataFolderOfNoUseTakesNothingFromAPayment_data()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<DataFolderFault::Kind>("fault");
+        for (const auto &[fault, faultName] : DataFolderFault::kinds()) {
+            QTest::addRow("%s, Alipay", faultName) << Channel::Alipay << fault;
+            QTest::addRow("%s, WeChat", faultName) << Channel::WeChat << fault;
+        }
+    }
+
+    void aDataFolderOfNoUseTakesNothingFromAPayment()
+    {
+        QFETCH(Channel, channel);
+        QFETCH(DataFolderFault::Kind, fault);
+        entry = Entry::CarWash;
+        this->channel = channel;
+        const qint64 coinsBefore = coinBalance();
+        QVERIFY(open());
+        {
+            const DataFolderFault faulty(fault);
+            if (!faulty.isSet())
+                QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
+            const QMap<QString, QByteArray> before = DataFolderFault::contents();
+            QPoint at;
+            QVERIFY(tapPay(at));
+            answerSheet(true, at);
+            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+            QCOMPARE(DataFolderFault::contents(), before);
+        }
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QTRY_COMPARE(paymentNotices(), 1);
+        checkPaidOnce(lastOrderNo(), coinsBefore, true);
     }
 
     // Behind a slow network the user leaves the car detail while its WeChat prepay order is on

@@ -4,8 +4,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -70,4 +72,29 @@ bool DataFolderFault::isSet() const
     if (m_readOnly)
         return m_readOnly->isSet();
     return m_damaged;
+}
+
+QMap<QString, QByteArray> DataFolderFault::contents()
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(TestSupport::dataDirectory(), QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return files;
+}
+
+QList<std::pair<DataFolderFault::Kind, const char *>> DataFolderFault::kinds()
+{
+    return {{Kind::DiskFull, "full disk"}, {Kind::ReadOnly, "read-only"}, {Kind::Damaged, "damaged"}};
+}
+
+void DataFolderFault::addRows()
+{
+    QTest::addColumn<Kind>("fault");
+    for (const auto &[kind, name] : kinds())
+        QTest::newRow(name) << kind;
 }

@@ -5,9 +5,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // While it lives, the app's data folder is of no use to it: the disk is full (no file may grow),
 // the folder is read-only, or what is in it is damaged (every file but the services settings
@@ -25,6 +29,15 @@ public:
     // Whether it could be brought about here (a folder read-only for its owner takes root).
     bool isSet() const;
 
+    // Each kind with its name as a test row.
+    static QList<std::pair<Kind, const char *>> kinds();
+    // A test's column "fault" with a row for each kind.
+    static void addRows();
+
+    // Every file and folder under the data folder, with its contents: a payment that writes
+    // nothing there leaves it as it was.
+    static QMap<QString, QByteArray> contents();
+
 private:
     std::optional<FileSizeLimit> m_full;
     std::optional<ReadOnlyFolder> m_readOnly;
@@ -32,3 +45,5 @@ private:
     QHash<QString, QByteArray> m_before;
     bool m_damaged = false;
 };
+
+Q_DECLARE_METATYPE(DataFolderFault::Kind)

@@ -1,9 +1,12 @@
 #include "tests/support/DueOrders.h"
 
+#include "core/payment/RSADataSigner.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Money.h"
+#include "tests/support/PaymentTestSettings.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
 
@@ -25,6 +28,35 @@ namespace DueOrders {
 void add(StandinServer &server, const QString &orderNo, qint64 fen)
 {
     server.state().payableOrders().add({orderNo, member, 0, fen, 0});
+}
+
+QString addWashOrder(StandinServer &server, int coins)
+{
+    const QJsonArray services{QJsonObject{{u"washOrderContentId"_s, u"WS02"_s}, {u"washOrderContentNum"_s, 1}}};
+    return postJson(server, StandinServer::clientPath(u"createWashCarOrder"_s),
+                    {{u"mobileNo"_s, member},
+                     {u"carStoreId"_s, u"101"_s},
+                     {u"washOrderContentBeans"_s, services},
+                     {u"goldNum"_s, coins}})
+        .value(u"data"_s)
+        .toObject()
+        .value(u"washCarOrderId"_s)
+        .toString();
+}
+
+QString signedAlipayOrder(const QString &text, const QByteArray &privateKeyPem)
+{
+    const std::optional<QString> signature = RSADataSigner(privateKeyPem).signString(text);
+    return text + u"&sign=\""_s + signature.value_or(QString()) + u"\"&sign_type=\"RSA\""_s;
+}
+
+QString alipayOrderString(StandinServer &server, const QString &orderNo, const QString &notifyUrl)
+{
+    const std::optional<PayableOrder> order = server.state().payableOrders().find(orderNo);
+    const QString text = u"partner=\"2088101568358171\"&seller_id=\"pay@example.com\"&out_trade_no=\"%1\""
+                         u"&subject=\"洗车服务\"&body=\"0|5\"&total_fee=\"%2\"&notify_url=\"%3\""_s.arg(
+                             orderNo, Money::yuanText(order ? order->amountFen : 0), notifyUrl);
+    return signedAlipayOrder(text, PaymentTestSettings::noticeKeys().merchantPrivatePem);
 }
 
 QString weChatPrepayId(StandinServer &server, const QString &orderNo)

@@ -5,6 +5,7 @@
 #include "standin/endpoints/PaidTrades.h"
 #include "standin/payservice/PayServices.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -43,12 +44,28 @@ void check(StandinServer &server, const QString &orderNo, const QString &noticeP
 
 void checkPaidOnce(StandinServer &server, const QString &orderNo, const QString &noticePath, qint64 amountFen)
 {
+    QCOMPARE(payIds(server).size(), 1);
+    checkPaidOnceBy(server, orderNo, noticePath, *payIds(server).cbegin(), amountFen);
+}
+
+void checkPaidOnceBy(StandinServer &server, const QString &orderNo, const QString &noticePath, const QString &payId,
+                     qint64 amountFen)
+{
     QTRY_VERIFY_WITH_TIMEOUT(server.state().payableOrders().isPaid(orderNo), 30000);
     QTRY_COMPARE(server.requests(noticePath).size(), 1);
-    QCOMPARE(payIds(server).size(), 1);
-    const std::optional<QJsonObject> trade = PaidTrades::paidTrade(server.state(), orderNo);
-    QVERIFY(trade);
-    check(server, orderNo, noticePath, 1, true, trade->value(u"tradeNo"_s).toString(), amountFen);
+    const QList<ServicePayment> taken = server.state().payServices().paymentsOf(orderNo);
+    QCOMPARE(taken.size(), 1);
+    QCOMPARE(taken.constFirst().payId, payId);
+    check(server, orderNo, noticePath, 1, true, taken.constFirst().tradeNo, amountFen);
+}
+
+qint64 coinBalance(StandinServer &server, const QString &mobileNo)
+{
+    const StandinRequest request = StandinRequest::fromParts(
+        "POST", StandinServer::clientPath(u"memberInfo"_s), {}, {{"Content-Type", "application/json"}},
+        QJsonDocument(QJsonObject{{u"mobileNo"_s, mobileNo}}).toJson());
+    const QJsonObject reply = QJsonDocument::fromJson(server.answer(request).body).object();
+    return reply.value(u"data"_s).toObject().value(u"goldNum"_s).toInteger(-1);
 }
 
 } // namespace MoneyChecks

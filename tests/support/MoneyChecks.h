@@ -20,5 +20,11 @@ void check(StandinServer &server, const QString &orderNo, const QString &noticeP
 // `orderNo` is paid, once its notice has come, at `amountFen` by the one payment the services
 // took (one payId asked), its notice taken once at `noticePath`, and nothing is held to return.
 void checkPaidOnce(StandinServer &server, const QString &orderNo, const QString &noticePath, qint64 amountFen);
+// The same where more payIds were asked: the one payment taken is `payId`'s.
+void checkPaidOnceBy(StandinServer &server, const QString &orderNo, const QString &noticePath, const QString &payId,
+                     qint64 amountFen);
+
+// The coins `mobileNo` can spend, as the member pages read them.
+qint64 coinBalance(StandinServer &server, const QString &mobileNo);
 
 } // namespace MoneyChecks

@@ -1,7 +1,7 @@
-#include "core/payment/RSADataSigner.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
 #include "platform/base/PayServiceClient.h"
+#include "platform/base/PaymentNoticeHandover.h"
 #include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/Window.h"
@@ -9,6 +9,7 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/DataFolderFault.h"
 #include "tests/support/DueOrders.h"
 #include "tests/support/MoneyChecks.h"
 #include "tests/support/NetworkBetween.h"
@@ -49,12 +50,6 @@ public:
     QList<QVariantMap> standby;
 };
 
-QString signedOrder(const QString &text, const QByteArray &privateKey)
-{
-    const std::optional<QString> signature = RSADataSigner(privateKey).signString(text);
-    return text + u"&sign=\""_s + signature.value_or(QString()) + u"\"&sign_type=\"RSA\""_s;
-}
-
 } // namespace
 
 class AlipayClientTest : public QObject
@@ -83,7 +78,8 @@ class AlipayClientTest : public QObject
     {
         standin.reset();
         DueOrders::add(standin.server(), u"WO1"_s, 2500);
-        return signedOrder(order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s, merchantKey);
+        return DueOrders::signedAlipayOrder(order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s,
+                                            merchantKey);
     }
 
     // The statuses returned, to the payment and then to the standby callback.
@@ -255,6 +251,29 @@ private slots:
         checkPaidOnce();
     }
 
+    // Nothing of a payment is written in the data folder, so one that is full, read-only or
+    // damaged takes nothing from it: the payment goes through, and the folder is as it was.
+    void aDataFolderOfNoUseTakesNothingFromAPayment_data() { DataFolderFault::addRows(); }
+
+    void aDataFolderOfNoUseTakesNothingFromAPayment()
+    {
+        QFETCH(DataFolderFault::Kind, fault);
+        const QString orderString = dueOrder();
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        QVariantMap result;
+        {
+            const DataFolderFault faulty(fault);
+            if (!faulty.isSet())
+                QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
+            const QMap<QString, QByteArray> before = DataFolderFault::contents();
+            result = pay(orderString);
+            QCOMPARE(DataFolderFault::contents(), before);
+        }
+        QCOMPARE(result.value(u"resultStatus"_s).toString(), u"9000"_s);
+        QVERIFY(!QFileInfo::exists(PaymentNoticeHandover::folder()));
+        checkPaidOnce();
+    }
+
     // An order string the services refuse never shows a sheet: the result says why, and nothing
     // is asked to pay.
     void anOrderTheServicesRefuseShowsNoSheet_data()
@@ -262,12 +281,13 @@ private slots:
         QTest::addColumn<QString>("orderString");
         QTest::addColumn<bool>("paidElsewhere");
         QTest::addColumn<QString>("memo");
-        const QString good = signedOrder(order, merchantKey);
+        const QString good = DueOrders::signedAlipayOrder(order, merchantKey);
         QString tampered = good;
         tampered.replace(u"total_fee=\"25.00\""_s, u"total_fee=\"0.01\""_s);
         const QString badSignature = u"订单签名无效"_s;
         QTest::newRow("amount changed after signing") << tampered << false << badSignature;
-        QTest::newRow("another merchant's key") << signedOrder(order, stranger.privatePem) << false << badSignature;
+        QTest::newRow("another merchant's key")
+            << DueOrders::signedAlipayOrder(order, stranger.privatePem) << false << badSignature;
         QTest::newRow("no signature") << order << false << badSignature;
         QTest::newRow("signature not base64") << order + u"&sign=\"%%%\"&sign_type=\"RSA\""_s << false << badSignature;
         QString md5 = good;
@@ -275,7 +295,8 @@ private slots:
         QTest::newRow("other algorithm") << md5 << false << badSignature;
         QString unknown = order;
         unknown.replace(u"WO1"_s, u"WO404"_s);
-        QTest::newRow("an unknown order") << signedOrder(unknown, merchantKey) << false << u"订单不存在"_s;
+        QTest::newRow("an unknown order")
+            << DueOrders::signedAlipayOrder(unknown, merchantKey) << false << u"订单不存在"_s;
         QTest::newRow("paid by another run") << good << true << u"该订单已支付"_s;
     }
 
@@ -400,7 +421,7 @@ private slots:
         DueOrders::add(standin.server(), u"WO1"_s, 200000);
         QString deposit = order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s;
         deposit.replace(u"total_fee=\"25.00\""_s, u"total_fee=\"2000\""_s);
-        client.payOrder(signedOrder(deposit, merchantKey), scheme, &context,
+        client.payOrder(DueOrders::signedAlipayOrder(deposit, merchantKey), scheme, &context,
                         [&result](const QVariantMap &r) { result = r; });
         PaymentSheet *sheet = nullptr;
         QTRY_VERIFY((sheet = window.findChild<PaymentSheet *>()) && sheet->isVisible());

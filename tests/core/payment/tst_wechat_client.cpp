@@ -17,7 +17,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -26,7 +25,6 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PaymentOutcome)
 Q_DECLARE_METATYPE(NetworkBetween::Answers)
-Q_DECLARE_METATYPE(DataFolderFault::Kind)
 
 namespace {
 
@@ -49,20 +47,6 @@ public:
 WeChatPayRequest request(const QString &prepayId)
 {
     return {u"1230000109"_s, prepayId, u"nonce"_s, 1414411784u, u"Sign=WXPay"_s, u"sign"_s, QString(), QString()};
-}
-
-// Every file under the data folder, with its contents.
-QMap<QString, QByteArray> dataFolder()
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(TestSupport::dataDirectory(), QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    }
-    return files;
 }
 
 } // namespace
@@ -300,13 +284,7 @@ private slots:
 
     // Nothing of a payment is written in the data folder, so one that is full, read-only or
     // damaged takes nothing from it: the payment goes through, and the folder is as it was.
-    void aDataFolderOfNoUseTakesNothingFromAPayment_data()
-    {
-        QTest::addColumn<DataFolderFault::Kind>("fault");
-        QTest::newRow("full disk") << DataFolderFault::Kind::DiskFull;
-        QTest::newRow("read-only") << DataFolderFault::Kind::ReadOnly;
-        QTest::newRow("damaged") << DataFolderFault::Kind::Damaged;
-    }
+    void aDataFolderOfNoUseTakesNothingFromAPayment_data() { DataFolderFault::addRows(); }
 
     void aDataFolderOfNoUseTakesNothingFromAPayment()
     {
@@ -318,10 +296,10 @@ private slots:
             const DataFolderFault faulty(fault);
             if (!faulty.isSet())
                 QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
-            const QMap<QString, QByteArray> before = dataFolder();
+            const QMap<QString, QByteArray> before = DataFolderFault::contents();
             QVERIFY(client.sendReq(request(prepayId)));
             QTRY_COMPARE(router.responses.size(), 1);
-            during = dataFolder();
+            during = DataFolderFault::contents();
             QCOMPARE(during, before);
         }
         QCOMPARE(router.responses.first().errCode, 0);
