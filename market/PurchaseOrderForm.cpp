@@ -1,10 +1,12 @@
 #include "market/PurchaseOrderForm.h"
 
+#include "core/app/OrderListEntries.h"
 #include "core/login/Config.h"
 #include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
+#include "core/payment/PaymentConfirmations.h"
 #include "core/payment/paymentChannelCell.h"
 #include "core/refdata/Pickers.h"
 #include "core/refdata/TNCarColorModel.h"
@@ -376,23 +378,50 @@ void PurchaseOrderForm::createOrder()
         return;
     if (!LoginGate::loggedInOrLogIn(this))
         return;
+    const bool paysDeposit = offersDeposit() && chosenChannel();
+    // An order of this kind whose deposit is being confirmed, made by a form the user left: the
+    // same order is paid, and another is made only when the user says so.
+    const std::optional<Confirmation> confirming =
+        PaymentConfirmations::shared().ofService(orderEndpoint(), Config::getUserNo());
+    if (m_unpaidOrderId.isEmpty() && paysDeposit && confirming) {
+        if (confirming->choices == orderBody()) {
+            m_unpaidOrderId = confirming->orderNo;
+        } else {
+            m_payment->askBeforeAnotherOrder(
+                *confirming,
+                [this] {
+                    const int tab = orderEndpoint().startsWith(u"createNew"_s) ? 0 : 1;
+                    OrderListEntries::userOrders().open(this, {OrderListEntries::UserOrders::List::Brokerage, tab});
+                },
+                [this] {
+                    if (!m_payment->isBusy())
+                        sendOrder(m_payment->begin({m_confirmButton.data()}));
+                });
+            return;
+        }
+    }
     // Busy from this tap until the order is refused or the payment app has answered the
     // deposit: a second tap makes no second order and hands nothing more to a payment app.
     const BusyGuard::Token busy = m_payment->begin({m_confirmButton.data()});
     // An order already made for this car is paid again, never made twice.
-    if (!m_unpaidOrderId.isEmpty() && offersDeposit() && chosenChannel()) {
+    if (!m_unpaidOrderId.isEmpty() && paysDeposit) {
         payDeposit();
         return;
     }
     sendOrder(busy);
 }
 
-void PurchaseOrderForm::sendOrder(const BusyGuard::Token &busy)
+QJsonObject PurchaseOrderForm::orderBody()
 {
     m_paraDic.insert(u"mobileNo"_s, Config::getUserNo());
     m_paraDic.insert(u"sex"_s, m_sexSeg->selectedSegmentIndex() == 0 ? 0 : 1);
+    return orderParameters();
+}
+
+void PurchaseOrderForm::sendOrder(const BusyGuard::Token &busy)
+{
     helper()->post(
-        ServerAddress::client(orderEndpoint()), orderParameters(),
+        ServerAddress::client(orderEndpoint()), orderBody(),
         [this, busy](const QJsonObject &reply) { orderCreated(reply); },
         [this, busy](const HttpError &) {
             m_payment->end();
@@ -450,6 +479,8 @@ void PurchaseOrderForm::payDeposit()
     order.productName = depositProductName();
     order.productDescription = QString::number(RJPayTypeCarDeposit) + u"|0"_s;
     order.mobileNo = Config::getUserNo();
+    order.service = orderEndpoint();
+    order.choices = orderBody();
     m_payment->pay(order, *channel,
                    *channel == PaymentFlow::Channel::WeChat
                        ? PaymentMessages{u"订单创建成功！"_s, u"支付未成功，请重试！"_s}

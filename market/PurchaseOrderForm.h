@@ -120,6 +120,8 @@ private:
     static QStringList segmentTitles(FormRow row);
     void storeField(TextField *field, const QString &key);
     TextField *makeField(const QString &placeholder, bool numbers, const QString &unit = QString());
+    // The order's parameters as they are sent, the user's number and sex written in.
+    QJsonObject orderBody();
     void sendOrder(const BusyGuard::Token &busy);
     void orderCreated(const QJsonObject &reply);
     void payDeposit();

@@ -1,11 +1,13 @@
 #include "services/ServiceCheckout.h"
 
+#include "core/app/OrderListEntries.h"
 #include "core/lists/ReplyValue.h"
 #include "core/login/Config.h"
 #include "core/login/LoginGate.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
+#include "core/payment/PaymentConfirmations.h"
 #include "platform/widgets/Screen.h"
 #include "services/Fen.h"
 #include "ui/VMControlsFactory.h"
@@ -62,14 +64,40 @@ void ServiceCheckout::tellSpendable()
     m_balanceArrived(*m_balance + (m_choices ? heldCoinsFor(m_choices()) : 0));
 }
 
+std::optional<Confirmation> ServiceCheckout::confirming() const
+{
+    return PaymentConfirmations::shared().ofService(m_kind.endpoint, Config::getUserNo());
+}
+
+std::optional<ServiceCheckout::CreatedOrder> ServiceCheckout::confirmingOrderOf(const QJsonObject &body) const
+{
+    const std::optional<Confirmation> order = confirming();
+    if (!order || order->choices != body)
+        return std::nullopt;
+    const std::optional<qint64> amountFen = Fen::fromYuan(QJsonValue(order->amount));
+    if (!amountFen)
+        return std::nullopt;
+    return CreatedOrder{body, order->orderNo, {*amountFen, order->coins}};
+}
+
 qint64 ServiceCheckout::heldCoinsFor(QJsonObject body) const
 {
-    if (!m_created)
+    // An order being confirmed that a screen opened before made holds its coins the same way.
+    const std::optional<Confirmation> confirmed = confirming();
+    std::optional<CreatedOrder> made = m_created;
+    if (!made && confirmed)
+        made = CreatedOrder{confirmed->choices, confirmed->orderNo, {0, confirmed->coins}};
+    if (!made)
         return 0;
-    QJsonObject made = m_created->body;
+    return heldCoinsOf(*made, std::move(body));
+}
+
+qint64 ServiceCheckout::heldCoinsOf(const CreatedOrder &created, QJsonObject body)
+{
+    QJsonObject made = created.body;
     made.remove(u"goldNum"_s);
     body.remove(u"goldNum"_s);
-    return made == body ? m_created->amounts.goldNum : 0;
+    return made == body ? created.amounts.goldNum : 0;
 }
 
 bool ServiceCheckout::loggedInOrLogIn()
@@ -88,14 +116,31 @@ void ServiceCheckout::checkout(const QJsonObject &body, Amounts amounts, Payment
         pay(*m_created, channel);
         return;
     }
-    // While the last order's payment is being confirmed, other choices make no second order:
-    // that payment may still land.
-    if (m_payment->flow()->isConfirming()) {
-        VMControlsFactory::textOnlyHUD(CheckoutPayment::confirmingMessage());
+    // An order of this service being confirmed, made here or on a screen the user left: the
+    // same choices pay it, and other choices make a second order only when the user says so.
+    if (const std::optional<CreatedOrder> adopted = confirmingOrderOf(body)) {
+        m_created = adopted;
+        const BusyGuard::Token busy = m_payment->begin({button});
+        pay(*m_created, channel);
         return;
     }
-    const BusyGuard::Token busy = m_payment->begin({button});
-    create(body, amounts, channel, busy);
+    const auto makeOrder = [this, body, amounts, channel, button = QPointer<QWidget>(button)] {
+        if (m_payment->isBusy())
+            return;
+        const BusyGuard::Token busy = m_payment->begin({button.data()});
+        create(body, amounts, channel, busy);
+    };
+    if (const std::optional<Confirmation> other = confirming()) {
+        m_payment->askBeforeAnotherOrder(
+            *other,
+            [this] {
+                OrderListEntries::userOrders().open(
+                    m_screen, {OrderListEntries::UserOrders::List::Consumption, m_kind.orderListTab});
+            },
+            makeOrder);
+        return;
+    }
+    makeOrder();
 }
 
 void ServiceCheckout::create(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel,
@@ -156,6 +201,8 @@ void ServiceCheckout::pay(const CreatedOrder &created, PaymentFlow::Channel chan
     order.productName = m_kind.productName;
     order.productDescription = u"%1|%2"_s.arg(int(m_kind.payType)).arg(created.amounts.goldNum);
     order.mobileNo = Config::getUserNo();
+    order.service = m_kind.endpoint;
+    order.choices = created.body;
     // The same order again after a failed or cancelled payment, by whichever channel is chosen now.
     m_payment->pay(order, channel, channel == PaymentFlow::Channel::Alipay ? m_kind.alipay : m_kind.weChat);
 }

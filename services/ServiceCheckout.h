@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -18,12 +19,14 @@ class RJBaseHttpRequestHelper;
 // choices, after a failed or cancelled payment, pays the order already made, unless the
 // server or the payment service refused it for good (paid or closed: the next tap makes a
 // new one); an order with nothing left to pay is done once made. A payment still under way
-// keeps its order: the next tap asks again, and until its outcome is known other choices make
-// no new one. The coin balance is read again whenever an order is made or refused, or its
-// payment did not go through, so the coins row offers what can be spent: the balance, and for
-// choices that make the order already made, the coins that order holds, so that a retry pays
-// it with the same coins. A child of the screen, with its own request helper: nothing runs
-// into a screen that is gone.
+// keeps its order: the next tap asks where it stands, and until its outcome is known other
+// choices make no new one unasked. The order being confirmed is remembered beyond the screen:
+// choices that make it pay it on a screen opened later too, and other choices ask the user
+// first. The coin balance is read again whenever an order is made or refused, or its payment
+// did not go through, so the coins row offers what can be spent: the balance, and for choices
+// that make the order already made (or being confirmed), the coins that order holds, so that a
+// retry pays it with the same coins. A child of the screen, with its own request helper:
+// nothing runs into a screen that is gone.
 class ServiceCheckout : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,7 @@ public:
         QString notCreated;     // the order could not be made
         PaymentMessages alipay; // the payment's outcome, by channel
         PaymentMessages weChat;
+        int orderListTab = 0; // where the user's consumption orders show this service's
     };
     // What an order costs, fixed when it is made.
     struct Amounts
@@ -80,9 +84,14 @@ private:
     static Amounts serverAmounts(const QJsonObject &data, Amounts shown);
     // The coins the order already made holds, when `body` makes that order, whatever its coins.
     qint64 heldCoinsFor(QJsonObject body) const;
+    static qint64 heldCoinsOf(const CreatedOrder &created, QJsonObject body);
     void tellSpendable();
     void create(const QJsonObject &body, Amounts amounts, PaymentFlow::Channel channel, const BusyGuard::Token &busy);
     void pay(const CreatedOrder &created, PaymentFlow::Channel channel);
+    // The order of this service being confirmed, for this user, when there is one.
+    std::optional<Confirmation> confirming() const;
+    // That order as made by this screen, when `body` makes it (the screen left and opened again).
+    std::optional<CreatedOrder> confirmingOrderOf(const QJsonObject &body) const;
 
     Screen *m_screen;
     Kind m_kind;

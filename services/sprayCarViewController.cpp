@@ -51,7 +51,8 @@ ServiceCheckout::Kind sprayCheckout()
             u"钣喷"_s,
             u"创建订单失败，请稍后再试"_s,
             {u"创建订单成功"_s, u"创建订单失败，请重试"_s},
-            {u"创建订单成功！"_s, u"支付未成功，请重试！"_s}};
+            {u"创建订单成功！"_s, u"支付未成功，请重试！"_s},
+            1};
 }
 
 } // namespace

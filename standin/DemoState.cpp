@@ -6,6 +6,7 @@ DemoState::DemoState(const QJsonArray &cars, const QJsonValue &catalog, const QS
     , m_catalog(catalog)
     , m_store(stateFile, complain)
 {
+    m_payableOrders.setServices(&m_payServices);
 }
 
 void DemoState::attach(StateStore *store)
@@ -15,6 +16,7 @@ void DemoState::attach(StateStore *store)
     m_payableOrders.attach(store);
     m_members.attach(store);
     m_records.attach(store);
+    m_payServices.attach(store);
 }
 
 bool DemoState::settle()
@@ -28,6 +30,7 @@ bool DemoState::settle()
         m_payableOrders.save(m_store);
         m_members.save(m_store);
         m_records.save(m_store);
+        m_payServices.save(m_store);
         m_store.markSeeded();
         if (!m_store.commit()) {
             m_store.refuse(QStringLiteral("cannot be written: the demo data did not fit"));
@@ -46,6 +49,7 @@ bool DemoState::load()
     m_loginCodes.load(m_store);
     m_payableOrders.load(m_store);
     m_members.load(m_store);
+    m_payServices.load(m_store);
     if (const QString broken = m_records.load(m_store); !broken.isEmpty()) {
         m_store.refuse(QStringLiteral("cannot be read whole: %1").arg(broken));
         return false;
@@ -66,5 +70,6 @@ void DemoState::reset()
     m_payableOrders.clear();
     m_members.clear();
     m_records.clear();
+    m_payServices.clear();
     m_store.clear();
 }

@@ -8,6 +8,7 @@
 #include "standin/endpoints/CarFavourites.h"
 #include "standin/endpoints/LoginCodes.h"
 #include "standin/endpoints/PayableOrders.h"
+#include "standin/payservice/PayServices.h"
 
 #include <QString>
 
@@ -36,6 +37,8 @@ public:
     PayableOrders &payableOrders() { return m_payableOrders; }
     DemoMembers &members() { return m_members; }
     DemoRecords &records() { return m_records; }
+    // The payment services' room: their own record, apart from the business's.
+    PayServices &payServices() { return m_payServices; }
     StateStore &store() { return m_store; }
 
     // After the areas registered: keeps the seeded demo state, or takes the kept one instead.
@@ -59,4 +62,5 @@ private:
     PayableOrders m_payableOrders;
     DemoMembers m_members;
     DemoRecords m_records;
+    PayServices m_payServices;
 };

@@ -20,4 +20,7 @@ struct PaymentNoticeKeys
     // `wechat/apiKeyFile` name, relative to the settings file. What is missing or unreadable
     // is said in `problems`. The seller and app come from the same settings.
     static PaymentNoticeKeys fromSettingsFile(const QString &path, QStringList *problems);
+    // The contents of the file that `key` of the settings at `path` names, relative to them;
+    // empty, and said in `problems`, when it is not set or cannot be read.
+    static QByteArray readKeyFile(const QString &path, const QString &key, QStringList *problems);
 };

@@ -5,6 +5,8 @@
 #include "standin/StandinReader.h"
 #include "standin/StateStore.h"
 #include "standin/endpoints/Endpoints.h"
+#include "standin/payservice/PayNoticeSender.h"
+#include "standin/payservice/PayServiceRoutes.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +106,7 @@ StandinServer::StandinServer(const QString &dataDirectory, const QString &stateF
     m_checkpoint->setSingleShot(true);
     m_checkpoint->setInterval(checkpointDelayMs);
     connect(m_checkpoint, &QTimer::timeout, this, [this] { m_state->store().checkpoint(); });
+    m_payNotices = new PayNoticeSender(*this);
     m_state = std::make_unique<DemoState>(loadData(QStringLiteral("cars.json")).toArray(),
                                           loadData(QStringLiteral("catalog.json")), stateFile,
                                           [this](const QString &problem) { say(u"velmora-standin: "_s + problem); });
@@ -112,6 +115,7 @@ StandinServer::StandinServer(const QString &dataDirectory, const QString &stateF
 
 void StandinServer::registerAreas()
 {
+    PayServiceRoutes::registerRoutes(*this);
     Endpoints::registerAll(*this);
     QSet<QString> uploads;
     for (auto route = m_routes.cbegin(); route != m_routes.cend(); ++route) {
@@ -124,6 +128,8 @@ void StandinServer::registerAreas()
     }
     if (!m_state->settle())
         return;
+    // Notices the services still owe, a restart or not, go once the server runs.
+    m_payNotices->sendSoon();
     // The demo data written into a new file is in the main file too.
     m_state->store().checkpoint();
     QSqlQuery kept = m_state->store().select(u"SELECT name, contentType FROM images"_s);
@@ -249,6 +255,7 @@ void StandinServer::finishStopping()
         return;
     m_stopped = true;
     m_checkpoint->stop();
+    m_payNotices->forget();
     for (const QString &path : m_held.keys())
         releaseReplies(path);
     // Each reader writes the answers queued to it, then this waits until its clients took them.
@@ -474,6 +481,7 @@ void StandinServer::reset()
             QFile::remove(image.file);
     }
     m_images.clear();
+    m_payNotices->forget();
     m_state->reset();
     registerAreas();
 }
@@ -538,6 +546,21 @@ StandinReply StandinServer::answer(const StandinRequest &request) const
         return post ? StandinReply::failure(QStringLiteral("未知接口"))
                     : refusal(QStringLiteral("只接受 POST 请求"), 405);
     return StandinReply::raw(QByteArrayLiteral("not found"), QByteArrayLiteral("text/plain"), 404);
+}
+
+bool StandinServer::keepChange(const std::function<void()> &change)
+{
+    StateStore &store = m_state->store();
+    store.begin();
+    change();
+    if (store.commit()) {
+        if (!store.inMemory() && !m_checkpoint->isActive())
+            m_checkpoint->start();
+        return true;
+    }
+    if (store.isOpen() && !m_state->reload())
+        say(u"velmora-standin: "_s + store.problem());
+    return false;
 }
 
 StandinReply StandinServer::answerKept(const QString &path, const std::function<StandinReply()> &make)

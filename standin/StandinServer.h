@@ -21,6 +21,7 @@
 #include <vector>
 
 class DemoState;
+class PayNoticeSender;
 class StandinListener;
 class StandinReaderThread;
 class QTimer;
@@ -120,6 +121,11 @@ public:
     // As say(), but only once the change of the request being answered is kept: a line that
     // tells of a change (a login code sent) is never shown for one that was undone.
     void sayWhenKept(const QString &line);
+    // Runs `change` in one transaction of the state, outside any request (the payment services'
+    // notices); false, and undone in the store and in memory, when it cannot be kept.
+    bool keepChange(const std::function<void()> &change);
+    // The payment services' notices, sent from their record.
+    PayNoticeSender &payNotices() { return *m_payNotices; }
     // What the payment services' notices are checked with; none until set, and reset() keeps them.
     void setPaymentNoticeKeys(const PaymentNoticeKeys &keys) { m_noticeKeys = keys; }
     const PaymentNoticeKeys &paymentNoticeKeys() const { return m_noticeKeys; }
@@ -216,6 +222,7 @@ private:
     QStringList m_linesWhenKept;             // said once the request's change is kept
     QTemporaryDir m_files;
     PaymentNoticeKeys m_noticeKeys;
+    PayNoticeSender *m_payNotices = nullptr;
     int m_pendingWork = 0;
     QTimer *m_checkpoint = nullptr; // folds the journal into the state file a moment after a change
     bool m_stopping = false;

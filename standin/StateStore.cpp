@@ -238,6 +238,46 @@ const QList<QStringList> &schemaSteps()
             QStringLiteral("CREATE TABLE IF NOT EXISTS loginLimits(mobileNo TEXT PRIMARY KEY, windowStart INTEGER NOT "
                            "NULL, sends INTEGER NOT NULL, wrongTries INTEGER NOT NULL)"),
         },
+        {
+            // The payment services' own record (standin/payservice), apart from the business's.
+            QStringLiteral("CREATE TABLE IF NOT EXISTS payOrders(orderNo TEXT PRIMARY KEY, amountFen INTEGER NOT NULL, "
+                           "body TEXT NOT NULL, closed INTEGER NOT NULL)"),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS payPrepay(prepayId TEXT PRIMARY KEY, orderNo TEXT NOT NULL, "
+                           "amountFen INTEGER NOT NULL, body TEXT NOT NULL, notifyUrl TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS payments(tradeNo TEXT PRIMARY KEY, service TEXT NOT NULL, "
+                           "orderNo TEXT NOT NULL, prepayId TEXT NOT NULL, amountFen INTEGER NOT NULL, payId TEXT "
+                           "NOT NULL, paidAt INTEGER NOT NULL)"),
+            QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS paymentsByPayId ON payments(payId) WHERE payId <> ''"),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS payNotices(tradeNo TEXT PRIMARY KEY, url TEXT NOT NULL, state "
+                           "INTEGER NOT NULL, attempts INTEGER NOT NULL, nextAt INTEGER NOT NULL)"),
+            // What the merchant registered with the services before they kept a record of their own.
+            QStringLiteral("INSERT OR IGNORE INTO payOrders SELECT orderNo, CASE WHEN paid <> 0 THEN paidFen ELSE "
+                           "amountFen END, CASE payType WHEN 0 THEN '洗车' WHEN 1 THEN '钣喷' WHEN 2 THEN '买车订金' "
+                           "ELSE '订单支付' END, EXISTS(SELECT 1 FROM records WHERE kind = 'closedOrder' AND id = "
+                           "payable.orderNo) FROM payable"),
+            QStringLiteral(
+                "INSERT OR IGNORE INTO payPrepay SELECT prepay.prepayId, prepay.orderNo, payOrders.amountFen, "
+                "payOrders.body, '/Tarvoni/rs/mallWeiXinService/mallWeixinCallback' FROM prepay JOIN "
+                "payOrders ON payOrders.orderNo = prepay.orderNo"),
+            // A trade whose claim was granted had its money taken: unless its notice paid the order
+            // or was kept to return, the services hold that money and owe its notice.
+            QStringLiteral("INSERT OR IGNORE INTO payments SELECT substr(g.id, instr(g.id, '/') + 1), substr(g.id, 1, "
+                           "instr(g.id, '/') - 1), json_extract(g.row, '$.orderNo'), COALESCE((SELECT prepayId FROM "
+                           "prepay WHERE prepay.orderNo = json_extract(g.row, '$.orderNo') LIMIT 1), ''), "
+                           "json_extract(g.row, '$.amountFen'), '', CAST(strftime('%s', 'now') AS INTEGER) * 1000 "
+                           "FROM records g WHERE g.kind = 'grantedTrade' AND instr(g.id, '/') > 0 AND NOT EXISTS("
+                           "SELECT 1 FROM records r WHERE r.kind = 'paymentToReturn' AND r.id = g.id) AND NOT EXISTS("
+                           "SELECT 1 FROM records p JOIN payable o ON o.orderNo = p.id WHERE p.kind = 'paidTrade' AND "
+                           "o.paid <> 0 AND p.id = json_extract(g.row, '$.orderNo') AND json_extract(p.row, "
+                           "'$.service') || '/' || json_extract(p.row, '$.tradeNo') = g.id)"),
+            QStringLiteral("INSERT OR IGNORE INTO payNotices SELECT tradeNo, CASE service WHEN 'wechat' THEN "
+                           "'/Tarvoni/rs/mallWeiXinService/mallWeixinCallback' ELSE "
+                           "'/Tarvoni/rs/mallAlipayService/mallAlipayCallback' END, 0, 0, paidAt FROM payments WHERE "
+                           "payId = ''"),
+            // A claim of an unpaid order is no longer the business's to keep: its money is above.
+            QStringLiteral("DELETE FROM records WHERE kind = 'paidTrade' AND id IN (SELECT orderNo FROM payable WHERE "
+                           "paid = 0)"),
+        },
     };
     return steps;
 }

@@ -1,3 +1,4 @@
+#include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/TerminationSignals.h"
 
@@ -36,8 +37,10 @@ int main(int argc, char *argv[])
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("standin-data")));
     const QCommandLineOption settingsOption(
         QStringLiteral("settings"),
-        QStringLiteral("Services settings (INI) naming Alipay's public key and the WeChat Pay API key, with which "
-                       "payment notices are checked. Default: $VELMORA_SETTINGS."),
+        QStringLiteral("Services settings (INI) naming the payment keys: Alipay's public key and the WeChat Pay API "
+                       "key, with which the business checks payment notices, and Alipay's private key and the "
+                       "merchant's public key, with which the payment services sign notices and check order "
+                       "strings. Default: $VELMORA_SETTINGS."),
         QStringLiteral("FILE"), qEnvironmentVariable("VELMORA_SETTINGS"));
     const QCommandLineOption stateOption(
         QStringLiteral("state"),
@@ -79,6 +82,12 @@ int main(int argc, char *argv[])
         server.setPaymentNoticeKeys(PaymentNoticeKeys::fromSettingsFile(settings, &problems));
     for (const QString &problem : std::as_const(problems))
         qWarning("velmora-standin: %s: payment notices it would check are refused", qPrintable(problem));
+    // The payment services' own keys: without one, that service takes no payment.
+    QStringList serviceProblems;
+    if (!settings.isEmpty())
+        server.state().payServices().setKeys(ServiceKeys::fromSettingsFile(settings, &serviceProblems));
+    for (const QString &problem : std::as_const(serviceProblems))
+        qWarning("velmora-standin: %s: the payment services refuse the payments it would serve", qPrintable(problem));
     if (server.start(quint16(port)) == 0) {
         qCritical("velmora-standin: cannot listen on 127.0.0.1:%u", port);
         return 1;

@@ -8,6 +8,7 @@
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/NavigationController.h"
 #include "ui/VMControlsFactory.h"
+#include "usercentre/ProfileMenuEntry.h"
 
 #include <memory>
 
@@ -68,6 +69,20 @@ userOperationBaseViewController *makeList(const UserOrderListConfiguration &conf
         });
     }
     return list;
+}
+
+userOperationBaseViewController *makeUserOrders(const OrderListEntries::UserOrders &orders)
+{
+    const QString title =
+        orders.list == OrderListEntries::UserOrders::List::Consumption ? u"我的消费订单"_s : u"我的经纪订单"_s;
+    for (const ProfileMenuEntry &entry : ProfileMenuEntry::menu()) {
+        if (entry.title != title || !entry.orderList)
+            continue;
+        userOperationBaseViewController *list = makeList(*entry.orderList);
+        list->switchType(orders.tab);
+        return list;
+    }
+    return nullptr;
 }
 
 userOperationBaseViewController *makeQuoteList(const OrderListEntries::QuoteList &quotes)

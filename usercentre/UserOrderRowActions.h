@@ -14,6 +14,8 @@ namespace UserOrderRowActions {
 userOperationBaseViewController *makeList(const UserOrderListConfiguration &configuration);
 // The dealers' quotes of a quote list in the generic list, a tap choosing one.
 userOperationBaseViewController *makeQuoteList(const OrderListEntries::QuoteList &quotes);
+// The consumption or brokerage orders of the profile's menu, on the tab asked for.
+userOperationBaseViewController *makeUserOrders(const OrderListEntries::UserOrders &orders);
 // The dealers' quotes on order `orderId`, choosing one by `choiceNewQuote`.
 OrderListEntries::QuoteList quoteListOf(const QString &orderId);
 

@@ -19,4 +19,5 @@ void registerUsercentre()
     HomeEntries::userProfile().set([](const NoArguments &) { return new userProfileViewController; });
     UserOrderListEntries::orderList().set(&UserOrderRowActions::makeList);
     OrderListEntries::quoteList().set(&UserOrderRowActions::makeQuoteList);
+    OrderListEntries::userOrders().set(&UserOrderRowActions::makeUserOrders);
 }

@@ -22,4 +22,10 @@ EntryPoint<QuoteList> &quoteList()
     return entry;
 }
 
+EntryPoint<UserOrders> &userOrders()
+{
+    static EntryPoint<UserOrders> entry(u"order lists: the user's orders"_s);
+    return entry;
+}
+
 } // namespace OrderListEntries

@@ -44,4 +44,13 @@ struct QuoteList
 };
 EntryPoint<QuoteList> &quoteList();
 
+// The user's own order lists, on one tab: an order whose payment is being confirmed shows there.
+struct UserOrders
+{
+    enum class List { Consumption, Brokerage };
+    List list = List::Consumption;
+    int tab = 0;
+};
+EntryPoint<UserOrders> &userOrders();
+
 } // namespace OrderListEntries

@@ -7,6 +7,7 @@
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
 #include "core/payment/CheckoutPayment.h"
+#include "core/payment/PaymentConfirmations.h"
 #include "core/payment/PaymentFlow.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/widgets/AlertController.h"
@@ -122,6 +123,9 @@ void userOperationBaseViewController::viewDidLoad()
     auto &center = NotificationCenter::defaultCenter();
     for (const QString &name : {appraiseGood, appraiseNormal})
         center.addObserver(this, name, [this](const Notification &notification) { appraiseOrder(notification); });
+    // An outcome that came while the list is open, paid from anywhere: the list shows it once seen.
+    connect(&PaymentConfirmations::shared(), &PaymentConfirmations::settled, this,
+            [this] { currentList()->refreshWhenShown(); });
     refreshData();
 }
 
@@ -149,8 +153,11 @@ TableView *userOperationBaseViewController::tableView() const
 
 CheckoutPayment *userOperationBaseViewController::checkoutPayment()
 {
-    if (!m_payment)
+    if (!m_payment) {
         m_payment = new CheckoutPayment(this);
+        // A row's payment whose outcome came late: the row shows its order as it stands now.
+        connect(m_payment, &CheckoutPayment::orderSettled, this, [this] { currentList()->refreshInPlace(); });
+    }
     return m_payment;
 }
 

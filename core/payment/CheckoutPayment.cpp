@@ -1,6 +1,9 @@
 #include "core/payment/CheckoutPayment.h"
 
+#include "core/payment/PaymentConfirmations.h"
+#include "platform/widgets/AlertController.h"
 #include "platform/widgets/NavigationController.h"
+#include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/Screen.h"
 #include "ui/VMControlsFactory.h"
 
@@ -9,12 +12,29 @@ CheckoutPayment::CheckoutPayment(Screen *screen)
     , m_screen(screen)
     , m_flow(new PaymentFlow(this))
 {
+    // Outcomes whose screen is gone are told wherever the user is.
+    static const bool tellsUntold = [] {
+        PaymentConfirmations &confirmations = PaymentConfirmations::shared();
+        QObject::connect(&confirmations, &PaymentConfirmations::untold, &confirmations,
+                         [](const QString &text) { VMControlsFactory::textOnlyHUD(text); });
+        return true;
+    }();
+    Q_UNUSED(tellsUntold);
     connect(m_flow, &PaymentFlow::paid, this, [this] {
         finished();
         VMControlsFactory::textOnlyHUD(m_messages.paid);
         emit paid();
-        popToRoot(m_screen);
+        // A late outcome never closes a screen the user is not on, nor one under a sheet.
+        NavigationController *navigation = m_screen->navigationController();
+        if (navigation && navigation->topViewController() == m_screen && !PaymentSheet::shown())
+            popToRoot(m_screen);
     });
+    connect(m_flow, &PaymentFlow::orderSettled, this,
+            [this](const PaymentOrder &order, PaymentResult result, const QString &reason) {
+                const Confirmation settled{order.orderId, order.productName, order.amount, order.coins, {}, {}, {}};
+                VMControlsFactory::textOnlyHUD(PaymentConfirmations::outcomeText(settled, result, reason));
+                emit orderSettled(order.orderId);
+            });
     const auto unpaid = [this] {
         finished();
         // A refusal says why ("订单无需支付", "该订单已支付"), which a retry would not mend.
@@ -35,6 +55,18 @@ CheckoutPayment::CheckoutPayment(Screen *screen)
 QString CheckoutPayment::confirmingMessage()
 {
     return QStringLiteral("支付结果确认中，请稍候");
+}
+
+void CheckoutPayment::askBeforeAnotherOrder(const Confirmation &confirming, std::function<void()> seeOrders,
+                                            std::function<void()> goOn)
+{
+    const QString text = QStringLiteral("您的%1订单（¥%2）正在确认支付结果，确认前再下单可能重复支付")
+                             .arg(confirming.what, confirming.amount);
+    auto *alert = AlertController::alertControllerWithTitle(QStringLiteral("提示"), text);
+    alert->addAction({QStringLiteral("等待结果"), AlertActionStyle::Cancel, {}});
+    alert->addAction({QStringLiteral("查看订单"), AlertActionStyle::Default, std::move(seeOrders)});
+    alert->addAction({QStringLiteral("继续下单"), AlertActionStyle::Default, std::move(goOn)});
+    m_screen->presentViewController(alert, true);
 }
 
 BusyGuard::Token CheckoutPayment::begin(const QList<QObject *> &controls)

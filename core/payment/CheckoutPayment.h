@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/payment/PaymentConfirmations.h"
 #include "core/payment/PaymentFlow.h"
 #include "platform/widgets/BusyGuard.h"
 
@@ -7,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Screen;
@@ -23,7 +25,9 @@ struct PaymentMessages
 // outcome reaches a screen that is gone. Paying the same order again after a cancelled or
 // failed try pays that order; nothing new is made on the server for it. A payment whose outcome
 // is not known yet is no failure: the screen says it is being confirmed, is free again, and shows
-// the outcome once the payment app brings it (paid: back to the first screen).
+// the outcome once the payment app brings it (paid: back to the first screen, unless the screen
+// is not the one shown or a payment sheet is up). The outcome of another order the screen paid
+// earlier (a list's row) is told in a short message naming it, and leaves the screen where it is.
 //
 // Money goes out once per tap: from the pay tap until the payment app has answered (paid,
 // cancelled or failed) the screen is busy, with a spinner over it and the pay controls off,
@@ -54,6 +58,10 @@ public:
     // nothing while a payment of this screen is under way.
     void pay(const PaymentOrder &order, PaymentFlow::Channel channel, const PaymentMessages &messages);
     PaymentFlow *flow() const { return m_flow; }
+    // Choices that would make a new order while `confirming`, of the same service, is being
+    // confirmed: says so first, and lets the user wait for it, see it among the orders, or go on.
+    void askBeforeAnotherOrder(const Confirmation &confirming, std::function<void()> seeOrders,
+                               std::function<void()> goOn);
     // What the screen says while a payment's outcome is not known yet, when the payment
     // services gave no words of their own.
     static QString confirmingMessage();
@@ -61,6 +69,8 @@ public:
 signals:
     // Paid, just before the screen is left.
     void paid();
+    // Another order this screen paid has its outcome, told in a short message; the screen stays.
+    void orderSettled(const QString &orderNo);
 
 private:
     void finished();

@@ -1,18 +1,32 @@
 #include "core/payment/PaymentFlow.h"
 
+#include "core/lists/ReplyValue.h"
 #include "core/net/RJBaseHttpRequestHelper.h"
+#include "core/net/ServerAddress.h"
+#include "core/net/ServerReply.h"
+#include "core/payment/PaymentConfirmations.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Confirmation confirmationOf(const PaymentOrder &order)
+{
+    return {order.orderId, order.productName, order.amount, order.coins, order.mobileNo, order.service, order.choices};
+}
+
+} // namespace
 
 PaymentFlow::PaymentFlow(QObject *screen)
     : QObject(screen)
     , m_helper(new RJBaseHttpRequestHelper(this))
 {
-}
-
-PaymentFlow::~PaymentFlow()
-{
-    RJPaymentManager *manager = RJPaymentManager::sharedManager();
-    if (manager->delegate() == this)
-        manager->setDelegate(nullptr);
+    // An outcome that reached another payment of the same order (a screen that is gone, or
+    // whose booking this screen joined) is this flow's too.
+    connect(&PaymentConfirmations::shared(), &PaymentConfirmations::settled, this,
+            [this](const QString &orderNo, PaymentResult result, const QString &reason) {
+                resultArrived(orderNo, result, reason, true);
+            });
 }
 
 bool PaymentFlow::pay(const PaymentOrder &order, Channel channel)
@@ -23,6 +37,15 @@ bool PaymentFlow::pay(const PaymentOrder &order, Channel channel)
     m_refusal.clear();
     m_order = order;
     m_channel = channel;
+    if (PaymentConfirmations::shared().contains(order.orderId) || m_confirming.contains(order.orderId))
+        askState(order, channel);
+    else
+        start(order, channel);
+    return true;
+}
+
+void PaymentFlow::start(const PaymentOrder &order, Channel channel)
+{
     RJPaymentManager *manager = RJPaymentManager::sharedManager();
     const auto done = [this, orderId = order.orderId](PaymentResult result, const QString &reason) {
         resultArrived(orderId, result, reason);
@@ -31,15 +54,42 @@ bool PaymentFlow::pay(const PaymentOrder &order, Channel channel)
     case Channel::Alipay:
         manager->aliPayWithTradeNo(order.orderId, order.productName, order.productDescription, order.amount, this,
                                    done);
-        return true;
+        return;
     case Channel::WeChat:
-        // A response that names no prepay order comes through the delegate.
-        manager->setDelegate(this);
         manager->wechatPayWithOrderId(order.orderId, order.amount, order.payType, order.mobileNo, order.coins, m_helper,
                                       done);
-        return true;
+        return;
     }
-    return true;
+}
+
+void PaymentFlow::askState(const PaymentOrder &order, Channel channel)
+{
+    const QString orderId = order.orderId;
+    m_helper->post(
+        ServerAddress::client(u"orderPayState"_s), {{u"mobileNo"_s, order.mobileNo}, {u"orderNo"_s, orderId}},
+        [this, order, channel, orderId](const QJsonObject &reply) {
+            if (!ServerReply::succeeded(reply)) {
+                const QString info = ServerReply::info(reply);
+                // The server does not say: still being confirmed, and the next tap asks again.
+                resultArrived(orderId, info.isEmpty() ? PaymentResult::UnderWay : PaymentResult::Refused, info);
+                return;
+            }
+            const std::optional<qint64> state =
+                ReplyValue::integer(ServerReply::dataObject(reply).value(u"payState"_s));
+            if (state == 1) {
+                resultArrived(orderId, PaymentResult::Paid, QString());
+            } else if (state == 2) {
+                resultArrived(orderId, PaymentResult::Refused, u"订单已关闭"_s);
+            } else if (state == 0 && !RJPaymentManager::sharedManager()->awaitsResult(orderId)) {
+                // Unpaid, and no payment app of this run owes a result for it: it may be paid now.
+                PaymentConfirmations::shared().drop(orderId);
+                m_confirming.remove(orderId);
+                start(order, channel);
+            } else {
+                resultArrived(orderId, PaymentResult::UnderWay, QString());
+            }
+        },
+        [this, orderId](const HttpError &) { resultArrived(orderId, PaymentResult::UnderWay, QString()); });
 }
 
 bool PaymentFlow::retry(Channel channel)
@@ -47,33 +97,39 @@ bool PaymentFlow::retry(Channel channel)
     return m_order && pay(*m_order, channel);
 }
 
-void PaymentFlow::managerDidRecvWechatPaymentOutcome(PaymentResult result, const QString &reason)
+void PaymentFlow::resultArrived(const QString &orderId, PaymentResult result, const QString &reason, bool toldElsewhere)
 {
-    // Another screen's flow may have taken the manager since; its results are not ours,
-    // nor is a late answer once ours has been told.
-    if (m_paying && m_channel == Channel::WeChat)
-        report(m_order->orderId, result, reason);
-}
-
-void PaymentFlow::resultArrived(const QString &orderId, PaymentResult result, const QString &reason)
-{
-    const bool ours = (m_paying && m_order && m_order->orderId == orderId) || m_confirming.contains(orderId);
-    if (ours)
-        report(orderId, result, reason);
-}
-
-void PaymentFlow::report(const QString &orderId, PaymentResult result, const QString &reason)
-{
-    // Over before anyone hears of it, so that a retry from a handler is taken.
-    m_paying = false;
-    m_refusal = result == PaymentResult::Refused ? reason : QString();
+    const bool current = m_paying && m_order && m_order->orderId == orderId;
+    if (!current && !m_confirming.contains(orderId))
+        return;
+    if (toldElsewhere)
+        PaymentConfirmations::shared().markTold();
     if (result == PaymentResult::UnderWay) {
-        m_confirming.insert(orderId);
+        if (!current)
+            return;
+        m_confirming.insert(orderId, *m_order);
+        PaymentConfirmations::shared().add(confirmationOf(*m_order));
+        m_paying = false;
+        m_refusal.clear();
         m_underWayReason = reason;
         emit underWay();
         return;
     }
+    const PaymentOrder order = current ? *m_order : m_confirming.value(orderId);
     m_confirming.remove(orderId);
+    // Another order's late outcome never ends, pops or fails the payment that runs now.
+    const bool own = current || (!m_paying && m_order && m_order->orderId == orderId);
+    if (own) {
+        // Over before anyone hears of it, so that a retry from a handler is taken.
+        m_paying = false;
+        m_refusal = result == PaymentResult::Refused ? reason : QString();
+    }
+    if (!toldElsewhere)
+        PaymentConfirmations::shared().settle(orderId, result, reason, true);
+    if (!own) {
+        emit orderSettled(order, result, reason);
+        return;
+    }
     switch (result) {
     case PaymentResult::Paid:
         emit paid();

@@ -2,8 +2,9 @@
 
 #include "core/payment/RJPaymentManager.h"
 
+#include <QHash>
+#include <QJsonObject>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -17,33 +18,37 @@ struct PaymentOrder
     QString orderId;            // the trade number
     QString amount;             // yuan, as the screen writes it
     int coins = 0;              // virtual coins spent on it (WeChat's `goldNum`)
-    QString productName;        // Alipay's subject
+    QString productName;        // Alipay's subject, and what the user is told was paid for
     QString productDescription; // Alipay's body, "<payType>|<coins>" by the screens' habit
     QString mobileNo;           // the paying user, for WeChat's prepay order
+    QString service;            // what made the order ("createWashCarOrder"), when a screen makes such orders
+    QJsonObject choices;        // the body that made it
 };
 
-// One payment of a screen, by Alipay or WeChat Pay. Made as the paying screen's child:
-// while it lives it is the payment manager's delegate for the WeChat payments it starts,
-// and with the screen it goes, so no late result reaches a deleted screen, and a prepay
-// order still on its way is dropped, so no sheet rises for a screen that is gone. It keeps the
-// order it pays, so a retry pays the same order instead of making a new one. One payment
-// at a time: from pay() until its outcome is reported, another pay() or retry() hands
-// nothing to a payment app, so a repeated tap can never pay twice or stack a second sheet.
-// A payment whose outcome is not known yet (underWay()) ends that turn, the order kept: its
-// final result, when the payment app brings it, is reported as any other, and meanwhile the
-// same order may be paid again (the payment services then say it is still under way).
+// One screen's payments, by Alipay or WeChat Pay. Made as the paying screen's child: with the
+// screen it goes, so no late result reaches a deleted screen, and a prepay order still on its
+// way is dropped, so no sheet rises for a screen that is gone. It keeps the order it pays, so a
+// retry pays the same order instead of making a new one. One payment at a time: from pay()
+// until its outcome is reported, another pay() or retry() hands nothing to a payment app.
+//
+// A payment whose outcome is not known yet (underWay()) ends that turn, its order kept, and is
+// remembered beyond the screen (PaymentConfirmations). A flow may pay several orders (a list's
+// rows): each outcome is its own order's. That of the order paid last comes as paid(),
+// cancelled() or failed() when no other payment of the flow runs; any other as orderSettled(),
+// which never ends the payment under way. Paying an order being confirmed asks the server where
+// it stands first, and hands it to a payment app only once it is known unpaid and not being
+// paid by this run.
 //
 //     auto *flow = new PaymentFlow(this);
 //     connect(flow, &PaymentFlow::paid, this, [this] { ... });
 //     flow->pay(order, PaymentFlow::Channel::WeChat);
-class PaymentFlow : public QObject, public RJPaymentManagerDelegate
+class PaymentFlow : public QObject
 {
     Q_OBJECT
 public:
     enum class Channel { Alipay, WeChat };
 
     explicit PaymentFlow(QObject *screen);
-    ~PaymentFlow() override;
 
     // False, and nothing done, while a payment is under way.
     bool pay(const PaymentOrder &order, Channel channel);
@@ -67,17 +72,20 @@ signals:
     void failed();
     // Neither paid nor refused yet: the final result comes later, as paid() or failed().
     void underWay();
+    // The final outcome of another order this flow paid, whose result came late.
+    void orderSettled(const PaymentOrder &order, PaymentResult result, const QString &reason);
 
 private:
-    void managerDidRecvWechatPaymentOutcome(PaymentResult result, const QString &reason) override;
+    void start(const PaymentOrder &order, Channel channel);
+    // Asks the server where `order`, being confirmed, stands before anything is handed to a payment app.
+    void askState(const PaymentOrder &order, Channel channel);
     // A result of the payment of `orderId`: taken while that payment is under way or awaited.
-    void resultArrived(const QString &orderId, PaymentResult result, const QString &reason);
-    void report(const QString &orderId, PaymentResult result, const QString &reason);
+    void resultArrived(const QString &orderId, PaymentResult result, const QString &reason, bool toldElsewhere = false);
 
     RJBaseHttpRequestHelper *m_helper;
     QString m_refusal;
     QString m_underWayReason;
-    QSet<QString> m_confirming; // orders whose payment is under way, their final result awaited
+    QHash<QString, PaymentOrder> m_confirming; // orders whose payment is under way, their final result awaited
     std::optional<PaymentOrder> m_order;
     std::optional<Channel> m_channel;
     bool m_paying = false;

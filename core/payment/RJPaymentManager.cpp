@@ -6,6 +6,7 @@
 #include "core/payment/DataSigner.h"
 #include "core/payment/MerchantKey.h"
 #include "core/payment/Order.h"
+#include "core/payment/PaymentConfirmations.h"
 #include "core/payment/PaymentSettings.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Dispatch.h"
@@ -88,8 +89,10 @@ QString reasonOf(PaymentResult result, const QString &words)
     return result == PaymentResult::Refused || result == PaymentResult::UnderWay ? words : QString();
 }
 
-// A refused prepay order: the server marks one refused because another payment of the order is
-// under way (`underWay` in its data), which is no refusal for good.
+// A refused prepay order. A server of the last version marks one refused because another payment
+// of the order is under way (`underWay` in its data): no refusal for good, so the order is kept,
+// but no payment app owes this run its result (it never becomes awaited), and the next tap asks
+// the server where the order stands.
 PaymentResult prepayRefusal(const QJsonObject &reply)
 {
     if (ServerReply::succeeded(reply))
@@ -169,7 +172,7 @@ void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QStrin
     };
     helper->post(
         ServerAddress::weChatPrepayOrder(), params,
-        [this, helper, done](const QJsonObject &reply) {
+        [this, helper, done, orderId](const QJsonObject &reply) {
             const QString prepayId = sendPrepayOrder(reply);
             if (prepayId.isEmpty()) {
                 const PaymentResult result = prepayRefusal(reply);
@@ -179,6 +182,7 @@ void RJPaymentManager::wechatPayWithOrderId(const QString &orderId, const QStrin
             // WeChat answers later, by the app's URL: the answer finds its payer by the prepay id.
             m_weChatPayers.removeIf([](const auto &waiting) { return !waiting.value().context; });
             m_weChatPayers.insert(prepayId, {++m_lastPayerId, helper, done});
+            m_prepayOrders.insert(prepayId, orderId);
         },
         [done](const HttpError &) { done(PaymentResult::Failed, QString()); });
 }
@@ -205,13 +209,33 @@ void RJPaymentManager::onResp(const WeChatResponse &response)
 {
     if (response.type != WeChatResponseType::Payment)
         return;
-    const PaymentResult result = weChatResult(response);
-    const QString reason = reasonOf(result, response.errStr);
-    if (!response.prepayId.isEmpty() && m_weChatPayers.contains(response.prepayId)) {
-        deliver(m_weChatPayers, response.prepayId, result, reason);
+    const auto order = m_prepayOrders.constFind(response.prepayId);
+    if (response.prepayId.isEmpty() || order == m_prepayOrders.cend()) {
+        // Told to no payment: the delegate or a screen paying another order would take it for theirs.
+        qWarning("payment: a WeChat response names no prepay order of this run");
         return;
     }
-    tellDelegate(result, reason);
+    const QString orderNo = *order;
+    const PaymentResult result = weChatResult(response);
+    const QString reason = reasonOf(result, response.errStr);
+    deliver(m_weChatPayers, response.prepayId, result, reason);
+    orderResult(orderNo, result, reason);
+}
+
+bool RJPaymentManager::awaitsResult(const QString &orderNo) const
+{
+    // The payment app asks the services until they answer, so the final result comes in this run.
+    return m_awaiting.contains(orderNo);
+}
+
+void RJPaymentManager::orderResult(const QString &orderNo, PaymentResult result, const QString &reason)
+{
+    if (result == PaymentResult::UnderWay) {
+        m_awaiting.insert(orderNo);
+        return;
+    }
+    m_awaiting.remove(orderNo);
+    PaymentConfirmations::shared().settle(orderNo, result, reason);
 }
 
 void RJPaymentManager::deliver(QHash<QString, Payer> &payers, const QString &key, PaymentResult result,
@@ -312,8 +336,12 @@ void RJPaymentManager::aliPayWithTradeNo(const QString &tradeNo, const QString &
 void RJPaymentManager::processAlipayResult(const QVariantMap &resultDic)
 {
     const QString outTradeNo = resultDic.value(u"outTradeNo"_s).toString();
+    if (outTradeNo.isEmpty())
+        return;
     const PaymentResult result = alipayResult(resultDic);
-    deliver(m_alipayPayers, outTradeNo, result, reasonOf(result, resultDic.value(u"memo"_s).toString()));
+    const QString reason = reasonOf(result, resultDic.value(u"memo"_s).toString());
+    deliver(m_alipayPayers, outTradeNo, result, reason);
+    orderResult(outTradeNo, result, reason);
 }
 
 void RJPaymentManager::alipayResultArrived(const QVariantMap &resultDic, const QString &tradeNo, const Payer &payer)
@@ -326,5 +354,7 @@ void RJPaymentManager::alipayResultArrived(const QVariantMap &resultDic, const Q
         return;
     }
     const PaymentResult result = alipayResult(resultDic);
-    settle(m_alipayPayers, tradeNo, payer, result, reasonOf(result, resultDic.value(u"memo"_s).toString()));
+    const QString reason = reasonOf(result, resultDic.value(u"memo"_s).toString());
+    settle(m_alipayPayers, tradeNo, payer, result, reason);
+    orderResult(tradeNo, result, reason);
 }

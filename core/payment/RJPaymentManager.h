@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -23,9 +24,9 @@ enum RJPayType : int {
 
 // How a payment ended, as the paying screen needs to know it. Failed: nothing was paid and
 // another try may pay. Refused: the server or the payment service will not take this order's
-// payment (paid already, closed), and says why. UnderWay: the outcome is not known yet (another
-// payment of the order is being made, or the payment's claim has no answer): the order is kept,
-// and the final result, when it comes, reaches the same payer.
+// payment (paid already, closed), and says why. UnderWay: the outcome is not known yet (the
+// payment services have not answered yet, and are asked until they do): the order is kept, and
+// the final result, when it comes in this run, reaches the same payer.
 enum class PaymentResult { Paid, Cancelled, Failed, Refused, UnderWay };
 
 // The screen that waits for a WeChat Pay result.
@@ -86,7 +87,13 @@ public:
     void processAlipayResult(const QVariantMap &resultDic);
     bool isWechatInstalled() const;
 
-    // WeChat's response: to the payer of its prepay order, else to the delegate.
+    // Whether a payment app said the payment of `orderNo` is under way and still owes this run
+    // its final result (the payment app asks the services until they answer; nothing of it
+    // outlives the run).
+    bool awaitsResult(const QString &orderNo) const;
+
+    // WeChat's response: to the payer of its prepay order (each retry's own), and its outcome
+    // to the order's confirmation; one that names no prepay order of this run goes nowhere.
     void onResp(const WeChatResponse &response) override;
 
 private:
@@ -105,6 +112,9 @@ private:
     QString sendPrepayOrder(const QJsonObject &reply);
     // Hands `result` to whoever waits in `payers` for `key`; nothing when nobody does.
     static void deliver(QHash<QString, Payer> &payers, const QString &key, PaymentResult result, const QString &reason);
+    // After its payer heard of it: a result the payment app gave for `orderNo`, kept as awaited
+    // while under way, else told to the order's confirmation (a payer that is gone told nobody).
+    void orderResult(const QString &orderNo, PaymentResult result, const QString &reason);
     // Hands `result` to `payer`: a final result ends its wait for `key`, one under way keeps it
     // waiting there for the final one.
     static void settle(QHash<QString, Payer> &payers, const QString &key, const Payer &payer, PaymentResult result,
@@ -114,7 +124,9 @@ private:
     RJPaymentManagerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_delegateIsObject = false;
-    QHash<QString, Payer> m_weChatPayers; // by prepay id
-    QHash<QString, Payer> m_alipayPayers; // by the merchant's order number
+    QHash<QString, Payer> m_weChatPayers;   // by prepay id
+    QHash<QString, Payer> m_alipayPayers;   // by the merchant's order number
+    QHash<QString, QString> m_prepayOrders; // prepay id → order number, for every prepay order of this run
+    QSet<QString> m_awaiting;               // orders whose payment app owes this run a final result
     quint64 m_lastPayerId = 0;
 };

@@ -2,11 +2,10 @@
 
 #include "platform/base/PaymentSheetPresenter.h"
 
-#include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -16,25 +15,22 @@
 // The `resultStatus` values the Alipay app reports.
 enum AlipayResultStatus : int {
     AlipayResultPaid = 9000,
-    // The payment is still being processed: its outcome is not known yet (another payment of
-    // the order is under way, or the trade record has not answered). The app keeps its order.
+    // The payment is still being processed: its outcome is not known yet (Alipay's server has
+    // not answered). The app keeps its order.
     AlipayResultProcessing = 8000,
     AlipayResultFailed = 4000,
     AlipayResultCancelled = 6001,
 };
 
-// Client of the Alipay app. The stand-in checks the order string's signature
-// with the merchant's public key, asks the user on a simulated sheet, and
-// returns into the app through its URL scheme with the result, as the Alipay
-// app does. A paid order is also told to the order string's notify_url, as
-// Alipay's server tells the merchant's, signed with Alipay's own private key (the file
-// `alipay/alipayPrivateKeyFile` names). The notice is kept before the money is taken: when it
-// cannot be kept the payment fails, as a plain failure. An order whose trade is paid already
-// (PaidTradeRecord) is not paid again: the payment fails, with the record's reason as the result's
-// `memo` (a plain failure, which another try may mend, carries none); one refused while another
-// payment of the order is under way, or whose claim is not answered in time, returns
-// AlipayResultProcessing, and the latter returns again with its outcome once the record answers.
-// Every result names its order (`outTradeNo`).
+// Client of the Alipay app. As the Alipay app does, the stand-in has Alipay's server (the
+// payment services' server in the stand-in, PayServiceClient) judge the order string first:
+// one it refuses (a signature that fails, an order it cannot pay) fails before any sheet, with
+// the reason as the result's `memo`, and one it cannot be asked about fails plainly, nothing
+// taken. It then asks the user on a simulated sheet, has the server pay, and returns into the
+// app through its URL scheme with the result. A payment the server refuses fails with its
+// reason as `memo` (a plain failure, which another try may mend, carries none); one the server
+// has not answered in time returns AlipayResultProcessing, and returns again with its outcome
+// once the server answers. Every result names its order (`outTradeNo`).
 class AlipayClient : public QObject
 {
     Q_OBJECT
@@ -53,9 +49,6 @@ public:
     // waiting payment of its order, or to `standbyCallback` when none waits.
     void processOrderWithPaymentResult(const QUrl &url, const CompletionBlock &standbyCallback);
 
-    // Stand-in: the merchant's public key (PEM) that signatures are checked
-    // with; by default the file named by `alipay/publicKeyFile` in the services settings.
-    void setMerchantPublicKey(const QByteArray &pem) { m_publicKey = pem; }
     // Stand-in: every payment ends so without a sheet; nothing shows the sheet.
     void setScriptedOutcome(std::optional<PaymentOutcome> outcome) { m_scripted = outcome; }
     // Stand-in: every order string handed to payOrder, in order.
@@ -73,17 +66,14 @@ private:
         CompletionBlock callback;
         QString outTradeNo;
     };
-    QByteArray merchantPublicKey() const;
-    bool hasValidSignature(const QString &orderString) const;
-    void finish(const QString &orderString, const QString &scheme, PaymentOutcome outcome);
-    void pay(const QString &orderString, const QString &scheme);
-    std::optional<QString> keepNotice(const QString &orderString, const QString &tradeNo, const QUrl &record,
-                                      const QJsonObject &trade);
+    void showSheet(const QString &orderString, const QString &scheme, const QString &subject, const QString &amount);
+    void finish(const QString &orderString, const QString &scheme, const QString &payId, PaymentOutcome outcome);
+    void pay(const QString &orderString, const QString &scheme, const QString &payId);
     void returnToApp(const QString &scheme, const QString &outTradeNo, int resultStatus, const QString &memo,
                      const QString &result);
 
     QList<PendingPayment> m_pending;
-    std::optional<QByteArray> m_publicKey;
     std::optional<PaymentOutcome> m_scripted;
     QStringList m_receivedOrders;
+    quint64 m_generation = 0;
 };

@@ -2,33 +2,13 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/Dispatch.h"
-#include "platform/base/PaidTradeRecord.h"
-#include "platform/base/PaymentNoticeSender.h"
-#include "platform/base/PaymentNoticeSigning.h"
+#include "platform/base/PayServiceClient.h"
 #include "platform/base/ServiceCallLog.h"
-#include "platform/base/ServiceSettings.h"
 
-#include <QDateTime>
-#include <QJsonObject>
-#include <QRegularExpression>
 #include <QUrlQuery>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// "80.00" yuan as "8000" fen, as WeChat's notices give the amount; nothing for another text.
-std::optional<QString> fenOf(const QString &yuan)
-{
-    static const QRegularExpression amount(u"^([0-9]{1,12})\\.([0-9]{2})$"_s);
-    const QRegularExpressionMatch match = amount.match(yuan);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return QString::number(match.captured(1).toLongLong() * 100 + match.captured(2).toInt());
-}
-
-} // namespace
 
 WeChatClient &WeChatClient::shared()
 {
@@ -55,21 +35,43 @@ bool WeChatClient::sendReq(const WeChatPayRequest &request)
     if (!m_installed || m_appId.isEmpty())
         return false;
     m_sentRequests.append(request);
-    if (m_scripted) {
-        finish(request, *m_scripted);
-        return true;
-    }
-    const PaymentSheetRequest sheet{u"微信支付"_s, request.body, request.amount, QColor(0x07, 0xc1, 0x60)};
-    if (!PaymentSheetPresenter::present(sheet, [this, request](PaymentOutcome outcome) { finish(request, outcome); }))
-        finish(request, PaymentOutcome::Failed);
+    // The sheet shows what WeChat's server holds for the prepay id, never what the app says.
+    PayServiceClient::shared().ask(
+        u"/payservice/prepayOrder"_s, {{u"prepayId"_s, request.prepayId}}, this,
+        [this, request, generation = m_generation](const PayServiceClient::Reply &reply) {
+            // A stand-in started over shows no sheet of a payment handed to it before.
+            if (generation != m_generation)
+                return;
+            const QString amount = reply.data.value(u"amount"_s).toString();
+            if (reply.kind != PayServiceClient::Reply::Kind::Answered || !reply.succeeded || amount.isEmpty()) {
+                qWarning("wechat: the prepay order cannot be had from the payment services; nothing paid");
+                returnToApp(request.prepayId, WXErrCodeCommon);
+                return;
+            }
+            showSheet(request, amount, reply.data.value(u"body"_s).toString());
+        });
     return true;
 }
 
-void WeChatClient::finish(const WeChatPayRequest &request, PaymentOutcome outcome)
+void WeChatClient::showSheet(const WeChatPayRequest &request, const QString &amount, const QString &body)
+{
+    // One payment a sheet: asked again, the same payId is paid at most once.
+    const QString payId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (m_scripted) {
+        finish(request, payId, *m_scripted);
+        return;
+    }
+    const PaymentSheetRequest sheet{u"微信支付"_s, body, amount, QColor(0x07, 0xc1, 0x60)};
+    if (!PaymentSheetPresenter::present(
+            sheet, [this, request, payId](PaymentOutcome outcome) { finish(request, payId, outcome); }))
+        finish(request, payId, PaymentOutcome::Failed);
+}
+
+void WeChatClient::finish(const WeChatPayRequest &request, const QString &payId, PaymentOutcome outcome)
 {
     switch (outcome) {
     case PaymentOutcome::Paid:
-        pay(request);
+        pay(request, payId);
         return;
     case PaymentOutcome::Cancelled:
         returnToApp(request.prepayId, WXErrCodeUserCancel);
@@ -80,47 +82,18 @@ void WeChatClient::finish(const WeChatPayRequest &request, PaymentOutcome outcom
     }
 }
 
-void WeChatClient::pay(const WeChatPayRequest &request)
+void WeChatClient::pay(const WeChatPayRequest &request, const QString &payId)
 {
-    // WeChat's own number for this payment; its notice, however often it is sent, carries it.
-    const QString transactionId = u"42"_s + QUuid::createUuid().toString(QUuid::Id128).left(26);
-    const QJsonObject trade{
-        {u"service"_s, u"wechat"_s}, {u"prepayId"_s, request.prepayId}, {u"tradeNo"_s, transactionId}};
     const QString prepayId = request.prepayId;
-    const QUrl record = PaidTradeRecord::recordUrl(ServiceSettings::value(u"wechat/notifyUrl"_s));
-    // The notice is kept whole before the money is taken, or the money is not taken: whenever the
-    // app ends, it is sent. Without a notify address there is nothing to keep, nor a record to ask.
-    std::optional<QString> notice;
-    if (!record.isEmpty()) {
-        notice = keepNotice(request, transactionId, record, trade);
-        if (!notice) {
-            returnToApp(prepayId, WXErrCodeCommon);
-            return;
-        }
-    }
-    // A trade already paid, from this run or another, is not paid again. A claim without an
-    // answer is asked again until it has one: meanwhile the app hears the payment is being
-    // confirmed, then its outcome.
-    PaidTradeRecord::shared().claim(
-        record, trade,
-        [this, notice, prepayId](const PaidTradeRecord::Answer &answer) {
-            PaymentNoticeSender::shared().settle(notice, answer.verdict == PaidTradeRecord::Verdict::Granted);
-            switch (answer.verdict) {
-            case PaidTradeRecord::Verdict::Granted:
+    PayServiceClient::shared().pay(
+        {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"payId"_s, payId}},
+        [this, prepayId](const PayServiceClient::Reply &reply) {
+            if (reply.succeeded) {
                 returnToApp(prepayId, WXSuccess);
                 return;
-            case PaidTradeRecord::Verdict::Refused:
-                ServiceCallLog::shared().record(u"wechat.refused "_s + answer.reason);
-                returnToApp(prepayId, WXErrCodeCommon, answer.reason);
-                return;
-            case PaidTradeRecord::Verdict::UnderWay:
-                ServiceCallLog::shared().record(u"wechat.underWay "_s + answer.reason);
-                returnToApp(prepayId, WXErrCodeProcessing, answer.reason);
-                return;
-            case PaidTradeRecord::Verdict::Unreached:
-                returnToApp(prepayId, WXErrCodeCommon);
-                return;
             }
+            ServiceCallLog::shared().record(u"wechat.refused "_s + reply.info);
+            returnToApp(prepayId, WXErrCodeCommon, reply.info);
         },
         [this, prepayId] { returnToApp(prepayId, WXErrCodeProcessing, u"支付结果确认中"_s); });
 }
@@ -144,33 +117,6 @@ void WeChatClient::returnToApp(const QString &prepayId, int code, const QString 
     Dispatch::async(this, [url] { Application::sharedApplication()->handleOpenURL(url, sourceApplication()); });
 }
 
-std::optional<QString> WeChatClient::keepNotice(const WeChatPayRequest &request, const QString &transactionId,
-                                                const QUrl &record, const QJsonObject &trade)
-{
-    // WeChat's server tells the merchant's of the payment, at the address the merchant
-    // registered with it (none there, no notice), signed with the merchant's API key so that
-    // the merchant can tell it from a forged one.
-    const QString notifyUrl = ServiceSettings::value(u"wechat/notifyUrl"_s);
-    const QByteArray apiKey = ServiceSettings::fileContents(u"wechat/apiKeyFile"_s).trimmed();
-    if (apiKey.isEmpty()) {
-        qWarning("wechat: no merchant API key (wechat/apiKeyFile) to sign the payment notice with; nothing paid");
-        return std::nullopt;
-    }
-    PaymentNoticeSender::Fields fields{{u"appid"_s, m_appId},
-                                       {u"mch_id"_s, request.partnerId},
-                                       {u"nonce_str"_s, QUuid::createUuid().toString(QUuid::Id128)},
-                                       {u"return_code"_s, u"SUCCESS"_s},
-                                       {u"result_code"_s, u"SUCCESS"_s},
-                                       {u"prepay_id"_s, request.prepayId},
-                                       {u"transaction_id"_s, transactionId},
-                                       {u"time_end"_s, QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s)},
-                                       {u"sign_type"_s, u"HMAC-SHA256"_s}};
-    if (const std::optional<QString> fen = fenOf(request.amount))
-        fields.append({u"total_fee"_s, *fen});
-    fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, apiKey, u"HMAC-SHA256"_s)});
-    return PaymentNoticeSender::shared().keep(u"wechat"_s, notifyUrl, fields, "SUCCESS"_ba, record, trade);
-}
-
 bool WeChatClient::handleOpenURL(const QUrl &url, WeChatClientDelegate *delegate)
 {
     if (m_appId.isEmpty() || url.scheme().compare(m_appId, Qt::CaseInsensitive) != 0)
@@ -192,6 +138,7 @@ bool WeChatClient::handleOpenURL(const QUrl &url, WeChatClientDelegate *delegate
 
 void WeChatClient::reset()
 {
+    ++m_generation;
     m_installed = true;
     m_scripted.reset();
     m_sentRequests.clear();

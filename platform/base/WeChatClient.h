@@ -2,7 +2,6 @@
 
 #include "platform/base/PaymentSheetPresenter.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -19,12 +18,9 @@ struct WeChatPayRequest
     quint32 timeStamp = 0;
     QString package;
     QString sign;
-    // The amount in yuan, shown on the stand-in's sheet: the WeChat app learns it from its
-    // own server by the prepay id; here it comes with the merchant's prepay order. Empty
-    // when that does not say.
+    // The amount in yuan and what is paid for, as the merchant's prepay order says. The sheet
+    // shows what WeChat's server holds for the prepay id instead, as the WeChat app does.
     QString amount;
-    // What is paid for, shown on the stand-in's sheet: the `body` the merchant gave WeChat's
-    // server with the order, which comes with the prepay order here. Empty when that does not say.
     QString body;
 };
 
@@ -33,8 +29,8 @@ enum WeChatErrorCode : int {
     WXSuccess = 0,
     WXErrCodeCommon = -1,
     WXErrCodeUserCancel = -2,
-    // The stand-in's own: the payment's outcome is not known yet (another payment of the order
-    // is under way, or the trade record has not answered). WeChat's answer arrives later.
+    // The stand-in's own: the payment's outcome is not known yet (WeChat's server has not
+    // answered). WeChat's answer arrives later.
     WXErrCodeProcessing = -100,
 };
 
@@ -59,17 +55,14 @@ public:
     virtual void onResp(const WeChatResponse &response) = 0;
 };
 
-// Client of the WeChat app. The stand-in keeps the registration, asks the user
-// on a simulated payment sheet and returns into the app through the app id's URL
-// scheme with the result, as the WeChat app does. It plays WeChat's server too: a
-// paid prepay order is told to the merchant's notify address, `wechat/notifyUrl`
-// in the services settings (none there, no notice), signed with the merchant's API key
-// (the file `wechat/apiKeyFile` names). The notice is kept before the money is taken: when it
-// cannot be kept the payment fails, as a plain failure. A prepay order whose trade is paid
-// already (PaidTradeRecord) is not paid again: the payment fails, with the record's reason as
-// the response's `errStr`; one refused while another payment of the order is under way, or whose
-// claim is not answered in time, returns WXErrCodeProcessing, and the latter returns again with
-// its outcome once the record answers. Every payment response's URL names its prepay id.
+// Client of the WeChat app. The stand-in keeps the registration and, as the WeChat app does,
+// learns the prepay order's amount and body from WeChat's server (the payment services' server
+// in the stand-in, PayServiceClient), asks the user on a simulated payment sheet, has the
+// server pay, and returns into the app through the app id's URL scheme with the result. A
+// prepay order the server cannot tell of fails before any sheet, nothing taken. A payment the
+// server refuses (paid already, closed) fails with its reason as the response's `errStr`; one
+// the server has not answered in time returns WXErrCodeProcessing, and returns again with its
+// outcome once the server answers. Every payment response's URL names its prepay id.
 class WeChatClient : public QObject
 {
     Q_OBJECT
@@ -98,15 +91,15 @@ public:
     void reset();
 
 private:
-    void finish(const WeChatPayRequest &request, PaymentOutcome outcome);
-    void pay(const WeChatPayRequest &request);
+    void showSheet(const WeChatPayRequest &request, const QString &amount, const QString &body);
+    void finish(const WeChatPayRequest &request, const QString &payId, PaymentOutcome outcome);
+    void pay(const WeChatPayRequest &request, const QString &payId);
     void returnToApp(const QString &prepayId, int code, const QString &errStr = QString());
-    std::optional<QString> keepNotice(const WeChatPayRequest &request, const QString &transactionId, const QUrl &record,
-                                      const QJsonObject &trade);
 
     QString m_appId;
     QString m_description;
     bool m_installed = true;
     std::optional<PaymentOutcome> m_scripted;
     QList<WeChatPayRequest> m_sentRequests;
+    quint64 m_generation = 0;
 };

@@ -1,7 +1,7 @@
 #include "platform/widgets/ApplicationMain.h"
 
 #include "platform/base/ApplicationTeardown.h"
-#include "platform/base/PaymentNoticeSender.h"
+#include "platform/base/PaymentNoticeHandover.h"
 #include "platform/widgets/IdleWork.h"
 #include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
@@ -181,8 +181,8 @@ int applicationMain(int argc, char *argv[], const std::function<WindowApplicatio
 
     application->finishLaunching({});
     window->makeKeyAndVisible();
-    // The payment services' servers tell the merchant now of what a run that ended left untold.
-    IdleWork::whenIdle([] { PaymentNoticeSender::shared().sendKept(); });
+    // Notices an earlier version kept on the phone go to the payment services, which owe them.
+    IdleWork::whenIdle([] { PaymentNoticeHandover::handOverKept(); });
     const int result = QApplication::exec();
     delegate->applicationWillTerminate(application);
     window.reset();

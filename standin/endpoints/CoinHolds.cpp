@@ -90,10 +90,16 @@ void closeLapsed(StandinServer &server, const QString &mobileNo)
                 break;
             QJsonObject order = found.first();
             const QString id = order.value(u"id"_s).toString();
-            // An order the coins paid in full is paid, never held; one whose payment's claim is fresh
-            // waits for that payment's notice, and is judged again once the claim lapses.
-            if (state.payableOrders().isPaid(id) || PaidTrades::hasFreshClaim(state, id)) {
-                ++skipped;
+            // An order the coins paid in full is paid, never held. The payment services are asked
+            // first: money they took pays the order (its notice may not have come), and they
+            // refuse to close an order once they took a payment for it.
+            if (!state.payableOrders().isPaid(id))
+                PaidTrades::applyServicePayments(server, id);
+            if (state.payableOrders().isPaid(id) || !state.payServices().closeOrder(id)) {
+                // Paid now, it left the holding orders; one that stays there is passed over.
+                const QList<QJsonObject> still = records.newestWhere(kind, heldIndex, mobileNo, oldest, 1);
+                if (!still.isEmpty() && still.first().value(u"id"_s).toString() == id)
+                    ++skipped;
                 continue;
             }
             state.members().releaseCoins(mobileNo, order.value(u"goldNum"_s).toInteger());

@@ -9,9 +9,8 @@ class StandinServer;
 
 // Coins promised to an unpaid service order are held only for a while, as a shop closes an
 // order left unpaid: once the hold lapses the order is closed (nothing pays it any more, a
-// payment that still comes is kept to be returned) and its coins can be spent again. An order
-// whose payment's claim is fresh is not closed under it: that payment's notice pays it, and the
-// hold is judged again once the claim lapses. Unpaid
+// payment that still comes is kept to be returned) and its coins can be spent again. The payment
+// services are asked first: an order whose money they took is paid by it, never closed. Unpaid
 // orders keep `holdUntil` (milliseconds since the epoch) in their row; the lapsed ones of a
 // member are closed whenever that member's coins are read, found by an index of the unpaid
 // orders that hold coins, so that it costs the same however many orders the member has.
@@ -37,7 +36,7 @@ void indexHolds(StandinServer &server);
 // Closes the member's unpaid service orders whose hold lapsed.
 void closeLapsed(StandinServer &server, const QString &mobileNo);
 // The same for the member of the payable order `orderNo`, whenever that order is asked about
-// (its prepay order, a claim of its trade, a payment notice), not only when the lists are read.
+// (its prepay order, a payment notice, where it stands), not only when the lists are read.
 void closeIfLapsed(StandinServer &server, const QString &orderNo);
 // The coins the member can spend now: the balance less what unpaid orders hold.
 qint64 spendable(StandinServer &server, const QString &mobileNo);

@@ -9,6 +9,7 @@ void registerAll(StandinServer &server)
     registerImages(server);
     registerLogin(server);
     registerPayment(server);
+    registerOrderPayState(server);
     registerCarDetail(server);
     registerOrderLists(server);
     registerPurchaseOrders(server);

@@ -8,12 +8,13 @@ namespace Endpoints {
 
 void registerAll(StandinServer &server);
 
-void registerCarList(StandinServer &server);   // carList, car photos
-void registerHome(StandinServer &server);      // adInfoList
-void registerImages(StandinServer &server);    // uploadImage
-void registerLogin(StandinServer &server);     // sendRegCode, login, setPush
-void registerPayment(StandinServer &server);   // getMallWeixinPayOrder, mallWeixinCallback, mallAlipayCallback
-void registerCarDetail(StandinServer &server); // carInfo, collectCar, cancleCollectCar, lineBookingBuyCar
+void registerCarList(StandinServer &server);       // carList, car photos
+void registerHome(StandinServer &server);          // adInfoList
+void registerImages(StandinServer &server);        // uploadImage
+void registerLogin(StandinServer &server);         // sendRegCode, login, setPush
+void registerPayment(StandinServer &server);       // getMallWeixinPayOrder, mallWeixinCallback, mallAlipayCallback
+void registerOrderPayState(StandinServer &server); // orderPayState
+void registerCarDetail(StandinServer &server);     // carInfo, collectCar, cancleCollectCar, lineBookingBuyCar
 // appointmentOrderList, newCarBuyOrderList, oldCarBuyOrderList, collectCarList, newCarOrderQuoteList,
 // quoteList, choiceQuote, choiceNewQuote, appraiseOrder
 void registerOrderLists(StandinServer &server);

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Fields = QList<std::pair<QString, QString>>;
+using NoticeSignatures::Fields;
 
 struct Free
 {
@@ -63,14 +63,15 @@ QByteArray sortedPairs(const Fields &fields, const QStringList &leftOut)
     return pairs.join(u'&').toUtf8();
 }
 
-bool rsaVerifies(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKeyPem)
+bool rsaVerifies(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKeyPem,
+                 const EVP_MD *digest = EVP_sha256())
 {
     std::unique_ptr<BIO, Free> bio(BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())));
     std::unique_ptr<EVP_PKEY, Free> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
     std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
     EVP_PKEY_CTX *keyContext = nullptr;
     const bool valid = key && context && EVP_PKEY_is_a(key.get(), "RSA") == 1
-        && EVP_DigestVerifyInit(context.get(), &keyContext, EVP_sha256(), nullptr, key.get()) == 1
+        && EVP_DigestVerifyInit(context.get(), &keyContext, digest, nullptr, key.get()) == 1
         && EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) == 1
         && EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
                             size_t(signature.size()), reinterpret_cast<const unsigned char *>(message.constData()),
@@ -78,6 +79,39 @@ bool rsaVerifies(const QByteArray &message, const QByteArray &signature, const Q
             == 1;
     ERR_clear_error();
     return valid;
+}
+
+std::optional<QByteArray> rsaSha256Signature(const QByteArray &message, const QByteArray &privateKeyPem)
+{
+    std::unique_ptr<BIO, Free> bio(BIO_new_mem_buf(privateKeyPem.constData(), int(privateKeyPem.size())));
+    std::unique_ptr<EVP_PKEY, Free> key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
+    EVP_PKEY_CTX *keyContext = nullptr;
+    size_t size = 0;
+    const auto bytes = reinterpret_cast<const unsigned char *>(message.constData());
+    if (!key || !context || EVP_PKEY_is_a(key.get(), "RSA") != 1
+        || EVP_DigestSignInit(context.get(), &keyContext, EVP_sha256(), nullptr, key.get()) != 1
+        || EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) != 1
+        || EVP_DigestSign(context.get(), nullptr, &size, bytes, size_t(message.size())) != 1) {
+        ERR_clear_error();
+        return std::nullopt;
+    }
+    QByteArray signature(qsizetype(size), Qt::Uninitialized);
+    if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char *>(signature.data()), &size, bytes,
+                       size_t(message.size()))
+        != 1) {
+        ERR_clear_error();
+        return std::nullopt;
+    }
+    signature.resize(qsizetype(size));
+    return signature;
+}
+
+QByteArray weChatDigest(const QByteArray &text, const QByteArray &apiKey, const QString &signType)
+{
+    if (signType == u"HMAC-SHA256")
+        return QMessageAuthenticationCode::hash(text, apiKey, QCryptographicHash::Sha256).toHex().toUpper();
+    return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex().toUpper();
 }
 
 // Compares in a time that does not depend on where the texts differ.
@@ -115,14 +149,33 @@ bool weChatVerifies(const QUrlQuery &form, const QByteArray &apiKey)
         return false;
     const QByteArray text = sortedPairs(*fields, {u"sign"_s}) + "&key=" + apiKey;
     const QString signType = valueOf(*fields, u"sign_type"_s);
-    QByteArray digest;
-    if (signType == u"HMAC-SHA256")
-        digest = QMessageAuthenticationCode::hash(text, apiKey, QCryptographicHash::Sha256);
-    else if (signType.isEmpty() || signType == u"MD5")
-        digest = QCryptographicHash::hash(text, QCryptographicHash::Md5);
-    else
+    if (!signType.isEmpty() && signType != u"MD5" && signType != u"HMAC-SHA256")
         return false;
-    return sameText(digest.toHex().toUpper(), sign);
+    return sameText(weChatDigest(text, apiKey, signType), sign);
+}
+
+Fields weChatSigned(Fields fields, const QByteArray &apiKey, const QString &signType)
+{
+    fields.append({u"sign_type"_s, signType});
+    const QByteArray text = sortedPairs(fields, {u"sign"_s}) + "&key=" + apiKey;
+    fields.append({u"sign"_s, QString::fromLatin1(weChatDigest(text, apiKey, signType))});
+    return fields;
+}
+
+std::optional<Fields> alipaySigned(Fields fields, const QByteArray &alipayPrivateKeyPem)
+{
+    const std::optional<QByteArray> signature =
+        rsaSha256Signature(sortedPairs(fields, {u"sign"_s, u"sign_type"_s}), alipayPrivateKeyPem);
+    if (!signature)
+        return std::nullopt;
+    fields.append({u"sign_type"_s, u"RSA2"_s});
+    fields.append({u"sign"_s, QString::fromLatin1(signature->toBase64())});
+    return fields;
+}
+
+bool orderStringVerifies(const QByteArray &orderText, const QByteArray &signature, const QByteArray &publicKeyPem)
+{
+    return !publicKeyPem.isEmpty() && rsaVerifies(orderText, signature, publicKeyPem, EVP_sha1());
 }
 
 } // namespace NoticeSignatures

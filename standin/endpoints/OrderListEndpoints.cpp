@@ -4,6 +4,7 @@
 #include "standin/endpoints/Endpoints.h"
 #include "standin/endpoints/OrderKinds.h"
 #include "standin/endpoints/Paging.h"
+#include "standin/endpoints/PaidTrades.h"
 #include "standin/endpoints/PurchaseOrders.h"
 
 #include <QBuffer>
@@ -77,10 +78,11 @@ StandinReply orderList(StandinServer &server, const QString &kind, const Standin
     if (mobileNo.isEmpty())
         return StandinReply::failure(u"请先登录"_s);
     const DemoRecords &records = server.state().records();
-    return Paging::replyPaged(
-        request,
-        [&](qint64 offset, qint64 count) { return records.newestWhere(kind, u"mobileNo"_s, mobileNo, offset, count); },
-        [&server](const QJsonObject &row) { return PurchaseOrders::present(server, row); });
+    const Paging::Fetch fetch = PaidTrades::asTheyStand(server, [&](qint64 offset, qint64 count) {
+        return records.newestWhere(kind, u"mobileNo"_s, mobileNo, offset, count);
+    });
+    return Paging::replyPaged(request, fetch,
+                              [&server](const QJsonObject &row) { return PurchaseOrders::present(server, row); });
 }
 
 // The choice of a dealer's quote on one's purchase order without a car.

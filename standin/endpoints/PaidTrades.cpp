@@ -1,7 +1,8 @@
 #include "standin/endpoints/PaidTrades.h"
 
 #include "standin/DemoState.h"
-#include "standin/endpoints/CoinHolds.h"
+#include "standin/StandinServer.h"
+#include "standin/endpoints/PurchaseOrders.h"
 
 #include <QDateTime>
 
@@ -10,87 +11,6 @@ using namespace Qt::StringLiterals;
 namespace PaidTrades {
 
 namespace {
-
-bool isFresh(const QJsonObject &taken)
-{
-    // A claim kept before claims carried their time is long over.
-    const qint64 claimedAt = taken.value(u"claimedAt"_s).toInteger(0);
-    return CoinHolds::now() - claimedAt < std::chrono::milliseconds(claimLifetime).count();
-}
-
-} // namespace
-
-std::optional<Refusal> claim(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo,
-                             qint64 amountFen)
-{
-    const std::optional<PayableOrder> order = state.payableOrders().find(orderNo);
-    if (!order)
-        return Refusal{u"订单不存在"_s};
-    // The money of a granted trade was taken: asked again, it is answered as it was, and takes the
-    // order again when that is free, so that its notice pays it.
-    const QString grantedId = service + u'/' + tradeNo;
-    const std::optional<QJsonObject> grant = state.records().find(grantedKind, grantedId);
-    const bool granted = grant && grant->value(u"orderNo"_s).toString() == orderNo;
-    const auto refused = [granted](Refusal refusal) { return granted ? std::nullopt : std::optional(refusal); };
-    if (isClosed(state, orderNo))
-        return refused({u"订单已关闭"_s});
-    releaseIfLapsed(state, orderNo);
-    const bool paid = state.payableOrders().isPaid(orderNo);
-    if (const std::optional<QJsonObject> taken = paidTrade(state, orderNo)) {
-        const bool same =
-            taken->value(u"service"_s).toString() == service && taken->value(u"tradeNo"_s).toString() == tradeNo;
-        if (same)
-            return std::nullopt;
-        return refused(paid ? Refusal{u"该订单已支付"_s} : Refusal{underWay(), true});
-    }
-    if (paid)
-        return refused({u"该订单已支付"_s});
-    // Money that could not pay the order is never taken for it.
-    if (amountFen != order->amountFen && !granted)
-        return Refusal{u"支付金额不符"_s};
-    state.records().add(paidKind,
-                        {{u"id"_s, orderNo},
-                         {u"service"_s, service},
-                         {u"tradeNo"_s, tradeNo},
-                         {u"amountFen"_s, amountFen},
-                         {u"claimedAt"_s, CoinHolds::now()}});
-    if (!grant)
-        state.records().add(grantedKind, {{u"id"_s, grantedId}, {u"orderNo"_s, orderNo}, {u"amountFen"_s, amountFen}});
-    return std::nullopt;
-}
-
-bool releaseIfLapsed(DemoState &state, const QString &orderNo)
-{
-    const std::optional<QJsonObject> taken = paidTrade(state, orderNo);
-    if (!taken || state.payableOrders().isPaid(orderNo) || isFresh(*taken))
-        return false;
-    state.records().remove(paidKind, orderNo);
-    return true;
-}
-
-bool hasFreshClaim(DemoState &state, const QString &orderNo)
-{
-    const std::optional<QJsonObject> taken = paidTrade(state, orderNo);
-    return taken && !state.payableOrders().isPaid(orderNo) && isFresh(*taken);
-}
-
-QString underWay()
-{
-    return u"该订单正在支付中，请稍后再试"_s;
-}
-
-void release(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo)
-{
-    const std::optional<QJsonObject> taken = paidTrade(state, orderNo);
-    if (taken && !state.payableOrders().isPaid(orderNo) && taken->value(u"service"_s).toString() == service
-        && taken->value(u"tradeNo"_s).toString() == tradeNo)
-        state.records().remove(paidKind, orderNo);
-}
-
-std::optional<QJsonObject> paidTrade(DemoState &state, const QString &orderNo)
-{
-    return state.records().find(paidKind, orderNo);
-}
 
 void keepToReturn(DemoState &state, const QString &orderNo, const QString &service, const QString &tradeNo,
                   qint64 amountFen, const QString &reason)
@@ -106,6 +26,73 @@ void keepToReturn(DemoState &state, const QString &orderNo, const QString &servi
                          {u"amountFen"_s, amountFen},
                          {u"reason"_s, reason},
                          {u"time"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)}});
+}
+
+} // namespace
+
+void take(StandinServer &server, const PayableOrder &order, const QString &service, const QString &tradeNo,
+          qint64 paidFen)
+{
+    DemoState &state = server.state();
+    const std::optional<QJsonObject> taken = paidTrade(state, order.orderNo);
+    const bool paid = state.payableOrders().isPaid(order.orderNo);
+    if (paid && taken && taken->value(u"service"_s).toString() == service
+        && taken->value(u"tradeNo"_s).toString() == tradeNo)
+        return;
+    QString refusal;
+    if (paid)
+        refusal = u"订单已支付"_s;
+    else if (isClosed(state, order.orderNo))
+        refusal = u"订单已关闭"_s;
+    else if (order.amountFen <= 0 || paidFen != order.amountFen)
+        refusal = u"支付金额不符"_s;
+    if (!refusal.isEmpty()) {
+        if (!state.records().find(returnKind, service + u'/' + tradeNo))
+            server.sayWhenKept(
+                u"velmora-standin: kept a %1 payment of order %2 to return: %3"_s.arg(service, order.orderNo, refusal));
+        keepToReturn(state, order.orderNo, service, tradeNo, paidFen, refusal);
+        return;
+    }
+    state.records().remove(paidKind, order.orderNo);
+    state.records().add(
+        paidKind,
+        {{u"id"_s, order.orderNo}, {u"service"_s, service}, {u"tradeNo"_s, tradeNo}, {u"amountFen"_s, paidFen}});
+    // Nothing is left to pay, the area that made it hears of it, and an unpaid purchase order moves on.
+    state.payableOrders().markPaid(order.orderNo);
+    PurchaseOrders::depositPaid(state, order.orderNo);
+}
+
+void applyServicePayments(StandinServer &server, const QString &orderNo)
+{
+    DemoState &state = server.state();
+    for (const ServicePayment &payment : state.payServices().paymentsOf(orderNo)) {
+        // Read again each time: the payment before may have paid it.
+        if (const std::optional<PayableOrder> order = state.payableOrders().find(orderNo))
+            take(server, *order, payment.service, payment.tradeNo, payment.amountFen);
+    }
+}
+
+Paging::Fetch asTheyStand(StandinServer &server, Paging::Fetch fetch)
+{
+    return [&server, fetch = std::move(fetch)](qint64 offset, qint64 count) {
+        const QList<QJsonObject> rows = fetch(offset, count);
+        PayableOrders &payable = server.state().payableOrders();
+        bool changed = false;
+        for (const QJsonObject &row : rows) {
+            const QString orderNo = row.value(u"id"_s).toString();
+            if (payable.isPaid(orderNo) || !payable.find(orderNo))
+                continue;
+            applyServicePayments(server, orderNo);
+            changed = changed || payable.isPaid(orderNo);
+        }
+        // A payment applied changed its row.
+        return changed ? fetch(offset, count) : rows;
+    };
+}
+
+std::optional<QJsonObject> paidTrade(DemoState &state, const QString &orderNo)
+{
+    return state.records().find(paidKind, orderNo);
 }
 
 QList<QJsonObject> paymentsToReturn(DemoState &state)

@@ -3,6 +3,9 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/StateStore.h"
+#include "standin/payservice/PayServices.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -30,6 +33,21 @@ void PayableOrders::add(const PayableOrder &order)
 {
     m_orders.insert(order.orderNo, order);
     write(order);
+    if (m_services && order.amountFen > 0)
+        m_services->registerMerchantOrder(order.orderNo, order.amountFen, productOf(order.payType));
+}
+
+QString PayableOrders::productOf(int payType)
+{
+    switch (payType) {
+    case 0:
+        return u"洗车"_s;
+    case 1:
+        return u"钣喷"_s;
+    case 2:
+        return u"买车订金"_s;
+    }
+    return u"订单支付"_s;
 }
 
 void PayableOrders::write(const PayableOrder &order) const

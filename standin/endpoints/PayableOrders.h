@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class PayServices;
 class StandinServer;
 class StateStore;
 
@@ -32,7 +33,11 @@ public:
     // The server's own: server.state().payableOrders().
     static PayableOrders &of(StandinServer &server);
 
+    // Also registers the order with the payment services, which judge its payments.
     void add(const PayableOrder &order);
+    void setServices(PayServices *services) { m_services = services; }
+    // What the order pays for, as the merchant names it to the payment services.
+    static QString productOf(int payType);
     std::optional<PayableOrder> find(const QString &orderNo) const;
     bool isPaid(const QString &orderNo) const { return m_paid.contains(orderNo); }
     // The order `orderNo` is paid: nothing is left to pay, and the area that made it hears
@@ -58,4 +63,5 @@ private:
     QHash<QString, QString> m_prepayIds; // prepay id → order number
     QList<std::function<void(const PayableOrder &order)>> m_listeners;
     StateStore *m_store = nullptr;
+    PayServices *m_services = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "standin/endpoints/NoticeSignatures.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "standin/endpoints/PayableOrders.h"
-#include "standin/endpoints/PurchaseOrders.h"
+#include "standin/payservice/PayServices.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -17,9 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Where the simulated payment services keep their record of paid trades: not the merchant's
-// contract, but the payment services' own server, which the stand-in plays for every run.
-const QString claimTradePath = u"/payservice/claimTrade"_s;
+const QString weChatNoticePath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
 
 PayableOrder orderFromData(const QJsonObject &row)
 {
@@ -34,31 +32,9 @@ QString randomHex(int bytes)
     return QString::fromLatin1(data.toHex());
 }
 
-// What the order pays for, as the merchant names it to WeChat (its sheet shows it).
-QString productOf(int payType)
-{
-    switch (payType) {
-    case 0:
-        return u"洗车"_s;
-    case 1:
-        return u"钣喷"_s;
-    case 2:
-        return u"买车订金"_s;
-    }
-    return u"订单支付"_s;
-}
-
 QString formField(const StandinRequest &request, const char *key)
 {
     return request.form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
-}
-
-// The order is paid: nothing is left to pay, the area that made it hears of it, and an
-// unpaid purchase order moves on.
-void settle(DemoState &state, const QString &orderNo)
-{
-    state.payableOrders().markPaid(orderNo);
-    PurchaseOrders::depositPaid(state, orderNo);
 }
 
 // A notice naming a seller or app (Alipay's own fields) must name this merchant's: one paid to
@@ -72,13 +48,13 @@ bool forThisMerchant(const PaymentNoticeKeys &keys, const QUrlQuery &form)
         || (!keys.alipayAppId.isEmpty() && form.queryItemValue(u"app_id"_s, QUrl::FullyDecoded) == keys.alipayAppId);
 }
 
-// Whatever lapsed of the order by now: its coin hold (the order is closed) and an unconfirmed
-// claim of its trade (it can be paid again). Judged whenever the order is asked about.
-void judgeLapses(StandinServer &server, const QString &orderNo)
+// What the payment services took for the order is applied first, as its notice would be (the
+// notice may not have come), then whether its coin hold lapsed: an order whose money the
+// services hold is never closed nor handed out for payment again.
+void judgeOrder(StandinServer &server, const QString &orderNo)
 {
+    PaidTrades::applyServicePayments(server, orderNo);
     CoinHolds::closeIfLapsed(server, orderNo);
-    if (PaidTrades::releaseIfLapsed(server.state(), orderNo))
-        server.say(u"velmora-standin: the unconfirmed payment claim of order %1 lapsed"_s.arg(orderNo));
 }
 
 // The prepay order for what the stand-in's own order says is due; it trusts
@@ -87,7 +63,7 @@ StandinReply weChatPrepayOrder(StandinServer &server, const StandinRequest &requ
 {
     DemoState &state = server.state();
     PayableOrders &orders = state.payableOrders();
-    judgeLapses(server, request.text(u"orderNo"_s));
+    judgeOrder(server, request.text(u"orderNo"_s));
     const std::optional<PayableOrder> order = orders.find(request.text(u"orderNo"_s));
     if (!order)
         return StandinReply::failure(u"订单不存在"_s);
@@ -105,64 +81,25 @@ StandinReply weChatPrepayOrder(StandinServer &server, const StandinRequest &requ
         return StandinReply::failure(u"订单无需支付"_s);
     if (PaidTrades::isClosed(state, order->orderNo))
         return StandinReply::failure(u"订单已关闭"_s);
-    // Another payment's claim, not yet confirmed nor lapsed: a second one would be paid twice.
-    // `underWay` tells the app that the order is not refused for good: it keeps it and asks again.
-    if (PaidTrades::paidTrade(state, order->orderNo))
-        return StandinReply::json({{u"status"_s, u"1"_s},
-                                   {u"info"_s, PaidTrades::underWay()},
-                                   {u"data"_s, QJsonObject{{u"underWay"_s, true}}}});
     if (Money::fenOf(*payMoney) != order->amountFen)
         return StandinReply::failure(u"支付金额不符"_s);
 
-    const QString prepayId = u"wx"_s + QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"_s) + randomHex(8);
+    // WeChat's unified order, notified at this merchant's own callback.
+    const QString body = PayableOrders::productOf(order->payType);
+    const QString prepayId =
+        state.payServices().registerPrepayOrder(order->orderNo, order->amountFen, server.url(weChatNoticePath), body);
     const QString nonceStr = randomHex(16);
     const QString timeStamp = QString::number(QDateTime::currentSecsSinceEpoch());
     const QString signedText = u"noncestr=%1&package=Sign=WXPay&prepayid=%2&timestamp=%3&total_fee=%4"_s.arg(
         nonceStr, prepayId, timeStamp, QString::number(order->amountFen));
     const QString sign =
         QString::fromLatin1(QCryptographicHash::hash(signedText.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
-    const QJsonObject object{{u"prepayId"_s, prepayId},         {u"nonceStr"_s, nonceStr},
-                             {u"timeStamp"_s, timeStamp},       {u"sign"_s, sign},
-                             {u"totalFee"_s, order->amountFen}, {u"body"_s, productOf(order->payType)}};
+    const QJsonObject object{{u"prepayId"_s, prepayId}, {u"nonceStr"_s, nonceStr},         {u"timeStamp"_s, timeStamp},
+                             {u"sign"_s, sign},         {u"totalFee"_s, order->amountFen}, {u"body"_s, body}};
     // Nothing is paid yet: WeChat's notice for this prepay id says when it is. A cancelled
     // sheet leaves the order due, and a retry gets a prepay id of its own.
     orders.addPrepayId(prepayId, order->orderNo);
     return StandinReply::json({{u"status"_s, u"0"_s}, {u"info"_s, u"成功"_s}, {u"object"_s, object}});
-}
-
-// A genuine payment of `service`'s trade `tradeNo` for `order`: it pays the order when the
-// order is due at that amount and no other trade paid it; a repeat of the payment that paid it
-// changes nothing; any other payment is kept to be returned. Nothing is dropped, so the
-// service is told it was heard.
-void take(StandinServer &server, const PayableOrder &order, const QString &service, const QString &tradeNo,
-          qint64 paidFen)
-{
-    DemoState &state = server.state();
-    judgeLapses(server, order.orderNo);
-    const std::optional<QJsonObject> taken = PaidTrades::paidTrade(state, order.orderNo);
-    const bool sameTrade =
-        taken && taken->value(u"service"_s).toString() == service && taken->value(u"tradeNo"_s).toString() == tradeNo;
-    if (state.payableOrders().isPaid(order.orderNo) && sameTrade)
-        return;
-    QString refusal;
-    if (state.payableOrders().isPaid(order.orderNo))
-        refusal = u"订单已支付"_s;
-    else if (taken && !sameTrade)
-        refusal = u"订单已由另一笔支付占用"_s;
-    else if (PaidTrades::isClosed(state, order.orderNo))
-        refusal = u"订单已关闭"_s;
-    else if (order.amountFen <= 0 || paidFen != order.amountFen)
-        refusal = u"支付金额不符"_s;
-    if (!refusal.isEmpty()) {
-        PaidTrades::release(state, order.orderNo, service, tradeNo);
-        PaidTrades::keepToReturn(state, order.orderNo, service, tradeNo, paidFen, refusal);
-        server.say(
-            u"velmora-standin: kept a %1 payment of order %2 to return: %3"_s.arg(service, order.orderNo, refusal));
-        return;
-    }
-    if (!taken)
-        PaidTrades::claim(state, order.orderNo, service, tradeNo, paidFen);
-    settle(state, order.orderNo);
 }
 
 // WeChat's notice that a prepay order was paid, sent to the notify address the merchant gave
@@ -184,7 +121,8 @@ StandinReply weChatNotice(StandinServer &server, const StandinRequest &request)
     const QString tradeNo = field("transaction_id").isEmpty() ? field("prepay_id") : field("transaction_id");
     const std::optional<qint64> paidFen =
         field("total_fee").isEmpty() ? std::optional<qint64>(order->amountFen) : field("total_fee").toLongLong();
-    take(server, *order, u"wechat"_s, tradeNo, paidFen.value_or(0));
+    CoinHolds::closeIfLapsed(server, order->orderNo);
+    PaidTrades::take(server, *order, u"wechat"_s, tradeNo, paidFen.value_or(0));
     return StandinReply::raw("SUCCESS", "text/plain");
 }
 
@@ -210,37 +148,9 @@ StandinReply alipayNotice(StandinServer &server, const StandinRequest &request)
     const qint64 paidFen = Money::fenOf(field("total_fee")).value_or(0);
     // Alipay's own number for the payment; a notice without one is told by the order's.
     const QString tradeNo = field("trade_no").isEmpty() ? order->orderNo : field("trade_no");
-    take(server, *order, u"alipay"_s, tradeNo, paidFen);
+    CoinHolds::closeIfLapsed(server, order->orderNo);
+    PaidTrades::take(server, *order, u"alipay"_s, tradeNo, paidFen);
     return StandinReply::raw("success", "text/plain");
-}
-
-// The payment services ask here before they take money for an order: their record of paid
-// trades is the stand-in's, one for every run of the app. WeChat names the order by its
-// prepay id, Alipay by the merchant's order number.
-StandinReply claimTrade(StandinServer &server, const StandinRequest &request)
-{
-    DemoState &state = server.state();
-    const QString service = request.text(u"service"_s);
-    const QString tradeNo = request.text(u"tradeNo"_s);
-    std::optional<PayableOrder> order;
-    if (service == u"wechat"_s)
-        order = state.payableOrders().findByPrepayId(request.text(u"prepayId"_s));
-    else if (service == u"alipay"_s)
-        order = state.payableOrders().find(request.text(u"outTradeNo"_s));
-    if (!order || tradeNo.isEmpty())
-        return StandinReply::failure(u"订单不存在"_s);
-    judgeLapses(server, order->orderNo);
-    const qint64 amountFen =
-        service == u"wechat"_s ? order->amountFen : Money::fenOf(request.text(u"totalFee"_s)).value_or(0);
-    if (const std::optional<PaidTrades::Refusal> refusal =
-            PaidTrades::claim(state, order->orderNo, service, tradeNo, amountFen)) {
-        // The services tell "another payment is under way" by this field, never by its words.
-        if (refusal->underWay)
-            return StandinReply::json(
-                {{u"status"_s, u"1"_s}, {u"info"_s, refusal->reason}, {u"data"_s, QJsonObject{{u"underWay"_s, true}}}});
-        return StandinReply::failure(refusal->reason);
-    }
-    return StandinReply::success(QJsonValue());
 }
 
 } // namespace
@@ -255,14 +165,16 @@ void registerPayment(StandinServer &server)
     const QJsonArray demo = server.loadData(u"payableOrders.json"_s).toArray();
     for (const QJsonValue &row : demo)
         orders.add(orderFromData(row.toObject()));
+    // The shop closes an order whose coin hold lapsed whenever it is touched: the services' too, so
+    // that they never take money for an order the shop has closed.
+    state.payServices().setBeforeJudging(
+        [&server](const QString &orderNo) { CoinHolds::closeIfLapsed(server, orderNo); });
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s, StandinServer::Accepts::JsonObject,
                     [&server](const StandinRequest &request) { return weChatPrepayOrder(server, request); });
-    server.addRoute(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s, StandinServer::Accepts::Form,
+    server.addRoute(weChatNoticePath, StandinServer::Accepts::Form,
                     [&server](const StandinRequest &request) { return weChatNotice(server, request); });
     server.addRoute(u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s, StandinServer::Accepts::Form,
                     [&server](const StandinRequest &request) { return alipayNotice(server, request); });
-    server.addRoute(claimTradePath, StandinServer::Accepts::JsonObject,
-                    [&server](const StandinRequest &request) { return claimTrade(server, request); });
 }
 
 } // namespace Endpoints

@@ -7,6 +7,7 @@
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/OrderKinds.h"
 #include "standin/endpoints/Paging.h"
+#include "standin/endpoints/PaidTrades.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "standin/endpoints/PurchaseOrders.h"
 #include "standin/endpoints/ServiceCatalog.h"
@@ -303,9 +304,9 @@ StandinReply orderList(StandinServer &server, const ServiceCatalog &catalog, Kin
     const QString kindName = kind == Kind::Wash ? washKind : sprayKind;
     const QString list = listOf(request.text(u"mobileNo"_s), history);
     const QString listKey = prefixOf(kind) + u"OrderContentList"_s;
-    const auto fetch = [&](qint64 offset, qint64 count) {
+    const Paging::Fetch fetch = PaidTrades::asTheyStand(server, [&](qint64 offset, qint64 count) {
         return records.newestWhere(kindName, listIndex, list, offset, count);
-    };
+    });
     return Paging::replyPaged(request, fetch, [&](const QJsonObject &order) {
         QJsonObject row = order;
         for (const QString &key : {u"mobileNo"_s, u"carStoreId"_s, u"longitude"_s, u"latitude"_s, u"goldNum"_s,

@@ -3,6 +3,8 @@
 #include "core/lists/PagedListView.h"
 #include "core/lists/userOperationBaseViewController.h"
 #include "core/login/Config.h"
+#include "core/payment/CheckoutPayment.h"
+#include "core/payment/PaymentConfirmations.h"
 #include "core/payment/paymentChannelCell.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCarSeriesModel.h"
@@ -15,7 +17,7 @@
 #include "market/createUsedCarOrderViewController.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
-#include "platform/base/PaidTradeRecord.h"
+#include "platform/base/PayServiceClient.h"
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/AlertController.h"
@@ -34,10 +36,13 @@
 #include "services/washCarViewController.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
-#include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/PaidTrades.h"
-#include "tests/core/payment/RsaTestKeys.h"
+#include "standin/endpoints/PurchaseOrders.h"
+#include "tests/support/DataFolderFault.h"
+#include "tests/support/DueOrders.h"
+#include "tests/support/MoneyChecks.h"
+#include "tests/support/NetworkBetween.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
@@ -45,8 +50,7 @@
 #include "usercentre/UsercentreRegistration.h"
 #include "usercentre/userProfileViewController.h"
 
-#include <QDateTime>
-#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -66,7 +70,7 @@ const QString weChatAppId = u"wx0123456789abcdef"_s;
 const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
 const QString weChatNotice = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
 const QString alipayNotice = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
-const QString otherRunTrade = u"4200000000202512130000000001"_s;
+const QString payPath = u"/payservice/pay"_s;
 const QString langyi = u"65"_s; // level 1
 const QString db11 = u"10"_s;   // level 5
 
@@ -142,10 +146,15 @@ class PayOnceTest : public QObject
 
 private:
     ScreenFixture screen;
-    RsaTestKeys merchant;
     AppDelegate appDelegate;
     SheetWatch sheets;
     QPointer<Screen> paying;
+    // The payment services' number of the payment another run made.
+    QString otherRunTrade;
+    // A row of the order list whose payment the case began already: the next row tapped is another.
+    QString rowPaidBefore;
+    // The wash and the purchase-order forms are filled with other choices than their first.
+    bool otherChoices = false;
     Entry entry = Entry::CarWash;
     Channel channel = Channel::Alipay;
     const int defaultSettleInterval = PaymentSheet::settleInterval();
@@ -163,14 +172,7 @@ private:
     }
     bool onlyRootLeft() const { return screen.nav()->viewControllers() == QList<Screen *>{screen.root()}; }
 
-    qint64 coinBalance() const
-    {
-        const StandinRequest request = StandinRequest::fromParts(
-            "POST", StandinServer::clientPath(u"memberInfo"_s), {}, {{"Content-Type", "application/json"}},
-            QJsonDocument(QJsonObject{{u"mobileNo"_s, userNumber}}).toJson());
-        const QJsonObject reply = QJsonDocument::fromJson(screen->answer(request).body).object();
-        return reply.value(u"data"_s).toObject().value(u"goldNum"_s).toInteger(-1);
-    }
+    qint64 coinBalance() const { return MoneyChecks::coinBalance(screen.server(), userNumber); }
 
     // The stand-in's number of the order last handed to a payment app.
     QString lastOrderNo() const
@@ -312,13 +314,57 @@ private:
         auto *list = static_cast<userOperationBaseViewController *>(paying.data());
         for (int i = 0; i < list->cellsArray().size(); ++i) {
             const UserOrderRowFacts row = UserOrderRowFacts::fromRow(*list->cellsArray().at(i));
-            if (row.carId.isEmpty() && row.orderState == 25) {
+            if (row.carId.isEmpty() && row.orderState == 25 && orderNoOf(row) != rowPaidBefore) {
                 if (facts)
                     *facts = row;
                 return i;
             }
         }
         return -1;
+    }
+
+    static QString orderNoOf(const UserOrderRowFacts &row) { return row.orderId.isEmpty() ? row.id : row.orderId; }
+
+    // A second unpaid deposit beside the demo's in the first tab of "我的经纪订单".
+    void addUnpaidDeposit()
+    {
+        DemoState &state = screen->state();
+        const auto demo = PurchaseOrders::find(state, u"YY2025002502"_s);
+        QVERIFY(demo);
+        QJsonObject order = demo->second;
+        order.insert(u"id"_s, u"YY2025002503"_s);
+        order.insert(u"createDate"_s, u"2025-01-04 12:22:00"_s);
+        PurchaseOrders::add(state, demo->first, order, screen->loadData(u"stores.json"_s).toArray());
+    }
+
+    // What the short message names when an order's outcome reaches no screen that paid it.
+    QString paidFor() const
+    {
+        switch (entry) {
+        case Entry::CarWash:
+            return u"洗车"_s;
+        case Entry::BodyRepair:
+        case Entry::BodyRepairNewSeries:
+        case Entry::BodyRepairNewSeriesNoCoins:
+            return u"钣喷"_s;
+        case Entry::NewCarOrder:
+            return u"新车经纪订单订金"_s;
+        case Entry::UsedCarOrder:
+            return u"二手车经纪订金"_s;
+        case Entry::CarDetail:
+        case Entry::OrderRow:
+            return u"买车订金"_s;
+        }
+        return QString();
+    }
+
+    // The one message that told the outcome of an order its screen did not: "洗车 ¥45.00 支付成功".
+    int toldApart(const QString &outcome) const
+    {
+        const QRegularExpression told(u"^%1 ¥[0-9.]+ %2$"_s.arg(paidFor(), QRegularExpression::escape(outcome)));
+        const QStringList messages = screen.messages();
+        return int(std::count_if(messages.cbegin(), messages.cend(),
+                                 [&told](const QString &message) { return told.match(message).hasMatch(); }));
     }
 
     // The unpaid deposit's row tapped in "我的经纪订单".
@@ -376,11 +422,11 @@ private:
         return QTest::qWaitFor([detail] { return detail->dataDic().has_value(); }, 10000);
     }
 
-    static void fill(PurchaseOrderForm *form)
+    void fill(PurchaseOrderForm *form) const
     {
-        for (const auto &[field, text] :
-             {std::pair{form->customerNameField(), u"王小明"_s},
-              std::pair{form->customerNumerField(), u"13912345678"_s}, std::pair{form->finnalPriceField(), u"30"_s}}) {
+        for (const auto &[field, text] : {std::pair{form->customerNameField(), u"王小明"_s},
+                                          std::pair{form->customerNumerField(), u"13912345678"_s},
+                                          std::pair{form->finnalPriceField(), otherChoices ? u"31"_s : u"30"_s}}) {
             field->setText(text);
             emit field->editingFinished();
         }
@@ -439,7 +485,7 @@ private:
         const auto still = [table] { return !table->testAttribute(Qt::WA_TransparentForMouseEvents); };
         if (!QTest::qWaitFor([&] { return wash->confirmButton() && still(); }, 10000))
             return false;
-        table->selectRowAtIndexPath({0, 1}); // 精致洗车 ￥45, 10 coins
+        table->selectRowAtIndexPath({0, otherChoices ? 0 : 1}); // 精致洗车 ￥45, 10 coins
         QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return table->numberOfRowsInSection(1) > 0 && still(); }, 10000))
             return false;
@@ -539,53 +585,14 @@ private:
     }
 
     // Another run of the app pays `orderNo` by WeChat, as its payment app does: the prepay
-    // order, the claim of the trade in the payment services' record, and WeChat's notice.
+    // order, the payment at the services, and their notice, which pays it at the business.
     void otherRunPays(const QString &orderNo)
     {
-        const QByteArray notice = otherRunClaims(orderNo);
-        QVERIFY(!notice.isEmpty());
-        const StandinRequest request = StandinRequest::fromParts(
-            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, notice);
-        QCOMPARE(screen->answer(request).body, "SUCCESS"_ba);
-        QVERIFY(screen->state().payableOrders().isPaid(orderNo));
-    }
-
-    // The first two of those: the other run's payment app took the money for `orderNo`. Its
-    // notice, signed, is returned for the test to deliver; empty when the claim was refused.
-    QByteArray otherRunClaims(const QString &orderNo)
-    {
-        const std::optional<PayableOrder> order = screen->state().payableOrders().find(orderNo);
-        if (!order)
-            return {};
-        const QJsonObject prepay{{u"mobileNo"_s, order->mobileNo},
-                                 {u"orderNo"_s, orderNo},
-                                 {u"payMoney"_s, Money::yuanText(order->amountFen)},
-                                 {u"payType"_s, order->payType},
-                                 {u"goldNum"_s, order->goldNum}};
-        const QString prepayId =
-            postJson(prepayPath, prepay).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
-        if (prepayId.isEmpty())
-            return {};
-        std::optional<PaidTradeRecord::Verdict> verdict;
-        PaidTradeRecord::shared().claim(
-            PaidTradeRecord::recordUrl(screen->url(weChatNotice)),
-            {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, otherRunTrade}},
-            [&verdict](const PaidTradeRecord::Answer &answer) { verdict = answer.verdict; });
-        if (!QTest::qWaitFor([&verdict] { return verdict.has_value(); })
-            || *verdict != PaidTradeRecord::Verdict::Granted)
-            return {};
-        return PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
-                                                        {u"result_code"_s, u"SUCCESS"_s},
-                                                        {u"prepay_id"_s, prepayId},
-                                                        {u"transaction_id"_s, otherRunTrade},
-                                                        {u"total_fee"_s, QString::number(order->amountFen)}});
-    }
-
-    QJsonObject postJson(const QString &path, const QJsonObject &body) const
-    {
-        const StandinRequest request = StandinRequest::fromParts(
-            "POST", path, {}, {{"Content-Type", "application/json"}}, QJsonDocument(body).toJson());
-        return QJsonDocument::fromJson(screen->answer(request).body).object();
+        const QJsonObject answer = DueOrders::payByWeChatElsewhere(screen.server(), orderNo);
+        QCOMPARE(answer.value(u"status"_s).toString(), u"0"_s);
+        otherRunTrade = answer.value(u"data"_s).toObject().value(u"tradeNo"_s).toString();
+        QVERIFY(!otherRunTrade.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->state().payableOrders().isPaid(orderNo), 30000);
     }
 
     // The columns "entry" and "channel", a row for each entry on each payment app.
@@ -629,6 +636,36 @@ private:
         }
     }
 
+    // The payment services' answer is held past the app's time-out, whatever its length: the
+    // outcome is being confirmed until the returned guard (or releasePayments()) lets it out.
+    [[nodiscard]] auto holdPaymentPastItsTimeOut()
+    {
+        const auto timeout = PayServiceClient::replyTimeout();
+        PayServiceClient::setReplyTimeout(std::chrono::milliseconds(200));
+        screen->holdReplies(payPath);
+        return qScopeGuard([this, timeout] {
+            screen->releaseReplies(payPath);
+            PayServiceClient::setReplyTimeout(timeout);
+        });
+    }
+
+    // The entry opened and paid on its sheet, until the screen says the outcome is being confirmed.
+    [[nodiscard]] bool payUntilConfirming(QPoint &at)
+    {
+        if (!open() || !tapPay(at))
+            return false;
+        answerSheet(true, at);
+        return !QTest::currentTestFailed()
+            && QTest::qWaitFor([this] { return screen.messages().contains(u"支付结果确认中"_s); }, 10000);
+    }
+
+    // The payment apps reach the payment services through `network` while the returned guard lives.
+    [[nodiscard]] auto payServicesThrough(const NetworkBetween &network)
+    {
+        PaymentTestSettings::setPayServiceUrl(network.baseUrl());
+        return qScopeGuard([this] { PaymentTestSettings::setPayServiceUrl(screen->baseUrl()); });
+    }
+
     // The sheet is up: taps in its first moments, where the finger was and on its pay
     // button, are not taken; once it has settled, it is paid or cancelled.
     void answerSheet(bool pays, const QPoint &fingerAt)
@@ -655,10 +692,8 @@ private slots:
         registerSelling();
         registerServices();
         registerUsercentre();
-        merchant = RsaTestKeys::generate(1024);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
         PaymentTestSettings::write(u"merchant.pem"_s);
-        PaymentTestSettings::setWeChatNotifyUrl(screen->url(weChatNotice));
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
         qApp->installEventFilter(&sheets);
     }
@@ -669,7 +704,6 @@ private slots:
         screen->setRecording(true);
         Application::sharedApplication()->setDelegate(&appDelegate);
         WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
-        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
         PaymentSheet::install();
         // A sheet settles when the case says so (answerSheet()), never by a timer the case races.
         PaymentSheet::setSettleInterval(std::numeric_limits<int>::max());
@@ -687,6 +721,8 @@ private slots:
         }
         screen.close();
         PaymentSheet::setSettleInterval(defaultSettleInterval);
+        rowPaidBefore.clear();
+        otherChoices = false;
     }
 
     void oneOrderOnePaymentOneSheet_data()
@@ -810,14 +846,14 @@ private slots:
             otherRunPays(orderNo);
         QPoint at;
         QVERIFY(tapPay(at));
-        if (paidBeforeTheTap && channel == Channel::WeChat) {
-            // The server refuses the prepay order and says why: no retry can pay it.
-            QTRY_VERIFY(screen.messages().contains(u"订单无需支付"_s));
+        if (paidBeforeTheTap) {
+            // Refused before any sheet rises, saying why, so that no retry is invited: WeChat's
+            // prepay order by the server, Alipay's order string by the payment services.
+            QTRY_VERIFY(screen.messages().contains(channel == Channel::WeChat ? u"订单无需支付"_s : u"该订单已支付"_s));
             QCOMPARE(sheets.shown, 0);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
-            if (!paidBeforeTheTap)
-                otherRunPays(orderNo);
+            otherRunPays(orderNo);
             answerSheet(true, at);
             QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
             // The payment service says why, rather than invite a retry that cannot pay.
@@ -886,69 +922,10 @@ private slots:
         checkPaidOnce(orderNo, coinsBefore, spendsCoins);
     }
 
-    // A service order made, its sheet cancelled; then another run of the app, on the same user,
-    // takes the money for it and its notice has not come yet. Told that the order's payment is
-    // under way, this run keeps its order: each further tap asks about the same order again and
-    // makes none. The other run's notice pays it, once, its coins spent once.
-    void aPaymentUnderWayKeepsItsOrder_data()
-    {
-        entryRowsOnBothChannels({{Entry::CarWash, "car wash"}, {Entry::BodyRepair, "body repair"}});
-    }
-
-    void aPaymentUnderWayKeepsItsOrder()
-    {
-        QFETCH(Entry, entry);
-        QFETCH(Channel, channel);
-        this->entry = entry;
-        this->channel = channel;
-        const qint64 coinsBefore = coinBalance();
-        QVERIFY(open());
-        QPoint at;
-        QVERIFY(tapPay(at));
-        answerSheet(false, at);
-        QTRY_VERIFY(!screen.messages().isEmpty());
-        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-        const QString orderNo = lastOrderNo();
-        const QByteArray otherRunNotice = otherRunClaims(orderNo);
-        QVERIFY(!otherRunNotice.isEmpty());
-
-        // WeChat's prepay order, or Alipay's record once its sheet is paid, says it is under way.
-        const QString underWay = u"该订单正在支付中，请稍后再试"_s;
-        for (int tap = 1; tap <= 2; ++tap) {
-            QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-            const int handed = handedToPaymentApps();
-            const qsizetype asked = screen->requests(prepayPath).size();
-            QPoint again;
-            QVERIFY(tapPay(again));
-            if (channel == Channel::Alipay) {
-                answerSheet(true, at);
-                QTRY_COMPARE(handedToPaymentApps(), handed + 1);
-            } else {
-                QTRY_COMPARE(screen->requests(prepayPath).size(), asked + 1);
-            }
-            QTRY_VERIFY(screen.messages().contains(underWay));
-        }
-        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-        QCOMPARE(sheets.shown, channel == Channel::Alipay ? 3 : 1);
-        QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
-        QCOMPARE(lastOrderNo(), orderNo);
-        for (const StandinRequest &prepay : screen->requests(prepayPath))
-            QCOMPARE(prepay.json.value(u"orderNo"_s).toString(), orderNo);
-        QCOMPARE(screen.nav()->topViewController(), paying.data());
-
-        const StandinRequest notice = StandinRequest::fromParts(
-            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, otherRunNotice);
-        QCOMPARE(screen->answer(notice).body, "SUCCESS"_ba);
-        DemoState &state = screen->state();
-        QVERIFY(state.payableOrders().isPaid(orderNo));
-        QCOMPARE(PaidTrades::paidTrade(state, orderNo)->value(u"tradeNo"_s).toString(), otherRunTrade);
-        checkPaidOnce(orderNo, coinsBefore, true);
-    }
-
-    // The payment services' record does not answer the claim in time: the payment is under way,
-    // not failed. The screen says it is being confirmed, frees the user (who may leave), and
-    // once the record answers shows the outcome on the screen that paid: paid, once, and home.
-    void aClaimAnsweredLateIsNoFailure_data()
+    // The payment services do not answer the payment in time: it is under way, not failed. The
+    // screen says it is being confirmed, frees the user (who may leave), and once the services
+    // answer shows the outcome on the screen that paid: paid, once, and home.
+    void aPaymentAnsweredLateIsNoFailure_data()
     {
         entryRowsOnBothChannels({{Entry::CarDetail, "car detail deposit"},
                                  {Entry::NewCarOrder, "new-car order"},
@@ -957,26 +934,20 @@ private slots:
                                  {Entry::OrderRow, "order row deposit"}});
     }
 
-    void aClaimAnsweredLateIsNoFailure()
+    void aPaymentAnsweredLateIsNoFailure()
     {
         QFETCH(Entry, entry);
         QFETCH(Channel, channel);
         this->entry = entry;
         this->channel = channel;
-        const auto timeout = PaidTradeRecord::claimTimeout();
-        // The claim's answer is held back, so the time-out passes whatever its length.
-        PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(200));
-        const auto restoreTimeout = qScopeGuard([timeout] { PaidTradeRecord::setClaimTimeout(timeout); });
-        const QString claimPath = PaidTradeRecord::claimPath();
-        screen->holdReplies(claimPath);
-        const auto release = qScopeGuard([this, claimPath] { screen->releaseReplies(claimPath); });
+        const auto held = holdPaymentPastItsTimeOut();
         const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
         const qint64 coinsBefore = coinBalance();
         QVERIFY(open());
         QPoint at;
         QVERIFY(tapPay(at));
         answerSheet(true, at);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(claimPath) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(payPath) > 0, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
         QCOMPARE(screen.nav()->topViewController(), paying.data());
@@ -984,7 +955,7 @@ private slots:
         for (const QString &message : screen.messages())
             QVERIFY2(!message.contains(u"失败"_s), qPrintable(message));
 
-        screen->releaseReplies(claimPath);
+        screen->releaseReplies(payPath);
         QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         QTRY_COMPARE(paymentNotices(), 1);
@@ -994,61 +965,361 @@ private slots:
         checkPaidOnce(lastOrderNo(), coinsBefore, spendsCoins);
     }
 
-    // A run of the app ended just after its payment app took the money: the claim reached the
-    // payment services' record, the notice did not go. Meanwhile another run is told a payment
-    // is under way (by WeChat's prepay order, or Alipay's record once its sheet is paid). Once
-    // the services' resends are over the claim lapses, and the other run pays the order. When
-    // the first run starts again, its kept notice goes out, and its money is kept to return.
-    void anUnconfirmedClaimLapses_data()
+    // The payment does not reach the payment services (the way to them is down), so the app
+    // keeps asking; meanwhile the user leaves the screen that said "being confirmed", comes back
+    // and chooses the same again. The server says the order is payable, but this run still owes
+    // its answer: no second sheet, no second order. Once the way is back the answer comes, and
+    // the screen shown tells it and goes home. One order, paid once, coins spent once.
+    void leavingWhileConfirmingAndChoosingTheSameAgain_data()
     {
-        QTest::addColumn<Channel>("channel");
-        QTest::newRow("Alipay") << Channel::Alipay;
-        QTest::newRow("WeChat") << Channel::WeChat;
+        entryRowsOnBothChannels({{Entry::CarDetail, "car detail deposit"},
+                                 {Entry::NewCarOrder, "new-car order"},
+                                 {Entry::UsedCarOrder, "used-car order"},
+                                 {Entry::CarWash, "car wash"},
+                                 {Entry::BodyRepair, "body repair"},
+                                 {Entry::OrderRow, "order row deposit"}});
     }
 
-    void anUnconfirmedClaimLapses()
+    void leavingWhileConfirmingAndChoosingTheSameAgain()
     {
+        QFETCH(Entry, entry);
         QFETCH(Channel, channel);
-        entry = Entry::OrderRow;
+        this->entry = entry;
         this->channel = channel;
-        qint64 now = QDateTime::currentMSecsSinceEpoch();
-        CoinHolds::setClock([&now] { return now; });
-        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
+        NetworkBetween network(screen->port());
+        const auto through = payServicesThrough(network);
+        const bool spendsCoins = entry == Entry::CarWash || entry == Entry::BodyRepair;
+        const qint64 coinsBefore = coinBalance();
         QVERIFY(open());
-        UserOrderRowFacts facts;
-        QVERIFY(unpaidDepositRow(&facts) >= 0);
-        const QString orderNo = facts.orderId.isEmpty() ? facts.id : facts.orderId;
-        // The ended run's notice, which its next start sends.
-        const QByteArray endedRunNotice = otherRunClaims(orderNo);
-        QVERIFY(!endedRunNotice.isEmpty());
-        const QString underWay = u"该订单正在支付中，请稍后再试"_s;
-
         QPoint at;
         QVERIFY(tapPay(at));
-        if (channel == Channel::Alipay)
-            answerSheet(true, at);
-        QTRY_VERIFY(screen.messages().contains(underWay));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        network.setDown(true);
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
-        QVERIFY(!screen->state().payableOrders().isPaid(orderNo));
+        const QString orderNo = lastOrderNo();
 
-        now += std::chrono::milliseconds(PaidTrades::claimLifetime).count();
+        screen.nav()->popToRootViewControllerAnimated(false);
+        QTRY_VERIFY(!paying);
+        QVERIFY(open());
         QVERIFY(tapPay(at));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(CheckoutPayment::confirmingMessage()), 10000);
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        QVERIFY(!sheet());
+        QCOMPARE(sheets.shown, 1);
+        QCOMPARE(screen->requests(u"orderPayState"_s).size(), 1);
+
+        network.setDown(false);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 20000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
+        QCOMPARE(sheets.shown, 1);
+        QCOMPARE(lastOrderNo(), orderNo);
+        if (!orderEndpoint().isEmpty() && entry != Entry::CarDetail)
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        checkPaidOnce(orderNo, coinsBefore, spendsCoins);
+    }
+
+    // A screen is left while its payment is being confirmed, and another screen's sheet is up
+    // when that result comes: it is told apart as the gone screen's order, the screen under the
+    // sheet reports nothing and stays, and its own payment then ends its own way.
+    void aGoneScreensResultIsNoOtherScreens_data()
+    {
+        QTest::addColumn<Entry>("gone");
+        QTest::addColumn<Entry>("shown");
+        QTest::addColumn<Channel>("channel");
+        for (const auto &[channel, name] :
+             {std::pair{Channel::Alipay, "Alipay"}, std::pair{Channel::WeChat, "WeChat"}}) {
+            QTest::addRow("car wash gone, car detail shown, %s", name) << Entry::CarWash << Entry::CarDetail << channel;
+            QTest::addRow("order row gone, body repair shown, %s", name)
+                << Entry::OrderRow << Entry::BodyRepair << channel;
+        }
+    }
+
+    void aGoneScreensResultIsNoOtherScreens()
+    {
+        QFETCH(Entry, gone);
+        QFETCH(Entry, shown);
+        QFETCH(Channel, channel);
+        this->channel = channel;
+        const qint64 coinsBefore = coinBalance();
+        const auto held = holdPaymentPastItsTimeOut();
+        entry = gone;
+        QPoint at;
+        QVERIFY(payUntilConfirming(at));
+        const QString goneOrder = lastOrderNo();
+        screen.nav()->popToRootViewControllerAnimated(false);
+        QTRY_VERIFY(!paying);
+
+        entry = shown;
+        QVERIFY(open());
+        QVERIFY(tapPay(at));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        const QStringList before = screen.messages();
+        screen->releaseReplies(payPath);
+        entry = gone;
+        QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 10000);
+        entry = shown;
+        QVERIFY(sheet());
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
+        QCOMPARE(screen.messages().size(), before.size() + 1);
+
         answerSheet(true, at);
         QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
-        QTRY_COMPARE(paymentNotices(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 2, 30000);
+        QCOMPARE(sheets.shown, 2);
+        const QString shownOrder = lastOrderNo();
+        QVERIFY(shownOrder != goneOrder);
+        QVERIFY(screen->state().payableOrders().isPaid(goneOrder));
+        const bool spendsCoins = shown == Entry::BodyRepair;
+        const qint64 goneCoins = screen->state().payableOrders().find(goneOrder)->goldNum;
+        checkPaidOnce(shownOrder, coinsBefore - goneCoins, spendsCoins);
+        QCOMPARE(goneCoins > 0, gone == Entry::CarWash);
+    }
 
-        const StandinRequest late = StandinRequest::fromParts(
-            "POST", weChatNotice, {}, {{"Content-Type", "application/x-www-form-urlencoded"}}, endedRunNotice);
-        QCOMPARE(screen->answer(late).body, "SUCCESS"_ba);
+    // Two rows of one order list paid one after the other, the first's result coming late while
+    // the second's sheet is up: it is the first row's (paid, or refused as another run paid that
+    // order meanwhile), told apart; the list stays under the sheet, and the second row ends its own way.
+    void twoRowsOfOneListEachTheirOwnOutcome_data()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<bool>("firstRefused");
+        for (const auto &[channel, name] :
+             {std::pair{Channel::Alipay, "Alipay"}, std::pair{Channel::WeChat, "WeChat"}}) {
+            QTest::addRow("first paid, %s", name) << channel << false;
+            QTest::addRow("first refused, %s", name) << channel << true;
+        }
+    }
+
+    void twoRowsOfOneListEachTheirOwnOutcome()
+    {
+        QFETCH(Channel, channel);
+        QFETCH(bool, firstRefused);
+        this->channel = channel;
+        entry = Entry::OrderRow;
+        addUnpaidDeposit();
+        const auto held = holdPaymentPastItsTimeOut();
+        QVERIFY(open());
+        UserOrderRowFacts first;
+        QVERIFY(unpaidDepositRow(&first) >= 0);
+        QPoint at;
+        QVERIFY(tapPay(at));
+        // Passed over from here on: the second tap finds the other row.
+        rowPaidBefore = orderNoOf(first);
+        if (firstRefused) {
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+            otherRunPays(rowPaidBefore);
+        }
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+
+        UserOrderRowFacts second;
+        QVERIFY(unpaidDepositRow(&second) >= 0);
+        QVERIFY(tapPay(at));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        const QStringList before = screen.messages();
+        screen->releaseReplies(payPath);
+        QTRY_COMPARE_WITH_TIMEOUT(toldApart(firstRefused ? u"未支付：该订单已支付"_s : u"支付成功"_s), 1, 10000);
+        QVERIFY(sheet());
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
+        QCOMPARE(screen.messages().size(), before.size() + 1);
+
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        for (const QString &message : screen.messages())
+            QVERIFY2(!message.contains(u"失败"_s) && !message.contains(u"未成功"_s), qPrintable(message));
+        QCOMPARE(sheets.shown, 2);
         DemoState &state = screen->state();
-        QVERIFY(state.payableOrders().isPaid(orderNo));
-        QCOMPARE(u"¥ "_s + Money::yuanText(state.payableOrders().find(orderNo)->paidFen), sheets.amounts.last());
-        QVERIFY(PaidTrades::paidTrade(state, orderNo)->value(u"tradeNo"_s).toString() != otherRunTrade);
-        const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(state);
-        QCOMPARE(toReturn.size(), 1);
-        QCOMPARE(toReturn.constFirst().value(u"tradeNo"_s).toString(), otherRunTrade);
-        QCOMPARE(toReturn.constFirst().value(u"amountFen"_s).toInteger(), state.payableOrders().find(orderNo)->paidFen);
+        QVERIFY(state.payableOrders().isPaid(rowPaidBefore));
+        if (firstRefused)
+            QCOMPARE(PaidTrades::paidTrade(state, rowPaidBefore)->value(u"tradeNo"_s).toString(), otherRunTrade);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 2, 30000);
+        checkPaidOnce(orderNoOf(second), coinBalance(), false);
+    }
+
+    // The payment's answer never reaches this run (held for the whole case, the payment taken;
+    // in memory nothing is left of it but the screen's own order, as after a restart's loss).
+    // Tapped again, or chosen again on a screen opened anew, the app asks the server where the
+    // order stands and shows it paid, with no second sheet; the answer that comes at last tells nothing twice.
+    void aResultThatNeverComesIsAskedOfTheServer_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<bool>("comesBack");
+        for (const auto &[channel, name] :
+             {std::pair{Channel::Alipay, "Alipay"}, std::pair{Channel::WeChat, "WeChat"}}) {
+            for (const auto &[entry, entryName] :
+                 {std::pair{Entry::CarWash, "car wash"}, std::pair{Entry::OrderRow, "order row deposit"},
+                  std::pair{Entry::NewCarOrder, "new-car order"}}) {
+                QTest::addRow("%s, tapped again, %s", entryName, name) << entry << channel << false;
+                QTest::addRow("%s, come back to, %s", entryName, name) << entry << channel << true;
+            }
+        }
+    }
+
+    void aResultThatNeverComesIsAskedOfTheServer()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
+        QFETCH(bool, comesBack);
+        this->entry = entry;
+        this->channel = channel;
+        const bool spendsCoins = entry == Entry::CarWash;
+        const qint64 coinsBefore = coinBalance();
+        const auto held = holdPaymentPastItsTimeOut();
+        QPoint at;
+        QVERIFY(payUntilConfirming(at));
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        const QString orderNo = lastOrderNo();
+        if (comesBack) {
+            screen.nav()->popToRootViewControllerAnimated(false);
+            QTRY_VERIFY(!paying);
+            QVERIFY(open());
+        } else {
+            PaymentConfirmations::shared().clear();
+        }
+        if (comesBack && entry == Entry::OrderRow) {
+            // The list, read afresh, shows the order as it stands: paid, nothing left to tap.
+            QCOMPARE(unpaidDepositRow(), -1);
+            screen.nav()->popToRootViewControllerAnimated(false);
+        } else {
+            QVERIFY(tapPay(at));
+            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+            QCOMPARE(screen.messages().count(paidMessage()), 1);
+            QCOMPARE(screen->requests(u"orderPayState"_s).size(), 1);
+        }
+        QCOMPARE(sheets.shown, 1);
+        QVERIFY(!sheet());
+
+        const int told = int(screen.messages().size());
+        screen->releaseReplies(payPath); // the answer comes at last
+        QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
+        // Told once: by the tap that asked the server, or, where the list only showed the row
+        // paid and no message said so, by the answer that comes at last, wherever the user is.
+        const bool toldByTheAnswer = comesBack && entry == Entry::OrderRow;
+        QCOMPARE(screen.messages().size(), told + (toldByTheAnswer ? 1 : 0));
+        QCOMPARE(toldApart(u"支付成功"_s), toldByTheAnswer ? 1 : 0);
+        if (!orderEndpoint().isEmpty())
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        checkPaidOnce(orderNo, coinsBefore, spendsCoins);
+    }
+
+    // Other choices while an order of the same service is being confirmed: the screen asks first.
+    // Waiting makes nothing; the order list shows the orders; going on makes the second order
+    // the user chose, paid on its own sheet. The first is told apart when its result comes.
+    void otherChoicesAskFirst_data()
+    {
+        QTest::addColumn<Entry>("entry");
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<QString>("choice");
+        const std::pair<Entry, const char *> entries[]{{Entry::CarWash, "car wash"},
+                                                       {Entry::NewCarOrder, "new-car order"}};
+        const char *choices[]{"等待结果", "查看订单", "继续下单"};
+        int row = 0;
+        for (const auto &[entry, name] : entries) {
+            for (const char *choice : choices) {
+                // Each channel in turn, so both meet every entry and every choice.
+                const Channel channel = row++ % 2 == 0 ? Channel::Alipay : Channel::WeChat;
+                QTest::addRow("%s, %s, %s", name, choice, channel == Channel::Alipay ? "Alipay" : "WeChat")
+                    << entry << channel << QString::fromUtf8(choice);
+            }
+        }
+    }
+
+    void otherChoicesAskFirst()
+    {
+        QFETCH(Entry, entry);
+        QFETCH(Channel, channel);
+        QFETCH(QString, choice);
+        this->entry = entry;
+        this->channel = channel;
+        const qint64 coinsBefore = coinBalance();
+        const auto held = holdPaymentPastItsTimeOut();
+        QPoint at;
+        QVERIFY(payUntilConfirming(at));
+        const QString first = lastOrderNo();
+        screen.nav()->popToRootViewControllerAnimated(false);
+        QTRY_VERIFY(!paying);
+
+        otherChoices = true;
+        QVERIFY(open());
+        QVERIFY(tapPay(at));
+        AlertController *alert = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((alert = alertOver(paying)), 10000);
+        QVERIFY(alert->message().contains(u"正在确认支付结果"_s));
+        QCOMPARE(sheets.shown, 1);
+        alert->tapButton(choice);
+        const bool goesOn = choice == u"继续下单"_s;
+        if (goesOn) {
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+            screen->releaseReplies(payPath); // the first's answer comes under the second's sheet
+            QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 10000);
+            QVERIFY(sheet());
+            answerSheet(true, at);
+            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+            QCOMPARE(screen.messages().count(paidMessage()), 1);
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 2);
+            const QString second = lastOrderNo();
+            QVERIFY(second != first);
+            QVERIFY(screen->state().payableOrders().isPaid(first));
+            const qint64 firstCoins = screen->state().payableOrders().find(first)->goldNum;
+            QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 2, 30000);
+            checkPaidOnce(second, coinsBefore - firstCoins, entry == Entry::CarWash);
+            return;
+        }
+        if (choice == u"查看订单"_s)
+            QTRY_VERIFY(qobject_cast<userOperationBaseViewController *>(screen.nav()->topViewController()));
+        else
+            QTRY_COMPARE(screen.nav()->topViewController(), paying.data());
+        QVERIFY(!sheet());
+        screen->releaseReplies(payPath);
+        QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 0);
+        QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        QCOMPARE(sheets.shown, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
+        checkPaidOnce(first, coinsBefore, entry == Entry::CarWash);
+    }
+
+    // The data folder full, read-only or damaged while a car wash is paid: nothing of the
+    // payment is written there, so it goes through as ever, paid once, its coins spent once.
+    void aDataFolderOfNoUseTakesNothingFromAPayment_data()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<DataFolderFault::Kind>("fault");
+        for (const auto &[fault, faultName] : DataFolderFault::kinds()) {
+            QTest::addRow("%s, Alipay", faultName) << Channel::Alipay << fault;
+            QTest::addRow("%s, WeChat", faultName) << Channel::WeChat << fault;
+        }
+    }
+
+    void aDataFolderOfNoUseTakesNothingFromAPayment()
+    {
+        QFETCH(Channel, channel);
+        QFETCH(DataFolderFault::Kind, fault);
+        entry = Entry::CarWash;
+        this->channel = channel;
+        const qint64 coinsBefore = coinBalance();
+        QVERIFY(open());
+        {
+            const DataFolderFault faulty(fault);
+            if (!faulty.isSet())
+                QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
+            const QMap<QString, QByteArray> before = DataFolderFault::contents();
+            QPoint at;
+            QVERIFY(tapPay(at));
+            answerSheet(true, at);
+            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+            QCOMPARE(DataFolderFault::contents(), before);
+        }
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QTRY_COMPARE(paymentNotices(), 1);
+        checkPaidOnce(lastOrderNo(), coinsBefore, true);
     }
 
     // Behind a slow network the user leaves the car detail while its WeChat prepay order is on

@@ -37,16 +37,15 @@ void logIn()
     Config::saveUserLoinState(true);
 }
 
-void preparePayments(const RsaTestKeys &merchant)
+void preparePayments()
 {
-    QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+    QVERIFY(PaymentTestSettings::writeMerchantKey());
     PaymentTestSettings::write(u"merchant.pem"_s);
     SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
 }
 
-void scriptPayments(const RsaTestKeys &merchant, PaymentOutcome outcome)
+void scriptPayments(PaymentOutcome outcome)
 {
-    AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
     WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
     Application::sharedApplication()->setDelegate(&appDelegate());
     AlipayClient::shared().setScriptedOutcome(outcome);

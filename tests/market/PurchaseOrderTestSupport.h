@@ -20,9 +20,9 @@ inline const QString prepayPath = QStringLiteral("/Tarvoni/rs/mallWeiXinService/
 
 void logIn();
 // Once per test object: the merchant key and the payment apps' settings.
-void preparePayments(const RsaTestKeys &merchant);
+void preparePayments();
 // Per case: the payment apps answer `outcome`.
-void scriptPayments(const RsaTestKeys &merchant, PaymentOutcome outcome);
+void scriptPayments(PaymentOutcome outcome);
 // The row's cell, scrolled into view first.
 QWidget *cellAt(TableView *table, const IndexPath &indexPath);
 // A field of an Alipay order string.

@@ -37,7 +37,6 @@
 #include "standin/endpoints/OrderKinds.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "standin/endpoints/PurchaseOrders.h"
-#include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
@@ -134,7 +133,6 @@ class CarDetailTest : public QObject
 
 private:
     ScreenFixture screen;
-    RsaTestKeys merchant;
     AppDelegate appDelegate;
 
     NavigationController *nav() const { return screen.nav(); }
@@ -203,10 +201,8 @@ private slots:
     {
         registerCore();
         registerMarket();
-        merchant = RsaTestKeys::generate(1024);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
         PaymentTestSettings::write(u"merchant.pem"_s);
-        PaymentTestSettings::setWeChatNotifyUrl(screen->url(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s));
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
     }
@@ -214,7 +210,6 @@ private slots:
     void init()
     {
         screen.open();
-        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
         WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
         Application::sharedApplication()->setDelegate(&appDelegate);
         CarDetailEntries::usedCarOrder().set({});
@@ -969,8 +964,8 @@ private slots:
         QVERIFY(alert()->tapButton(u"微信支付"_s));
         QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);
         QVERIFY(detail->paymentFlow());
-        QCOMPARE(RJPaymentManager::sharedManager()->delegate(),
-                 static_cast<RJPaymentManagerDelegate *>(detail->paymentFlow()));
+        // The flow hears its own prepay order's results, never as the delegate of the moment.
+        QCOMPARE(RJPaymentManager::sharedManager()->delegate(), nullptr);
         nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(!detail);
         QCOMPARE(RJPaymentManager::sharedManager()->delegate(), nullptr);

@@ -82,7 +82,6 @@ class NewCarOrderFormTest : public QObject
 
 private:
     PickerStack stack{ScreenFixture::Server::Standin};
-    RsaTestKeys merchant;
     QPointer<createNewCarOrderViewController> form;
 
     // Pushes a form for `model`, its setters called in the order the entries use, and waits for its answers.
@@ -126,14 +125,13 @@ private slots:
     {
         registerCore();
         registerMarket();
-        merchant = RsaTestKeys::generate(1024);
-        preparePayments(merchant);
+        preparePayments();
     }
 
     void init()
     {
         stack.open();
-        scriptPayments(merchant, PaymentOutcome::Paid);
+        scriptPayments(PaymentOutcome::Paid);
         logIn();
     }
 
@@ -308,7 +306,7 @@ private slots:
 
     void aFailedDepositIsPaidAgainOnTheSameOrder()
     {
-        scriptPayments(merchant, PaymentOutcome::Failed);
+        scriptPayments(PaymentOutcome::Failed);
         QVERIFY(open(inStock, false));
         chooseStockCarAndChannel(0);
         form->confirmButton()->click();

@@ -92,7 +92,6 @@ class UsedCarOrderFormTest : public QObject
 
 private:
     PickerStack stack{ScreenFixture::Server::Standin};
-    RsaTestKeys merchant;
     QPointer<createUsedCarOrderViewController> form;
 
     // Makes the form for `road`, calling its setters in the callers' order or in reverse.
@@ -132,14 +131,13 @@ private slots:
     {
         registerCore();
         registerMarket();
-        merchant = RsaTestKeys::generate(1024);
-        preparePayments(merchant);
+        preparePayments();
     }
 
     void init()
     {
         stack.open();
-        scriptPayments(merchant, PaymentOutcome::Paid);
+        scriptPayments(PaymentOutcome::Paid);
         logIn();
     }
 
@@ -289,7 +287,7 @@ private slots:
         QFETCH(int, channelRow);
         QFETCH(QString, unpaid);
         QFETCH(QString, paid);
-        scriptPayments(merchant, PaymentOutcome::Failed);
+        scriptPayments(PaymentOutcome::Failed);
         open(Road::Car);
         fillCustomer(form, u"王小明"_s, u"13912345678"_s, u"20"_s);
         table()->selectRowAtIndexPath({2, channelRow});

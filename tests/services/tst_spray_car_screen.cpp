@@ -25,7 +25,6 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Money.h"
-#include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
@@ -69,7 +68,6 @@ class SprayCarScreenTest : public QObject
 
 private:
     ScreenFixture screen;
-    RsaTestKeys merchant;
     AppDelegate appDelegate;
     QPointer<sprayCarViewController> spray;
 
@@ -232,8 +230,7 @@ private:
 private slots:
     void initTestCase()
     {
-        merchant = RsaTestKeys::generate(1024);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
         PaymentTestSettings::write(u"merchant.pem"_s);
         registerServices();
     }
@@ -245,7 +242,6 @@ private slots:
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
         WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
-        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
     }
 
     void cleanup() { screen.close(); }

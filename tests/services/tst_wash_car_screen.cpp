@@ -22,7 +22,6 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/PaidTrades.h"
-#include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
@@ -68,7 +67,6 @@ class WashCarScreenTest : public QObject
 
 private:
     ScreenFixture screen;
-    RsaTestKeys merchant;
     AppDelegate appDelegate;
     QPointer<washCarViewController> wash;
 
@@ -125,8 +123,7 @@ private:
 private slots:
     void initTestCase()
     {
-        merchant = RsaTestKeys::generate(1024);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
         PaymentTestSettings::write(u"merchant.pem"_s);
         registerServices();
     }
@@ -138,7 +135,6 @@ private slots:
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
         WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
-        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
     }
 
     void cleanup() { screen.close(); }
@@ -252,8 +248,6 @@ private slots:
     {
         QFETCH(PaymentRowIndex, channel);
         QFETCH(QString, unpaid);
-        PaymentTestSettings::setWeChatNotifyUrl(screen->url(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s));
-        const auto restoreNotices = qScopeGuard([] { PaymentTestSettings::setWeChatNotifyUrl(QString()); });
         DemoState &state = screen->state();
         QVERIFY(state.members().spendCoins(userNumber, 505)); // 15 left: 精致洗车 takes 10
         const qsizetype ordersBefore = state.records().rowsOf(u"washOrder"_s, userNumber).size();
@@ -318,8 +312,6 @@ private slots:
         qint64 now = 1000000;
         CoinHolds::setClock([&now] { return now; });
         const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
-        PaymentTestSettings::setWeChatNotifyUrl(screen->url(u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s));
-        const auto restoreNotices = qScopeGuard([] { PaymentTestSettings::setWeChatNotifyUrl(QString()); });
         const auto coinRow = [this] {
             return wash->paymentChannelArray().at(CoinRow)->paymentChannelNameLabel()->text();
         };

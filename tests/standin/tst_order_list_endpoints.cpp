@@ -1,6 +1,8 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/OrderKinds.h"
+#include "standin/endpoints/PaidTrades.h"
+#include "tests/support/DueOrders.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinClient.h"
 #include "tests/support/StandinFixture.h"
@@ -261,6 +263,27 @@ private slots:
         QCOMPARE(notice(paid, "FAIL"), "FAIL"_ba);
         QCOMPARE(state(), QJsonValue(30));
         QCOMPARE(client.post(prepay, pay).value(u"info"_s).toString(), u"订单无需支付"_s);
+    }
+
+    // Money the payment services took whose notice has not come: the list asks them first and
+    // shows the deposit paid, as the order stands.
+    void aDepositTheServicesTookIsListedPaidBeforeItsNotice()
+    {
+        standin->setReply(weChatNotice, StandinReply::raw("FAIL", "text/plain"));
+        const QJsonObject booking{{u"carId"_s, u"10"_s},   {u"name"_s, u"王小明"_s},
+                                  {u"sex"_s, 1},           {u"phoneNo"_s, u"13912345678"_s},
+                                  {u"mobileNo"_s, member}, {u"payMentState"_s, 1}};
+        const QString orderId =
+            client.post(u"lineBookingBuyCar"_s, booking).value(u"data"_s).toObject().value(u"orderId"_s).toString();
+        const QJsonObject paid = DueOrders::payByWeChatElsewhere(standin.server(), orderId);
+        QCOMPARE(paid.value(u"status"_s).toString(), u"0"_s);
+        QVERIFY(!standin->state().payableOrders().isPaid(orderId));
+
+        QCOMPARE(rowOf(u"appointmentOrderList"_s, orderId).value(u"orderState"_s), QJsonValue(30));
+        QVERIFY(standin->state().payableOrders().isPaid(orderId));
+        QCOMPARE(PaidTrades::paidTrade(standin->state(), orderId)->value(u"tradeNo"_s).toString(),
+                 paid.value(u"data"_s).toObject().value(u"tradeNo"_s).toString());
+        QVERIFY(PaidTrades::paymentsToReturn(standin->state()).isEmpty());
     }
 
     // An order without a car in state 20 carries its dealers' quotes; choosing one prices the order.

@@ -1,7 +1,6 @@
-#include "platform/base/PaymentNoticeSigning.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
-#include "standin/endpoints/CoinHolds.h"
+#include "standin/endpoints/NoticeSignatures.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
@@ -10,8 +9,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QJsonDocument>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -20,7 +17,7 @@ namespace {
 
 const QString alipayPath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
 const QString weChatPath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
-using Fields = PaymentNoticeSender::Fields;
+using Fields = NoticeSignatures::Fields;
 
 const Fields alipayFields{{u"notify_type"_s, u"trade_status_sync"_s},
                           {u"out_trade_no"_s, u"WO1"_s},
@@ -39,10 +36,7 @@ QByteArray replaced(QByteArray form, const QByteArray &from, const QByteArray &t
 
 QByteArray weChatSignedWith(const QByteArray &apiKey, const QString &signType)
 {
-    Fields fields = weChatFields;
-    fields.append({u"sign_type"_s, signType});
-    fields.append({u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, apiKey, signType)});
-    return PaymentTestSettings::formOf(fields);
+    return PaymentTestSettings::formOf(NoticeSignatures::weChatSigned(weChatFields, apiKey, signType));
 }
 
 } // namespace
@@ -82,11 +76,10 @@ private slots:
         QTest::newRow("Alipay: sign forged")
             << alipayPath << PaymentTestSettings::formOf(alipayFields) + "&sign_type=RSA2&sign=forged" << true << false;
         QTest::newRow("Alipay: unsigned") << alipayPath << PaymentTestSettings::formOf(alipayFields) << true << false;
-        Fields stranger2 = alipayFields;
-        stranger2.append({u"sign_type"_s, u"RSA2"_s});
-        stranger2.append({u"sign"_s, *PaymentNoticeSigning::alipaySignature(alipayFields, stranger.privatePem)});
         QTest::newRow("Alipay: signed by another key")
-            << alipayPath << PaymentTestSettings::formOf(stranger2) << true << false;
+            << alipayPath
+            << PaymentTestSettings::formOf(*NoticeSignatures::alipaySigned(alipayFields, stranger.privatePem)) << true
+            << false;
         QTest::newRow("Alipay: amount changed after signing")
             << alipayPath << replaced(alipay, "total_fee=25.00", "total_fee=0.01") << true << false;
         QTest::newRow("Alipay: another sign type")
@@ -215,151 +208,6 @@ private slots:
         QCOMPARE(toReturn.size(), 1);
         QCOMPARE(toReturn.constFirst().value(u"orderNo"_s).toString(), u"WO1"_s);
         QCOMPARE(toReturn.constFirst().value(u"amountFen"_s).toInteger(), returnedFen);
-    }
-
-    // The payment services' record of paid trades: an order is taken by one trade of its amount,
-    // which may ask again; any other trade, by either service, is refused: a payment is under
-    // way, or the order is paid.
-    void anOrderIsTakenByOneTrade()
-    {
-        const QString claim = u"/payservice/claimTrade"_s;
-        const auto ask = [&](const QJsonObject &trade) {
-            const StandinRequest request = StandinRequest::fromParts(
-                "POST", claim, {}, {{"Content-Type", "application/json"}}, QJsonDocument(trade).toJson());
-            const QJsonObject reply = QJsonDocument::fromJson(standin->answer(request).body).object();
-            return reply.value(u"status"_s).toString() == u"0"_s ? QString() : reply.value(u"info"_s).toString();
-        };
-        const QJsonObject weChat{{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx1"_s}, {u"tradeNo"_s, u"W1"_s}};
-        const QJsonObject alipay{{u"service"_s, u"alipay"_s},
-                                 {u"outTradeNo"_s, u"WO1"_s},
-                                 {u"totalFee"_s, u"25.00"_s},
-                                 {u"tradeNo"_s, u"A1"_s}};
-        // Money that could not pay the order is not taken.
-        QJsonObject tooLittle = alipay;
-        tooLittle.insert(u"totalFee"_s, u"0.01"_s);
-        QCOMPARE(ask(tooLittle), u"支付金额不符"_s);
-        QCOMPARE(ask(weChat), QString());
-        QCOMPARE(ask(weChat), QString());
-        QCOMPARE(ask(alipay), u"该订单正在支付中，请稍后再试"_s);
-        QCOMPARE(ask({{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx9"_s}, {u"tradeNo"_s, u"W9"_s}}),
-                 u"订单不存在"_s);
-        // The claim pays nothing; the notice of that trade does.
-        QVERIFY(!standin->state().payableOrders().isPaid(u"WO1"_s));
-
-        PayableOrders &orders = standin->state().payableOrders();
-        orders.add({u"WO2"_s, u"13800138000"_s, 0, 2500, 0});
-        orders.markPaid(u"WO2"_s);
-        orders.add({u"WO3"_s, u"13800138000"_s, 0, 2500, 0});
-        PaidTrades::close(standin->state(), u"WO3"_s);
-        for (const auto &[orderNo, refusal] : {std::pair{u"WO2"_s, u"该订单已支付"_s}, {u"WO3"_s, u"订单已关闭"_s}}) {
-            QJsonObject trade = alipay;
-            trade.insert(u"outTradeNo"_s, orderNo);
-            QCOMPARE(ask(trade), refusal);
-        }
-    }
-
-    // A claim that no notice confirms stands for the payment under way: a second payment, by
-    // either service, is refused saying so (not that none is due). Once the services' resends are
-    // over it lapses and the order can be paid again. A notice of the lapsed claim that still
-    // comes pays the order if nothing else did, or is kept to return: the money is never lost.
-    void anUnconfirmedClaimLapses_data()
-    {
-        QTest::addColumn<bool>("paidAgain");
-        QTest::newRow("the late notice alone") << false;
-        QTest::newRow("paid again before the late notice") << true;
-    }
-
-    void anUnconfirmedClaimLapses()
-    {
-        QFETCH(bool, paidAgain);
-        qint64 now = 1000000;
-        CoinHolds::setClock([&now] { return now; });
-        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
-        const QString claim = u"/payservice/claimTrade"_s;
-        const auto ask = [&](const QJsonObject &trade) {
-            const QJsonObject reply = client.post(claim, trade);
-            return reply.value(u"status"_s).toString() == u"0"_s ? QString() : reply.value(u"info"_s).toString();
-        };
-        const auto prepay = [&] {
-            return client.post(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s,
-                               {{u"mobileNo"_s, u"13800138000"_s},
-                                {u"orderNo"_s, u"WO1"_s},
-                                {u"payMoney"_s, u"25.00"_s},
-                                {u"payType"_s, 0},
-                                {u"goldNum"_s, 0}});
-        };
-        const QJsonObject alipay{{u"service"_s, u"alipay"_s},
-                                 {u"outTradeNo"_s, u"WO1"_s},
-                                 {u"totalFee"_s, u"25.00"_s},
-                                 {u"tradeNo"_s, u"A1"_s}};
-        const QJsonObject weChat{{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx1"_s}, {u"tradeNo"_s, u"W1"_s}};
-        const QString underWay = u"该订单正在支付中，请稍后再试"_s;
-        QCOMPARE(ask(alipay), QString());
-        QCOMPARE(ask(weChat), underWay);
-        QCOMPARE(prepay().value(u"info"_s).toString(), underWay);
-
-        now += std::chrono::milliseconds(PaidTrades::claimLifetime).count() - 1;
-        QCOMPARE(ask(weChat), underWay);
-        now += 1;
-        QCOMPARE(prepay().value(u"status"_s).toString(), u"0"_s);
-        if (paidAgain) {
-            QCOMPARE(ask(weChat), QString());
-            Fields paid = weChatFields;
-            paid.append({u"transaction_id"_s, u"W1"_s});
-            QCOMPARE(client.postForm(weChatPath, PaymentTestSettings::signedWeChatNotice(paid)), "SUCCESS"_ba);
-        }
-        Fields late = alipayFields;
-        late.append({u"trade_no"_s, u"A1"_s});
-        QCOMPARE(client.postForm(alipayPath, PaymentTestSettings::signedAlipayNotice(late)), "success"_ba);
-
-        DemoState &state = standin->state();
-        QVERIFY(state.payableOrders().isPaid(u"WO1"_s));
-        QCOMPARE(state.payableOrders().find(u"WO1"_s)->paidFen, 2500);
-        QCOMPARE(PaidTrades::paidTrade(state, u"WO1"_s)->value(u"tradeNo"_s).toString(), paidAgain ? u"W1"_s : u"A1"_s);
-        const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(state);
-        QCOMPARE(toReturn.size(), paidAgain ? 1 : 0);
-        if (paidAgain)
-            QCOMPARE(toReturn.constFirst().value(u"tradeNo"_s).toString(), u"A1"_s);
-    }
-
-    // The record answers a trade the same way each time it is asked, as a claim whose answer was
-    // lost is asked again: a trade once granted stays granted, after its claim lapsed and the
-    // order was paid by another too (its late notice is then kept to return); a trade never
-    // granted is judged afresh. "Under way" is told by a field of its own.
-    void aGrantedTradeStaysGranted()
-    {
-        qint64 now = 1000000;
-        CoinHolds::setClock([&now] { return now; });
-        const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
-        const auto ask = [&](const QString &tradeNo) {
-            return client.post(u"/payservice/claimTrade"_s,
-                               {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx1"_s}, {u"tradeNo"_s, tradeNo}});
-        };
-        QCOMPARE(ask(u"W1"_s).value(u"status"_s).toString(), u"0"_s);
-        const QJsonObject underWay = ask(u"W2"_s);
-        QCOMPARE(underWay.value(u"info"_s).toString(), u"该订单正在支付中，请稍后再试"_s);
-        QCOMPARE(underWay.value(u"data"_s).toObject().value(u"underWay"_s), QJsonValue(true));
-
-        now += std::chrono::milliseconds(PaidTrades::claimLifetime).count();
-        QCOMPARE(ask(u"W2"_s).value(u"status"_s).toString(), u"0"_s);
-        Fields paid = weChatFields;
-        paid.append({u"transaction_id"_s, u"W2"_s});
-        QCOMPARE(client.postForm(weChatPath, PaymentTestSettings::signedWeChatNotice(paid)), "SUCCESS"_ba);
-        const QJsonObject again = ask(u"W1"_s);
-        QCOMPARE(again.value(u"status"_s).toString(), u"0"_s);
-        const QJsonObject third = ask(u"W3"_s);
-        QCOMPARE(third.value(u"info"_s).toString(), u"该订单已支付"_s);
-        QVERIFY(!third.value(u"data"_s).toObject().contains(u"underWay"_s));
-
-        Fields late = weChatFields;
-        late.append({u"transaction_id"_s, u"W1"_s});
-        QCOMPARE(client.postForm(weChatPath, PaymentTestSettings::signedWeChatNotice(late)), "SUCCESS"_ba);
-        DemoState &state = standin->state();
-        QCOMPARE(state.payableOrders().find(u"WO1"_s)->paidFen, 2500);
-        QCOMPARE(PaidTrades::paidTrade(state, u"WO1"_s)->value(u"tradeNo"_s).toString(), u"W2"_s);
-        const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(state);
-        QCOMPARE(toReturn.size(), 1);
-        QCOMPARE(toReturn.constFirst().value(u"tradeNo"_s).toString(), u"W1"_s);
     }
 
     // An Alipay notice naming a seller or app must name this merchant's.

@@ -2,6 +2,7 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/PaidTrades.h"
+#include "standin/payservice/PayServices.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinClient.h"
 #include "tests/support/StandinFixture.h"
@@ -77,6 +78,25 @@ private:
     }
 
     qint64 coins(const QString &mobileNo) { return standin->state().members().coins(mobileNo); }
+
+    // A car wash (WS02, 10 coins, 35 yuan due) of the demo member; its order id.
+    QString newWashOrder()
+    {
+        return client.post(u"createWashCarOrder"_s, washOrder(demoUser, {u"WS02"_s}, 10))
+            .value(u"data"_s)
+            .toObject()
+            .value(u"washCarOrderId"_s)
+            .toString();
+    }
+
+    QString weChatPrepayId(const QString &orderId)
+    {
+        return prepay(demoUser, orderId, u"35.00"_s, 0, 10)
+            .value(u"object"_s)
+            .toObject()
+            .value(u"prepayId"_s)
+            .toString();
+    }
 
     QJsonArray list(const QString &endpoint, const QString &mobileNo)
     {
@@ -288,13 +308,13 @@ private slots:
     }
 
     // A lapsed hold is judged whenever the order is asked about, not only when the member's lists
-    // or coins are read: its prepay order and a claim of its trade are refused as closed, and a
-    // payment that still comes for it is kept to return; its coins are free, and none is spent.
+    // or coins are read: its prepay order and a payment of its prepay id are refused as closed,
+    // and a payment that still comes for it is kept to return; its coins are free, and none is spent.
     void aLapsedHoldIsJudgedWhenTheOrderIsAskedAbout_data()
     {
         QTest::addColumn<QString>("askedBy");
         QTest::newRow("prepay order") << u"prepay"_s;
-        QTest::newRow("claim of a trade") << u"claim"_s;
+        QTest::newRow("payment of its prepay id") << u"pay"_s;
         QTest::newRow("payment notice") << u"notice"_s;
     }
 
@@ -317,11 +337,18 @@ private slots:
 
         if (askedBy == u"prepay"_s) {
             QCOMPARE(prepay(newUser, orderId, u"35.00"_s, 0, 10).value(u"info"_s).toString(), u"订单已关闭"_s);
-        } else if (askedBy == u"claim"_s) {
-            const QJsonObject claim =
-                client.post(u"/payservice/claimTrade"_s,
-                            {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, u"4200000001"_s}});
-            QCOMPARE(claim.value(u"info"_s).toString(), u"订单已关闭"_s);
+        } else if (askedBy == u"pay"_s) {
+            // The business closed it when asked where it stands; the services then refuse it too.
+            QCOMPARE(client.post(u"orderPayState"_s, {{u"mobileNo"_s, newUser}, {u"orderNo"_s, orderId}})
+                         .value(u"data"_s)
+                         .toObject()
+                         .value(u"payState"_s)
+                         .toInt(),
+                     2);
+            const QJsonObject paid = client.post(
+                u"/payservice/pay"_s,
+                {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"payId"_s, u"c6a1d0e2-closed"_s}});
+            QCOMPARE(paid.value(u"info"_s).toString(), u"订单已关闭"_s);
         } else {
             const QByteArray notice = PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
                                                                                {u"result_code"_s, u"SUCCESS"_s},
@@ -340,55 +367,69 @@ private slots:
         QCOMPARE(standin->state().members().heldCoins(newUser), 0);
     }
 
-    // A payment whose claim is granted just before the coin hold lapses is under way: the hold
-    // does not close the order under it, and its notice pays it, spending the coins once. Once
-    // the claim lapses unconfirmed the hold is judged again: the order is closed, its coins free,
-    // and a notice that still comes is kept to return.
-    void aHoldDoesNotCloseAnOrderUnderAFreshClaim_data()
+    // A payment the services took just before the coin hold lapses: the hold never closes the
+    // order under it, whether its notice came in time or was never acknowledged (the business asks
+    // the services first), and its coins are spent once.
+    void aHoldNeverClosesAnOrderWhoseMoneyTheServicesHold_data()
     {
-        QTest::addColumn<bool>("noticeInTime");
-        QTest::newRow("notice two minutes after the hold") << true;
-        QTest::newRow("claim lapsed unconfirmed") << false;
+        QTest::addColumn<bool>("noticeHeard");
+        QTest::newRow("notice acknowledged") << true;
+        QTest::newRow("notice never acknowledged") << false;
     }
 
-    void aHoldDoesNotCloseAnOrderUnderAFreshClaim()
+    void aHoldNeverClosesAnOrderWhoseMoneyTheServicesHold()
     {
-        QFETCH(bool, noticeInTime);
+        QFETCH(bool, noticeHeard);
         qint64 now = 1000000;
         CoinHolds::setClock([&now] { return now; });
         const auto restoreClock = qScopeGuard([] { CoinHolds::setClock({}); });
-        const QString orderId = client.post(u"createWashCarOrder"_s, washOrder(demoUser, {u"WS02"_s}, 10))
-                                    .value(u"data"_s)
-                                    .toObject()
-                                    .value(u"washCarOrderId"_s)
-                                    .toString();
-        const QString prepayId =
-            prepay(demoUser, orderId, u"35.00"_s, 0, 10).value(u"object"_s).toObject().value(u"prepayId"_s).toString();
+        if (!noticeHeard)
+            standin->setReply(weChatNoticePath, StandinReply::raw("FAIL", "text/plain"));
+        const QString orderId = newWashOrder();
+        const QString prepayId = weChatPrepayId(orderId);
         QVERIFY(!prepayId.isEmpty());
         now += CoinHolds::holdTime().count() - 60000;
-        const QJsonObject trade{{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"tradeNo"_s, u"42001"_s}};
-        QCOMPARE(client.post(u"/payservice/claimTrade"_s, trade).value(u"status"_s).toString(), u"0"_s);
-        now += noticeInTime ? 2 * 60000 : std::chrono::milliseconds(PaidTrades::claimLifetime).count();
+        const QJsonObject paid =
+            client.post(u"/payservice/pay"_s,
+                        {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"payId"_s, u"5f0c2b8e-hold"_s}});
+        const QString tradeNo = paid.value(u"data"_s).toObject().value(u"tradeNo"_s).toString();
+        QVERIFY(!tradeNo.isEmpty());
+        // The notice was answered, one way or the other.
+        const auto answered = [&] {
+            const ServiceNotice notice = *standin->state().payServices().notice(tradeNo);
+            return noticeHeard ? notice.state == ServiceNotice::State::Acknowledged : notice.attempts > 0;
+        };
+        QTRY_VERIFY(answered());
+        now += 2 * 60000;
         // The member's lists are read meanwhile, which judges every hold of the member.
-        const QJsonObject row = rowOf(list(u"washOrderList"_s, demoUser), orderId);
-        QCOMPARE(row.isEmpty(), !noticeInTime);
-        QCOMPARE(coins(demoUser), 520);
-
-        const QByteArray notice = PaymentTestSettings::signedWeChatNotice({{u"return_code"_s, u"SUCCESS"_s},
-                                                                           {u"result_code"_s, u"SUCCESS"_s},
-                                                                           {u"prepay_id"_s, prepayId},
-                                                                           {u"transaction_id"_s, u"42001"_s},
-                                                                           {u"total_fee"_s, u"3500"_s}});
-        QCOMPARE(client.postForm(weChatNoticePath, notice), "SUCCESS"_ba);
+        QVERIFY(!rowOf(list(u"washOrderList"_s, demoUser), orderId).isEmpty());
         DemoState &state = standin->state();
-        QCOMPARE(state.payableOrders().isPaid(orderId), noticeInTime);
-        QCOMPARE(PaidTrades::isClosed(state, orderId), !noticeInTime);
-        QCOMPARE(coins(demoUser), noticeInTime ? 510 : 520);
+        QVERIFY(state.payableOrders().isPaid(orderId));
+        QVERIFY(!PaidTrades::isClosed(state, orderId));
+        QCOMPARE(PaidTrades::paidTrade(state, orderId)->value(u"tradeNo"_s).toString(), tradeNo);
+        QCOMPARE(coins(demoUser), 510);
         QCOMPARE(state.members().heldCoins(demoUser), 0);
-        const QList<QJsonObject> toReturn = PaidTrades::paymentsToReturn(state);
-        QCOMPARE(toReturn.size(), noticeInTime ? 0 : 1);
-        if (!noticeInTime)
-            QCOMPARE(toReturn.constFirst().value(u"amountFen"_s).toInteger(), 3500);
+        QVERIFY(PaidTrades::paymentsToReturn(state).isEmpty());
+    }
+
+    // The services took the money and their notice has not come: the member's list asks them
+    // first and shows the order paid, its coins spent once.
+    void anOrderTheServicesPaidIsListedPaidBeforeItsNotice()
+    {
+        standin->setReply(weChatNoticePath, StandinReply::raw("FAIL", "text/plain"));
+        const QString orderId = newWashOrder();
+        const QString prepayId = weChatPrepayId(orderId);
+        const QJsonObject paid =
+            client.post(u"/payservice/pay"_s,
+                        {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"payId"_s, u"9d3e7a41-listed"_s}});
+        QCOMPARE(paid.value(u"status"_s).toString(), u"0"_s);
+        QVERIFY(!standin->state().payableOrders().isPaid(orderId));
+
+        QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(0));
+        QCOMPARE(rowOf(list(u"washOrderList"_s, demoUser), orderId).value(u"washOrderType"_s), QJsonValue(0));
+        QCOMPARE(coins(demoUser), 510);
+        QCOMPARE(standin->state().members().heldCoins(demoUser), 0);
+        QVERIFY(PaidTrades::paymentsToReturn(standin->state()).isEmpty());
     }
 
     void sprayPricesPerSeries_data()

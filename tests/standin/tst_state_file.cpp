@@ -499,6 +499,8 @@ private slots:
             QVERIFY(other.exec(u"PRAGMA application_id = 0"_s));
             QVERIFY(other.exec(u"PRAGMA user_version = 0"_s));
             QVERIFY(other.exec(u"DROP TABLE loginLimits"_s));
+            for (const QString &later : {u"payOrders"_s, u"payPrepay"_s, u"payments"_s, u"payNotices"_s})
+                QVERIFY(other.exec(u"DROP TABLE "_s + later));
         }
         QVERIFY(open());
         QCOMPARE(bookings(), demo + QStringList{mine});

@@ -1,6 +1,5 @@
 #include "tests/support/PaymentTestSettings.h"
 
-#include "platform/base/PaymentNoticeSigning.h"
 #include "platform/base/ServiceSettings.h"
 #include "tests/support/TestSupport.h"
 
@@ -14,6 +13,8 @@
 #include <openssl/pem.h>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -32,17 +33,23 @@ QByteArray memoryOf(BIO *bio)
     return QByteArray(data, size);
 }
 
-PaymentTestSettings::NoticeKeys makeNoticeKeys()
+// A new RSA key pair as PEM: private, public.
+std::pair<QByteArray, QByteArray> makeKeyPair()
 {
-    PaymentTestSettings::NoticeKeys keys;
     const std::unique_ptr<EVP_PKEY, Free> key(EVP_RSA_gen(1024));
     const std::unique_ptr<BIO, Free> privateBio(BIO_new(BIO_s_mem()));
     const std::unique_ptr<BIO, Free> publicBio(BIO_new(BIO_s_mem()));
     if (!key || PEM_write_bio_PrivateKey(privateBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1
         || PEM_write_bio_PUBKEY(publicBio.get(), key.get()) != 1)
-        qFatal("payment test settings: cannot make Alipay's notice key");
-    keys.alipayPrivatePem = memoryOf(privateBio.get());
-    keys.alipayPublicPem = memoryOf(publicBio.get());
+        qFatal("payment test settings: cannot make an RSA key");
+    return {memoryOf(privateBio.get()), memoryOf(publicBio.get())};
+}
+
+PaymentTestSettings::NoticeKeys makeNoticeKeys()
+{
+    PaymentTestSettings::NoticeKeys keys;
+    std::tie(keys.alipayPrivatePem, keys.alipayPublicPem) = makeKeyPair();
+    std::tie(keys.merchantPrivatePem, keys.merchantPublicPem) = makeKeyPair();
     QByteArray apiKey(16, Qt::Uninitialized);
     QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(apiKey.data()), 4);
     keys.weChatApiKey = apiKey.toHex();
@@ -55,14 +62,16 @@ bool writeFile(const QString &name, const QByteArray &contents)
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
-// The notice keys' files beside the settings, and their names in them.
-void nameNoticeKeys(QSettings &settings)
+QString &payServiceUrl()
 {
-    const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
-    if (!writeFile(u"alipay-notice.pem"_s, keys.alipayPrivatePem) || !writeFile(u"wechat-api-key"_s, keys.weChatApiKey))
-        qFatal("payment test settings: cannot write the notice keys");
-    settings.setValue(u"alipay/alipayPrivateKeyFile"_s, u"alipay-notice.pem"_s);
-    settings.setValue(u"wechat/apiKeyFile"_s, u"wechat-api-key"_s);
+    static QString url;
+    return url;
+}
+
+QString settingsPath()
+{
+    return ServiceSettings::filePath().isEmpty() ? TestSupport::dataDirectory() + u"/services.ini"_s
+                                                 : ServiceSettings::filePath();
 }
 
 } // namespace
@@ -75,7 +84,7 @@ const NoticeKeys &noticeKeys()
     return keys;
 }
 
-QByteArray formOf(const PaymentNoticeSender::Fields &fields)
+QByteArray formOf(const NoticeSignatures::Fields &fields)
 {
     QByteArray form;
     for (const auto &[name, value] : fields)
@@ -83,25 +92,19 @@ QByteArray formOf(const PaymentNoticeSender::Fields &fields)
     return form;
 }
 
-QByteArray signedAlipayNotice(PaymentNoticeSender::Fields fields)
+QByteArray signedAlipayNotice(const NoticeSignatures::Fields &fields)
 {
-    const std::optional<QString> sign = PaymentNoticeSigning::alipaySignature(fields, noticeKeys().alipayPrivatePem);
-    fields.append({u"sign_type"_s, u"RSA2"_s});
-    fields.append({u"sign"_s, sign.value_or(QString())});
-    return formOf(fields);
+    return formOf(NoticeSignatures::alipaySigned(fields, noticeKeys().alipayPrivatePem).value_or(fields));
 }
 
-QByteArray signedWeChatNotice(PaymentNoticeSender::Fields fields)
+QByteArray signedWeChatNotice(const NoticeSignatures::Fields &fields)
 {
-    fields.append({u"sign_type"_s, u"HMAC-SHA256"_s});
-    fields.append(
-        {u"sign"_s, PaymentNoticeSigning::weChatSignature(fields, noticeKeys().weChatApiKey, u"HMAC-SHA256"_s)});
-    return formOf(fields);
+    return formOf(NoticeSignatures::weChatSigned(fields, noticeKeys().weChatApiKey));
 }
 
-bool writeMerchantKey(const QByteArray &privateKeyPem)
+bool writeMerchantKey(const QByteArray &privateKeyPem, const QString &fileName)
 {
-    return writeFile(u"merchant.pem"_s, privateKeyPem);
+    return writeFile(fileName, privateKeyPem);
 }
 
 void write(const QString &privateKeyFile)
@@ -114,23 +117,19 @@ void write(const QString &privateKeyFile)
         settings.setValue(u"alipay/seller"_s, u"pay@example.com"_s);
         settings.setValue(u"alipay/privateKeyFile"_s, privateKeyFile);
         settings.setValue(u"wechat/partnerId"_s, u"1230000109"_s);
-        nameNoticeKeys(settings);
+        if (!payServiceUrl().isEmpty())
+            settings.setValue(u"payservice/url"_s, payServiceUrl());
     }
     ServiceSettings::setFilePath(path);
 }
 
-void setWeChatNotifyUrl(const QString &url)
+void setPayServiceUrl(const QString &url)
 {
-    const QString path = ServiceSettings::filePath().isEmpty() ? TestSupport::dataDirectory() + u"/services.ini"_s
-                                                               : ServiceSettings::filePath();
+    payServiceUrl() = url;
+    const QString path = settingsPath();
     {
         QSettings settings(path, QSettings::IniFormat);
-        if (!settings.contains(u"wechat/apiKeyFile"_s))
-            nameNoticeKeys(settings);
-        if (url.isEmpty())
-            settings.remove(u"wechat/notifyUrl"_s);
-        else
-            settings.setValue(u"wechat/notifyUrl"_s, url);
+        settings.setValue(u"payservice/url"_s, url);
     }
     // The app reads its settings once: name the file again so it reads the change.
     ServiceSettings::setFilePath(path);

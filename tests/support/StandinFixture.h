@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QByteArray>
 #include <QString>
 
 class StandinServer;
@@ -20,6 +21,8 @@ public:
     StandinServer *operator->() const { return m_server.get(); }
     QString baseUrl() const;
     void reset();
+    // The merchant's public key, with which the payment services check Alipay order strings.
+    void setMerchantPublicKey(const QByteArray &publicKeyPem);
 
 private:
     std::unique_ptr<StandinServer> m_server;

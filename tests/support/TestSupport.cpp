@@ -1,10 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include "core/payment/PaymentConfirmations.h"
 #include "core/payment/RJPaymentManager.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
 #include "platform/base/Paths.h"
-#include "platform/base/PaymentNoticeSender.h"
 #include "platform/base/PaymentSheetPresenter.h"
 #include "platform/base/PushService.h"
 #include "platform/base/ServiceCallLog.h"
@@ -33,8 +33,6 @@ void prepareEnvironment()
     // Secrets go to the temporary folder too, never to the desktop's keychain.
     qputenv("VELMORA_SECRET_STORE", "file");
     Paths::setDataDirectory(tempDir()->path());
-    // A refused payment notice is sent again within milliseconds, not minutes.
-    PaymentNoticeSender::setRetryInterval(std::chrono::milliseconds(1));
     UserDefaults::resetStandardUserDefaults();
     const QString resources = qEnvironmentVariable("VELMORA_RESOURCES");
     if (!resources.isEmpty())
@@ -56,6 +54,7 @@ void resetSharedState()
     PaymentSheetPresenter::install({});
     SocialShareService::shared().installPresenter({});
     RJPaymentManager::sharedManager()->setDelegate(nullptr);
+    PaymentConfirmations::shared().clear();
     Application::sharedApplication()->reset();
     ServiceCallLog::shared().clear();
 }

@@ -3,6 +3,7 @@
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/TableView.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/TestSupport.h"
 #include "usercentre/VMVirtualCoinViewController.h"
 #include "usercentre/userProfileViewController.h"
 
@@ -89,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TableUnhookTest)
+VELMORA_TEST_MAIN(TableUnhookTest)
 #include "tst_table_unhook.moc"

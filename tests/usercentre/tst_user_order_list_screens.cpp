@@ -23,7 +23,6 @@
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/PayableOrders.h"
 #include "standin/endpoints/PurchaseOrders.h"
-#include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
@@ -53,7 +52,6 @@ private:
     const QString weChatPrepay = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
     const QString weChatNotice = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
     const QString alipayNotice = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
-    RsaTestKeys merchant;
 
     NavigationController *nav() const { return screen.nav(); }
 
@@ -104,10 +102,8 @@ private slots:
         registerUsercentre();
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
-        merchant = RsaTestKeys::generate(1024);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
         PaymentTestSettings::write(u"merchant.pem"_s);
-        PaymentTestSettings::setWeChatNotifyUrl(screen->url(weChatNotice));
     }
 
     void init()
@@ -249,7 +245,6 @@ private slots:
         QFETCH(QString, shown);
         WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
-        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
         userOperationBaseViewController *list = openMenuList(1);
         QVERIFY(list);
         QString tradeNo;

@@ -1,9 +1,7 @@
-#include "core/payment/RSADataSigner.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
-#include "platform/base/PaidTradeRecord.h"
-#include "platform/base/PaymentNoticeSender.h"
-#include "platform/base/ServiceSettings.h"
+#include "platform/base/PayServiceClient.h"
+#include "platform/base/PaymentNoticeHandover.h"
 #include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/Screen.h"
 #include "platform/widgets/Window.h"
@@ -11,8 +9,10 @@
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
+#include "tests/support/DataFolderFault.h"
+#include "tests/support/DueOrders.h"
 #include "tests/support/MoneyChecks.h"
-#include "tests/support/NoticeKeepingFault.h"
+#include "tests/support/NetworkBetween.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
@@ -21,16 +21,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PaymentOutcome)
+Q_DECLARE_METATYPE(NetworkBetween::Answers)
 
 namespace {
 
 const QString scheme = u"velmoraScheme"_s;
 const QString noticePath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
+const QString payPath = u"/payservice/pay"_s;
 const QString order = u"partner=\"2088101568358171\"&seller_id=\"pay@example.com\"&out_trade_no=\"WO1\""
                       u"&subject=\"洗车服务\"&body=\"0|5\"&total_fee=\"25.00\""_s;
 
@@ -49,19 +50,13 @@ public:
     QList<QVariantMap> standby;
 };
 
-QString signedOrder(const QString &text, const QByteArray &privateKey)
-{
-    const std::optional<QString> signature = RSADataSigner(privateKey).signString(text);
-    return text + u"&sign=\""_s + signature.value_or(QString()) + u"\"&sign_type=\"RSA\""_s;
-}
-
 } // namespace
 
 class AlipayClientTest : public QObject
 {
     Q_OBJECT
 
-    RsaTestKeys merchant;
+    QByteArray merchantKey;
     RsaTestKeys stranger;
     Router router;
     AlipayClient &client = AlipayClient::shared();
@@ -73,26 +68,53 @@ class AlipayClientTest : public QObject
         QObject context;
         std::optional<QVariantMap> result;
         client.payOrder(orderString, scheme, &context, [&result](const QVariantMap &r) { result = r; });
-        if (!QTest::qWaitFor([&result] { return result.has_value(); }))
+        if (!QTest::qWaitFor([&result] { return result.has_value(); }, 30000))
             return {{u"timedOut"_s, true}};
         return *result;
     }
 
+    // The stand-in afresh with WO1 due at 25 yuan: its order string, signed by the merchant.
+    QString dueOrder()
+    {
+        standin.reset();
+        DueOrders::add(standin.server(), u"WO1"_s, 2500);
+        return DueOrders::signedAlipayOrder(order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s,
+                                            merchantKey);
+    }
+
+    // The statuses returned, to the payment and then to the standby callback.
+    static QStringList statusesOf(const QList<QVariantMap> &results)
+    {
+        QStringList statuses;
+        for (const QVariantMap &result : results)
+            statuses.append(result.value(u"resultStatus"_s).toString());
+        return statuses;
+    }
+
+    // WO1 paid once at 25 yuan by the one payment the services answered "paid", its notice taken once.
+    void checkPaidOnce() { MoneyChecks::checkPaidOnce(standin.server(), u"WO1"_s, noticePath, 2500); }
+
 private slots:
     void initTestCase()
     {
-        merchant = RsaTestKeys::generate(1024);
+        // The merchant whose order strings the in-process payment services check.
+        merchantKey = PaymentTestSettings::noticeKeys().merchantPrivatePem;
         stranger = RsaTestKeys::generate(1024);
         Application::sharedApplication()->setDelegate(&router);
-        // Alipay's own key, to sign its notices with.
         PaymentTestSettings::write(QString());
     }
 
     void init()
     {
         client.reset();
-        client.setMerchantPublicKey(merchant.publicPem);
         router.standby.clear();
+    }
+
+    void cleanup()
+    {
+        standin->releaseReplies(payPath);
+        PaymentTestSettings::setPayServiceUrl(standin.baseUrl());
+        PayServiceClient::setReplyTimeout(std::chrono::milliseconds(15000));
     }
 
     void scriptedOutcomesReturnTheirStatus_data()
@@ -108,217 +130,225 @@ private slots:
     {
         QFETCH(PaymentOutcome, outcome);
         QFETCH(QString, status);
+        const QString orderString = dueOrder();
         client.setScriptedOutcome(outcome);
-        const QString orderString = signedOrder(order, merchant.privatePem);
         const QVariantMap result = pay(orderString);
         QCOMPARE(result.value(u"resultStatus"_s).toString(), status);
+        QCOMPARE(result.value(u"outTradeNo"_s).toString(), u"WO1"_s);
         QCOMPARE(client.receivedOrders(), QStringList{orderString});
         QVERIFY(router.standby.isEmpty());
+        if (outcome == PaymentOutcome::Paid) {
+            // What the services paid is the order string exactly as the app handed it over.
+            QCOMPARE(standin->requests(payPath).first().json.value(u"orderString"_s).toString(), orderString);
+            checkPaidOnce();
+        } else {
+            QVERIFY(standin->requests(payPath).isEmpty());
+            MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
+        }
     }
 
-    // Playing Alipay's server, the stand-in tells the order's notify_url of a paid order, in a
-    // form with every value percent-encoded; an order not paid tells nobody.
-    void paidOrdersAreNoticedToTheMerchant_data()
+    // Only the services' answer ends a payment. Answered in time, it is returned; held past the
+    // time-out, "being confirmed" is returned at once, the same payId is asked again, and the
+    // answer comes again, to the standby callback, as the payment's own was used. Every result
+    // names its order.
+    void theServicesAnswerIsReturned_data()
     {
-        QTest::addColumn<PaymentOutcome>("outcome");
-        QTest::addColumn<bool>("noticed");
-        QTest::newRow("paid") << PaymentOutcome::Paid << true;
-        QTest::newRow("cancelled") << PaymentOutcome::Cancelled << false;
-        QTest::newRow("failed") << PaymentOutcome::Failed << false;
-    }
-
-    void paidOrdersAreNoticedToTheMerchant()
-    {
-        QFETCH(PaymentOutcome, outcome);
-        QFETCH(bool, noticed);
-        standin.reset();
-        PayableOrders &orders = standin->state().payableOrders();
-        orders.add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
-        orders.add({u"WO+2"_s, u"13800138000"_s, 0, 2500, 0});
-        const QString notifyUrl = u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s;
-        client.setScriptedOutcome(outcome);
-        pay(signedOrder(order + notifyUrl, merchant.privatePem));
-
-        // A paid one after it: once its notice is in, any notice of the first would be too.
-        client.setScriptedOutcome(PaymentOutcome::Paid);
-        QString later = order + notifyUrl;
-        later.replace(u"out_trade_no=\"WO1\""_s, u"out_trade_no=\"WO+2\""_s);
-        QCOMPARE(pay(signedOrder(later, merchant.privatePem)).value(u"resultStatus"_s).toString(), u"9000"_s);
-        // Signed with Alipay's own key, the notice settles the order at the merchant's server.
-        QTRY_COMPARE(orders.find(u"WO+2"_s)->amountFen, 0);
-        QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
-        QCOMPARE(orders.find(u"WO1"_s)->amountFen, noticed ? 0 : 2500);
-        const QList<StandinRequest> notices = standin->requests(noticePath);
-        QCOMPARE(notices.size(), noticed ? 2 : 1);
-        const StandinRequest notice = notices.first();
-        QCOMPARE(notice.contentType, "application/x-www-form-urlencoded"_ba);
-        QCOMPARE(notice.form.queryItemValue(u"subject"_s, QUrl::FullyDecoded), u"洗车服务"_s);
-        QCOMPARE(notice.form.queryItemValue(u"total_fee"_s), u"25.00"_s);
-        QCOMPARE(notice.form.queryItemValue(u"trade_status"_s), u"TRADE_SUCCESS"_s);
-        QCOMPARE(notice.form.queryItemValue(u"sign_type"_s), u"RSA2"_s);
-    }
-
-    // The notice is kept before the money is taken. The record's answer decides: granted, paid;
-    // refused for good, a failure with its reason; refused because another payment of the order is
-    // under way, "processing" with its reason. A claim unanswered within its time-out returns
-    // "processing" at once and is asked again by the same trade until answered; the outcome then
-    // comes again, to the standby callback, as the payment's own was used. Every result names its order.
-    void theClaimsAnswerIsReturned_data()
-    {
-        QTest::addColumn<QString>("before"); // what holds the order before the payment
-        QTest::addColumn<bool>("late");      // the record answers after the claim's time-out
+        QTest::addColumn<bool>("paidElsewhere");
+        QTest::addColumn<bool>("late");
         QTest::addColumn<QStringList>("statuses");
         QTest::addColumn<QString>("memo");
-        QTest::newRow("granted") << QString() << false << QStringList{u"9000"_s} << QString();
-        QTest::newRow("paid already") << u"paid"_s << false << QStringList{u"4000"_s} << u"该订单已支付"_s;
-        QTest::newRow("another payment under way")
-            << u"claimed"_s << false << QStringList{u"8000"_s} << u"该订单正在支付中，请稍后再试"_s;
-        QTest::newRow("granted late") << QString() << true << QStringList{u"8000"_s, u"9000"_s} << QString();
-        QTest::newRow("refused late") << u"paid"_s << true << QStringList{u"8000"_s, u"4000"_s} << u"该订单已支付"_s;
+        QTest::newRow("paid") << false << false << QStringList{u"9000"_s} << QString();
+        QTest::newRow("paid by another run") << true << false << QStringList{u"4000"_s} << u"该订单已支付"_s;
+        QTest::newRow("paid, answered late") << false << true << QStringList{u"8000"_s, u"9000"_s} << QString();
+        QTest::newRow("paid by another run, answered late")
+            << true << true << QStringList{u"8000"_s, u"4000"_s} << u"该订单已支付"_s;
     }
 
-    void theClaimsAnswerIsReturned()
+    void theServicesAnswerIsReturned()
     {
-        QFETCH(QString, before);
+        QFETCH(bool, paidElsewhere);
         QFETCH(bool, late);
         QFETCH(QStringList, statuses);
         QFETCH(QString, memo);
-        standin.reset();
-        DemoState &state = standin->state();
-        PayableOrders &orders = state.payableOrders();
-        orders.add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
-        if (before == u"paid"_s)
-            orders.markPaid(u"WO1"_s);
-        else if (before == u"claimed"_s)
-            QVERIFY(!PaidTrades::claim(state, u"WO1"_s, u"wechat"_s, u"W0"_s, 2500));
-        const QString claimPath = u"/payservice/claimTrade"_s;
-        const auto restore = qScopeGuard([] { PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(15000)); });
+        const QString orderString = dueOrder();
+        // Another run pays the order once this one's sheet rose on it.
+        QObject watch;
+        QString paidByOther;
+        if (paidElsewhere)
+            connect(&standin.server(), &StandinServer::requestReceived, &watch, [&](const QString &path) {
+                if (path == u"/payservice/checkOrder")
+                    paidByOther =
+                        DueOrders::payByWeChatElsewhere(standin.server(), u"WO1"_s).value(u"status"_s).toString();
+            });
         if (late)
-            PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(300));
-        standin->holdReplies(claimPath);
+            PayServiceClient::setReplyTimeout(std::chrono::milliseconds(300));
+        standin->holdReplies(payPath);
         client.setScriptedOutcome(PaymentOutcome::Paid);
         QObject context;
         QList<QVariantMap> results;
-        client.payOrder(
-            signedOrder(order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s, merchant.privatePem),
-            scheme, &context, [&results](const QVariantMap &r) { results.append(r); });
-        QTRY_VERIFY(standin->heldReplyCount(claimPath) >= 1);
-        QCOMPARE(PaymentNoticeSender::shared().keptCount(), 1);
+        client.payOrder(orderString, scheme, &context, [&results](const QVariantMap &r) { results.append(r); });
+        QTRY_VERIFY(standin->heldReplyCount(payPath) >= 1);
+        QCOMPARE(paidByOther, paidElsewhere ? u"0"_s : QString());
         if (late) {
-            QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 60000);
+            QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 30000);
             QCOMPARE(results.first().value(u"memo"_s).toString(), u"支付结果确认中"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(standin->requests(claimPath).size() >= 2, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(standin->requests(payPath).size() >= 2, 30000);
         }
-        standin->releaseReplies(claimPath);
-        QTRY_COMPARE_WITH_TIMEOUT(results.size() + router.standby.size(), statuses.size(), 60000);
-        QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
+        standin->releaseReplies(payPath);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size() + router.standby.size(), statuses.size(), 30000);
+        QTRY_COMPARE(PayServiceClient::shared().pendingCount(), 0);
         QCOMPARE(results.size(), 1);
-        QStringList returned;
-        for (const QVariantMap &result : results + router.standby) {
-            returned.append(result.value(u"resultStatus"_s).toString());
+        QCOMPARE(statusesOf(results + router.standby), statuses);
+        for (const QVariantMap &result : results + router.standby)
             QCOMPARE(result.value(u"outTradeNo"_s).toString(), u"WO1"_s);
-        }
-        QCOMPARE(returned, statuses);
         QCOMPARE((results + router.standby).last().value(u"memo"_s).toString(), memo);
-        const QSet<QString> trades = MoneyChecks::claimedTrades(standin.server());
-        QCOMPARE(trades.size(), 1);
-        QCOMPARE(PaymentNoticeSender::shared().keptCount(), 0);
-        // Paid once by the granted trade; nothing else taken or to return.
-        MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, statuses.last() == u"9000"_s ? 1 : 0,
-                           before != u"claimed"_s, before.isEmpty() ? *trades.cbegin() : QString(), 2500);
-    }
-
-    // A notice that cannot be kept whole (a full disk, a read-only folder of notices) takes no
-    // money: the payment ends before any claim as a plain failure, and nothing is left behind.
-    void aNoticeThatCannotBeKeptTakesNoMoney_data()
-    {
-        QTest::addColumn<bool>("diskFull");
-        QTest::newRow("full disk") << true;
-        QTest::newRow("read-only folder") << false;
-    }
-
-    void aNoticeThatCannotBeKeptTakesNoMoney()
-    {
-        QFETCH(bool, diskFull);
-        standin.reset();
-        standin->state().payableOrders().add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
-        client.setScriptedOutcome(PaymentOutcome::Paid);
-        const QString orderString =
-            signedOrder(order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s, merchant.privatePem);
-        QObject context;
-        std::optional<QVariantMap> result;
-        {
-            const NoticeKeepingFault fault(diskFull ? NoticeKeepingFault::Kind::DiskFull
-                                                    : NoticeKeepingFault::Kind::ReadOnlyFolder);
-            if (!fault.isSet())
-                QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
-            client.payOrder(orderString, scheme, &context, [&result](const QVariantMap &r) { result = r; });
+        if (paidElsewhere) {
+            QTRY_VERIFY(standin->state().payableOrders().isPaid(u"WO1"_s));
+            QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->paidFen, 2500);
+            QCOMPARE(PaidTrades::paymentsToReturn(standin->state()), QList<QJsonObject>());
+        } else {
+            checkPaidOnce();
         }
-        QTRY_VERIFY(result);
-        QCOMPARE(result->value(u"resultStatus"_s).toString(), u"4000"_s);
-        QCOMPARE(result->value(u"memo"_s).toString(), QString());
-        QCOMPARE(QDir(PaymentNoticeSender::folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        // Nothing claimed, paid or to return.
-        QVERIFY(MoneyChecks::claimedTrades(standin.server()).isEmpty());
-        MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
     }
 
-    void badSignaturesAreRefused_data()
+    // The way to the services goes down, or their answer is lost or garbled: "being confirmed",
+    // never failed; asked again by the same payId once the way is back, the services answer
+    // "paid", to the standby callback, and took the money once.
+    void anAnswerNotHeardIsAskedAgain_data()
+    {
+        QTest::addColumn<NetworkBetween::Answers>("answers");
+        QTest::newRow("services down") << NetworkBetween::Answers::Passed;
+        QTest::newRow("answer lost") << NetworkBetween::Answers::Lost;
+        QTest::newRow("answer garbled") << NetworkBetween::Answers::Garbled;
+    }
+
+    void anAnswerNotHeardIsAskedAgain()
+    {
+        QFETCH(NetworkBetween::Answers, answers);
+        const QString orderString = dueOrder();
+        NetworkBetween network(standin->port());
+        network.setAnswers(answers);
+        network.setDown(answers == NetworkBetween::Answers::Passed);
+        QObject watch;
+        connect(&standin.server(), &StandinServer::requestReceived, &watch, [&](const QString &path) {
+            // The order is judged; the way to the services breaks before it is paid.
+            if (path == u"/payservice/checkOrder")
+                PaymentTestSettings::setPayServiceUrl(network.baseUrl());
+        });
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        QObject context;
+        QList<QVariantMap> results;
+        client.payOrder(orderString, scheme, &context, [&results](const QVariantMap &r) { results.append(r); });
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 30000);
+        QCOMPARE(statusesOf(results), QStringList{u"8000"_s});
+        QCOMPARE(results.first().value(u"memo"_s).toString(), u"支付结果确认中"_s);
+
+        network.setAnswers(NetworkBetween::Answers::Passed);
+        network.setDown(false);
+        QTRY_COMPARE_WITH_TIMEOUT(router.standby.size(), 1, 30000);
+        QCOMPARE(statusesOf(router.standby), QStringList{u"9000"_s});
+        QCOMPARE(router.standby.first().value(u"outTradeNo"_s).toString(), u"WO1"_s);
+        checkPaidOnce();
+    }
+
+    // Nothing of a payment is written in the data folder, so one that is full, read-only or
+    // damaged takes nothing from it: the payment goes through, and the folder is as it was.
+    void aDataFolderOfNoUseTakesNothingFromAPayment_data() { DataFolderFault::addRows(); }
+
+    void aDataFolderOfNoUseTakesNothingFromAPayment()
+    {
+        QFETCH(DataFolderFault::Kind, fault);
+        const QString orderString = dueOrder();
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        QVariantMap result;
+        {
+            const DataFolderFault faulty(fault);
+            if (!faulty.isSet())
+                QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
+            const QMap<QString, QByteArray> before = DataFolderFault::contents();
+            result = pay(orderString);
+            QCOMPARE(DataFolderFault::contents(), before);
+        }
+        QCOMPARE(result.value(u"resultStatus"_s).toString(), u"9000"_s);
+        QVERIFY(!QFileInfo::exists(PaymentNoticeHandover::folder()));
+        checkPaidOnce();
+    }
+
+    // An order string the services refuse never shows a sheet: the result says why, and nothing
+    // is asked to pay.
+    void anOrderTheServicesRefuseShowsNoSheet_data()
     {
         QTest::addColumn<QString>("orderString");
-        QTest::addColumn<bool>("merchantKnown");
-        const QString good = signedOrder(order, merchant.privatePem);
+        QTest::addColumn<bool>("paidElsewhere");
+        QTest::addColumn<QString>("memo");
+        const QString good = DueOrders::signedAlipayOrder(order, merchantKey);
         QString tampered = good;
         tampered.replace(u"total_fee=\"25.00\""_s, u"total_fee=\"0.01\""_s);
-        QTest::newRow("amount changed after signing") << tampered << true;
-        QTest::newRow("another merchant's key") << signedOrder(order, stranger.privatePem) << true;
-        QTest::newRow("no signature") << order << true;
-        QTest::newRow("signature not base64") << order + u"&sign=\"%%%\"&sign_type=\"RSA\""_s << true;
+        const QString badSignature = u"订单签名无效"_s;
+        QTest::newRow("amount changed after signing") << tampered << false << badSignature;
+        QTest::newRow("another merchant's key")
+            << DueOrders::signedAlipayOrder(order, stranger.privatePem) << false << badSignature;
+        QTest::newRow("no signature") << order << false << badSignature;
+        QTest::newRow("signature not base64") << order + u"&sign=\"%%%\"&sign_type=\"RSA\""_s << false << badSignature;
         QString md5 = good;
         md5.replace(u"sign_type=\"RSA\""_s, u"sign_type=\"MD5\""_s);
-        QTest::newRow("other algorithm") << md5 << true;
-        QTest::newRow("merchant key unknown") << good << false;
+        QTest::newRow("other algorithm") << md5 << false << badSignature;
+        QString unknown = order;
+        unknown.replace(u"WO1"_s, u"WO404"_s);
+        QTest::newRow("an unknown order")
+            << DueOrders::signedAlipayOrder(unknown, merchantKey) << false << u"订单不存在"_s;
+        QTest::newRow("paid by another run") << good << true << u"该订单已支付"_s;
     }
 
-    void badSignaturesAreRefused()
+    void anOrderTheServicesRefuseShowsNoSheet()
     {
         QFETCH(QString, orderString);
-        QFETCH(bool, merchantKnown);
-        if (!merchantKnown)
-            client.reset();
-        client.setScriptedOutcome(PaymentOutcome::Paid);
-        QCOMPARE(pay(orderString).value(u"resultStatus"_s).toString(), u"4000"_s);
+        QFETCH(bool, paidElsewhere);
+        QFETCH(QString, memo);
+        dueOrder();
+        if (paidElsewhere)
+            QCOMPARE(DueOrders::payByWeChatElsewhere(standin.server(), u"WO1"_s).value(u"status"_s).toString(), u"0"_s);
+        PaymentSheet::install();
+        const auto uninstall = qScopeGuard([] { PaymentSheetPresenter::install({}); });
+        Window window;
+        window.setRootViewController(new Screen);
+        window.makeKeyAndVisible();
+        const QVariantMap result = pay(orderString);
+        QCOMPARE(result.value(u"resultStatus"_s).toString(), u"4000"_s);
+        QCOMPARE(result.value(u"memo"_s).toString(), memo);
+        QVERIFY(!window.findChild<PaymentSheet *>());
+        QVERIFY(standin->requests(payPath).isEmpty());
+        // Nothing taken but the other run's payment.
+        QCOMPARE(standin->state().payServices().paymentsOf(u"WO1"_s).size(), paidElsewhere ? 1 : 0);
+        if (!paidElsewhere)
+            MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
     }
 
-    void merchantKeyComesFromTheSettingsFile()
+    // Services that cannot be asked to judge the order: a plain failure before any sheet.
+    void servicesNotReachedFailBeforeTheSheet()
     {
-        client.reset();
+        const QString orderString = dueOrder();
+        NetworkBetween network(standin->port());
+        network.setDown(true);
+        PaymentTestSettings::setPayServiceUrl(network.baseUrl());
         client.setScriptedOutcome(PaymentOutcome::Paid);
-        const QString dir = TestSupport::dataDirectory();
-        QFile file(dir + u"/merchant-public.pem"_s);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(merchant.publicPem);
-        file.close();
-        {
-            QSettings settings(dir + u"/services.ini"_s, QSettings::IniFormat);
-            settings.setValue(u"alipay/publicKeyFile"_s, u"merchant-public.pem"_s);
-        }
-        ServiceSettings::setFilePath(dir + u"/services.ini"_s);
-        const QVariantMap result = pay(signedOrder(order, merchant.privatePem));
-        PaymentTestSettings::write(QString());
-        QCOMPARE(result.value(u"resultStatus"_s).toString(), u"9000"_s);
+        const QVariantMap result = pay(orderString);
+        QCOMPARE(result.value(u"resultStatus"_s).toString(), u"4000"_s);
+        QCOMPARE(result.value(u"memo"_s).toString(), QString());
+        QVERIFY(standin->requests(payPath).isEmpty());
+        MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
     }
 
     void resultForAGoneContextIsDropped()
     {
-        client.setScriptedOutcome(PaymentOutcome::Paid);
-        const QString orderString = signedOrder(order, merchant.privatePem);
+        client.setScriptedOutcome(PaymentOutcome::Cancelled);
+        const QString orderString = dueOrder();
         bool firstCalled = false;
         auto *gone = new QObject;
         client.payOrder(orderString, scheme, gone, [&firstCalled](const QVariantMap &) { firstCalled = true; });
         delete gone;
         // Results come back in order: once the second is in, the first was handled.
-        QCOMPARE(pay(orderString).value(u"resultStatus"_s).toString(), u"9000"_s);
+        QCOMPARE(pay(orderString).value(u"resultStatus"_s).toString(), u"6001"_s);
         QVERIFY(!firstCalled);
         QVERIFY(router.standby.isEmpty());
     }
@@ -340,16 +370,14 @@ private slots:
         Window window;
         window.setRootViewController(new Screen);
         window.makeKeyAndVisible();
-        client.setMerchantPublicKey(merchant.publicPem);
+        const QString orderString = dueOrder();
         QObject context;
         std::optional<QVariantMap> first;
         std::optional<QVariantMap> second;
-        client.payOrder(signedOrder(order, merchant.privatePem), scheme, &context,
-                        [&first](const QVariantMap &r) { first = r; });
-        PaymentSheet *sheet = PaymentSheet::shown();
-        QVERIFY(sheet);
-        client.payOrder(signedOrder(order, merchant.privatePem), scheme, &context,
-                        [&second](const QVariantMap &r) { second = r; });
+        client.payOrder(orderString, scheme, &context, [&first](const QVariantMap &r) { first = r; });
+        PaymentSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = PaymentSheet::shown()));
+        client.payOrder(orderString, scheme, &context, [&second](const QVariantMap &r) { second = r; });
         QTRY_VERIFY(second);
         QCOMPARE(second->value(u"resultStatus"_s).toString(), u"4000"_s);
         QCOMPARE(window.findChildren<PaymentSheet *>().size(), 1);
@@ -365,6 +393,7 @@ private slots:
         QTRY_VERIFY(first);
         QCOMPARE(first->value(u"resultStatus"_s).toString(), u"9000"_s);
         PaymentSheetPresenter::install({});
+        checkPaidOnce();
     }
 
     void userAnswersOnTheSheet_data()
@@ -388,13 +417,14 @@ private slots:
         QObject context;
         std::optional<QVariantMap> result;
         // A deposit in whole yuan, as the car detail writes it.
-        QString deposit = order;
+        standin.reset();
+        DueOrders::add(standin.server(), u"WO1"_s, 200000);
+        QString deposit = order + u"&notify_url=\""_s + standin.baseUrl() + noticePath + u"\""_s;
         deposit.replace(u"total_fee=\"25.00\""_s, u"total_fee=\"2000\""_s);
-        client.payOrder(signedOrder(deposit, merchant.privatePem), scheme, &context,
+        client.payOrder(DueOrders::signedAlipayOrder(deposit, merchantKey), scheme, &context,
                         [&result](const QVariantMap &r) { result = r; });
-        auto *sheet = window.findChild<PaymentSheet *>();
-        QVERIFY(sheet);
-        QVERIFY(sheet->isVisible());
+        PaymentSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = window.findChild<PaymentSheet *>()) && sheet->isVisible());
         QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetSubject"_s)->text(), u"洗车服务"_s);
         QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 2000.00"_s);
         const QImage button = sheet->payButton()->grab().toImage();

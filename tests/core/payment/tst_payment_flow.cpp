@@ -1,4 +1,5 @@
 #include "core/app/AppDelegate.h"
+#include "core/payment/PaymentConfirmations.h"
 #include "core/payment/PaymentFlow.h"
 #include "platform/base/AlipayClient.h"
 #include "platform/base/Application.h"
@@ -6,13 +7,13 @@
 #include "platform/base/WeChatClient.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PayableOrders.h"
-#include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -75,7 +76,6 @@ class PaymentFlowTest : public QObject
     Q_OBJECT
 
     StandinFixture standin;
-    RsaTestKeys merchant;
     AppDelegate appDelegate;
     std::unique_ptr<QObject> screen;
     PaymentFlow *flow = nullptr;
@@ -84,8 +84,7 @@ class PaymentFlowTest : public QObject
 private slots:
     void initTestCase()
     {
-        merchant = RsaTestKeys::generate(1024);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
         PaymentTestSettings::write(u"merchant.pem"_s);
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
@@ -95,11 +94,12 @@ private slots:
     {
         standin.reset();
         PayableOrders::of(standin.server()).add({u"WO1"_s, u"13800138000"_s, RJPayTypeWash, 2500, 5});
+        PayableOrders::of(standin.server()).add({u"WO2"_s, u"13800138000"_s, RJPayTypeWash, 3000, 5});
         AlipayClient::shared().reset();
-        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
         WeChatClient::shared().reset();
         WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
         RJPaymentManager::sharedManager()->setDelegate(nullptr);
+        PaymentConfirmations::shared().clear();
         screen = std::make_unique<QObject>();
         flow = new PaymentFlow(screen.get());
         reported.clear();
@@ -109,6 +109,97 @@ private slots:
         connect(flow, &PaymentFlow::underWay, this, [this] { reported.append(u"under way"_s); });
     }
 
+private:
+    static void channels()
+    {
+        QTest::addColumn<PaymentFlow::Channel>("channel");
+        QTest::newRow("Alipay") << PaymentFlow::Channel::Alipay;
+        QTest::newRow("WeChat") << PaymentFlow::Channel::WeChat;
+    }
+
+    // The sheets stay open: results come back only by the URLs the test opens.
+    static int &sheetsShown()
+    {
+        static int shown = 0;
+        return shown;
+    }
+
+    static void keepSheetsOpen()
+    {
+        PaymentSheetPresenter::install([](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) {
+            ++sheetsShown();
+            return true;
+        });
+    }
+
+    static PaymentOrder secondOrder()
+    {
+        PaymentOrder order = washOrder();
+        order.orderId = u"WO2"_s;
+        order.amount = u"30.00"_s;
+        return order;
+    }
+
+    static int handedToPaymentApps()
+    {
+        return int(AlipayClient::shared().receivedOrders().size() + WeChatClient::shared().sentRequests().size());
+    }
+
+    // What `payer` reports, as it reports it.
+    std::shared_ptr<QStringList> reportsOf(PaymentFlow *payer)
+    {
+        auto reports = std::make_shared<QStringList>();
+        connect(payer, &PaymentFlow::paid, this, [reports] { reports->append(u"paid"_s); });
+        connect(payer, &PaymentFlow::failed, this, [reports] { reports->append(u"failed"_s); });
+        connect(payer, &PaymentFlow::underWay, this, [reports] { reports->append(u"under way"_s); });
+        return reports;
+    }
+
+    // `order` handed by `payer` to the channel's payment app, its sheet up: WeChat's prepay id.
+    QString handOver(PaymentFlow *payer, const PaymentOrder &order, PaymentFlow::Channel channel)
+    {
+        const int handed = handedToPaymentApps();
+        payer->pay(order, channel);
+        if (!QTest::qWaitFor([handed] { return handedToPaymentApps() == handed + 1; }, 10000))
+            return {};
+        const QList<WeChatPayRequest> sent = WeChatClient::shared().sentRequests();
+        return channel == PaymentFlow::Channel::WeChat ? sent.constLast().prepayId : QString();
+    }
+
+    // The flow's `order` is said to be under way by its payment app; WeChat's prepay id.
+    QString payUnderWay(const PaymentOrder &order, PaymentFlow::Channel channel)
+    {
+        // The payment app says so once its sheet was up (the services judged the order first):
+        // an outcome scripted afterwards is not this sheet's.
+        const int shown = sheetsShown();
+        const QString prepayId = handOver(flow, order, channel);
+        if (!QTest::qWaitFor([shown] { return sheetsShown() > shown; }, 10000))
+            return {};
+        if (channel == PaymentFlow::Channel::Alipay)
+            alipayReturns({{u"resultStatus"_s, u"8000"_s}, {u"outTradeNo"_s, order.orderId}});
+        else
+            weChatReturns(WXErrCodeProcessing, prepayId);
+        return prepayId;
+    }
+
+    // The payment app returns with the final result of `orderNo`: paid, refused, or cancelled.
+    static void returns(PaymentFlow::Channel channel, const QString &orderNo, const QString &prepayId, bool paid,
+                        bool cancelled = false)
+    {
+        const QString refusal = u"该订单已支付"_s;
+        if (channel == PaymentFlow::Channel::Alipay) {
+            const QString status = paid ? u"9000"_s : cancelled ? u"6001"_s : u"4000"_s;
+            QJsonObject result{{u"resultStatus"_s, status}, {u"outTradeNo"_s, orderNo}};
+            if (!paid && !cancelled)
+                result.insert(u"memo"_s, refusal);
+            alipayReturns(result);
+        } else {
+            const int code = paid ? WXSuccess : cancelled ? WXErrCodeUserCancel : WXErrCodeCommon;
+            weChatReturns(code, prepayId, paid || cancelled ? QString() : refusal);
+        }
+    }
+
+private slots:
     void cleanup()
     {
         screen.reset();
@@ -154,16 +245,122 @@ private slots:
         QCOMPARE(prepay.value(u"payType"_s).toInt(), int(RJPayTypeWash));
     }
 
-    void goesWithItsScreen()
+    // The screen that paid is gone before its result, while another screen's sheet is up: the
+    // other payment hears nothing of it, and the outcome is told once, naming what was paid.
+    void aGoneScreensResultReachesNoOtherPayment_data() { channels(); }
+
+    void aGoneScreensResultReachesNoOtherPayment()
     {
-        // The sheet stays open: the result comes only after the screen has gone.
-        PaymentSheetPresenter::install(
-            [](const PaymentSheetRequest &, std::function<void(PaymentOutcome)>) { return true; });
-        flow->pay(washOrder(), PaymentFlow::Channel::WeChat);
-        QCOMPARE(RJPaymentManager::sharedManager()->delegate(), static_cast<RJPaymentManagerDelegate *>(flow));
-        QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);
+        QFETCH(PaymentFlow::Channel, channel);
+        keepSheetsOpen();
+        QSignalSpy untold(&PaymentConfirmations::shared(), &PaymentConfirmations::untold);
+        const QString prepayId = payUnderWay(washOrder(), channel);
         screen.reset();
-        QCOMPARE(RJPaymentManager::sharedManager()->delegate(), nullptr);
+        QObject otherScreen;
+        auto *other = new PaymentFlow(&otherScreen);
+        const auto otherReported = reportsOf(other);
+        const QString otherPrepayId = handOver(other, secondOrder(), channel);
+
+        returns(channel, u"WO1"_s, prepayId, true);
+        QCOMPARE(*otherReported, QStringList());
+        QVERIFY(other->isPaying());
+        QCOMPARE(untold.size(), 1);
+        QCOMPARE(untold.constFirst().constFirst().toString(), u"洗车服务 ¥25.00 支付成功"_s);
+        // A result that names no order of this run goes nowhere either.
+        returns(channel, u"WO9"_s, u"wx-of-no-order"_s, true);
+        QCOMPARE(*otherReported, QStringList());
+        QCOMPARE(untold.size(), 1);
+
+        returns(channel, u"WO2"_s, otherPrepayId, false);
+        QCOMPARE(*otherReported, QStringList{u"failed"_s});
+        QCOMPARE(untold.size(), 1);
+    }
+
+    // One flow pays two orders, as a list's rows: the first's result comes late, while the
+    // second's sheet is up. It ends, pops or fails nothing of the second, and each order's
+    // outcome is its own.
+    void eachOrderOfAFlowHasItsOwnOutcome_data()
+    {
+        QTest::addColumn<PaymentFlow::Channel>("channel");
+        QTest::addColumn<bool>("firstPaid");
+        QTest::newRow("Alipay, first paid") << PaymentFlow::Channel::Alipay << true;
+        QTest::newRow("Alipay, first refused") << PaymentFlow::Channel::Alipay << false;
+        QTest::newRow("WeChat, first paid") << PaymentFlow::Channel::WeChat << true;
+        QTest::newRow("WeChat, first refused") << PaymentFlow::Channel::WeChat << false;
+    }
+
+    void eachOrderOfAFlowHasItsOwnOutcome()
+    {
+        QFETCH(PaymentFlow::Channel, channel);
+        QFETCH(bool, firstPaid);
+        keepSheetsOpen();
+        QList<std::pair<QString, PaymentResult>> settled;
+        connect(flow, &PaymentFlow::orderSettled, this, [&settled](const PaymentOrder &order, PaymentResult result) {
+            settled.append({order.orderId, result});
+        });
+        QSignalSpy untold(&PaymentConfirmations::shared(), &PaymentConfirmations::untold);
+        const QString first = payUnderWay(washOrder(), channel);
+        const QString second = handOver(flow, secondOrder(), channel);
+
+        returns(channel, u"WO1"_s, first, firstPaid);
+        QCOMPARE(reported, QStringList{u"under way"_s});
+        QVERIFY(flow->isPaying());
+        QCOMPARE(flow->order()->orderId, u"WO2"_s);
+        QCOMPARE(settled.size(), 1);
+        QCOMPARE(settled.constFirst().first, u"WO1"_s);
+        QCOMPARE(settled.constFirst().second, firstPaid ? PaymentResult::Paid : PaymentResult::Refused);
+
+        returns(channel, u"WO2"_s, second, !firstPaid);
+        QCOMPARE(reported, (QStringList{u"under way"_s, firstPaid ? u"failed"_s : u"paid"_s}));
+        QCOMPARE(settled.size(), 1);
+        QVERIFY(!flow->isConfirming());
+        // The screen told both: nothing is left to tell elsewhere.
+        QVERIFY(untold.isEmpty());
+    }
+
+    // Tapping an order being confirmed asks the server where it stands before any sheet: while
+    // this run's payment app still owes its result, no second sheet; once the order is paid,
+    // paid; closed, refused; known unpaid and paid by nobody here, it is paid again.
+    void anOrderBeingConfirmedIsAskedAboutFirst_data()
+    {
+        QTest::addColumn<PaymentFlow::Channel>("channel");
+        QTest::addColumn<QString>("state"); // "awaited", "paid", "closed" or "payable"
+        QTest::addColumn<QString>("reported");
+        for (const auto &[channel, name] :
+             {std::pair{PaymentFlow::Channel::Alipay, "Alipay"}, std::pair{PaymentFlow::Channel::WeChat, "WeChat"}}) {
+            QTest::addRow("%s, result still owed", name) << channel << u"awaited"_s << u"under way"_s;
+            QTest::addRow("%s, paid elsewhere", name) << channel << u"paid"_s << u"paid"_s;
+            QTest::addRow("%s, payable", name) << channel << u"payable"_s << u"cancelled"_s;
+        }
+    }
+
+    void anOrderBeingConfirmedIsAskedAboutFirst()
+    {
+        QFETCH(PaymentFlow::Channel, channel);
+        QFETCH(QString, state);
+        QFETCH(QString, reported);
+        keepSheetsOpen();
+        QString prepayId;
+        if (state == u"awaited") {
+            prepayId = payUnderWay(secondOrder(), channel);
+        } else {
+            // A screen left earlier had it confirmed, and its result never reached this run.
+            PaymentConfirmations::shared().add({u"WO2"_s, u"洗车服务"_s, u"30.00"_s, 5, u"13800138000"_s, {}, {}});
+        }
+        if (state == u"paid")
+            PayableOrders::of(standin.server()).markPaid(u"WO2"_s);
+        const int handed = handedToPaymentApps();
+        AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
+        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Cancelled);
+        this->reported.clear();
+        QVERIFY(flow->pay(secondOrder(), channel));
+        QTRY_COMPARE(this->reported, QStringList{reported});
+        QCOMPARE(standin->requests(u"orderPayState"_s).size(), 1);
+        QCOMPARE(PaymentConfirmations::shared().contains(u"WO2"_s), state == u"awaited");
+        // The owed result, which the payment manager awaits for the rest of the run, ends it.
+        if (state == u"awaited")
+            returns(channel, u"WO2"_s, prepayId, false, true);
+        QCOMPARE(handedToPaymentApps(), handed + (state == u"payable" ? 1 : 0));
     }
 
     // A payment under way is no failure: the flow says so, keeps its order and is free for a
@@ -213,7 +410,6 @@ private slots:
         QCOMPARE(flow->order()->orderId, u"WO1"_s);
 
         // Another screen pays meanwhile; a result for another order is not this flow's.
-        RJPaymentManager::sharedManager()->setDelegate(other);
         if (alipay)
             alipayReturns({{u"resultStatus"_s, u"9000"_s}, {u"outTradeNo"_s, u"WO2"_s}});
         else

@@ -100,8 +100,8 @@ class PaymentManagerTest : public QObject
 private slots:
     void initTestCase()
     {
-        merchant = RsaTestKeys::generate(1024);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        merchant.publicPem = PaymentTestSettings::noticeKeys().merchantPublicPem;
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
         Application::sharedApplication()->setDelegate(&appDelegate);
         SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
         SocialShareService::shared().setQQWithAppId(u"1104000000"_s, QString(), QString());
@@ -114,7 +114,6 @@ private slots:
         PayableOrders::of(standin.server()).add({u"WO2"_s, u"13800138000"_s, RJPayTypeWash, 2500, 5});
         writeSettings(u"merchant.pem"_s);
         AlipayClient::shared().reset();
-        AlipayClient::shared().setMerchantPublicKey(merchant.publicPem);
         WeChatClient::shared().reset();
         WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
         PaymentSheetPresenter::install({});
@@ -182,7 +181,9 @@ private slots:
         QTest::newRow("no key configured") << QString() << false << false;
         QTest::newRow("key file missing") << u"nowhere.pem"_s << false << false;
         QTest::newRow("not a key") << u"services.ini"_s << false << false;
-        QTest::newRow("signature Alipay refuses") << u"merchant.pem"_s << true << true;
+        // In a file of its own: the app reads a key file it was named once, so the next case,
+        // naming merchant.pem again, reads the merchant's own key afresh.
+        QTest::newRow("signature Alipay refuses") << u"other-merchant.pem"_s << true << true;
     }
 
     void alipayFailuresOnTheWayAreFailures()
@@ -190,9 +191,10 @@ private slots:
         QFETCH(QString, keyFile);
         QFETCH(bool, otherMerchant);
         QFETCH(bool, reachesAlipay);
-        writeSettings(keyFile);
+        // A merchant key the payment services do not know signs the order.
         if (otherMerchant)
-            AlipayClient::shared().setMerchantPublicKey(RsaTestKeys::generate(1024).publicPem);
+            QVERIFY(PaymentTestSettings::writeMerchantKey(RsaTestKeys::generate(1024).privatePem, keyFile));
+        writeSettings(keyFile);
         AlipayClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
         QObject screen;
         AlipayOutcome outcome;
@@ -217,7 +219,7 @@ private slots:
         // Another order: the first one is paid, and Alipay takes no second payment for it.
         aliPay(&screen, outcome, u"25.00"_s, u"WO2"_s);
         QTRY_COMPARE(outcome.successes, 2);
-        QVERIFY(PaymentTestSettings::writeMerchantKey(merchant.privatePem));
+        QVERIFY(PaymentTestSettings::writeMerchantKey());
     }
 
     // An order row with a broken level makes a deposit of 0 or less: it is never signed or sent,
@@ -388,16 +390,33 @@ private slots:
         QTRY_VERIFY(ServiceCallLog::shared().calls().contains(u"wechat.handleOpenURL pay"_s));
     }
 
-    void wechatResponseGoesToTheDelegateOfTheMoment()
+    // A WeChat response that names no prepay order of this run (another run's, or none) is told
+    // to no payment: the delegate with a sheet up would take it for its own. The payment's own
+    // response still reaches the delegate of the moment.
+    void wechatResponseNamingNoPrepayOrderOfThisRunGoesNowhere()
     {
-        WeChatClient::shared().setScriptedOutcome(PaymentOutcome::Paid);
+        keepSheetOpen();
         PayingScreen first;
         PayingScreen second;
         manager->setDelegate(&first);
         manager->wechatPayWithOrderId(u"WO1"_s, u"25.00"_s, RJPayTypeWash, u"13800138000"_s, 5);
+        QTRY_COMPARE(WeChatClient::shared().sentRequests().size(), 1);
+        const QString prepayId = WeChatClient::shared().sentRequests().first().prepayId;
         manager->setDelegate(&second);
-        manager->wechatPayWithOrderId(u"WO1"_s, u"25.00"_s, RJPayTypeWash, u"13800138000"_s, 5);
-        QTRY_COMPARE(second.results, (QList<bool>{true, true}));
+        for (const QString &foreign : {u"wx20150312000000ffffffffffffffff"_s, QString()}) {
+            WeChatResponse response;
+            response.type = WeChatResponseType::Payment;
+            response.prepayId = foreign;
+            manager->onResp(response);
+        }
+        QVERIFY(first.results.isEmpty());
+        QVERIFY(second.results.isEmpty());
+
+        WeChatResponse own;
+        own.type = WeChatResponseType::Payment;
+        own.prepayId = prepayId;
+        manager->onResp(own);
+        QCOMPARE(second.results, QList<bool>{true});
         QVERIFY(first.results.isEmpty());
     }
 
@@ -415,7 +434,9 @@ private slots:
             << weChatAppId + u"://platformId=wechat"_s << wechat << true << 0 << 0;
         QTest::newRow("Alipay result") << alipayReturn({{u"resultStatus"_s, u"9000"_s}}).toString() << alipay << true
                                        << 1 << 0;
-        QTest::newRow("WeChat payment") << weChatAppId + u"://pay/?returnKey=&ret=-2"_s << wechat << true << 0 << 1;
+        // A response that names no prepay order of this run is nobody's, the delegate's neither.
+        QTest::newRow("WeChat payment of no order")
+            << weChatAppId + u"://pay/?returnKey=&ret=-2"_s << wechat << true << 0 << 0;
         QTest::newRow("nobody's") << u"other://x"_s << u"com.example"_s << false << 0 << 0;
     }
 

@@ -1,6 +1,6 @@
 #include "platform/base/Application.h"
-#include "platform/base/PaidTradeRecord.h"
-#include "platform/base/PaymentNoticeSender.h"
+#include "platform/base/PayServiceClient.h"
+#include "platform/base/PaymentNoticeHandover.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/Screen.h"
@@ -8,8 +8,10 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PaidTrades.h"
+#include "tests/support/DataFolderFault.h"
+#include "tests/support/DueOrders.h"
 #include "tests/support/MoneyChecks.h"
-#include "tests/support/NoticeKeepingFault.h"
+#include "tests/support/NetworkBetween.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
@@ -22,11 +24,13 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PaymentOutcome)
+Q_DECLARE_METATYPE(NetworkBetween::Answers)
 
 namespace {
 
 const QString appId = u"wx0123456789abcdef"_s;
 const QString noticePath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
+const QString payPath = u"/payservice/pay"_s;
 
 // The app's side: every returning URL is offered to the WeChat client.
 class Router : public ApplicationDelegate, public WeChatClientDelegate
@@ -40,12 +44,9 @@ public:
     QList<WeChatResponse> responses;
 };
 
-WeChatPayRequest request()
+WeChatPayRequest request(const QString &prepayId)
 {
-    return {u"1230000109"_s, u"wx201410272009395522657a690389285100"_s,
-            u"nonce"_s,      1414411784u,
-            u"Sign=WXPay"_s, u"sign"_s,
-            QString(),       QString()};
+    return {u"1230000109"_s, prepayId, u"nonce"_s, 1414411784u, u"Sign=WXPay"_s, u"sign"_s, QString(), QString()};
 }
 
 } // namespace
@@ -57,19 +58,25 @@ class WeChatClientTest : public QObject
     Router router;
     WeChatClient &client = WeChatClient::shared();
     StandinFixture standin;
-    const QString laterPrepayId = u"wx20150312000000later"_s;
 
-    // The stand-in afresh, with two due orders of 25 yuan (WO1, WO2) and the prepay ids given.
-    PayableOrders &dueOrders(const QList<std::pair<QString, QString>> &prepayIds)
+    // The stand-in afresh with WO1, due at 25 yuan: its prepay id.
+    QString dueOrder()
     {
         standin.reset();
-        PayableOrders &orders = standin->state().payableOrders();
-        orders.add({u"WO1"_s, u"13800138000"_s, 0, 2500, 0});
-        orders.add({u"WO2"_s, u"13800138000"_s, 0, 2500, 0});
-        for (const auto &[orderNo, prepayId] : prepayIds)
-            orders.addPrepayId(prepayId, orderNo);
-        return orders;
+        DueOrders::add(standin.server(), u"WO1"_s, 2500);
+        return DueOrders::weChatPrepayId(standin.server(), u"WO1"_s);
     }
+
+    QList<int> returnedCodes() const
+    {
+        QList<int> returned;
+        for (const WeChatResponse &response : router.responses)
+            returned.append(response.errCode);
+        return returned;
+    }
+
+    // WO1 paid once at 25 yuan by the one payment the services answered "paid", its notice taken once.
+    void checkPaidOnce() { MoneyChecks::checkPaidOnce(standin.server(), u"WO1"_s, noticePath, 2500); }
 
 private slots:
     void initTestCase() { Application::sharedApplication()->setDelegate(&router); }
@@ -79,6 +86,13 @@ private slots:
         client.reset();
         client.registerApp(appId, u"Velmora"_s);
         router.responses.clear();
+    }
+
+    void cleanup()
+    {
+        standin->releaseReplies(payPath);
+        PaymentTestSettings::setPayServiceUrl(standin.baseUrl());
+        PayServiceClient::setReplyTimeout(std::chrono::milliseconds(15000));
     }
 
     void scriptedOutcomesReturnTheirCode_data()
@@ -94,215 +108,203 @@ private slots:
     {
         QFETCH(PaymentOutcome, outcome);
         QFETCH(int, errCode);
+        const QString prepayId = dueOrder();
+        QVERIFY(!prepayId.isEmpty());
         client.setScriptedOutcome(outcome);
         QVERIFY(client.isWXAppInstalled());
-        QVERIFY(client.sendReq(request()));
+        QVERIFY(client.sendReq(request(prepayId)));
         QTRY_COMPARE(router.responses.size(), 1);
         QCOMPARE(router.responses.first().type, WeChatResponseType::Payment);
         QCOMPARE(router.responses.first().errCode, errCode);
+        QCOMPARE(router.responses.first().prepayId, prepayId);
         QCOMPARE(client.sentRequests().size(), 1);
-        QCOMPARE(client.sentRequests().first().prepayId, request().prepayId);
+        if (outcome == PaymentOutcome::Paid) {
+            checkPaidOnce();
+        } else {
+            QVERIFY(standin->requests(payPath).isEmpty());
+            MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
+        }
     }
 
     void nothingIsSentWithoutTheAppOrARegistration()
     {
         client.setAppInstalled(false);
         QVERIFY(!client.isWXAppInstalled());
-        QVERIFY(!client.sendReq(request()));
+        QVERIFY(!client.sendReq(request(u"wx1"_s)));
         client.reset();
         client.registerApp(QString(), QString());
-        QVERIFY(!client.sendReq(request()));
+        QVERIFY(!client.sendReq(request(u"wx1"_s)));
         QVERIFY(client.sentRequests().isEmpty());
     }
 
-    // Playing WeChat's server, the stand-in tells the merchant's notify address of a paid prepay
-    // order, signed with the merchant's API key, and that settles the order there; a sheet not
-    // paid, or no address in the settings, tells nobody.
-    void paymentsPaidAreNoticedToTheMerchant_data()
+    // The sheet shows what the services hold for the prepay id; when that cannot be had the
+    // payment fails plainly before any sheet, and nothing is asked to pay.
+    void aPrepayOrderTheServicesCannotTellFailsBeforeTheSheet_data()
     {
-        QTest::addColumn<PaymentOutcome>("outcome");
-        QTest::addColumn<bool>("addressKnown");
-        QTest::addColumn<bool>("noticed");
-        QTest::newRow("paid") << PaymentOutcome::Paid << true << true;
-        QTest::newRow("cancelled") << PaymentOutcome::Cancelled << true << false;
-        QTest::newRow("failed") << PaymentOutcome::Failed << true << false;
-        QTest::newRow("paid, no notify address") << PaymentOutcome::Paid << false << false;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("unknown prepay id") << u"unknown"_s;
+        QTest::newRow("services down") << u"down"_s;
+        QTest::newRow("reply not the services' envelope") << u"garbled"_s;
     }
 
-    void paymentsPaidAreNoticedToTheMerchant()
+    void aPrepayOrderTheServicesCannotTellFailsBeforeTheSheet()
     {
-        QFETCH(PaymentOutcome, outcome);
-        QFETCH(bool, addressKnown);
-        QFETCH(bool, noticed);
-        PayableOrders &orders = dueOrders({{u"WO1"_s, request().prepayId}, {u"WO2"_s, laterPrepayId}});
-        const QString notifyUrl = standin.baseUrl() + noticePath;
-        PaymentTestSettings::setWeChatNotifyUrl(addressKnown ? notifyUrl : QString());
-        client.setScriptedOutcome(outcome);
-        QVERIFY(client.sendReq(request()));
-        QTRY_COMPARE(router.responses.size(), 1);
-
-        // A paid one after it: once its notice is in, any notice of the first would be too.
-        PaymentTestSettings::setWeChatNotifyUrl(notifyUrl);
-        client.setScriptedOutcome(PaymentOutcome::Paid);
-        WeChatPayRequest later = request();
-        later.prepayId = laterPrepayId;
-        QVERIFY(client.sendReq(later));
-        QTRY_COMPARE(orders.find(u"WO2"_s)->amountFen, 0);
-        QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
-        QCOMPARE(orders.find(u"WO1"_s)->amountFen, noticed ? 0 : 2500);
-        QCOMPARE(standin->requests(noticePath).size(), noticed ? 2 : 1);
-        const StandinRequest notice = standin->requests(noticePath).first();
-        QCOMPARE(notice.method, "POST"_ba);
-        QCOMPARE(notice.form.queryItemValue(u"return_code"_s), u"SUCCESS"_s);
-        QCOMPARE(notice.form.queryItemValue(u"result_code"_s), u"SUCCESS"_s);
-        QCOMPARE(notice.form.queryItemValue(u"sign_type"_s), u"HMAC-SHA256"_s);
-        QCOMPARE(notice.form.queryItemValue(u"sign"_s).size(), 64);
-        PaymentTestSettings::setWeChatNotifyUrl(QString());
-    }
-
-    // A notice the merchant's server does not take is sent again, later each time, so a server
-    // that was down for a while still settles the order; after the last try it waits in the data
-    // folder, and the next run of the app sends it (sendKept()): the money is never lost.
-    void refusedNoticesAreSentAgain_data()
-    {
-        QTest::addColumn<int>("takenAtTry");
-        QTest::newRow("taken at once") << 1;
-        QTest::newRow("taken at the third try") << 3;
-        QTest::newRow("taken at the last try") << PaymentNoticeSender::attempts();
-        QTest::newRow("never taken") << 0;
-    }
-
-    void refusedNoticesAreSentAgain()
-    {
-        QFETCH(int, takenAtTry);
-        // The server can check WeChat's notices only from the try before the one that is taken on
-        // (it knows the prepay order, so WeChat's record of paid trades takes the payment).
-        PayableOrders &orders = dueOrders({{u"WO1"_s, request().prepayId}});
-        const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
-        if (takenAtTry != 1)
-            standin->setPaymentNoticeKeys({});
-        int tries = 0;
-        QObject context;
-        connect(&standin.server(), &StandinServer::requestReceived, &context, [&](const QString &path) {
-            if (path == noticePath && ++tries == takenAtTry - 1)
-                standin->setPaymentNoticeKeys({keys.alipayPublicPem, keys.weChatApiKey});
-        });
-        PaymentTestSettings::setWeChatNotifyUrl(standin.baseUrl() + noticePath);
-        client.setScriptedOutcome(PaymentOutcome::Paid);
-        QVERIFY(client.sendReq(request()));
-        QTRY_COMPARE(router.responses.size(), 1);
-        QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
-        QCOMPARE(tries, takenAtTry > 0 ? takenAtTry : PaymentNoticeSender::attempts());
-        QCOMPARE(orders.find(u"WO1"_s)->amountFen, takenAtTry > 0 ? 0 : 2500);
-        QCOMPARE(PaymentNoticeSender::shared().keptCount(), takenAtTry > 0 ? 0 : 1);
-
-        standin->setPaymentNoticeKeys({keys.alipayPublicPem, keys.weChatApiKey});
-        PaymentNoticeSender::shared().sendKept();
-        QTRY_COMPARE(PaymentNoticeSender::shared().keptCount(), 0);
-        QCOMPARE(orders.find(u"WO1"_s)->amountFen, 0);
-        QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->paidFen, 2500);
-        PaymentTestSettings::setWeChatNotifyUrl(QString());
-    }
-
-    // The notice is in the data folder before the money is taken. The record's answer decides:
-    // granted, the notice goes and the payment is paid; refused for good, a failure with its
-    // reason; refused because another payment of the order is under way, "processing" with its
-    // reason. A claim unanswered within its time-out returns "processing" at once and is asked
-    // again by the same trade until answered, then returns again with the outcome. Every response
-    // names its prepay id.
-    void theClaimsAnswerIsReturned_data()
-    {
-        QTest::addColumn<QString>("before"); // what holds the order before the payment
-        QTest::addColumn<bool>("late");      // the record answers after the claim's time-out
-        QTest::addColumn<QList<int>>("codes");
-        QTest::addColumn<QString>("errStr");
-        QTest::newRow("granted") << QString() << false << QList<int>{0} << QString();
-        QTest::newRow("paid already") << u"paid"_s << false << QList<int>{-1} << u"该订单已支付"_s;
-        QTest::newRow("another payment under way")
-            << u"claimed"_s << false << QList<int>{-100} << u"该订单正在支付中，请稍后再试"_s;
-        QTest::newRow("granted late") << QString() << true << QList<int>{-100, 0} << QString();
-        QTest::newRow("refused late") << u"paid"_s << true << QList<int>{-100, -1} << u"该订单已支付"_s;
-    }
-
-    void theClaimsAnswerIsReturned()
-    {
-        QFETCH(QString, before);
-        QFETCH(bool, late);
-        QFETCH(QList<int>, codes);
-        QFETCH(QString, errStr);
-        PayableOrders &orders = dueOrders({{u"WO1"_s, request().prepayId}});
-        DemoState &state = standin->state();
-        if (before == u"paid"_s)
-            orders.markPaid(u"WO1"_s);
-        else if (before == u"claimed"_s)
-            QVERIFY(!PaidTrades::claim(state, u"WO1"_s, u"alipay"_s, u"A0"_s, 2500));
-        const QString claimPath = u"/payservice/claimTrade"_s;
-        PaymentTestSettings::setWeChatNotifyUrl(standin.baseUrl() + noticePath);
-        const auto restore = qScopeGuard([] {
-            PaymentTestSettings::setWeChatNotifyUrl(QString());
-            PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(15000));
-        });
-        if (late)
-            PaidTradeRecord::setClaimTimeout(std::chrono::milliseconds(300));
-        standin->holdReplies(claimPath);
-        client.setScriptedOutcome(PaymentOutcome::Paid);
-        QVERIFY(client.sendReq(request()));
-        QTRY_VERIFY(standin->heldReplyCount(claimPath) >= 1);
-        QCOMPARE(PaymentNoticeSender::shared().keptCount(), 1);
-        if (late) {
-            QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), 1, 60000);
-            QCOMPARE(router.responses.first().errStr, u"支付结果确认中"_s);
-            // Asked again by the same trade: the record sees one trade however often it is asked.
-            QTRY_VERIFY_WITH_TIMEOUT(standin->requests(claimPath).size() >= 2, 60000);
-        }
-        standin->releaseReplies(claimPath);
-        QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), codes.size(), 60000);
-        QTRY_COMPARE(PaymentNoticeSender::shared().pendingCount(), 0);
-        QList<int> returned;
-        for (const WeChatResponse &response : std::as_const(router.responses)) {
-            returned.append(response.errCode);
-            QCOMPARE(response.prepayId, request().prepayId);
-        }
-        QCOMPARE(returned, codes);
-        QCOMPARE(router.responses.last().errStr, errStr);
-        const QSet<QString> trades = MoneyChecks::claimedTrades(standin.server());
-        QCOMPARE(trades.size(), 1);
-        QCOMPARE(PaymentNoticeSender::shared().keptCount(), 0);
-        // Paid once by the granted trade; nothing else taken or to return.
-        MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, codes.last() == 0 ? 1 : 0, before != u"claimed"_s,
-                           before.isEmpty() ? *trades.cbegin() : QString(), 2500);
-    }
-
-    // A notice that cannot be kept whole (a full disk, a read-only folder of notices) takes no
-    // money: the payment ends before any claim as a plain failure, and nothing is left behind.
-    void aNoticeThatCannotBeKeptTakesNoMoney_data()
-    {
-        QTest::addColumn<bool>("diskFull");
-        QTest::newRow("full disk") << true;
-        QTest::newRow("read-only folder") << false;
-    }
-
-    void aNoticeThatCannotBeKeptTakesNoMoney()
-    {
-        QFETCH(bool, diskFull);
-        dueOrders({{u"WO1"_s, request().prepayId}});
-        PaymentTestSettings::setWeChatNotifyUrl(standin.baseUrl() + noticePath);
-        const auto restore = qScopeGuard([] { PaymentTestSettings::setWeChatNotifyUrl(QString()); });
-        client.setScriptedOutcome(PaymentOutcome::Paid);
-        {
-            const NoticeKeepingFault fault(diskFull ? NoticeKeepingFault::Kind::DiskFull
-                                                    : NoticeKeepingFault::Kind::ReadOnlyFolder);
-            if (!fault.isSet())
-                QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
-            QVERIFY(client.sendReq(request()));
-        }
+        QFETCH(QString, how);
+        QString prepayId = dueOrder();
+        NetworkBetween network(standin->port());
+        PaymentTestSettings::setPayServiceUrl(network.baseUrl());
+        if (how == u"unknown")
+            prepayId = u"wx-nobody-made-this"_s;
+        else if (how == u"down")
+            network.setDown(true);
+        else
+            network.setAnswers(NetworkBetween::Answers::Garbled);
+        PaymentSheet::install();
+        const auto uninstall = qScopeGuard([] { PaymentSheetPresenter::install({}); });
+        Window window;
+        window.setRootViewController(new Screen);
+        window.makeKeyAndVisible();
+        QVERIFY(client.sendReq(request(prepayId)));
         QTRY_COMPARE(router.responses.size(), 1);
         QCOMPARE(router.responses.first().errCode, -1);
         QCOMPARE(router.responses.first().errStr, QString());
-        QCOMPARE(QDir(PaymentNoticeSender::folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        // Nothing claimed, paid or to return.
-        QVERIFY(MoneyChecks::claimedTrades(standin.server()).isEmpty());
+        QVERIFY(!window.findChild<PaymentSheet *>());
+        QVERIFY(standin->requests(payPath).isEmpty());
         MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
+    }
+
+    // Only the services' answer ends a payment. Answered in time, it is returned; held past the
+    // time-out, "being confirmed" is returned at once, the same payId is asked again, and the
+    // answer returns again once it comes. Every response names its prepay id.
+    void theServicesAnswerIsReturned_data()
+    {
+        QTest::addColumn<bool>("paidElsewhere");
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QString>("errStr");
+        QTest::newRow("paid") << false << false << QList<int>{0} << QString();
+        QTest::newRow("paid by another run") << true << false << QList<int>{-1} << u"该订单已支付"_s;
+        QTest::newRow("paid, answered late") << false << true << QList<int>{-100, 0} << QString();
+        QTest::newRow("paid by another run, answered late")
+            << true << true << QList<int>{-100, -1} << u"该订单已支付"_s;
+    }
+
+    void theServicesAnswerIsReturned()
+    {
+        QFETCH(bool, paidElsewhere);
+        QFETCH(bool, late);
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, errStr);
+        const QString prepayId = dueOrder();
+        if (paidElsewhere) {
+            // The business hands out the same prepay order again while it is due.
+            QCOMPARE(
+                DueOrders::pay(standin.server(),
+                               {{u"service"_s, u"wechat"_s}, {u"prepayId"_s, prepayId}, {u"payId"_s, u"another-run"_s}})
+                    .value(u"status"_s)
+                    .toString(),
+                u"0"_s);
+        }
+        if (late)
+            PayServiceClient::setReplyTimeout(std::chrono::milliseconds(300));
+        standin->holdReplies(payPath);
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        QVERIFY(client.sendReq(request(prepayId)));
+        QTRY_VERIFY(standin->heldReplyCount(payPath) >= 1);
+        if (late) {
+            QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), 1, 30000);
+            QCOMPARE(router.responses.first().errStr, u"支付结果确认中"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(standin->requests(payPath).size() >= 2, 30000);
+        }
+        standin->releaseReplies(payPath);
+        QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), codes.size(), 30000);
+        QTRY_COMPARE(PayServiceClient::shared().pendingCount(), 0);
+        QCOMPARE(returnedCodes(), codes);
+        for (const WeChatResponse &response : std::as_const(router.responses))
+            QCOMPARE(response.prepayId, prepayId);
+        QCOMPARE(router.responses.last().errStr, errStr);
+        if (paidElsewhere) {
+            // Paid once, by the other run: this run's payId took nothing.
+            QTRY_VERIFY(standin->state().payableOrders().isPaid(u"WO1"_s));
+            QTRY_COMPARE(standin->requests(noticePath).size(), 1);
+            QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->paidFen, 2500);
+            QCOMPARE(PaidTrades::paymentsToReturn(standin->state()), QList<QJsonObject>());
+        } else {
+            checkPaidOnce();
+        }
+    }
+
+    // The way to the services goes down, or their answer is lost or garbled on its way: the
+    // payment is "being confirmed", never failed; asked again by the same payId once the way is
+    // back, the services answer "paid" and took the money once.
+    void anAnswerNotHeardIsAskedAgain_data()
+    {
+        QTest::addColumn<NetworkBetween::Answers>("answers");
+        QTest::addColumn<bool>("thenDown");
+        QTest::newRow("services down") << NetworkBetween::Answers::Passed << true;
+        QTest::newRow("answer lost, then down") << NetworkBetween::Answers::Lost << true;
+        QTest::newRow("answer lost") << NetworkBetween::Answers::Lost << false;
+        QTest::newRow("answer garbled") << NetworkBetween::Answers::Garbled << false;
+    }
+
+    void anAnswerNotHeardIsAskedAgain()
+    {
+        QFETCH(NetworkBetween::Answers, answers);
+        QFETCH(bool, thenDown);
+        const QString prepayId = dueOrder();
+        NetworkBetween network(standin->port());
+        network.setAnswers(answers);
+        network.setDown(answers == NetworkBetween::Answers::Passed);
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        bool breakAfterAsk = thenDown;
+        QObject watch;
+        connect(&standin.server(), &StandinServer::requestReceived, &watch, [&](const QString &path) {
+            // The prepay order is had; the way to the services breaks before its payment is asked.
+            if (path == u"/payservice/prepayOrder")
+                PaymentTestSettings::setPayServiceUrl(network.baseUrl());
+            // The services heard the first ask (and acted on it) before the way goes down.
+            if (path == payPath && breakAfterAsk)
+                QMetaObject::invokeMethod(
+                    &network, [&network] { network.setDown(true); }, Qt::QueuedConnection);
+        });
+        QVERIFY(client.sendReq(request(prepayId)));
+        QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), 1, 30000);
+        QCOMPARE(router.responses.first().errCode, -100);
+        QCOMPARE(router.responses.first().errStr, u"支付结果确认中"_s);
+        QCOMPARE(PayServiceClient::shared().pendingCount(), 1);
+
+        breakAfterAsk = false;
+        network.setAnswers(NetworkBetween::Answers::Passed);
+        network.setDown(false);
+        QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), 2, 30000);
+        QCOMPARE(router.responses.last().errCode, 0);
+        QCOMPARE(router.responses.last().prepayId, prepayId);
+        checkPaidOnce();
+    }
+
+    // Nothing of a payment is written in the data folder, so one that is full, read-only or
+    // damaged takes nothing from it: the payment goes through, and the folder is as it was.
+    void aDataFolderOfNoUseTakesNothingFromAPayment_data() { DataFolderFault::addRows(); }
+
+    void aDataFolderOfNoUseTakesNothingFromAPayment()
+    {
+        QFETCH(DataFolderFault::Kind, fault);
+        const QString prepayId = dueOrder();
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        QMap<QString, QByteArray> during;
+        {
+            const DataFolderFault faulty(fault);
+            if (!faulty.isSet())
+                QSKIP("the fault cannot be brought about here (a read-only folder takes root)");
+            const QMap<QString, QByteArray> before = DataFolderFault::contents();
+            QVERIFY(client.sendReq(request(prepayId)));
+            QTRY_COMPARE(router.responses.size(), 1);
+            during = DataFolderFault::contents();
+            QCOMPARE(during, before);
+        }
+        QCOMPARE(router.responses.first().errCode, 0);
+        QVERIFY(!QFileInfo::exists(PaymentNoticeHandover::folder()));
+        checkPaidOnce();
     }
 
     void returningURLs_data()
@@ -345,20 +347,22 @@ private slots:
     {
         QFETCH(bool, pays);
         QFETCH(int, errCode);
+        const QString prepayId = dueOrder();
         PaymentSheet::install();
+        const auto uninstall = qScopeGuard([] { PaymentSheetPresenter::install({}); });
         Window window;
         window.setRootViewController(new Screen);
         window.makeKeyAndVisible();
-        WeChatPayRequest payment = request();
-        payment.amount = u"3000.00"_s;
-        payment.body = u"买车订金"_s;
+        // What the app says of the order is not what the sheet shows.
+        WeChatPayRequest payment = request(prepayId);
+        payment.amount = u"0.01"_s;
+        payment.body = u"别的"_s;
         QVERIFY(client.sendReq(payment));
-        auto *sheet = window.findChild<PaymentSheet *>();
-        QVERIFY(sheet && sheet->isVisible());
+        PaymentSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = window.findChild<PaymentSheet *>()) && sheet->isVisible());
         QCOMPARE(sheet->title(), u"微信支付"_s);
-        // What is paid for, never the prepay id; the amount; WeChat's green.
-        QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetSubject"_s)->text(), u"买车订金"_s);
-        QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 3000.00"_s);
+        QVERIFY(!sheet->findChild<QLabel *>(u"paymentSheetSubject"_s)->text().contains(u"别的"_s));
+        QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 25.00"_s);
         const QImage button = sheet->payButton()->grab().toImage();
         QCOMPARE(button.pixelColor(button.width() / 2, 4), QColor(0x07, 0xc1, 0x60));
         // Its buttons wait until it has settled on screen.
@@ -367,7 +371,10 @@ private slots:
         (pays ? sheet->payButton() : sheet->cancelButton())->click();
         QTRY_COMPARE(router.responses.size(), 1);
         QCOMPARE(router.responses.first().errCode, errCode);
-        PaymentSheetPresenter::install({});
+        if (pays)
+            checkPaidOnce();
+        else
+            MoneyChecks::check(standin.server(), u"WO1"_s, noticePath, 0, false);
     }
 };
 

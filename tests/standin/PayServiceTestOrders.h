@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class StandinServer;
+
+// What the payment services' tests share: the keys of both sides, made once per process, and
+// Alipay order strings signed as the app signs them.
+namespace PayServiceTestOrders {
+
+// The merchant's RSA key pair (PEM): the app signs order strings with the private one, the
+// services check them with the public one.
+const QByteArray &merchantPrivatePem();
+const QByteArray &merchantPublicPem();
+// Gives the in-process stand-in every key: the business's to check notices, the services' own.
+void giveKeys(StandinServer &server);
+// Writes a services settings file naming every key into `folder` and returns its path.
+QString writeSettings(const QString &folder);
+// An order string as the app hands it to Alipay, signed with `signingKey` (the merchant's by default).
+QString alipayOrderString(const QString &orderNo, const QString &totalFee, const QString &notifyUrl,
+                          const QByteArray &signingKey = merchantPrivatePem());
+
+} // namespace PayServiceTestOrders
