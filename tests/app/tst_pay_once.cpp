@@ -204,6 +204,14 @@ private:
         QCOMPARE(coinBalance(), coinsBefore - order->goldNum);
     }
 
+    // One order made for the intent, where the screen makes one, and paid once.
+    void checkOneOrderPaidOnce(const QString &orderNo, qint64 coinsBefore, bool spendsCoins)
+    {
+        if (!orderEndpoint().isEmpty())
+            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        checkPaidOnce(orderNo, coinsBefore, spendsCoins);
+    }
+
     // The endpoint that makes the order; empty for an order that exists already.
     QString orderEndpoint() const
     {
@@ -917,9 +925,7 @@ private slots:
         QVERIFY(!onlyRootLeft());
         QCOMPARE(screen.nav()->topViewController(), paying.data());
         QCOMPARE(PaidTrades::paidTrade(screen->state(), orderNo)->value(u"tradeNo"_s).toString(), otherRunTrade);
-        if (!orderEndpoint().isEmpty())
-            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
-        checkPaidOnce(orderNo, coinsBefore, spendsCoins);
+        checkOneOrderPaidOnce(orderNo, coinsBefore, spendsCoins);
     }
 
     // The payment services do not answer the payment in time: it is under way, not failed. The
@@ -960,9 +966,7 @@ private slots:
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         QTRY_COMPARE(paymentNotices(), 1);
         QCOMPARE(sheets.shown, 1);
-        if (!orderEndpoint().isEmpty())
-            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
-        checkPaidOnce(lastOrderNo(), coinsBefore, spendsCoins);
+        checkOneOrderPaidOnce(lastOrderNo(), coinsBefore, spendsCoins);
     }
 
     // The payment does not reach the payment services (the way to them is down), so the app
@@ -1204,9 +1208,7 @@ private slots:
         const bool toldByTheAnswer = comesBack && entry == Entry::OrderRow;
         QCOMPARE(screen.messages().size(), told + (toldByTheAnswer ? 1 : 0));
         QCOMPARE(toldApart(u"支付成功"_s), toldByTheAnswer ? 1 : 0);
-        if (!orderEndpoint().isEmpty())
-            QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
-        checkPaidOnce(orderNo, coinsBefore, spendsCoins);
+        checkOneOrderPaidOnce(orderNo, coinsBefore, spendsCoins);
     }
 
     // Other choices while an order of the same service is being confirmed: the screen asks first.
