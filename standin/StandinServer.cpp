@@ -37,6 +37,7 @@ constexpr int checkpointDelayMs = 1000;
 // How long a clean stop waits for each client to take the answers written to it.
 constexpr int flushMs = 5000;
 const QString businessPrefix = QStringLiteral("/Tarvoni/rs/");
+const QString busy = QStringLiteral("服务器繁忙，请稍后再试");
 
 StandinReply refusal(const QString &info, int httpStatus)
 {
@@ -592,13 +593,21 @@ StandinReply StandinServer::answerKept(const QString &path, const std::function<
         const bool upper = reply.body == reply.body.toUpper();
         return StandinReply::raw(upper ? "FAIL"_ba : "fail"_ba, "text/plain"_ba);
     }
-    return StandinReply::failure(u"服务器繁忙，请稍后再试"_s);
+    // The payment services judged nothing: their asker hears it is no judgement, and asks again.
+    if (PayServiceRoutes::owns(path))
+        return PayServiceRoutes::unjudged(busy);
+    return StandinReply::failure(busy);
 }
 
 void StandinServer::take(const StandinRequest &request, const ReplyTo &to)
 {
     if (m_recording)
         m_requests[request.path].append(request);
+    // Once a stop is under way the payment services take nothing they might not be heard answering.
+    if (m_stopping && PayServiceRoutes::owns(request.path)) {
+        respond(request.path, PayServiceRoutes::unjudged(busy), to);
+        return;
+    }
     const auto route = m_routes.constFind(request.path);
     if (route != m_routes.cend() && route->prepare && !m_replies.contains(request.path)
         && !refusalOf(*route, request)) {
@@ -617,9 +626,8 @@ void StandinServer::prepareThenAnswer(const Preparation &prepare, const StandinR
                 --m_pendingWork;
                 watcher->deleteLater();
                 const Finish finish = watcher->result();
-                const StandinReply reply = generation == m_generation
-                    ? answerKept(path, finish)
-                    : StandinReply::failure(u"服务器繁忙，请稍后再试"_s);
+                const StandinReply reply =
+                    generation == m_generation ? answerKept(path, finish) : StandinReply::failure(busy);
                 respond(path, reply, to);
                 if (m_stopping && m_pendingWork == 0)
                     finishStopping();

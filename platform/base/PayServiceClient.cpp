@@ -27,9 +27,14 @@ constexpr qint64 maxReplyBytes = 64 * 1024;
 constexpr std::chrono::milliseconds firstPause{250};
 constexpr std::chrono::milliseconds longestPause{3000};
 
+constexpr std::chrono::milliseconds askTimeout{15000};
+// What the services say, at HTTP 200 too by a server of the last version, of a change they could
+// not keep: no judgement.
+const QString busy = u"服务器繁忙，请稍后再试"_s;
+
 std::chrono::milliseconds &replyTimeoutSetting()
 {
-    static std::chrono::milliseconds timeout{15000};
+    static std::chrono::milliseconds timeout = askTimeout;
     return timeout;
 }
 
@@ -41,14 +46,15 @@ PayServiceClient::Reply readReply(QNetworkReply *reply)
     const bool whole = ReplyLimits::breach(reply) == ReplyLimits::Breach::None && reply->isOpen();
     const QJsonDocument document = whole ? QJsonDocument::fromJson(reply->readAll()) : QJsonDocument();
     const QJsonObject body = document.object();
-    if (httpStatus.isValid() && whole && body.contains(u"status"_s)
-        && (reply->error() == QNetworkReply::NoError || reply->error() >= QNetworkReply::ContentAccessDenied)) {
-        const QJsonValue status = body.value(u"status"_s);
-        return {Kind::Answered, status == u"0"_s || status == 0, body.value(u"info"_s).toString(),
-                body.value(u"data"_s).toObject()};
-    }
-    // Refused unread; one that timed out or was busy may still have acted.
     const int code = httpStatus.toInt();
+    const QString info = body.value(u"info"_s).toString();
+    // Only a judgement is answered at 200 with their envelope.
+    if (code == 200 && whole && reply->error() == QNetworkReply::NoError && body.contains(u"status"_s)
+        && info != busy) {
+        const QJsonValue status = body.value(u"status"_s);
+        return {Kind::Answered, status == u"0"_s || status == 0, info, body.value(u"data"_s).toObject()};
+    }
+    // Refused unread, with their envelope or without; one that timed out or was busy may still have acted.
     if (code >= 400 && code < 500 && code != 408 && code != 429)
         return {Kind::TurnedAway, false, QString(), QJsonObject()};
     return {};
@@ -102,10 +108,16 @@ std::chrono::milliseconds PayServiceClient::replyTimeout()
 
 void PayServiceClient::ask(const QString &route, const QJsonObject &body, QObject *context, Done done)
 {
+    send(route, body, context, askTimeout, std::move(done));
+}
+
+void PayServiceClient::send(const QString &route, const QJsonObject &body, QObject *context,
+                            std::chrono::milliseconds timeout, Done done)
+{
     QNetworkRequest request(address(route));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json"_ba);
     QNetworkReply *reply = m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    ReplyLimits::apply(reply, maxReplyBytes, int(replyTimeout().count()));
+    ReplyLimits::apply(reply, maxReplyBytes, int(timeout.count()));
     connect(reply, &QNetworkReply::finished, context, [reply, route, done = std::move(done)] {
         reply->deleteLater();
         const Reply read = readReply(reply);
@@ -126,14 +138,14 @@ void PayServiceClient::pay(const QJsonObject &body, Done answered, std::function
 
 void PayServiceClient::askToPay(const std::shared_ptr<Paying> &paying)
 {
-    ask(u"/payservice/pay"_s, paying->body, this, [this, paying](const Reply &reply) {
+    send(u"/payservice/pay"_s, paying->body, this, replyTimeout(), [this, paying](const Reply &reply) {
         const bool turnedAwayFirst = reply.kind == Reply::Kind::TurnedAway && !paying->askedBefore;
         if (reply.kind == Reply::Kind::Answered || turnedAwayFirst) {
             --m_pending;
             paying->answered(reply);
             return;
         }
-        // Taken or not, only the services know: asked again by the same payId until they say.
+        // Taken or not, only the services know: asked again by the same payId until they judge it.
         if (!paying->askedBefore && paying->waiting)
             paying->waiting();
         paying->askedBefore = true;

@@ -141,44 +141,60 @@ std::optional<PayServices::PrepayOrder> PayServices::prepayOrder(const QString &
     return *prepay;
 }
 
-std::optional<PayServices::Request> PayServices::requestOf(const QJsonObject &request, QString *refusal) const
+std::optional<PayServices::Request> PayServices::requestOf(const QJsonObject &request, Refusal *refusal) const
 {
+    // Without the keys to check the order and sign its notice, nothing can be judged now.
+    const Refusal unavailable{u"支付服务暂不可用"_s, true};
     const QString service = request.value(u"service"_s).toString();
     if (service == weChat) {
         const QString prepayId = request.value(u"prepayId"_s).toString();
         const std::optional<PrepayOrder> prepay = prepayOrder(prepayId);
         if (!prepay) {
-            *refusal = u"订单不存在"_s;
+            *refusal = {u"订单不存在"_s};
             return std::nullopt;
         }
         if (m_keys.weChatApiKey.isEmpty()) {
-            *refusal = u"支付服务暂不可用"_s;
+            *refusal = unavailable;
             return std::nullopt;
         }
         return Request{service, prepay->orderNo, prepayId, prepay->amountFen, prepay->notifyUrl, prepay->body};
     }
     if (service == alipay) {
-        // Without the keys to check the order and sign its notice, nothing can be taken.
         if (m_keys.merchantPublicKeyPem.isEmpty() || m_keys.alipayPrivateKeyPem.isEmpty()) {
-            *refusal = u"支付服务暂不可用"_s;
+            *refusal = unavailable;
             return std::nullopt;
         }
         const std::optional<QString> text =
             signedOrderText(request.value(u"orderString"_s).toString(), m_keys.merchantPublicKeyPem);
         if (!text) {
-            *refusal = u"订单签名无效"_s;
+            *refusal = {u"订单签名无效"_s};
             return std::nullopt;
         }
         const std::optional<qint64> fen = Money::fenOf(orderValue(*text, u"total_fee"_s));
         if (!fen) {
-            *refusal = u"支付金额不符"_s;
+            *refusal = {u"支付金额不符"_s};
             return std::nullopt;
         }
         return Request{service, orderValue(*text, u"out_trade_no"_s), QString(),
                        *fen,    orderValue(*text, u"notify_url"_s),   orderValue(*text, u"subject"_s)};
     }
-    *refusal = u"支付请求无效"_s;
+    *refusal = {u"支付请求无效"_s};
     return std::nullopt;
+}
+
+bool PayServices::namesPayment(const QJsonObject &request, const ServicePayment &payment) const
+{
+    const QString service = request.value(u"service"_s).toString();
+    if (service != payment.service)
+        return false;
+    if (service == weChat)
+        return request.value(u"prepayId"_s).toString() == payment.prepayId;
+    // Read without its signature, which may not be checked now: it takes nothing, and names
+    // only what its payId took.
+    const QString orderString = request.value(u"orderString"_s).toString();
+    const QString text = orderString.left(orderString.lastIndexOf(u"&sign=\""_s));
+    return orderValue(text, u"out_trade_no"_s) == payment.orderNo
+        && Money::fenOf(orderValue(text, u"total_fee"_s)) == payment.amountFen;
 }
 
 QString PayServices::refusalOf(const Request &request) const
@@ -196,7 +212,7 @@ QString PayServices::refusalOf(const Request &request) const
     return {};
 }
 
-std::optional<PayServices::Request> PayServices::judgedRequestOf(const QJsonObject &request, QString *refusal)
+std::optional<PayServices::Request> PayServices::judgedRequestOf(const QJsonObject &request, Refusal *refusal)
 {
     const std::optional<Request> asked = requestOf(request, refusal);
     if (asked)
@@ -213,11 +229,11 @@ void PayServices::judgeLapseOf(const QString &orderNo)
 
 PayServices::Judgement PayServices::judge(const QJsonObject &request)
 {
-    QString refusal;
-    const std::optional<Request> asked = judgedRequestOf(request, &refusal);
+    Refusal refused;
+    const std::optional<Request> asked = judgedRequestOf(request, &refused);
     if (!asked)
-        return {refusal, {}, 0, {}};
-    refusal = refusalOf(*asked);
+        return {refused.reason, {}, 0, {}, refused.unjudged};
+    const QString refusal = refusalOf(*asked);
     if (!refusal.isEmpty())
         return {refusal, {}, 0, {}};
     return {QString(), asked->orderNo, asked->amountFen, asked->subject};
@@ -228,19 +244,19 @@ PayServices::Outcome PayServices::pay(const QJsonObject &request)
     const QString payId = request.value(u"payId"_s).toString();
     if (payId.isEmpty() || payId.size() > 64)
         return {std::nullopt, u"支付请求无效"_s};
-    QString refusal;
-    const std::optional<Request> asked = judgedRequestOf(request, &refusal);
-    if (!asked)
-        return {std::nullopt, refusal};
-    // Asked again, however often: the answer it had, and nothing taken twice.
+    // Asked again, however often and whatever has changed since (the keys, the clock): the
+    // answer it had, and nothing taken twice.
     if (const auto earlier = m_byPayId.constFind(payId); earlier != m_byPayId.cend()) {
         const ServicePayment payment = m_payments.value(*earlier);
-        if (payment.service == asked->service && payment.orderNo == asked->orderNo
-            && payment.amountFen == asked->amountFen)
+        if (namesPayment(request, payment))
             return {payment, QString()};
         return {std::nullopt, u"支付请求无效"_s};
     }
-    refusal = refusalOf(*asked);
+    Refusal refused;
+    const std::optional<Request> asked = judgedRequestOf(request, &refused);
+    if (!asked)
+        return {std::nullopt, refused.reason, false, refused.unjudged};
+    const QString refusal = refusalOf(*asked);
     if (!refusal.isEmpty())
         return {std::nullopt, refusal};
     const qint64 at = now();

@@ -46,11 +46,15 @@ class PayServices
 {
 public:
     // How a pay request was answered: taken (with its payment) or refused (with the reason).
+    // A refusal is their judgement (paid already, closed, another amount, unknown, a bad
+    // signature, a payId reused) unless `unjudged`: they could not judge it now (a key of theirs
+    // is missing), nothing is said of the order, and it may be asked again.
     struct Outcome
     {
         std::optional<ServicePayment> payment;
         QString refusal;
         bool fresh = false; // taken by this request, not asked again
+        bool unjudged = false;
     };
     struct PrepayOrder
     {
@@ -66,6 +70,7 @@ public:
         QString orderNo;
         qint64 amountFen = 0;
         QString subject;
+        bool unjudged = false; // as Outcome's
     };
 
     // The merchant's calls.
@@ -90,8 +95,9 @@ public:
     // (`{"service":"alipay","orderString"}`), or of a WeChat prepay order.
     Judgement judge(const QJsonObject &request);
     // Judges a pay request (`service`, `prepayId` or `orderString`, `payId`) and takes the payment,
-    // with the notice it owes, or refuses it with nothing taken. The same `payId` again gets
-    // the same answer.
+    // with the notice it owes, or refuses it with nothing taken. A `payId` that took a payment
+    // gets that payment again before anything else is judged (keys, the order's lapse), so it
+    // is answered the same after any restart; one that names another order or amount is refused.
     Outcome pay(const QJsonObject &request);
     // Takes a payment an earlier app version made (its notice handed over), unless it is known.
     // The order's amount, closing and other payments are not judged when `granted`: its money was
@@ -135,10 +141,18 @@ private:
         QString notifyUrl;
         QString subject;
     };
+    // Why a request is refused before any record is read; `unjudged` as Outcome's.
+    struct Refusal
+    {
+        QString reason;
+        bool unjudged = false;
+    };
     // The order and amount a pay request names, or why it is refused before any record is read.
-    std::optional<Request> requestOf(const QJsonObject &request, QString *refusal) const;
+    std::optional<Request> requestOf(const QJsonObject &request, Refusal *refusal) const;
     // The order and amount a pay request names once the order's lapse is judged, or why it is refused.
-    std::optional<Request> judgedRequestOf(const QJsonObject &request, QString *refusal);
+    std::optional<Request> judgedRequestOf(const QJsonObject &request, Refusal *refusal);
+    // Whether `request` names the order and amount `payment` took, as its payId asked before.
+    bool namesPayment(const QJsonObject &request, const ServicePayment &payment) const;
     // Why the order cannot be paid now; empty when it can.
     QString refusalOf(const Request &request) const;
     void take(const ServicePayment &payment, const QString &notifyUrl);

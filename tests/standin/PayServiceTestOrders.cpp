@@ -49,7 +49,7 @@ void giveKeys(StandinServer &server)
     server.state().payServices().setKeys({keys.weChatApiKey, keys.alipayPrivatePem, merchantPublicPem()});
 }
 
-QString writeSettings(const QString &folder)
+QString writeSettings(const QString &folder, bool servicesKeys)
 {
     const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
     const QDir dir(folder);
@@ -58,8 +58,11 @@ QString writeSettings(const QString &folder)
     writeFile(dir.filePath(u"merchant-public.pem"_s), merchantPublicPem());
     writeFile(dir.filePath(u"wechat-api.key"_s), keys.weChatApiKey);
     const QString path = dir.filePath(u"services.ini"_s);
+    QFile::remove(path);
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(u"alipay/alipayPublicKeyFile"_s, u"alipay-public.pem"_s);
+    if (!servicesKeys)
+        return path;
     settings.setValue(u"alipay/alipayPrivateKeyFile"_s, u"alipay-private.pem"_s);
     settings.setValue(u"alipay/publicKeyFile"_s, u"merchant-public.pem"_s);
     settings.setValue(u"wechat/apiKeyFile"_s, u"wechat-api.key"_s);

@@ -15,8 +15,10 @@ const QByteArray &merchantPrivatePem();
 const QByteArray &merchantPublicPem();
 // Gives the in-process stand-in every key: the business's to check notices, the services' own.
 void giveKeys(StandinServer &server);
-// Writes a services settings file naming every key into `folder` and returns its path.
-QString writeSettings(const QString &folder);
+// Writes a services settings file naming every key into `folder` and returns its path; without
+// `servicesKeys`, only the business's key to check Alipay's notices (the services can judge no
+// payment then).
+QString writeSettings(const QString &folder, bool servicesKeys = true);
 // An order string as the app hands it to Alipay, signed with `signingKey` (the merchant's by default).
 QString alipayOrderString(const QString &orderNo, const QString &totalFee, const QString &notifyUrl,
                           const QByteArray &signingKey = merchantPrivatePem());

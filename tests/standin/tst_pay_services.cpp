@@ -1,5 +1,6 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/StateStore.h"
 #include "standin/endpoints/CoinHolds.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/NoticeSignatures.h"
@@ -15,8 +16,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -39,6 +43,35 @@ const QJsonObject adopted{{u"status"_s, u"0"_s}, {u"info"_s, u"成功"_s}};
 
 // Where an order stood when the phone handed over the notice of a claim never answered.
 enum Before { Due, GrantedByRecord, PaidByAnother, PaidByAnotherNotice, PaidByThisTrade, Closed };
+// What stands in the way of the services when they are asked.
+enum Fault { NoFault, UnknownOrder, NoKeys, NotKept };
+
+// One request on an open connection, read back whole: its status line and body.
+std::pair<QByteArray, QJsonObject> askOn(QTcpSocket &socket, const QString &path, const QJsonObject &body)
+{
+    const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    socket.write("POST " + path.toUtf8()
+                 + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                   "Content-Length: "
+                 + QByteArray::number(json.size()) + "\r\n\r\n" + json);
+    QByteArray read;
+    qsizetype headEnd = -1;
+    qsizetype length = -1;
+    const bool whole = QTest::qWaitFor(
+        [&] {
+            read += socket.readAll();
+            headEnd = read.indexOf("\r\n\r\n");
+            if (headEnd < 0)
+                return false;
+            const qsizetype at = read.toLower().indexOf("content-length:");
+            length = at < 0 ? 0 : read.mid(at + 15, read.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+            return read.size() >= headEnd + 4 + length;
+        },
+        30000);
+    if (!whole)
+        return {};
+    return {read.left(read.indexOf("\r\n")), QJsonDocument::fromJson(read.mid(headEnd + 4, length)).object()};
+}
 
 QString newPayId()
 {
@@ -145,6 +178,20 @@ class PayServicesTest : public QObject
                          {u"goldNum"_s, 10}});
         const QJsonObject data = made.value(u"data"_s).toObject();
         return {data.value(u"washCarOrderId"_s).toString(), data.value(u"payMoney"_s).toString()};
+    }
+
+    QNetworkAccessManager network;
+
+    // POST of `params` to `path`: the HTTP status and the reply object.
+    std::pair<int, QJsonObject> postForStatus(const QString &path, const QJsonObject &params)
+    {
+        QNetworkRequest request(QUrl(standin->url(path)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json"_ba);
+        const std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(params).toJson()));
+        if (!QTest::qWaitFor([&reply] { return reply->isFinished(); }, 30000))
+            return {0, {}};
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                QJsonDocument::fromJson(reply->readAll()).object()};
     }
 
     QJsonObject adopt(const QJsonValue &notice)
@@ -272,7 +319,6 @@ private slots:
         QTest::addColumn<QJsonObject>("request");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("closeFirst");
-        QTest::addColumn<bool>("servicesKeys");
         const QString notify = u"http://127.0.0.1:8080/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
         const auto alipay = [&](const QString &orderNo, const QString &fee, const QByteArray &key) {
             return QJsonObject{{u"service"_s, u"alipay"_s},
@@ -281,25 +327,22 @@ private slots:
         };
         const QByteArray &merchant = PayServiceTestOrders::merchantPrivatePem();
         const RsaTestKeys stranger = RsaTestKeys::generate(1024);
-        QTest::newRow("Alipay: another amount")
-            << alipay(washOrder, u"0.01"_s, merchant) << u"支付金额不符"_s << false << true;
+        QTest::newRow("Alipay: another amount") << alipay(washOrder, u"0.01"_s, merchant) << u"支付金额不符"_s << false;
         QTest::newRow("Alipay: an unknown order")
-            << alipay(u"WO404"_s, u"25.00"_s, merchant) << u"订单不存在"_s << false << true;
+            << alipay(u"WO404"_s, u"25.00"_s, merchant) << u"订单不存在"_s << false;
         QTest::newRow("Alipay: signed by another key")
-            << alipay(washOrder, u"25.00"_s, stranger.privatePem) << u"订单签名无效"_s << false << true;
-        QTest::newRow("Alipay: closed") << alipay(washOrder, u"25.00"_s, merchant) << u"订单已关闭"_s << true << true;
-        QTest::newRow("Alipay: the services have no keys")
-            << alipay(washOrder, u"25.00"_s, merchant) << u"支付服务暂不可用"_s << false << false;
+            << alipay(washOrder, u"25.00"_s, stranger.privatePem) << u"订单签名无效"_s << false;
+        QTest::newRow("Alipay: closed") << alipay(washOrder, u"25.00"_s, merchant) << u"订单已关闭"_s << true;
         QJsonObject unsigned_ = alipay(washOrder, u"25.00"_s, merchant);
         unsigned_.insert(u"orderString"_s, unsigned_.value(u"orderString"_s).toString().section(u"&sign="_s, 0, 0));
-        QTest::newRow("Alipay: unsigned") << unsigned_ << u"订单签名无效"_s << false << true;
+        QTest::newRow("Alipay: unsigned") << unsigned_ << u"订单签名无效"_s << false;
         QTest::newRow("WeChat: an unknown prepay id")
             << QJsonObject{{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx-none"_s}, {u"payId"_s, newPayId()}}
-            << u"订单不存在"_s << false << true;
+            << u"订单不存在"_s << false;
         QTest::newRow("no payId") << QJsonObject{{u"service"_s, u"wechat"_s}, {u"prepayId"_s, u"wx-none"_s}}
-                                  << u"支付请求无效"_s << false << true;
-        QTest::newRow("an unknown service") << QJsonObject{{u"service"_s, u"unionpay"_s}, {u"payId"_s, newPayId()}}
-                                            << u"支付请求无效"_s << false << true;
+                                  << u"支付请求无效"_s << false;
+        QTest::newRow("an unknown service")
+            << QJsonObject{{u"service"_s, u"unionpay"_s}, {u"payId"_s, newPayId()}} << u"支付请求无效"_s << false;
     }
 
     void aRefusedPaymentTakesNothing()
@@ -307,11 +350,8 @@ private slots:
         QFETCH(QJsonObject, request);
         QFETCH(QString, reason);
         QFETCH(bool, closeFirst);
-        QFETCH(bool, servicesKeys);
         if (closeFirst)
             QVERIFY(services().closeOrder(washOrder));
-        if (!servicesKeys)
-            services().setKeys({});
         // Alipay's sheet asks first, and hears the same refusal.
         if (request.value(u"service"_s).toString() == alipay) {
             const QJsonObject checked = checkOrder(request.value(u"orderString"_s).toString());
@@ -630,6 +670,184 @@ private slots:
                      .value(u"info"_s)
                      .toString(),
                  u"订单已关闭"_s);
+    }
+
+    // What the services judged is answered 200 with their envelope; what they could not judge now
+    // (a key of theirs missing, a change that could not be kept) 503 with it, nothing taken, and
+    // the same request asked again once they can judge it is judged.
+    void theRoutesAnswerAJudgementAt200AndNoneAt503_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<QString>("info");
+        const QString unavailable = u"支付服务暂不可用"_s;
+        for (const QString &service : {weChat, alipay}) {
+            const QString check = service == weChat ? u"prepayOrder"_s : u"checkOrder"_s;
+            const QByteArray name = service.toUtf8();
+            QTest::addRow("%s pay: paid", name.constData())
+                << u"pay"_s << service << int(NoFault) << 200 << u"支付成功"_s;
+            QTest::addRow("%s pay: an unknown order", name.constData())
+                << u"pay"_s << service << int(UnknownOrder) << 200 << u"订单不存在"_s;
+            QTest::addRow("%s pay: no keys", name.constData())
+                << u"pay"_s << service << int(NoKeys) << 503 << unavailable;
+            QTest::addRow("%s pay: not kept", name.constData())
+                << u"pay"_s << service << int(NotKept) << 503 << u"服务器繁忙，请稍后再试"_s;
+            QTest::addRow("%s %s: judged", name.constData(), qPrintable(check))
+                << check << service << int(NoFault) << 200 << u"成功"_s;
+            QTest::addRow("%s %s: an unknown order", name.constData(), qPrintable(check))
+                << check << service << int(UnknownOrder) << 200 << u"订单不存在"_s;
+            QTest::addRow("%s %s: no keys", name.constData(), qPrintable(check))
+                << check << service << int(NoKeys) << 503 << unavailable;
+            QTest::addRow("%s adoptNotice: no keys", name.constData())
+                << u"adoptNotice"_s << service << int(NoKeys) << 503 << unavailable;
+        }
+    }
+
+    void theRoutesAnswerAJudgementAt200AndNoneAt503()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, service);
+        QFETCH(int, fault);
+        QFETCH(int, httpStatus);
+        QFETCH(QString, info);
+        const bool weChatAsked = service == weChat;
+        const QString orderNo = fault == UnknownOrder ? u"WO404"_s : washOrder;
+        const QString prepayId = !weChatAsked ? QString()
+            : fault == UnknownOrder           ? u"wx-none"_s
+                                              : weChatPrepayId(washOrder, u"25.00"_s, 0, 5);
+        const QString orderString =
+            PayServiceTestOrders::alipayOrderString(orderNo, u"25.00"_s, standin->url(alipayPath));
+        QJsonObject body;
+        QString adopted; // the order a kept notice names: a car wash of newUser
+        if (route == u"adoptNotice") {
+            const auto [washNo, washMoney] = makeWashOrder();
+            adopted = washNo;
+            body = {{u"notice"_s,
+                     keptNotice(claimedTrade(service, washNo, washMoney, u"OLD1"_s),
+                                standin->url(weChatAsked ? weChatPath : alipayPath))}};
+        } else if (route == u"pay") {
+            body = {{u"service"_s, service}, {u"payId"_s, newPayId()}};
+            body.insert(weChatAsked ? u"prepayId"_s : u"orderString"_s, weChatAsked ? prepayId : orderString);
+        } else {
+            body = weChatAsked ? QJsonObject{{u"prepayId"_s, prepayId}} : QJsonObject{{u"orderString"_s, orderString}};
+        }
+        StateStore &store = standin->state().store();
+        const auto writable = qScopeGuard([&store] { store.run(u"PRAGMA query_only = 0"_s); });
+        const ServiceKeys keys = services().keys();
+        if (fault == NoKeys)
+            services().setKeys({});
+        if (fault == NotKept)
+            QVERIFY(store.run(u"PRAGMA query_only = 1"_s));
+
+        const auto [status, reply] = postForStatus(u"/payservice/"_s + route, body);
+        QCOMPARE(status, httpStatus);
+        QCOMPARE(reply.value(u"status"_s).toString(), info == u"支付成功"_s || info == u"成功"_s ? u"0"_s : u"1"_s);
+        QCOMPARE(reply.value(u"info"_s).toString(), info);
+        const bool taken = info == u"支付成功"_s;
+        QCOMPARE(services().paymentsOf(washOrder).size(), taken ? 1 : 0);
+        if (httpStatus == 200)
+            return;
+        // Asked again once the services can judge it: judged.
+        services().setKeys(keys);
+        QVERIFY(store.run(u"PRAGMA query_only = 0"_s));
+        const auto [again, judged] = postForStatus(u"/payservice/"_s + route, body);
+        QCOMPARE(again, 200);
+        QCOMPARE(judged.value(u"status"_s).toString(), u"0"_s);
+        QCOMPARE(services().paymentsOf(route == u"adoptNotice" ? adopted : washOrder).size(),
+                 route == u"pay" || route == u"adoptNotice" ? 1 : 0);
+    }
+
+    // A stop under way: a payment asked on a connection still open is answered 503, nothing taken.
+    void aStopUnderWayTakesNoPayment()
+    {
+        StandinServer stopping(standin->dataDirectory());
+        PayServiceTestOrders::giveKeys(stopping);
+        QVERIFY(stopping.start() != 0);
+        const QString orderString =
+            PayServiceTestOrders::alipayOrderString(washOrder, u"25.00"_s, stopping.url(alipayPath));
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, stopping.port());
+        QVERIFY(socket.waitForConnected(30000));
+        const auto [judgedLine, judged] = askOn(socket, u"/payservice/checkOrder"_s, {{u"orderString"_s, orderString}});
+        QVERIFY2(judgedLine.startsWith("HTTP/1.1 200"), judgedLine.constData());
+        QCOMPARE(judged.value(u"status"_s).toString(), u"0"_s);
+
+        QSignalSpy stopped(&stopping, &StandinServer::stopped);
+        stopping.stop();
+        const auto [line, reply] =
+            askOn(socket, u"/payservice/pay"_s,
+                  {{u"service"_s, alipay}, {u"orderString"_s, orderString}, {u"payId"_s, newPayId()}});
+        QVERIFY2(line.startsWith("HTTP/1.1 503"), line.constData());
+        QCOMPARE(reply.value(u"info"_s).toString(), u"服务器繁忙，请稍后再试"_s);
+        QVERIFY(stopping.state().payServices().paymentsOf(washOrder).isEmpty());
+        QVERIFY(!stopping.state().payableOrders().isPaid(washOrder));
+        QVERIFY(stopped.count() == 1 || stopped.wait(30000));
+    }
+
+    // A payId that took a payment gets that answer again before anything else is judged: after
+    // the services' keys are gone and the order's coin hold has lapsed (its notice unheard, the
+    // business holds it unpaid), the same payment, nothing taken twice; the order is then paid
+    // once, its coins spent once.
+    void aPaidPayIdGetsItsKeptAnswerWhateverChanged_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::newRow("WeChat") << weChat;
+        QTest::newRow("Alipay") << alipay;
+    }
+
+    void aPaidPayIdGetsItsKeptAnswerWhateverChanged()
+    {
+        QFETCH(QString, service);
+        qint64 now = 1'000'000'000'000;
+        services().setClock([&now] { return now; });
+        CoinHolds::setClock([&now] { return now; });
+        const auto [orderNo, payMoney] = makeWashOrder();
+        QVERIFY(!orderNo.isEmpty());
+        const qint64 fen = Money::fenOf(payMoney).value_or(-1);
+        // Its notice goes where nobody listens.
+        const QString nowhere = u"http://127.0.0.1:1/notify"_s;
+        const QString payId = newPayId();
+        const QJsonObject request = service == weChat
+            ? QJsonObject{{u"service"_s, service},
+                          {u"prepayId"_s, services().registerPrepayOrder(orderNo, fen, nowhere, u"洗车"_s)},
+                          {u"payId"_s, payId}}
+            : QJsonObject{{u"service"_s, service},
+                          {u"orderString"_s, PayServiceTestOrders::alipayOrderString(orderNo, payMoney, nowhere)},
+                          {u"payId"_s, payId}};
+        const auto [status, paid] = postForStatus(u"/payservice/pay"_s, request);
+        QCOMPARE(status, 200);
+        const QString tradeNo = tradeNoOf(paid);
+        QVERIFY(!tradeNo.isEmpty());
+
+        const ServiceKeys keys = services().keys();
+        services().setKeys({});
+        now += CoinHolds::holdTime().count() + 1;
+        const auto [again, kept] = postForStatus(u"/payservice/pay"_s, request);
+        QCOMPARE(again, 200);
+        QCOMPARE(kept, paid);
+        // A payId names its payment only: asked for another order, it is refused.
+        QJsonObject other = request;
+        other.insert(u"prepayId"_s, weChatPrepayId(sprayOrder, u"380.00"_s, 1, 0));
+        other.insert(u"orderString"_s,
+                     PayServiceTestOrders::alipayOrderString(sprayOrder, u"380.00"_s, standin->url(alipayPath)));
+        const auto [reusedStatus, reused] = postForStatus(u"/payservice/pay"_s, other);
+        QCOMPARE(reusedStatus, 200);
+        QCOMPARE(reused.value(u"info"_s).toString(), u"支付请求无效"_s);
+
+        services().setKeys(keys);
+        QCOMPARE(client.post(u"orderPayState"_s, {{u"mobileNo"_s, newUser}, {u"orderNo"_s, orderNo}})
+                     .value(u"data"_s)
+                     .toObject()
+                     .value(u"payState"_s)
+                     .toInt(),
+                 1);
+        QCOMPARE(standin->state().members().coins(newUser), 90);
+        QCOMPARE(standin->state().members().heldCoins(newUser), 0);
+        MoneyChecks::check(standin.server(), orderNo, service == weChat ? weChatPath : alipayPath, 0, true, tradeNo,
+                           fen);
+        QVERIFY(services().paymentsOf(sprayOrder).isEmpty());
     }
 };
 

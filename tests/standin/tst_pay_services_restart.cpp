@@ -76,15 +76,16 @@ class PayServicesRestartTest : public QObject
 
     QString stateFile() const { return m_folder.filePath(u"standin.db"_s); }
 
-    // Starts it on the same port each time, as the WeChat notify address names it.
-    void start()
+    // Starts it on the same port each time, as the WeChat notify address names it; without
+    // `servicesKeys`, the payment services have none of their keys.
+    void start(bool servicesKeys = true)
     {
         m_output.clear();
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(VELMORA_STANDIN_EXECUTABLE),
                         {u"--port"_s, QString::number(m_port), u"--data"_s, QStringLiteral(VELMORA_STANDIN_DATA),
                          u"--state"_s, stateFile(), u"--settings"_s,
-                         PayServiceTestOrders::writeSettings(m_folder.path())});
+                         PayServiceTestOrders::writeSettings(m_folder.path(), servicesKeys)});
         QVERIFY(m_process.waitForStarted());
         QVERIFY2(waitToHear(u"listening on"_s), qPrintable(m_output));
     }
@@ -161,35 +162,28 @@ private slots:
             kill();
     }
 
-    // Killed once the payment is kept, before its answer is read: the app asks again by the same
-    // payId and hears it was paid, and one payment was taken.
+    // Killed once the payment is kept, before its answer is read (its notice held on its way,
+    // so that the kill comes before it is acknowledged, however loaded the machine): the app
+    // asks again by the same payId and hears it was paid, one payment was taken, and its notice
+    // goes after the restart.
     void killedBeforeTheAnswerIsRead()
     {
+        NotifyAddress notify;
         start();
-        const QString prepayId = client
-                                     .post(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s,
-                                           {{u"mobileNo"_s, demoUser},
-                                            {u"orderNo"_s, washOrder},
-                                            {u"payMoney"_s, u"25.00"_s},
-                                            {u"payType"_s, 0},
-                                            {u"goldNum"_s, 5}})
-                                     .value(u"object"_s)
-                                     .toObject()
-                                     .value(u"prepayId"_s)
-                                     .toString();
-        QVERIFY(!prepayId.isEmpty());
-        const QJsonObject request{{u"service"_s, u"wechat"_s},
-                                  {u"prepayId"_s, prepayId},
-                                  {u"payId"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)}};
+        const QJsonObject request{
+            {u"service"_s, u"alipay"_s},
+            {u"orderString"_s, PayServiceTestOrders::alipayOrderString(washOrder, u"25.00"_s, notify.url())},
+            {u"payId"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)}};
         QNetworkAccessManager network;
         QNetworkRequest post(QUrl(u"http://127.0.0.1:%1/payservice/pay"_s.arg(m_port)));
         post.setHeader(QNetworkRequest::ContentTypeHeader, "application/json"_ba);
         QNetworkReply *unread = network.post(post, QJsonDocument(request).toJson());
-        QVERIFY(waitToHear(u"payservice took the wechat payment"_s));
+        QVERIFY(waitToHear(u"payservice took the alipay payment"_s));
         kill();
         unread->abort();
         unread->deleteLater();
 
+        notify.startAnswering();
         start();
         const QJsonObject again = pay(request);
         QCOMPARE(again.value(u"info"_s).toString(), u"支付成功"_s);
@@ -197,6 +191,51 @@ private slots:
         QCOMPARE(pay(request), again);
         QCOMPARE(payState(), 1);
         QVERIFY(waitToHear(u"notice of trade %1 (order %2) was acknowledged"_s.arg(tradeNo, washOrder)));
+        kill();
+        checkTheMoney(tradeNo);
+    }
+
+    // A payment answered, then the stand-in started again without the payment services' keys:
+    // the same payId gets the answer it had (no "支付服务暂不可用"), nothing is taken twice.
+    void aPaidPayIdIsAnsweredAfterARestartWithoutKeys_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::newRow("WeChat") << u"wechat"_s;
+        QTest::newRow("Alipay") << u"alipay"_s;
+    }
+
+    void aPaidPayIdIsAnsweredAfterARestartWithoutKeys()
+    {
+        QFETCH(QString, service);
+        NotifyAddress notify;
+        notify.startAnswering();
+        start();
+        QJsonObject request{{u"service"_s, service}, {u"payId"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)}};
+        if (service == u"wechat")
+            request.insert(u"prepayId"_s,
+                           client
+                               .post(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s,
+                                     {{u"mobileNo"_s, demoUser},
+                                      {u"orderNo"_s, washOrder},
+                                      {u"payMoney"_s, u"25.00"_s},
+                                      {u"payType"_s, 0},
+                                      {u"goldNum"_s, 5}})
+                               .value(u"object"_s)
+                               .toObject()
+                               .value(u"prepayId"_s)
+                               .toString());
+        else
+            request.insert(u"orderString"_s,
+                           PayServiceTestOrders::alipayOrderString(washOrder, u"25.00"_s, notify.url()));
+        const QJsonObject paid = pay(request);
+        QCOMPARE(paid.value(u"info"_s).toString(), u"支付成功"_s);
+        const QString tradeNo = paid.value(u"data"_s).toObject().value(u"tradeNo"_s).toString();
+        QVERIFY(waitToHear(u"notice of trade %1 (order %2) was acknowledged"_s.arg(tradeNo, washOrder)));
+        kill();
+
+        start(false);
+        QCOMPARE(pay(request), paid);
+        QCOMPARE(payState(), 1);
         kill();
         checkTheMoney(tradeNo);
     }

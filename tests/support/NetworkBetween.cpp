@@ -2,6 +2,35 @@
 
 #include <QTcpSocket>
 
+namespace {
+
+QByteArray httpAnswer(const QByteArray &statusLine, const QByteArray &contentType, const QByteArray &body)
+{
+    return "HTTP/1.1 " + statusLine + "\r\nContent-Type: " + contentType
+        + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+QByteArray replacement(NetworkBetween::Answers answers)
+{
+    const QByteArray busy = QStringLiteral("{\"status\":\"1\",\"info\":\"服务器繁忙，请稍后再试\"}").toUtf8();
+    switch (answers) {
+    case NetworkBetween::Answers::Garbled:
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 9\r\n\r\n{\"stat\":0";
+    case NetworkBetween::Answers::Busy:
+        return httpAnswer("503 Service Unavailable", "application/json", busy);
+    case NetworkBetween::Answers::BusyAt200:
+        return httpAnswer("200 OK", "application/json", busy);
+    case NetworkBetween::Answers::Failed:
+        return httpAnswer("500 Internal Server Error", "text/plain", "Internal Server Error");
+    case NetworkBetween::Answers::Passed:
+    case NetworkBetween::Answers::Lost:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 NetworkBetween::NetworkBetween(quint16 serverPort, QObject *parent)
     : QObject(parent)
     , m_serverPort(serverPort)
@@ -56,8 +85,11 @@ void NetworkBetween::take(QTcpSocket *client)
             client->abort();
             return;
         case Answers::Garbled:
+        case Answers::Busy:
+        case Answers::BusyAt200:
+        case Answers::Failed:
             ++m_spoiled;
-            client->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 9\r\n\r\n{\"stat\":0");
+            client->write(replacement(m_answers));
             client->disconnectFromHost();
             return;
         }
