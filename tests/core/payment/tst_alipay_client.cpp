@@ -7,7 +7,6 @@
 #include "platform/widgets/Window.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
-#include "standin/StateStore.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/core/payment/RsaTestKeys.h"
 #include "tests/support/DataFolderFault.h"
@@ -17,7 +16,7 @@
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/WarningsHeard.h"
+#include "tests/support/UnjudgedAsks.h"
 
 #include <QDir>
 #include <QLabel>
@@ -28,6 +27,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PaymentOutcome)
 Q_DECLARE_METATYPE(NetworkBetween::Answers)
+Q_DECLARE_METATYPE(UnjudgedAsks::Meets)
 
 namespace {
 
@@ -254,44 +254,23 @@ private slots:
     }
 
     // No judgement ends a payment: the first ask is taken and answered past its time-out, and
-    // the next meets a busy server (503 with its envelope, or that envelope at 200 as a server of
-    // the last version said it), a 500 without an envelope or a refused connection; or the first
-    // ask's change could not be kept (503, nothing taken). Each is "being confirmed" and asked
+    // the next meets a busy server, a 500 without an envelope or a refused connection; or the
+    // first ask's change could not be kept (UnjudgedAsks). Each is "being confirmed" and asked
     // again by the same payId until the services judge it: paid once, told to the standby callback.
     void anAskWithoutAJudgementIsAskedAgain_data()
     {
-        QTest::addColumn<NetworkBetween::Answers>("answers");
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<bool>("notKept");
-        QTest::newRow("taken late, then 503 busy") << NetworkBetween::Answers::Busy << false << false;
-        QTest::newRow("taken late, then busy at 200") << NetworkBetween::Answers::BusyAt200 << false << false;
-        QTest::newRow("taken late, then 500") << NetworkBetween::Answers::Failed << false << false;
-        QTest::newRow("taken late, then refused") << NetworkBetween::Answers::Passed << true << false;
-        QTest::newRow("first not kept") << NetworkBetween::Answers::Passed << false << true;
+        QTest::addColumn<UnjudgedAsks::Meets>("meets");
+        for (const auto &[meets, name] : UnjudgedAsks::all)
+            QTest::newRow(name) << meets;
     }
 
     void anAskWithoutAJudgementIsAskedAgain()
     {
-        QFETCH(NetworkBetween::Answers, answers);
-        QFETCH(bool, refused);
-        QFETCH(bool, notKept);
+        QFETCH(UnjudgedAsks::Meets, meets);
         const QString orderString = dueOrder();
-        NetworkBetween network(standin->port());
-        PaymentTestSettings::setPayServiceUrl(network.baseUrl());
-        const WarningsHeard refusedAsks({payPath, u"Connection refused"_s});
-        StateStore &store = standin->state().store();
-        const auto writable = qScopeGuard([&store] { store.run(u"PRAGMA query_only = 0"_s); });
-        QObject watch;
-        if (notKept) {
-            // The sheet rose; the services' store takes no change when the payment is asked.
-            connect(&standin.server(), &StandinServer::requestReceived, &watch, [&store](const QString &path) {
-                if (path == u"/payservice/checkOrder")
-                    store.run(u"PRAGMA query_only = 1"_s);
-            });
-        } else {
-            PayServiceClient::setReplyTimeout(std::chrono::milliseconds(300));
-            standin->holdReplies(payPath);
-        }
+        UnjudgedAsks asks(standin.server(), meets);
+        // The sheet rises on the order the services judged.
+        asks.firstAsk(u"/payservice/checkOrder"_s);
         client.setScriptedOutcome(PaymentOutcome::Paid);
         QObject context;
         QList<QVariantMap> results;
@@ -299,18 +278,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 30000);
         QCOMPARE(statusesOf(results), QStringList{u"8000"_s});
         QCOMPARE(results.first().value(u"memo"_s).toString(), u"支付结果确认中"_s);
-        QCOMPARE(standin->state().payServices().paymentsOf(u"WO1"_s).size(), notKept ? 0 : 1);
-        if (notKept) {
-            QVERIFY(store.run(u"PRAGMA query_only = 0"_s));
-        } else {
-            network.setAnswers(answers);
-            network.setDown(refused);
-            standin->releaseReplies(payPath);
-            QTRY_VERIFY_WITH_TIMEOUT((refused ? refusedAsks.count() : network.spoiledAnswers()) > 0, 30000);
-            QVERIFY(router.standby.isEmpty());
-            network.setAnswers(NetworkBetween::Answers::Passed);
-            network.setDown(false);
-        }
+        asks.meet(u"WO1"_s);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(router.standby.isEmpty());
+        asks.clear();
         QTRY_COMPARE_WITH_TIMEOUT(router.standby.size(), 1, 30000);
         QCOMPARE(statusesOf(router.standby), QStringList{u"9000"_s});
         QCOMPARE(router.standby.first().value(u"outTradeNo"_s).toString(), u"WO1"_s);

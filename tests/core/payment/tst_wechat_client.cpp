@@ -7,7 +7,6 @@
 #include "platform/widgets/Window.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
-#include "standin/StateStore.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/support/DataFolderFault.h"
 #include "tests/support/DueOrders.h"
@@ -16,7 +15,7 @@
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/StandinFixture.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/WarningsHeard.h"
+#include "tests/support/UnjudgedAsks.h"
 
 #include <QDir>
 #include <QLabel>
@@ -27,6 +26,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PaymentOutcome)
 Q_DECLARE_METATYPE(NetworkBetween::Answers)
+Q_DECLARE_METATYPE(UnjudgedAsks::Meets)
 
 namespace {
 
@@ -285,61 +285,33 @@ private slots:
     }
 
     // No judgement ends a payment: the first ask is taken and answered past its time-out, and
-    // the next meets a busy server (503 with its envelope, or that envelope at 200 as a server of
-    // the last version said it), a 500 without an envelope or a refused connection; or the first
-    // ask's change could not be kept (503, nothing taken). Each is "being confirmed" and asked
+    // the next meets a busy server, a 500 without an envelope or a refused connection; or the
+    // first ask's change could not be kept (UnjudgedAsks). Each is "being confirmed" and asked
     // again by the same payId until the services judge it: paid once.
     void anAskWithoutAJudgementIsAskedAgain_data()
     {
-        QTest::addColumn<NetworkBetween::Answers>("answers");
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<bool>("notKept");
-        QTest::newRow("taken late, then 503 busy") << NetworkBetween::Answers::Busy << false << false;
-        QTest::newRow("taken late, then busy at 200") << NetworkBetween::Answers::BusyAt200 << false << false;
-        QTest::newRow("taken late, then 500") << NetworkBetween::Answers::Failed << false << false;
-        QTest::newRow("taken late, then refused") << NetworkBetween::Answers::Passed << true << false;
-        QTest::newRow("first not kept") << NetworkBetween::Answers::Passed << false << true;
+        QTest::addColumn<UnjudgedAsks::Meets>("meets");
+        for (const auto &[meets, name] : UnjudgedAsks::all)
+            QTest::newRow(name) << meets;
     }
 
     void anAskWithoutAJudgementIsAskedAgain()
     {
-        QFETCH(NetworkBetween::Answers, answers);
-        QFETCH(bool, refused);
-        QFETCH(bool, notKept);
+        QFETCH(UnjudgedAsks::Meets, meets);
         const QString prepayId = dueOrder();
-        NetworkBetween network(standin->port());
-        PaymentTestSettings::setPayServiceUrl(network.baseUrl());
-        const WarningsHeard refusedAsks({payPath, u"Connection refused"_s});
-        StateStore &store = standin->state().store();
-        const auto writable = qScopeGuard([&store] { store.run(u"PRAGMA query_only = 0"_s); });
-        QObject watch;
-        if (notKept) {
-            // The sheet rose; the services' store takes no change when the payment is asked.
-            connect(&standin.server(), &StandinServer::requestReceived, &watch, [&store](const QString &path) {
-                if (path == u"/payservice/prepayOrder")
-                    store.run(u"PRAGMA query_only = 1"_s);
-            });
-        } else {
-            PayServiceClient::setReplyTimeout(std::chrono::milliseconds(300));
-            standin->holdReplies(payPath);
-        }
+        UnjudgedAsks asks(standin.server(), meets);
+        // The sheet rises on the prepay order it had.
+        asks.firstAsk(u"/payservice/prepayOrder"_s);
         client.setScriptedOutcome(PaymentOutcome::Paid);
         QVERIFY(client.sendReq(request(prepayId)));
         QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), 1, 30000);
         QCOMPARE(router.responses.first().errCode, -100);
         QCOMPARE(router.responses.first().errStr, u"支付结果确认中"_s);
-        QCOMPARE(standin->state().payServices().paymentsOf(u"WO1"_s).size(), notKept ? 0 : 1);
-        if (notKept) {
-            QVERIFY(store.run(u"PRAGMA query_only = 0"_s));
-        } else {
-            network.setAnswers(answers);
-            network.setDown(refused);
-            standin->releaseReplies(payPath);
-            QTRY_VERIFY_WITH_TIMEOUT((refused ? refusedAsks.count() : network.spoiledAnswers()) > 0, 30000);
-            QCOMPARE(router.responses.size(), 1);
-            network.setAnswers(NetworkBetween::Answers::Passed);
-            network.setDown(false);
-        }
+        asks.meet(u"WO1"_s);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(router.responses.size(), 1);
+        asks.clear();
         QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), 2, 30000);
         QCOMPARE(router.responses.last().errCode, 0);
         QCOMPARE(router.responses.last().prepayId, prepayId);
