@@ -64,6 +64,7 @@ public:
     quint16 start(quint16 port = 0);
     // A clean stop (SIGTERM): takes no new connection, answers the requests under way and folds
     // the state file's journal into it, then emits stopped(); the caller then ends the process.
+    // From its start the payment services take no payment: their routes answer 503, judging nothing.
     void stop();
     // For connections opened from now on.
     void setConnectionLimits(const ConnectionLimits &limits);
@@ -182,7 +183,8 @@ private:
     QString filesFolder() const;
     QString imageFile(const QString &name) const;
     // `make` (what answers a request to `path`) in one transaction of the state; when its changes
-    // cannot be kept they are undone, in the store and in memory, and the reply is a failure.
+    // cannot be kept they are undone, in the store and in memory, and the reply is a failure (a
+    // 503 on the payment services' routes: no judgement, asked again).
     StandinReply answerKept(const QString &path, const std::function<StandinReply()> &make);
     // Registers every area and settles the demo state; uploads kept before are served again.
     void registerAreas();

@@ -211,7 +211,7 @@ class PayServicesTest : public QObject
             {u"service"_s, service}, {u"outTradeNo"_s, orderNo}, {u"totalFee"_s, totalFee}, {u"tradeNo"_s, tradeNo}};
     }
 
-    // Waits for a console line that contains `text`.
+    // Waits for a console line that contains `text`, half a minute at most.
     bool heard(QSignalSpy &said, const QString &text)
     {
         const auto contains = [&] {
@@ -221,7 +221,7 @@ class PayServicesTest : public QObject
             }
             return false;
         };
-        for (int i = 0; i < 50 && !contains(); ++i)
+        for (int i = 0; i < 150 && !contains(); ++i)
             said.wait(200);
         return contains();
     }

@@ -1,48 +1,48 @@
 #include "tests/support/WarningsHeard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
 
-struct Listening
-{
-    QStringList parts;
-    int count = 0;
-    QtMessageHandler previous = nullptr;
-};
-
-Listening *listening = nullptr;
+// Set before the handler is installed and left as they are until it is put back, so that a
+// message of another thread reads them whole.
+QStringList heardParts;
+QtMessageHandler passedOn = nullptr;
+std::atomic<bool> listening{false};
+std::atomic<int> heardCount{0};
 
 } // namespace
 
 WarningsHeard::WarningsHeard(QStringList parts)
 {
     Q_ASSERT(!listening);
-    listening = new Listening{std::move(parts)};
-    m_previous = qInstallMessageHandler(&WarningsHeard::heard);
-    listening->previous = m_previous;
+    heardParts = std::move(parts);
+    heardCount = 0;
+    passedOn = qInstallMessageHandler(nullptr);
+    m_previous = passedOn;
+    listening = true;
+    qInstallMessageHandler(&WarningsHeard::heard);
 }
 
 WarningsHeard::~WarningsHeard()
 {
     qInstallMessageHandler(m_previous);
-    delete std::exchange(listening, nullptr);
+    listening = false;
 }
 
 int WarningsHeard::count() const
 {
-    return listening->count;
+    return heardCount;
 }
 
 void WarningsHeard::heard(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (!listening)
-        return;
-    const bool all = std::all_of(listening->parts.cbegin(), listening->parts.cend(),
-                                 [&message](const QString &part) { return message.contains(part); });
-    if (all)
-        ++listening->count;
-    if (listening->previous)
-        listening->previous(type, context, message);
+    if (listening && std::all_of(heardParts.cbegin(), heardParts.cend(), [&message](const QString &part) {
+            return message.contains(part);
+        }))
+        ++heardCount;
+    if (passedOn)
+        passedOn(type, context, message);
 }

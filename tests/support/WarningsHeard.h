@@ -7,7 +7,7 @@
 // Counts, while it lives, the messages the process logs that contain every one of `parts`
 // (passed on as before), so that a test can wait until something it cannot see from outside
 // was tried: an ask of the payment services that met a refused connection, for one. One at a
-// time; messages of the main thread only.
+// time.
 class WarningsHeard
 {
 public:

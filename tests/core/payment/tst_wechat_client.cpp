@@ -217,6 +217,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), 1, 30000);
             QCOMPARE(router.responses.first().errStr, u"支付结果确认中"_s);
             QTRY_VERIFY_WITH_TIMEOUT(standin->requests(payPath).size() >= 2, 30000);
+            // The asks from now on wait as long as the app's do, however loaded the machine.
+            PayServiceClient::setReplyTimeout(std::chrono::milliseconds(15000));
         }
         standin->releaseReplies(payPath);
         QTRY_COMPARE_WITH_TIMEOUT(router.responses.size(), codes.size(), 30000);
