@@ -101,7 +101,16 @@ class NoticeDeliveryTest : public QObject
                  {u"orderString"_s, PayServiceTestOrders::alipayOrderString(orderNo, payMoney, notifyUrl)},
                  {u"payId"_s, QUuid::createUuid().toString(QUuid::WithoutBraces)}});
         });
+        // Not due until the test sends it: nothing else (the sends taken up at start) gets to it first.
+        --m_now;
         return {orderNo, kept && outcome.payment ? outcome.payment->tradeNo : QString()};
+    }
+
+    // The notice owed is due now, and taken up.
+    void sendTheOwedNotice()
+    {
+        ++m_now;
+        m_server->payNotices().sendDue();
     }
 
     // Where the money is: the order paid once, by `tradeNo`, at what was due, its coins spent once.
@@ -170,7 +179,7 @@ private slots:
         const auto [orderNo, tradeNo] = payOwingItsNotice(redirecting.url(u"/notify"_s));
         QVERIFY(!tradeNo.isEmpty());
 
-        lookForDueNotices();
+        sendTheOwedNotice();
         QVERIFY(waitToHear(u"redirected it to %1 with HTTP 307, which is not followed); it is sent again in 60 s"_s.arg(
             elsewhere.url(u"/notify"_s))));
         QCOMPARE(redirecting.received(), 1);
@@ -223,7 +232,7 @@ private slots:
             QCOMPARE(QFileInfo(m_folder->filePath(u"standin.db-wal"_s)).size(), 0);
             const FileSizeLimit full(1);
             QVERIFY(full.isSet());
-            lookForDueNotices();
+            sendTheOwedNotice();
             QVERIFY(waitToHear(unkept));
             QTRY_COMPARE(m_server->payNotices().inFlight(), 0);
             // However often it looks, nothing goes before the notice's next time.
