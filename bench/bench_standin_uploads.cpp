@@ -6,25 +6,18 @@
 // beside the app, so that the clients here cost its answering thread nothing. Run with --tiny
 // for the run that only shows it still works.
 
+#include "bench/StandinQuestions.h"
 #include "tests/support/SamplePhotos.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHttpMultiPart>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QTcpSocket>
 #include <QTextStream>
-#include <QThread>
 
-#include <algorithm>
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -52,53 +45,9 @@ QNetworkReply *postUpload(QNetworkAccessManager &network, const QString &url, co
     return reply;
 }
 
-// velmora-standin from beside this program, on a free port; its address, empty when it did not start.
-QString startStandin(QProcess &process)
-{
-    process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("velmora-standin")));
-    process.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-    process.start();
-    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:[0-9]+)"));
-    QString said;
-    while (process.waitForReadyRead(15000)) {
-        said += QString::fromUtf8(process.readAllStandardOutput());
-        if (const QRegularExpressionMatch found = listening.match(said); found.hasMatch())
-            return found.captured(1);
-    }
-    return {};
-}
-
-bool succeeded(const QByteArray &body)
-{
-    return QJsonDocument::fromJson(body).object().value(QStringLiteral("status")).toString() == QStringLiteral("0");
-}
-
 bool succeeded(QNetworkReply *reply)
 {
-    return succeeded(reply->readAll());
-}
-
-// One question on a kept connection, answered in full: the reply's body, empty when it failed.
-QByteArray ask(QTcpSocket &socket, const QByteArray &request)
-{
-    socket.write(request);
-    QByteArray received;
-    qsizetype headerEnd = -1;
-    qint64 length = -1;
-    while (headerEnd < 0 || received.size() < headerEnd + 4 + length) {
-        if (!socket.waitForReadyRead(60000))
-            return {};
-        received += socket.readAll();
-        if (headerEnd < 0 && (headerEnd = received.indexOf("\r\n\r\n")) >= 0) {
-            static const QRegularExpression contentLength(QStringLiteral("content-length:\\s*(\\d+)"),
-                                                          QRegularExpression::CaseInsensitiveOption);
-            const QRegularExpressionMatch found = contentLength.match(QString::fromLatin1(received.first(headerEnd)));
-            if (!found.hasMatch())
-                return {};
-            length = found.captured(1).toLongLong();
-        }
-    }
-    return received.sliced(headerEnd + 4, length);
+    return StandinQuestions::succeeded(reply->readAll());
 }
 
 } // namespace
@@ -114,7 +63,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
 
     QProcess standin;
-    const QString address = startStandin(standin);
+    const QString address = StandinQuestions::startStandin(standin);
     if (address.isEmpty()) {
         out << "velmora-standin did not start" << Qt::endl;
         return 1;
@@ -146,37 +95,8 @@ int main(int argc, char *argv[])
     }
 
     // The questions go from a thread of their own, so that the uploads' work in this process
-    // (their bodies are read on this thread) is not counted as the server's, on a plain socket
-    // kept open: a network access manager would add a thread of its own, which the busy
-    // machine may keep waiting too.
-    std::atomic<bool> uploadsDone = false;
-    std::atomic<int> questionsFailed = 0;
-    std::vector<qint64> waits;
-    std::unique_ptr<QThread> asker(QThread::create([&] {
-        const QUrl url(server);
-        QTcpSocket asking;
-        asking.connectToHost(url.host(), quint16(url.port()));
-        if (!asking.waitForConnected(60000)) {
-            ++questionsFailed;
-            return;
-        }
-        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("mobileNo"), QStringLiteral("13800138000")}})
-                                    .toJson(QJsonDocument::Compact);
-        const QByteArray question = "POST " + url.path().toUtf8() + "memberInfo HTTP/1.1\r\nHost: "
-            + url.authority().toUtf8() + "\r\nContent-Type: application/json\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-        while (!uploadsDone) {
-            QElapsedTimer wait;
-            wait.start();
-            const QByteArray answer = ask(asking, question);
-            waits.push_back(wait.nsecsElapsed() / 1000);
-            if (!succeeded(answer)) {
-                ++questionsFailed;
-                return;
-            }
-        }
-    }));
-    asker->start();
+    // (their bodies are read on this thread) is not counted as the server's.
+    StandinQuestions::Meanwhile questions(address);
     QEventLoop uploading;
     for (QNetworkReply *reply : replies)
         QObject::connect(reply, &QNetworkReply::finished, &uploading, [&] {
@@ -185,9 +105,8 @@ int main(int argc, char *argv[])
         });
     if (answered < uploads)
         uploading.exec();
-    uploadsDone = true;
-    asker->wait();
-    failed += questionsFailed;
+    const std::vector<qint64> &waits = questions.stop();
+    failed += questions.failed();
     if (failed > 0 || waits.empty()) {
         out << failed << " requests failed" << Qt::endl;
         standin.kill();
@@ -195,12 +114,9 @@ int main(int argc, char *argv[])
     }
     standin.kill();
     standin.waitForFinished();
-    std::sort(waits.begin(), waits.end());
     out << uploads << " parallel uploads of a " << QString::number(photo.size() / 1e6, 'f', 1)
         << " MB progressive JPEG (" << size.width() << " x " << size.height() << "): all answered in " << uploadsMs
         << " ms" << Qt::endl
-        << "memberInfo meanwhile: " << waits.size() << " asked, median "
-        << QString::number(waits[waits.size() / 2] / 1000.0, 'f', 2) << " ms, longest "
-        << QString::number(waits.back() / 1000.0, 'f', 2) << " ms" << Qt::endl;
+        << "memberInfo meanwhile: " << questions.summary() << Qt::endl;
     return 0;
 }

@@ -210,6 +210,34 @@ QString connectionName()
     return QStringLiteral("velmora-standin-state-%1").arg(count.fetchAndAddRelaxed(1));
 }
 
+// The business's notify addresses were kept whole, naming the port of the moment: those on this
+// machine naming its own notify paths become the paths alone, sent to wherever it listens now.
+QStringList ownNotifyAddressesAsPaths()
+{
+    QStringList statements;
+    for (const QString &path : {QStringLiteral("/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"),
+                                QStringLiteral("/Tarvoni/rs/mallAlipayService/mallAlipayCallback")}) {
+        for (const QString &host :
+             {QStringLiteral("127.0.0.1"), QStringLiteral("localhost"), QStringLiteral("[::1]")}) {
+            const QString prefix = QStringLiteral("http://") + host + QLatin1Char(':');
+            const QString start = QString::number(prefix.size() + 1);
+            const QString around = QString::number(prefix.size() + path.size());
+            // The prefix, a port of digits alone, the path.
+            const auto own = [&](const QString &column) {
+                return QStringLiteral("substr(%1, 1, %2) = '%3' AND substr(%1, -%4) = '%5' AND length(%1) > %6 AND "
+                                      "substr(%1, %7, length(%1) - %6) NOT GLOB '*[^0-9]*'")
+                    .arg(column, QString::number(prefix.size()), prefix, QString::number(path.size()), path, around,
+                         start);
+            };
+            statements.append(
+                QStringLiteral("UPDATE payNotices SET url = '%1' WHERE %2").arg(path, own(QStringLiteral("url"))));
+            statements.append(QStringLiteral("UPDATE payPrepay SET notifyUrl = '%1' WHERE %2")
+                                  .arg(path, own(QStringLiteral("notifyUrl"))));
+        }
+    }
+    return statements;
+}
+
 // Step i brings the schema from version i to version i + 1. A later change of the schema
 // appends a step, so that a file of any earlier version is brought up to date at start.
 const QList<QStringList> &schemaSteps()
@@ -278,6 +306,7 @@ const QList<QStringList> &schemaSteps()
             QStringLiteral("DELETE FROM records WHERE kind = 'paidTrade' AND id IN (SELECT orderNo FROM payable WHERE "
                            "paid = 0)"),
         },
+        ownNotifyAddressesAsPaths(),
     };
     return steps;
 }

@@ -81,16 +81,13 @@ bool rsaVerifies(const QByteArray &message, const QByteArray &signature, const Q
     return valid;
 }
 
-std::optional<QByteArray> rsaSha256Signature(const QByteArray &message, const QByteArray &privateKeyPem)
+std::optional<QByteArray> rsaSha256Signature(const QByteArray &message, EVP_PKEY *key)
 {
-    std::unique_ptr<BIO, Free> bio(BIO_new_mem_buf(privateKeyPem.constData(), int(privateKeyPem.size())));
-    std::unique_ptr<EVP_PKEY, Free> key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
     std::unique_ptr<EVP_MD_CTX, Free> context(EVP_MD_CTX_new());
     EVP_PKEY_CTX *keyContext = nullptr;
     size_t size = 0;
     const auto bytes = reinterpret_cast<const unsigned char *>(message.constData());
-    if (!key || !context || EVP_PKEY_is_a(key.get(), "RSA") != 1
-        || EVP_DigestSignInit(context.get(), &keyContext, EVP_sha256(), nullptr, key.get()) != 1
+    if (!key || !context || EVP_DigestSignInit(context.get(), &keyContext, EVP_sha256(), nullptr, key) != 1
         || EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PADDING) != 1
         || EVP_DigestSign(context.get(), nullptr, &size, bytes, size_t(message.size())) != 1) {
         ERR_clear_error();
@@ -162,10 +159,30 @@ Fields weChatSigned(Fields fields, const QByteArray &apiKey, const QString &sign
     return fields;
 }
 
+RsaPrivateKey::RsaPrivateKey(const QByteArray &pem)
+{
+    std::unique_ptr<BIO, Free> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
+    EVP_PKEY *key = bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr;
+    ERR_clear_error();
+    if (key && EVP_PKEY_is_a(key, "RSA") != 1) {
+        EVP_PKEY_free(key);
+        key = nullptr;
+    }
+    if (key)
+        m_key.reset(key, Free());
+}
+
 std::optional<Fields> alipaySigned(Fields fields, const QByteArray &alipayPrivateKeyPem)
 {
+    return alipaySigned(std::move(fields), RsaPrivateKey(alipayPrivateKeyPem));
+}
+
+std::optional<Fields> alipaySigned(Fields fields, const RsaPrivateKey &alipayPrivateKey)
+{
+    if (!alipayPrivateKey.isUsable())
+        return std::nullopt;
     const std::optional<QByteArray> signature =
-        rsaSha256Signature(sortedPairs(fields, {u"sign"_s, u"sign_type"_s}), alipayPrivateKeyPem);
+        rsaSha256Signature(sortedPairs(fields, {u"sign"_s, u"sign_type"_s}), alipayPrivateKey.m_key.get());
     if (!signature)
         return std::nullopt;
     fields.append({u"sign_type"_s, u"RSA2"_s});

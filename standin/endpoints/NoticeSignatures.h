@@ -5,8 +5,11 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <memory>
 #include <optional>
 #include <utility>
+
+struct evp_pkey_st;
 
 // The merchant's checks of a payment service's notice, over its non-empty fields sorted by
 // name as "name=value&name=value". A notice that names a field twice is refused.
@@ -24,8 +27,22 @@ bool weChatVerifies(const QUrlQuery &form, const QByteArray &apiKey);
 using Fields = QList<std::pair<QString, QString>>;
 // `signType` "HMAC-SHA256" or "MD5".
 Fields weChatSigned(Fields fields, const QByteArray &apiKey, const QString &signType = QStringLiteral("HMAC-SHA256"));
+// An RSA private key read once from its PEM, for many signatures. Copies share the key; once
+// made it is only read, so copies may sign on any thread.
+class RsaPrivateKey
+{
+public:
+    RsaPrivateKey() = default;
+    explicit RsaPrivateKey(const QByteArray &pem);
+    bool isUsable() const { return m_key != nullptr; }
+
+private:
+    friend std::optional<Fields> alipaySigned(Fields fields, const RsaPrivateKey &alipayPrivateKey);
+    std::shared_ptr<evp_pkey_st> m_key;
+};
 // Nothing when `alipayPrivateKeyPem` is no usable RSA private key.
 std::optional<Fields> alipaySigned(Fields fields, const QByteArray &alipayPrivateKeyPem);
+std::optional<Fields> alipaySigned(Fields fields, const RsaPrivateKey &alipayPrivateKey);
 // The merchant's RSA signature (PKCS #1 v1.5 over SHA-1) of an Alipay order string.
 bool orderStringVerifies(const QByteArray &orderText, const QByteArray &signature, const QByteArray &publicKeyPem);
 

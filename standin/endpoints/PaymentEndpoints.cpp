@@ -18,6 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString weChatNoticePath = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
+const QString alipayNoticePath = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
 
 PayableOrder orderFromData(const QJsonObject &row)
 {
@@ -84,10 +85,11 @@ StandinReply weChatPrepayOrder(StandinServer &server, const StandinRequest &requ
     if (Money::fenOf(*payMoney) != order->amountFen)
         return StandinReply::failure(u"支付金额不符"_s);
 
-    // WeChat's unified order, notified at this merchant's own callback.
+    // WeChat's unified order, notified at this merchant's own callback: its path, so that a
+    // restart on another port still hears it.
     const QString body = PayableOrders::productOf(order->payType);
     const QString prepayId =
-        state.payServices().registerPrepayOrder(order->orderNo, order->amountFen, server.url(weChatNoticePath), body);
+        state.payServices().registerPrepayOrder(order->orderNo, order->amountFen, weChatNoticePath, body);
     const QString nonceStr = randomHex(16);
     const QString timeStamp = QString::number(QDateTime::currentSecsSinceEpoch());
     const QString signedText = u"noncestr=%1&package=Sign=WXPay&prepayid=%2&timestamp=%3&total_fee=%4"_s.arg(
@@ -169,11 +171,13 @@ void registerPayment(StandinServer &server)
     // that they never take money for an order the shop has closed.
     state.payServices().setBeforeJudging(
         [&server](const QString &orderNo) { CoinHolds::closeIfLapsed(server, orderNo); });
+    // The notices of either service, where the business's own address names them, are its own.
+    state.payServices().setOwnNotifyPaths({weChatNoticePath, alipayNoticePath});
     server.addRoute(u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s, StandinServer::Accepts::JsonObject,
                     [&server](const StandinRequest &request) { return weChatPrepayOrder(server, request); });
     server.addRoute(weChatNoticePath, StandinServer::Accepts::Form,
                     [&server](const StandinRequest &request) { return weChatNotice(server, request); });
-    server.addRoute(u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s, StandinServer::Accepts::Form,
+    server.addRoute(alipayNoticePath, StandinServer::Accepts::Form,
                     [&server](const StandinRequest &request) { return alipayNotice(server, request); });
 }
 

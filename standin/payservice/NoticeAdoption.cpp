@@ -11,6 +11,7 @@
 #include "standin/payservice/PayServices.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -33,6 +34,9 @@ struct KeptNotice
     QString outTradeNo;             // Alipay's
     std::optional<qint64> totalFen; // Alipay's, as its order string named it
     bool granted = false;
+    // What its service signed: the amount (WeChat's may leave it out) and WeChat's order, if named.
+    std::optional<qint64> signedFen;
+    QString signedOrderNo;
     QUrlQuery form; // the notice as the service signed it
 };
 
@@ -69,9 +73,10 @@ std::optional<KeptNotice> read(const QJsonValue &value)
         };
         trade = notice.service == weChat
             ? QJsonObject{{u"prepayId"_s, field(u"prepay_id"_s)}, {u"tradeNo"_s, field(u"transaction_id"_s)}}
-            : QJsonObject{{u"outTradeNo"_s, field(u"out_trade_no"_s)},
-                          {u"tradeNo"_s, field(u"trade_no"_s)},
-                          {u"totalFee"_s, field(u"total_fee"_s)}};
+            : QJsonObject{
+                {u"outTradeNo"_s, field(u"out_trade_no"_s)},
+                {u"tradeNo"_s, field(u"trade_no"_s)},
+                {u"totalFee"_s, field(u"total_fee"_s).isEmpty() ? field(u"total_amount"_s) : field(u"total_fee"_s)}};
         notice.granted = true;
     }
     notice.tradeNo = trade.value(u"tradeNo"_s).toString();
@@ -99,17 +104,40 @@ bool isHeld(DemoState &state, const ServicePayment &payment)
     return state.records().find(PaidTrades::returnKind, payment.service + u'/' + payment.tradeNo).has_value();
 }
 
-// Whether the kept notice is one its service signed, for the very trade it claims: only the
-// service's own word, never the phone's, says that money was taken.
-bool signedByItsService(const StandinServer &server, const KeptNotice &kept)
+// What the kept notice's service signed of its trade, checked against what the phone's claim
+// says of it: only the service's own word, never the phone's, says which trade of which order
+// took how much. The refusal when the notice is not its service's or the claim is not its word.
+QString refusalOfSignedWord(const StandinServer &server, KeptNotice &kept)
 {
     const auto field = [&kept](const QString &name) { return kept.form.queryItemValue(name, QUrl::FullyDecoded); };
     const PaymentNoticeKeys &keys = server.paymentNoticeKeys();
-    if (kept.service == weChat)
-        return NoticeSignatures::weChatVerifies(kept.form, keys.weChatApiKey)
-            && field(u"transaction_id"_s) == kept.tradeNo && field(u"prepay_id"_s) == kept.prepayId;
-    return NoticeSignatures::alipayVerifies(kept.form, keys.alipayPublicKeyPem) && field(u"trade_no"_s) == kept.tradeNo
-        && field(u"out_trade_no"_s) == kept.outTradeNo;
+    const bool verifies = kept.service == weChat ? NoticeSignatures::weChatVerifies(kept.form, keys.weChatApiKey)
+                                                 : NoticeSignatures::alipayVerifies(kept.form, keys.alipayPublicKeyPem);
+    if (!verifies)
+        return u"支付通知签名无效"_s;
+    if (kept.service == weChat) {
+        if (field(u"prepay_id"_s) != kept.prepayId || field(u"transaction_id"_s) != kept.tradeNo)
+            return u"支付通知与其记录不符"_s;
+        if (!field(u"total_fee"_s).isEmpty()) {
+            // WeChat's amounts are whole fen.
+            static const QRegularExpression fen(u"^[1-9][0-9]{0,11}$"_s);
+            if (!fen.match(field(u"total_fee"_s)).hasMatch())
+                return u"支付通知无法识别"_s;
+            kept.signedFen = field(u"total_fee"_s).toLongLong();
+        }
+        kept.signedOrderNo = field(u"out_trade_no"_s);
+        return {};
+    }
+    // Alipay names the amount total_fee in its mobile notices, total_amount in its later ones (an
+    // empty field is not signed: as if it were not there).
+    const QString amount = field(u"total_fee"_s).isEmpty() ? field(u"total_amount"_s) : field(u"total_fee"_s);
+    kept.signedFen = Money::fenOf(amount);
+    if (!kept.signedFen || *kept.signedFen <= 0)
+        return u"支付通知无法识别"_s;
+    if (field(u"trade_no"_s) != kept.tradeNo || field(u"out_trade_no"_s) != kept.outTradeNo
+        || kept.signedFen != kept.totalFen)
+        return u"支付通知与其记录不符"_s;
+    return {};
 }
 
 } // namespace
@@ -118,39 +146,50 @@ namespace NoticeAdoption {
 
 StandinReply adopt(StandinServer &server, const QJsonValue &value)
 {
-    const std::optional<KeptNotice> kept = read(value);
+    std::optional<KeptNotice> kept = read(value);
     if (!kept)
         return StandinReply::failure(u"支付通知无法识别"_s);
     DemoState &state = server.state();
     PayServices &services = state.payServices();
+    const QString what =
+        u"velmora-standin: payservice adopted the %1 notice of trade %2: "_s.arg(kept->service, kept->tradeNo);
+    // Whatever the file says of its trade, only what its service signed is believed, and a file
+    // whose claim says otherwise is left on the phone: a made-up one would have the services owe,
+    // and the business keep to return, money never paid.
+    if (const QString refusal = refusalOfSignedWord(server, *kept); !refusal.isEmpty()) {
+        server.say(what
+                   + u"refused: %1"_s.arg(refusal == u"支付通知签名无效"_s
+                                              ? u"it is not signed by its service for that trade"_s
+                                              : u"its claim is not what its service signed"_s));
+        return StandinReply::failure(refusal);
+    }
     ServicePayment payment{
-        kept->service, kept->tradeNo, kept->outTradeNo, kept->prepayId, kept->totalFen.value_or(0), QString(), 0};
+        kept->service, kept->tradeNo, kept->outTradeNo, kept->prepayId, kept->signedFen.value_or(0), QString(), 0};
+    QString notifyUrl = kept->url;
     if (kept->service == weChat) {
-        // WeChat takes what its prepay order asks, whatever the phone wrote.
+        // WeChat takes what its prepay order asks and notifies where the merchant registered it.
         const std::optional<PayServices::PrepayOrder> prepay = services.prepayOrder(kept->prepayId);
         // Money taken for an order no one can name stays with the file on the phone.
         if (!prepay && kept->granted)
             return StandinReply::failure(u"订单不存在"_s);
+        if (prepay
+            && ((kept->signedFen && *kept->signedFen != prepay->amountFen)
+                || (!kept->signedOrderNo.isEmpty() && kept->signedOrderNo != prepay->orderNo))) {
+            server.say(what + u"refused: what WeChat signed is not its prepay order"_s);
+            return StandinReply::failure(u"支付通知与其记录不符"_s);
+        }
         payment.orderNo = prepay ? prepay->orderNo : QString();
         payment.amountFen = prepay ? prepay->amountFen : 0;
+        notifyUrl = prepay ? prepay->notifyUrl : notifyUrl;
     }
-    const QString what = u"velmora-standin: payservice adopted the %1 notice of trade %2 (order %3): "_s.arg(
-        kept->service, kept->tradeNo, payment.orderNo);
+    const QString whose = what.left(what.size() - 2) + u" (order %1): "_s.arg(payment.orderNo);
     if (isHeld(state, payment)) {
-        server.sayWhenKept(what + u"its money is held already"_s);
+        server.sayWhenKept(whose + u"its money is held already"_s);
         return StandinReply::success();
     }
     // A claim the phone never heard answered is judged by the last version's record first.
     const std::optional<QJsonObject> grant = state.records().find(grantedKind, kept->service + u'/' + kept->tradeNo);
     const bool recordGranted = grant && grant->value(u"orderNo"_s).toString() == payment.orderNo;
-    if (recordGranted)
-        payment.amountFen = grant->value(u"amountFen"_s).toInteger();
-    // A file that says its money was taken must be the service's signed notice of that trade: a
-    // made-up one would have the services owe, and the business keep to return, money never paid.
-    if (kept->granted && !recordGranted && !signedByItsService(server, *kept)) {
-        server.say(what + u"refused: it is not signed by its service for that trade"_s);
-        return StandinReply::failure(u"支付通知签名无效"_s);
-    }
     const bool taken = kept->granted || recordGranted;
     QString refusal;
     if (payment.orderNo.isEmpty())
@@ -158,12 +197,12 @@ StandinReply adopt(StandinServer &server, const QJsonValue &value)
     else if (!taken && state.payableOrders().isPaid(payment.orderNo))
         refusal = u"该订单已支付"_s; // by a notice of the last version, which the services never held
     else
-        refusal = services.carryOver(payment, kept->url, taken).refusal;
+        refusal = services.carryOver(payment, notifyUrl, taken).refusal;
     if (!refusal.isEmpty()) {
-        server.sayWhenKept(what + u"nothing was taken (%1)"_s.arg(refusal));
+        server.sayWhenKept(whose + u"nothing was taken (%1)"_s.arg(refusal));
         return StandinReply::success();
     }
-    server.sayWhenKept(what
+    server.sayWhenKept(whose
                        + u"the services hold its %1 yuan and owe its notice"_s.arg(Money::yuanText(payment.amountFen)));
     server.payNotices().sendSoon();
     return StandinReply::success();

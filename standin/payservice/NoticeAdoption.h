@@ -9,7 +9,9 @@ struct StandinReply;
 // judged that no money was taken.
 namespace NoticeAdoption {
 
-// `notice` is the kept file's JSON object; refused when it cannot be read as one.
+// `notice` is the kept file's JSON object; refused when it cannot be read as one, when its body
+// is not its service's signed notice, or when its claim names another trade, order or amount
+// than that notice signed: only the service's signed word is believed, never the phone's.
 StandinReply adopt(StandinServer &server, const QJsonValue &notice);
 
 } // namespace NoticeAdoption

@@ -3,6 +3,7 @@
 #include "standin/StateStore.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/NoticeSignatures.h"
+#include "standin/payservice/PayNoticeSender.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -290,7 +291,8 @@ void PayServices::take(const ServicePayment &payment, const QString &notifyUrl)
     if (!payment.payId.isEmpty())
         m_byPayId.insert(payment.payId, payment.tradeNo);
     // The notice is owed from the same commit as the payment: due at once.
-    const ServiceNotice notice{payment.tradeNo, notifyUrl, ServiceNotice::State::Owed, 0, payment.paidAt};
+    const ServiceNotice notice{payment.tradeNo, keptNotifyUrl(notifyUrl), ServiceNotice::State::Owed, 0,
+                               payment.paidAt};
     m_notices.insert(payment.tradeNo, notice);
     if (!m_store)
         return;
@@ -363,8 +365,23 @@ QByteArray PayServices::noticeForm(const ServicePayment &payment) const
          {u"subject"_s, m_orders.value(payment.orderNo).body},
          {u"total_fee"_s, Money::yuanText(payment.amountFen)},
          {u"trade_status"_s, u"TRADE_SUCCESS"_s}},
-        m_keys.alipayPrivateKeyPem);
+        m_alipayKey);
     return fields ? formOf(*fields) : QByteArray();
+}
+
+void PayServices::setKeys(const ServiceKeys &keys)
+{
+    m_keys = keys;
+    m_alipayKey = NoticeSignatures::RsaPrivateKey(keys.alipayPrivateKeyPem);
+}
+
+QString PayServices::keptNotifyUrl(const QString &url) const
+{
+    const QUrl address(url, QUrl::StrictMode);
+    const bool own = PayNoticeSender::isThisMachine(address) && address.scheme() == u"http"_s
+        && m_ownNotifyPaths.contains(address.path()) && !address.hasQuery() && !address.hasFragment()
+        && address.userInfo().isEmpty();
+    return own ? address.path() : url;
 }
 
 QByteArray PayServices::acknowledgementOf(const QString &service)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "standin/endpoints/NoticeSignatures.h"
 #include "standin/payservice/ServiceKeys.h"
 
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -31,7 +33,7 @@ struct ServiceNotice
 {
     enum class State { Owed, Acknowledged, GivenUp, Refused };
     QString tradeNo;
-    QString url; // a path alone is the stand-in's own (one carried over from an older state)
+    QString url; // a path alone is the business's own, on whatever port the stand-in listens
     State state = State::Owed;
     int attempts = 0;
     qint64 nextAt = 0;
@@ -111,10 +113,16 @@ public:
     void updateNotice(const ServiceNotice &notice);
     // The notice's form as the service signs it, percent-encoded; empty when its key is missing.
     QByteArray noticeForm(const ServicePayment &payment) const;
+    // The business's own notify paths: an address on this machine naming one of them is the
+    // business's, kept as its path alone and sent to wherever the stand-in listens then.
+    void setOwnNotifyPaths(const QStringList &paths) { m_ownNotifyPaths = paths; }
+    // `url` as a notice's record keeps it: the path alone for the business's own, else as given.
+    QString keptNotifyUrl(const QString &url) const;
     // What the merchant answers when it heard a notice.
     static QByteArray acknowledgementOf(const QString &service);
 
-    void setKeys(const ServiceKeys &keys) { m_keys = keys; }
+    // Alipay's private key is read once here, for every notice it signs.
+    void setKeys(const ServiceKeys &keys);
     const ServiceKeys &keys() const { return m_keys; }
     // Milliseconds since the epoch, by the clock set (the system's when none is); tests move it.
     qint64 now() const;
@@ -166,7 +174,9 @@ private:
     QMultiHash<QString, QString> m_byOrder;    // order number → trade numbers
     QHash<QString, ServiceNotice> m_notices;   // by trade number
     ServiceKeys m_keys;
+    NoticeSignatures::RsaPrivateKey m_alipayKey;
     std::function<qint64()> m_clock;
     std::function<void(const QString &orderNo)> m_beforeJudging;
     StateStore *m_store = nullptr;
+    QStringList m_ownNotifyPaths;
 };

@@ -3,6 +3,7 @@
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/PaidTrades.h"
+#include "standin/payservice/PayServices.h"
 #include "tests/support/DueOrders.h"
 #include "tests/support/MoneyChecks.h"
 #include "tests/support/NetworkBetween.h"
@@ -115,8 +116,8 @@ private slots:
         QCOMPARE(standin->requests(adoptPath).size(), 1);
     }
 
-    // What the services refuse, what cannot be read, and what no answer came for stays for the
-    // next start, when it goes.
+    // What the services refuse (a claim edited away from what WeChat signed among it), what
+    // cannot be read, and what no answer came for stays for the next start, when it goes.
     void aNoticeNotTakenStays()
     {
         DueOrders::add(standin.server(), u"WO1"_s, 2500);
@@ -124,19 +125,32 @@ private slots:
         QVERIFY(writeFile(u"a.json"_s, QJsonDocument(keptNotice(prepayId, true)).toJson()));
         QVERIFY(writeFile(u"b.json"_s, R"({"service":"paypal"})"_ba));
         QVERIFY(writeFile(u"c.json"_s, "not json"_ba));
+        QJsonObject edited = keptNotice(prepayId, true);
+        QJsonObject claim = edited.value(u"claim"_s).toObject();
+        QJsonObject trade = claim.value(u"trade"_s).toObject();
+        trade.insert(u"tradeNo"_s, u"4200000002"_s);
+        claim.insert(u"trade"_s, trade);
+        edited.insert(u"claim"_s, claim);
+        QVERIFY(writeFile(u"d.json"_s, QJsonDocument(edited).toJson()));
 
         NetworkBetween network(standin->port());
         network.setDown(true);
         PaymentTestSettings::setPayServiceUrl(network.baseUrl());
         QVERIFY(handOver());
-        QCOMPARE(keptFiles(), (QStringList{u"a.json"_s, u"b.json"_s, u"c.json"_s}));
+        QCOMPARE(keptFiles(), (QStringList{u"a.json"_s, u"b.json"_s, u"c.json"_s, u"d.json"_s}));
         QVERIFY(standin->requests(adoptPath).isEmpty());
 
         network.setDown(false);
         QVERIFY(handOver());
-        QCOMPARE(standin->requests(adoptPath).size(), 2);
-        QCOMPARE(keptFiles(), (QStringList{u"b.json"_s, u"c.json"_s}));
+        QCOMPARE(standin->requests(adoptPath).size(), 3);
+        QCOMPARE(keptFiles(), (QStringList{u"b.json"_s, u"c.json"_s, u"d.json"_s}));
+        // Paid once, by the trade WeChat signed.
         QTRY_VERIFY_WITH_TIMEOUT(standin->state().payableOrders().isPaid(u"WO1"_s), 30000);
+        QCOMPARE(standin->state().payableOrders().find(u"WO1"_s)->paidFen, 2500);
+        const QList<ServicePayment> taken = standin->state().payServices().paymentsOf(u"WO1"_s);
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken.constFirst().tradeNo, u"4200000001"_s);
+        QCOMPARE(PaidTrades::paymentsToReturn(standin->state()), QList<QJsonObject>());
     }
 
     // Nothing kept, nothing made: no folder appears in the data folder.

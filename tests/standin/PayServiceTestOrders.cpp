@@ -80,4 +80,40 @@ QString alipayOrderString(const QString &orderNo, const QString &totalFee, const
     return text + u"&sign=\""_s + sign + u"\"&sign_type=\"RSA\""_s;
 }
 
+QJsonObject keptNotice(const QJsonObject &trade, const QString &url, bool claimed, bool granted,
+                       const NoticeSignatures::Fields &alsoSigned)
+{
+    const bool weChat = trade.value(u"service"_s).toString() == u"wechat"_s;
+    const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
+    NoticeSignatures::Fields fields;
+    if (weChat)
+        fields = NoticeSignatures::weChatSigned(
+            NoticeSignatures::Fields{{u"prepay_id"_s, trade.value(u"prepayId"_s).toString()},
+                                     {u"transaction_id"_s, trade.value(u"tradeNo"_s).toString()}}
+                + alsoSigned,
+            keys.weChatApiKey);
+    else
+        fields = NoticeSignatures::alipaySigned(
+                     NoticeSignatures::Fields{{u"out_trade_no"_s, trade.value(u"outTradeNo"_s).toString()},
+                                              {u"trade_no"_s, trade.value(u"tradeNo"_s).toString()},
+                                              {u"total_fee"_s, trade.value(u"totalFee"_s).toString()}}
+                         + alsoSigned,
+                     keys.alipayPrivatePem)
+                     .value_or(NoticeSignatures::Fields{});
+    QStringList body;
+    for (const auto &[name, value] : std::as_const(fields))
+        body.append(name + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    QJsonObject notice{{u"service"_s, trade.value(u"service"_s)},
+                       {u"url"_s, url},
+                       {u"body"_s, body.join(u'&')},
+                       {u"acknowledgement"_s, weChat ? u"SUCCESS"_s : u"success"_s}};
+    if (claimed) {
+        notice.insert(
+            u"claim"_s,
+            QJsonObject{{u"record"_s, u"http://127.0.0.1:8080/payservice/claimTrade"_s}, {u"trade"_s, trade}});
+        notice.insert(u"granted"_s, granted);
+    }
+    return notice;
+}
+
 } // namespace PayServiceTestOrders

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "standin/endpoints/NoticeSignatures.h"
+
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 class StandinServer;
@@ -22,5 +25,12 @@ QString writeSettings(const QString &folder, bool servicesKeys = true);
 // An order string as the app hands it to Alipay, signed with `signingKey` (the merchant's by default).
 QString alipayOrderString(const QString &orderNo, const QString &totalFee, const QString &notifyUrl,
                           const QByteArray &signingKey = merchantPrivatePem());
+
+// A notice as an earlier app version kept it in its PaymentNotices/ folder, with the claim of
+// `trade` answered (`granted`) or never; the oldest (`claimed` false) kept no claim. The body is
+// signed as its service signed it, from the trade (WeChat's without an amount: its prepay
+// order's is paid), with `alsoSigned` beside.
+QJsonObject keptNotice(const QJsonObject &trade, const QString &url, bool claimed = true, bool granted = true,
+                       const NoticeSignatures::Fields &alsoSigned = {});
 
 } // namespace PayServiceTestOrders

@@ -78,40 +78,7 @@ QString newPayId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-// A notice as an earlier app version kept it in its PaymentNotices/ folder, with the claim of
-// `trade` answered (`granted`) or never; the oldest (`claimed` false) kept no claim. The body is
-// signed as its service signed it; its total_fee is the phone's word, which nothing believes.
-QJsonObject keptNotice(const QJsonObject &trade, const QString &url, bool claimed = true, bool granted = true)
-{
-    const bool weChat = trade.value(u"service"_s).toString() == u"wechat"_s;
-    const PaymentTestSettings::NoticeKeys &keys = PaymentTestSettings::noticeKeys();
-    NoticeSignatures::Fields fields;
-    if (weChat)
-        fields = NoticeSignatures::weChatSigned({{u"prepay_id"_s, trade.value(u"prepayId"_s).toString()},
-                                                 {u"transaction_id"_s, trade.value(u"tradeNo"_s).toString()},
-                                                 {u"total_fee"_s, u"1"_s}},
-                                                keys.weChatApiKey);
-    else
-        fields = NoticeSignatures::alipaySigned({{u"out_trade_no"_s, trade.value(u"outTradeNo"_s).toString()},
-                                                 {u"trade_no"_s, trade.value(u"tradeNo"_s).toString()},
-                                                 {u"total_fee"_s, trade.value(u"totalFee"_s).toString()}},
-                                                keys.alipayPrivatePem)
-                     .value_or(NoticeSignatures::Fields{});
-    QStringList body;
-    for (const auto &[name, value] : std::as_const(fields))
-        body.append(name + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value)));
-    QJsonObject notice{{u"service"_s, trade.value(u"service"_s)},
-                       {u"url"_s, url},
-                       {u"body"_s, body.join(u'&')},
-                       {u"acknowledgement"_s, weChat ? u"SUCCESS"_s : u"success"_s}};
-    if (claimed) {
-        notice.insert(
-            u"claim"_s,
-            QJsonObject{{u"record"_s, u"http://127.0.0.1:8080/payservice/claimTrade"_s}, {u"trade"_s, trade}});
-        notice.insert(u"granted"_s, granted);
-    }
-    return notice;
-}
+using PayServiceTestOrders::keptNotice;
 
 } // namespace
 
