@@ -105,7 +105,10 @@ void PayServiceClient::ask(const QString &route, const QJsonObject &body, QObjec
     QNetworkRequest request(address(route));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json"_ba);
     QNetworkReply *reply = m_network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    ReplyLimits::apply(reply, maxReplyBytes, int(replyTimeout().count()));
+    // Only a payment waits as set: the asks before a sheet keep the full wait.
+    const std::chrono::milliseconds timeout =
+        route == u"/payservice/pay"_s ? replyTimeout() : std::chrono::milliseconds(15000);
+    ReplyLimits::apply(reply, maxReplyBytes, int(timeout.count()));
     connect(reply, &QNetworkReply::finished, context, [reply, route, done = std::move(done)] {
         reply->deleteLater();
         const Reply read = readReply(reply);
