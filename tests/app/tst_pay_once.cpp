@@ -620,6 +620,14 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(screen->state().payableOrders().isPaid(orderNo), 30000);
     }
 
+    // The column "channel", a row for each payment app.
+    static void bothChannels()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::newRow("Alipay") << Channel::Alipay;
+        QTest::newRow("WeChat") << Channel::WeChat;
+    }
+
     // The columns "entry" and "channel", a row for each entry on each payment app.
     static void entryRowsOnBothChannels(std::initializer_list<std::pair<Entry, const char *>> entries)
     {
@@ -1507,12 +1515,7 @@ private slots:
     // Handed the payment, the payment app covers the window at once, loading while its server
     // judges the payment (held here): the screen beneath takes no tap, neither on the back button
     // nor on its own pay control, nor a key. Its server's answer fills the sheet, and it pays, once.
-    void thePaymentAppTakesOverTheWindowAtOnce_data()
-    {
-        QTest::addColumn<Channel>("channel");
-        QTest::newRow("Alipay") << Channel::Alipay;
-        QTest::newRow("WeChat") << Channel::WeChat;
-    }
+    void thePaymentAppTakesOverTheWindowAtOnce_data() { bothChannels(); }
 
     void thePaymentAppTakesOverTheWindowAtOnce()
     {
@@ -1561,12 +1564,7 @@ private slots:
     // The body-repair form opened again while its order is being confirmed, with the same
     // choices: the coins row offers the balance and the coins that order holds, as the wash form
     // does, and the tap pays that order, once, with the same coins.
-    void theCoinRowOffersWhatTheOrderBeingConfirmedHolds_data()
-    {
-        QTest::addColumn<Channel>("channel");
-        QTest::newRow("Alipay") << Channel::Alipay;
-        QTest::newRow("WeChat") << Channel::WeChat;
-    }
+    void theCoinRowOffersWhatTheOrderBeingConfirmedHolds_data() { bothChannels(); }
 
     void theCoinRowOffersWhatTheOrderBeingConfirmedHolds()
     {
