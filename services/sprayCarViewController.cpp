@@ -137,9 +137,15 @@ void sprayCarViewController::buildContactRows()
     m_phoneNumberField = VMControlsFactory::fieldWithBlankRightViewOfPlaceHoldText(u"请输入您的联系电话"_s);
     m_phoneNumberField->setObjectName(u"phoneNumberField"_s);
     m_phoneNumberField->setInputMethodHints(Qt::ImhDigitsOnly);
-    connect(m_nameField, &TextField::textChanged, this, [this](const QString &name) { m_form.setName(name); });
-    connect(m_phoneNumberField, &TextField::textChanged, this,
-            [this](const QString &phoneNo) { m_form.setPhoneNo(phoneNo); });
+    // The contact is part of the order too: typed as the order made last had it, its coins count again.
+    connect(m_nameField, &TextField::textChanged, this, [this](const QString &name) {
+        m_form.setName(name);
+        m_checkout->choicesChanged();
+    });
+    connect(m_phoneNumberField, &TextField::textChanged, this, [this](const QString &phoneNo) {
+        m_form.setPhoneNo(phoneNo);
+        m_checkout->choicesChanged();
+    });
     const QList<std::pair<QString, TextField *>> rows{{u"姓名"_s, m_nameField}, {u"电话"_s, m_phoneNumberField}};
     for (const auto &[title, field] : rows) {
         QWidget *row = VMControlsFactory::cellWithTitle(title, contactRowHeight);
@@ -319,6 +325,7 @@ void sprayCarViewController::removeServices(VMSprayPartCode code)
 void sprayCarViewController::photoChanged(sparyServiceCell *cell)
 {
     m_form.setPhoto(int(m_selectedServiceAarray.indexOf(cell)), cell->imagePath(), cell->thumbImagePath());
+    m_checkout->choicesChanged();
 }
 
 void sprayCarViewController::refreshTotals()

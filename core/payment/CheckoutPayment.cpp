@@ -26,7 +26,7 @@ CheckoutPayment::CheckoutPayment(Screen *screen)
         emit paid();
         // A late outcome never closes a screen the user is not on, nor one under a sheet.
         NavigationController *navigation = m_screen->navigationController();
-        if (navigation && navigation->topViewController() == m_screen && !PaymentSheet::shown())
+        if (navigation && navigation->topViewController() == m_screen && !PaymentSheet::presented())
             popToRoot(m_screen);
     });
     connect(m_flow, &PaymentFlow::orderSettled, this,
@@ -61,7 +61,7 @@ void CheckoutPayment::askBeforeAnotherOrder(const Confirmation &confirming, std:
                                             std::function<void()> goOn)
 {
     const QString text = QStringLiteral("您的%1订单（¥%2）正在确认支付结果，确认前再下单可能重复支付")
-                             .arg(confirming.what, confirming.amount);
+                             .arg(confirming.what, PaymentConfirmations::yuanText(confirming.amount));
     auto *alert = AlertController::alertControllerWithTitle(QStringLiteral("提示"), text);
     alert->addAction({QStringLiteral("等待结果"), AlertActionStyle::Cancel, {}});
     alert->addAction({QStringLiteral("查看订单"), AlertActionStyle::Default, std::move(seeOrders)});
@@ -69,8 +69,23 @@ void CheckoutPayment::askBeforeAnotherOrder(const Confirmation &confirming, std:
     m_screen->presentViewController(alert, true);
 }
 
+void CheckoutPayment::watchStack()
+{
+    NavigationController *navigation = m_screen->navigationController();
+    if (!navigation || navigation == m_watched)
+        return;
+    m_watched = navigation;
+    // Off its stack the screen is gone, though deleted only a moment later: no payment app takes
+    // over the window for it.
+    connect(navigation, &NavigationController::stackChanged, this, [this, navigation] {
+        if (!navigation->viewControllers().contains(m_screen))
+            m_flow->abandon();
+    });
+}
+
 BusyGuard::Token CheckoutPayment::begin(const QList<QObject *> &controls)
 {
+    watchStack();
     BusyGuard::Token token = m_busy.begin(m_screen->view(), controls);
     m_begun = token;
     return token;
@@ -89,6 +104,7 @@ void CheckoutPayment::pay(const PaymentOrder &order, PaymentFlow::Channel channe
 {
     if (m_flow->isPaying())
         return;
+    watchStack();
     // The run begun at the tap goes on, without a gap a tap could slip through; a payment
     // started without begin() is busy from here, its spinner covering the screen's controls.
     m_paying = m_begun.lock();

@@ -6,11 +6,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class NavigationController;
 class Screen;
 
 // What the user is told when the payment app comes back.
@@ -74,9 +76,12 @@ signals:
 
 private:
     void finished();
+    // Abandons the flow once the screen leaves its navigation stack.
+    void watchStack();
 
     Screen *m_screen;
     PaymentFlow *m_flow;
+    QPointer<NavigationController> m_watched;
     PaymentMessages m_messages;
     BusyGuard m_busy;
     std::weak_ptr<void> m_begun; // the busy run that begin() started, while a copy of its token lives

@@ -1,5 +1,7 @@
 #include "core/payment/PaymentConfirmations.h"
 
+#include <QLocale>
+
 using namespace Qt::StringLiterals;
 
 PaymentConfirmations &PaymentConfirmations::shared()
@@ -15,6 +17,17 @@ void PaymentConfirmations::add(const Confirmation &confirmation)
         return;
     m_added.removeAll(confirmation.orderNo);
     m_added.append(confirmation.orderNo);
+    // Another entry that joined the order (a car detail booking the car of a used-car order)
+    // pays the same order: it keeps its own words.
+    const auto kept = m_orders.constFind(confirmation.orderNo);
+    if (kept != m_orders.cend() && !kept->what.isEmpty()) {
+        Confirmation joined = confirmation;
+        joined.what = kept->what;
+        joined.service = kept->service;
+        joined.choices = kept->choices;
+        m_orders.insert(confirmation.orderNo, joined);
+        return;
+    }
     m_orders.insert(confirmation.orderNo, confirmation);
 }
 
@@ -67,7 +80,7 @@ void PaymentConfirmations::clear()
 
 QString PaymentConfirmations::outcomeText(const Confirmation &confirmation, PaymentResult result, const QString &reason)
 {
-    const QString paidFor = u"%1 ¥%2"_s.arg(confirmation.what, confirmation.amount);
+    const QString paidFor = u"%1 ¥%2"_s.arg(confirmation.what, yuanText(confirmation.amount));
     switch (result) {
     case PaymentResult::Paid:
         return u"%1 支付成功"_s.arg(paidFor);
@@ -80,4 +93,13 @@ QString PaymentConfirmations::outcomeText(const Confirmation &confirmation, Paym
         return u"%1 支付结果确认中"_s.arg(paidFor);
     }
     return paidFor;
+}
+
+QString PaymentConfirmations::yuanText(const QString &amount)
+{
+    bool number = false;
+    const double yuan = QLocale::c().toDouble(amount.trimmed(), &number);
+    if (!number || !qIsFinite(yuan))
+        return amount;
+    return QLocale::c().toString(yuan, 'f', 2);
 }

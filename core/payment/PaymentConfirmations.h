@@ -31,6 +31,7 @@ class PaymentConfirmations : public QObject
 public:
     static PaymentConfirmations &shared();
 
+    // Kept until its outcome; an order being confirmed already keeps its own words (what, service, choices).
     void add(const Confirmation &confirmation);
     bool contains(const QString &orderNo) const { return m_orders.contains(orderNo); }
     std::optional<Confirmation> find(const QString &orderNo) const;
@@ -47,6 +48,8 @@ public:
 
     // The short words for an outcome: what was paid for, the amount, and paid or why not.
     static QString outcomeText(const Confirmation &confirmation, PaymentResult result, const QString &reason);
+    // An amount in yuan as the screens write money: "3000" as "3000.00"; text that is no amount as it came.
+    static QString yuanText(const QString &amount);
 
 signals:
     void settled(const QString &orderNo, PaymentResult result, const QString &reason);

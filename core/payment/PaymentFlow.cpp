@@ -4,6 +4,7 @@
 #include "core/net/RJBaseHttpRequestHelper.h"
 #include "core/net/ServerAddress.h"
 #include "core/net/ServerReply.h"
+#include "core/payment/MerchantKey.h"
 #include "core/payment/PaymentConfirmations.h"
 
 using namespace Qt::StringLiterals;
@@ -31,7 +32,7 @@ PaymentFlow::PaymentFlow(QObject *screen)
 
 bool PaymentFlow::pay(const PaymentOrder &order, Channel channel)
 {
-    if (m_paying)
+    if (m_paying || m_abandoned)
         return false;
     m_paying = true;
     m_refusal.clear();
@@ -52,8 +53,12 @@ void PaymentFlow::start(const PaymentOrder &order, Channel channel)
     };
     switch (channel) {
     case Channel::Alipay:
-        manager->aliPayWithTradeNo(order.orderId, order.productName, order.productDescription, order.amount, this,
-                                   done);
+        // The merchant key's check may still run: a screen gone meanwhile hands nothing to Alipay.
+        MerchantKey::shared().whenReady(this, [this, manager, order, done](const MerchantKey::Signer &) {
+            if (!m_abandoned)
+                manager->aliPayWithTradeNo(order.orderId, order.productName, order.productDescription, order.amount,
+                                           this, done);
+        });
         return;
     case Channel::WeChat:
         manager->wechatPayWithOrderId(order.orderId, order.amount, order.payType, order.mobileNo, order.coins, m_helper,
@@ -65,17 +70,16 @@ void PaymentFlow::start(const PaymentOrder &order, Channel channel)
 void PaymentFlow::askState(const PaymentOrder &order, Channel channel)
 {
     const QString orderId = order.orderId;
+    // Only the order's pay state says where it stands. Anything else (a refusal such as a busy
+    // server or an unknown route, a reply that is no answer, no reply at all) says nothing of
+    // the money: the order stays being confirmed, and the next tap asks again.
+    const auto unknown = [this, orderId] { resultArrived(orderId, PaymentResult::UnderWay, QString()); };
     m_helper->post(
         ServerAddress::client(u"orderPayState"_s), {{u"mobileNo"_s, order.mobileNo}, {u"orderNo"_s, orderId}},
-        [this, order, channel, orderId](const QJsonObject &reply) {
-            if (!ServerReply::succeeded(reply)) {
-                const QString info = ServerReply::info(reply);
-                // The server does not say: still being confirmed, and the next tap asks again.
-                resultArrived(orderId, info.isEmpty() ? PaymentResult::UnderWay : PaymentResult::Refused, info);
-                return;
-            }
-            const std::optional<qint64> state =
-                ReplyValue::integer(ServerReply::dataObject(reply).value(u"payState"_s));
+        [this, order, channel, orderId, unknown](const QJsonObject &reply) {
+            const std::optional<qint64> state = ServerReply::succeeded(reply)
+                ? ReplyValue::integer(ServerReply::dataObject(reply).value(u"payState"_s))
+                : std::nullopt;
             if (state == 1) {
                 resultArrived(orderId, PaymentResult::Paid, QString());
             } else if (state == 2) {
@@ -86,10 +90,17 @@ void PaymentFlow::askState(const PaymentOrder &order, Channel channel)
                 m_confirming.remove(orderId);
                 start(order, channel);
             } else {
-                resultArrived(orderId, PaymentResult::UnderWay, QString());
+                unknown();
             }
         },
-        [this, orderId](const HttpError &) { resultArrived(orderId, PaymentResult::UnderWay, QString()); });
+        [unknown](const HttpError &) { unknown(); });
+}
+
+void PaymentFlow::abandon()
+{
+    m_abandoned = true;
+    // The business's prepay order and the order's pay state, still on their way, end here.
+    m_helper->cancelAllOperation();
 }
 
 bool PaymentFlow::retry(Channel channel)
@@ -107,8 +118,12 @@ void PaymentFlow::resultArrived(const QString &orderId, PaymentResult result, co
     if (result == PaymentResult::UnderWay) {
         if (!current)
             return;
-        m_confirming.insert(orderId, *m_order);
         PaymentConfirmations::shared().add(confirmationOf(*m_order));
+        // Told later in the order's own words, should another entry have made it.
+        PaymentOrder confirming = *m_order;
+        if (const std::optional<Confirmation> kept = PaymentConfirmations::shared().find(orderId))
+            confirming.productName = kept->what;
+        m_confirming.insert(orderId, confirming);
         m_paying = false;
         m_refusal.clear();
         m_underWayReason = reason;

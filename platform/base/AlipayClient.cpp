@@ -23,6 +23,8 @@ QString orderValue(const QString &orderString, const QString &key)
     return pair.match(orderString).captured(1);
 }
 
+const QColor alipayBlue(0x16, 0x77, 0xff);
+
 } // namespace
 
 AlipayClient &AlipayClient::shared()
@@ -44,59 +46,73 @@ void AlipayClient::payOrder(const QString &orderString, const QString &scheme, Q
     m_receivedOrders.append(orderString);
     const QString outTradeNo = orderValue(orderString, u"out_trade_no"_s);
     m_pending.append({context, std::move(callback), outTradeNo});
+    // One payment a sheet: asked again, the same payId is paid at most once.
+    const QString payId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // The Alipay app takes over the window at once, loading until its server has judged the order.
+    std::shared_ptr<PaymentSheetPresenter::Sheet> sheet;
+    if (!m_scripted) {
+        sheet = PaymentSheetPresenter::presentLoading({u"支付宝"_s, QString(), QString(), alipayBlue},
+                                                      [this, orderString, scheme, payId](PaymentOutcome outcome) {
+                                                          finish(orderString, scheme, payId, outcome);
+                                                      });
+        if (!sheet) {
+            failBeforeAnother(orderString, scheme, payId);
+            return;
+        }
+    }
     PayServiceClient::shared().ask(
         u"/payservice/checkOrder"_s, {{u"orderString"_s, orderString}}, this,
-        [this, orderString, scheme, outTradeNo, generation = m_generation](const PayServiceClient::Reply &reply) {
+        [this, orderString, scheme, outTradeNo, payId, sheet, scripted = m_scripted,
+         generation = m_generation](const PayServiceClient::Reply &reply) {
             // A stand-in started over shows no sheet of a payment handed to it before.
-            if (generation != m_generation)
+            if (generation != m_generation) {
+                if (sheet)
+                    sheet->close();
                 return;
+            }
+            // Ends the payment before the user is asked, unless its sheet had ended already.
+            const auto failed = [&](const QString &memo) {
+                if (!sheet || sheet->close())
+                    returnToApp(scheme, outTradeNo, AlipayResultFailed, memo, QString());
+            };
+            QString subject;
+            QString amount;
             switch (reply.kind) {
             case PayServiceClient::Reply::Kind::Answered:
                 if (!reply.succeeded) {
-                    returnToApp(scheme, outTradeNo, AlipayResultFailed, reply.info, QString());
+                    failed(reply.info);
                     return;
                 }
-                showSheet(orderString, scheme, reply.data.value(u"subject"_s).toString(),
-                          reply.data.value(u"amount"_s).toString());
-                return;
+                subject = reply.data.value(u"subject"_s).toString();
+                amount = reply.data.value(u"amount"_s).toString();
+                break;
             case PayServiceClient::Reply::Kind::TurnedAway:
                 // A server that judges order strings only as it pays: the sheet shows the order's own words.
-                showSheet(orderString, scheme, QString(), QString());
-                return;
+                break;
             case PayServiceClient::Reply::Kind::Unanswered:
                 qWarning("alipay: the payment services cannot judge the order; nothing paid");
-                returnToApp(scheme, outTradeNo, AlipayResultFailed, QString(), QString());
+                failed(QString());
                 return;
             }
+            if (scripted) {
+                finish(orderString, scheme, payId, *scripted);
+                return;
+            }
+            sheet->fill({u"支付宝"_s, subject.isEmpty() ? orderValue(orderString, u"subject"_s) : subject,
+                         amount.isEmpty() ? orderValue(orderString, u"total_fee"_s) : amount, alipayBlue});
         });
 }
 
-void AlipayClient::showSheet(const QString &orderString, const QString &scheme, const QString &subject,
-                             const QString &amount)
+void AlipayClient::failBeforeAnother(const QString &orderString, const QString &scheme, const QString &payId)
 {
-    // One payment a sheet: asked again, the same payId is paid at most once.
-    const QString payId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (m_scripted) {
-        finish(orderString, scheme, payId, *m_scripted);
-        return;
-    }
-    const PaymentSheetRequest request{u"支付宝"_s, subject.isEmpty() ? orderValue(orderString, u"subject"_s) : subject,
-                                      amount.isEmpty() ? orderValue(orderString, u"total_fee"_s) : amount,
-                                      QColor(0x16, 0x77, 0xff)};
-    const bool shown =
-        PaymentSheetPresenter::present(request, [this, orderString, scheme, payId](PaymentOutcome outcome) {
-            finish(orderString, scheme, payId, outcome);
-        });
-    if (!shown) {
-        // Refused while another payment's sheet is up: this failure comes back first, so the
-        // sheet shown still answers its own payment.
-        const QString outTradeNo = orderValue(orderString, u"out_trade_no"_s);
-        const auto own = std::find_if(m_pending.crbegin(), m_pending.crend(),
-                                      [&outTradeNo](const PendingPayment &p) { return p.outTradeNo == outTradeNo; });
-        if (own != m_pending.crend())
-            m_pending.prepend(m_pending.takeAt(std::distance(own, m_pending.crend()) - 1));
-        finish(orderString, scheme, payId, PaymentOutcome::Failed);
-    }
+    // Refused while another payment's sheet is up: this failure comes back first, so the
+    // sheet shown still answers its own payment.
+    const QString outTradeNo = orderValue(orderString, u"out_trade_no"_s);
+    const auto own = std::find_if(m_pending.crbegin(), m_pending.crend(),
+                                  [&outTradeNo](const PendingPayment &p) { return p.outTradeNo == outTradeNo; });
+    if (own != m_pending.crend())
+        m_pending.prepend(m_pending.takeAt(std::distance(own, m_pending.crend()) - 1));
+    finish(orderString, scheme, payId, PaymentOutcome::Failed);
 }
 
 void AlipayClient::finish(const QString &orderString, const QString &scheme, const QString &payId,

@@ -22,11 +22,12 @@ enum AlipayResultStatus : int {
     AlipayResultCancelled = 6001,
 };
 
-// Client of the Alipay app. As the Alipay app does, the stand-in has Alipay's server (the
-// payment services' server in the stand-in, PayServiceClient) judge the order string first:
-// one it refuses (a signature that fails, an order it cannot pay) fails before any sheet, with
-// the reason as the result's `memo`, and one it cannot be asked about fails plainly, nothing
-// taken. It then asks the user on a simulated sheet, has the server pay, and returns into the
+// Client of the Alipay app. As the Alipay app does, the stand-in takes over the window the
+// moment it is handed an order string (its simulated sheet up at once, loading) and has Alipay's
+// server (the payment services' server in the stand-in, PayServiceClient) judge it first:
+// one it refuses (a signature that fails, an order it cannot pay) closes the sheet unasked and
+// fails, with the reason as the result's `memo`, and one it cannot be asked about fails plainly,
+// nothing taken. It then asks the user on the sheet, has the server pay, and returns into the
 // app through its URL scheme with the result. A payment the server refuses fails with its
 // reason as `memo` (a plain failure, which another try may mend, carries none); one the server
 // has not answered in time returns AlipayResultProcessing, and returns again with its outcome
@@ -66,7 +67,8 @@ private:
         CompletionBlock callback;
         QString outTradeNo;
     };
-    void showSheet(const QString &orderString, const QString &scheme, const QString &subject, const QString &amount);
+    // Fails a payment whose sheet cannot rise, ahead of the payment whose sheet is up.
+    void failBeforeAnother(const QString &orderString, const QString &scheme, const QString &payId);
     void finish(const QString &orderString, const QString &scheme, const QString &payId, PaymentOutcome outcome);
     void pay(const QString &orderString, const QString &scheme, const QString &payId);
     void returnToApp(const QString &scheme, const QString &outTradeNo, int resultStatus, const QString &memo,

@@ -10,6 +10,10 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+const QColor weChatGreen(0x07, 0xc1, 0x60);
+} // namespace
+
 WeChatClient &WeChatClient::shared()
 {
     static WeChatClient client;
@@ -35,36 +39,44 @@ bool WeChatClient::sendReq(const WeChatPayRequest &request)
     if (!m_installed || m_appId.isEmpty())
         return false;
     m_sentRequests.append(request);
+    // One payment a sheet: asked again, the same payId is paid at most once.
+    const QString payId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // The WeChat app takes over the window at once, loading until its server tells it the payment.
+    std::shared_ptr<PaymentSheetPresenter::Sheet> sheet;
+    if (!m_scripted) {
+        sheet = PaymentSheetPresenter::presentLoading(
+            {u"微信支付"_s, QString(), QString(), weChatGreen},
+            [this, request, payId](PaymentOutcome outcome) { finish(request, payId, outcome); });
+        if (!sheet) {
+            returnToApp(request.prepayId, WXErrCodeCommon);
+            return true;
+        }
+    }
     // The sheet shows what WeChat's server holds for the prepay id, never what the app says.
     PayServiceClient::shared().ask(
         u"/payservice/prepayOrder"_s, {{u"prepayId"_s, request.prepayId}}, this,
-        [this, request, generation = m_generation](const PayServiceClient::Reply &reply) {
+        [this, request, payId, sheet, scripted = m_scripted,
+         generation = m_generation](const PayServiceClient::Reply &reply) {
             // A stand-in started over shows no sheet of a payment handed to it before.
-            if (generation != m_generation)
+            if (generation != m_generation) {
+                if (sheet)
+                    sheet->close();
                 return;
+            }
             const QString amount = reply.data.value(u"amount"_s).toString();
             if (reply.kind != PayServiceClient::Reply::Kind::Answered || !reply.succeeded || amount.isEmpty()) {
                 qWarning("wechat: the prepay order cannot be had from the payment services; nothing paid");
-                returnToApp(request.prepayId, WXErrCodeCommon);
+                if (!sheet || sheet->close())
+                    returnToApp(request.prepayId, WXErrCodeCommon);
                 return;
             }
-            showSheet(request, amount, reply.data.value(u"body"_s).toString());
+            if (scripted) {
+                finish(request, payId, *scripted);
+                return;
+            }
+            sheet->fill({u"微信支付"_s, reply.data.value(u"body"_s).toString(), amount, weChatGreen});
         });
     return true;
-}
-
-void WeChatClient::showSheet(const WeChatPayRequest &request, const QString &amount, const QString &body)
-{
-    // One payment a sheet: asked again, the same payId is paid at most once.
-    const QString payId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (m_scripted) {
-        finish(request, payId, *m_scripted);
-        return;
-    }
-    const PaymentSheetRequest sheet{u"微信支付"_s, body, amount, QColor(0x07, 0xc1, 0x60)};
-    if (!PaymentSheetPresenter::present(
-            sheet, [this, request, payId](PaymentOutcome outcome) { finish(request, payId, outcome); }))
-        finish(request, payId, PaymentOutcome::Failed);
 }
 
 void WeChatClient::finish(const WeChatPayRequest &request, const QString &payId, PaymentOutcome outcome)

@@ -56,10 +56,11 @@ public:
 };
 
 // Client of the WeChat app. The stand-in keeps the registration and, as the WeChat app does,
-// learns the prepay order's amount and body from WeChat's server (the payment services' server
-// in the stand-in, PayServiceClient), asks the user on a simulated payment sheet, has the
+// takes over the window the moment it is handed a payment (its simulated sheet up at once,
+// loading), learns the prepay order's amount and body from WeChat's server (the payment
+// services' server in the stand-in, PayServiceClient), asks the user on the sheet, has the
 // server pay, and returns into the app through the app id's URL scheme with the result. A
-// prepay order the server cannot tell of fails before any sheet, nothing taken. A payment the
+// prepay order the server cannot tell of closes the sheet unasked and fails, nothing taken. A payment the
 // server refuses (paid already, closed) fails with its reason as the response's `errStr`; one
 // the server has not answered in time returns WXErrCodeProcessing, and returns again with its
 // outcome once the server answers. Every payment response's URL names its prepay id.
@@ -91,7 +92,6 @@ public:
     void reset();
 
 private:
-    void showSheet(const WeChatPayRequest &request, const QString &amount, const QString &body);
     void finish(const WeChatPayRequest &request, const QString &payId, PaymentOutcome outcome);
     void pay(const WeChatPayRequest &request, const QString &payId);
     void returnToApp(const QString &prepayId, int code, const QString &errStr = QString());

@@ -21,6 +21,7 @@
 #include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/AlertController.h"
+#include "platform/widgets/NavigationBar.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/ProgressOverlay.h"
@@ -36,6 +37,7 @@
 #include "services/washCarViewController.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
+#include "standin/endpoints/Endpoints.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "standin/endpoints/PurchaseOrders.h"
@@ -57,6 +59,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <limits>
@@ -107,25 +110,33 @@ QPoint centreIn(QWidget *window, QWidget *target)
     return target->mapTo(window, target->rect().center());
 }
 
-// Counts the payment sheets that show, and the most shown at once.
+// Counts the payment sheets that asked the user (a sheet still loading asks nothing), and the
+// most up at once, loading or not.
 class SheetWatch : public QObject
 {
 public:
     int shown = 0;
+    int loading = 0; // sheets that rose loading
     int mostAtOnce = 0;
     QStringList amounts; // as each sheet showed it: "¥ 80.00"
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *sheet = qobject_cast<PaymentSheet *>(watched);
-        if (sheet && event->type() == QEvent::Show) {
-            ++shown;
-            if (const auto *amount = sheet->findChild<QLabel *>(u"paymentSheetAmount"_s))
-                amounts.append(amount->text());
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto *sheet = qobject_cast<PaymentSheet *>(watched)) {
+            loading += sheet->isLoading() ? 1 : 0;
             int atOnce = 0;
             for (const PaymentSheet *other : sheet->window()->findChildren<PaymentSheet *>())
                 atOnce += other->isVisible() || other == sheet ? 1 : 0;
             mostAtOnce = std::max(mostAtOnce, atOnce);
+            return false;
+        }
+        // A sheet asks once its amount shows.
+        auto *amount = qobject_cast<QLabel *>(watched);
+        if (amount && amount->objectName() == u"paymentSheetAmount"_s) {
+            ++shown;
+            amounts.append(amount->text());
         }
         return false;
     }
@@ -173,6 +184,12 @@ private:
     bool onlyRootLeft() const { return screen.nav()->viewControllers() == QList<Screen *>{screen.root()}; }
 
     qint64 coinBalance() const { return MoneyChecks::coinBalance(screen.server(), userNumber); }
+    // The coins the car wash ordered last holds while it is unpaid.
+    qint64 heldByUnpaidWash() const
+    {
+        const QList<StandinRequest> made = screen->requests(u"createWashCarOrder"_s);
+        return made.isEmpty() ? 0 : made.constLast().json.value(u"goldNum"_s).toInteger();
+    }
 
     // The stand-in's number of the order last handed to a payment app.
     QString lastOrderNo() const
@@ -603,6 +620,14 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(screen->state().payableOrders().isPaid(orderNo), 30000);
     }
 
+    // The column "channel", a row for each payment app.
+    static void bothChannels()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::newRow("Alipay") << Channel::Alipay;
+        QTest::newRow("WeChat") << Channel::WeChat;
+    }
+
     // The columns "entry" and "channel", a row for each entry on each payment app.
     static void entryRowsOnBothChannels(std::initializer_list<std::pair<Entry, const char *>> entries)
     {
@@ -718,6 +743,7 @@ private slots:
         Config::saveUserNo(userNumber);
         Config::saveUserLoinState(true);
         sheets.shown = 0;
+        sheets.loading = 0;
         sheets.mostAtOnce = 0;
     }
 
@@ -1355,6 +1381,225 @@ private slots:
         // The app hears of the payment from the payment app; the server, from its notice.
         QTRY_COMPARE(paymentNotices(), 1);
         checkPaidOnce(lastOrderNo(), coinBalance(), false);
+    }
+
+    // An order being confirmed, its payment taken and its answer held: tapped again, the question
+    // where it stands meets a failure (a busy server, an unknown route, an answer lost or no
+    // connection at all). That says nothing of the money: the order stays being confirmed, no
+    // sheet rises, no order is made; tapped once more, the server says it is paid, and it is, once.
+    void aFailedQuestionNeverEndsConfirming_data()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<QString>("fault");
+        for (const auto &[channel, name] :
+             {std::pair{Channel::Alipay, "Alipay"}, std::pair{Channel::WeChat, "WeChat"}}) {
+            for (const char *fault :
+                 {"busy (503)", "busy", "unknown route", "not an answer", "answer lost", "no connection"})
+                QTest::addRow("%s, %s", fault, name) << channel << QString::fromLatin1(fault);
+        }
+    }
+
+    void aFailedQuestionNeverEndsConfirming()
+    {
+        QFETCH(Channel, channel);
+        QFETCH(QString, fault);
+        this->channel = channel;
+        entry = Entry::CarWash;
+        const qint64 coinsBefore = coinBalance();
+        const auto held = holdPaymentPastItsTimeOut();
+        QPoint at;
+        QVERIFY(payUntilConfirming(at));
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        const QString orderNo = lastOrderNo();
+
+        NetworkBetween network(screen->port());
+        const QByteArray server = qgetenv("VELMORA_SERVER");
+        const auto restore = qScopeGuard([&] {
+            qputenv("VELMORA_SERVER", server);
+            Endpoints::registerOrderPayState(screen.server());
+        });
+        if (fault == u"busy (503)") {
+            screen->addEndpoint(u"orderPayState"_s, [](const StandinRequest &) {
+                return StandinReply::raw(R"({"status":"1","info":"服务器繁忙，请稍后再试"})", "application/json", 503);
+            });
+        } else if (fault == u"busy") {
+            screen->addEndpoint(u"orderPayState"_s, [](const StandinRequest &) {
+                return StandinReply::failure(u"服务器繁忙，请稍后再试"_s);
+            });
+        } else if (fault == u"unknown route") {
+            screen->addEndpoint(u"orderPayState"_s,
+                                [](const StandinRequest &) { return StandinReply::failure(u"未知接口"_s); });
+        } else if (fault == u"not an answer") {
+            screen->addEndpoint(u"orderPayState"_s, [](const StandinRequest &) {
+                return StandinReply::raw("<html>502 Bad Gateway</html>", "text/html", 200);
+            });
+        } else {
+            network.setAnswers(NetworkBetween::Answers::Lost);
+            network.setDown(fault == u"no connection");
+            qputenv("VELMORA_SERVER", network.baseUrl().toUtf8());
+        }
+        const int confirmingTold = int(screen.messages().count(CheckoutPayment::confirmingMessage()));
+        QVERIFY(tapPay(at));
+        QTRY_COMPARE_WITH_TIMEOUT(screen.messages().count(CheckoutPayment::confirmingMessage()), confirmingTold + 1,
+                                  10000);
+        QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
+        QVERIFY(PaymentConfirmations::shared().contains(orderNo));
+        QVERIFY(!PaymentSheet::presented());
+        for (const QString &message : screen.messages())
+            QVERIFY2(!message.contains(u"失败"_s) && !message.contains(u"未支付"_s), qPrintable(message));
+
+        qputenv("VELMORA_SERVER", server);
+        Endpoints::registerOrderPayState(screen.server());
+        QVERIFY(tapPay(at));
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QVERIFY(!PaymentConfirmations::shared().contains(orderNo));
+        QCOMPARE(sheets.shown, 1);
+        QCOMPARE(sheets.loading, 1);
+
+        screen->releaseReplies(payPath); // the answer comes at last, and tells nothing twice
+        QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QCOMPARE(toldApart(u"支付成功"_s), 0);
+        checkOneOrderPaidOnce(orderNo, coinsBefore, true);
+    }
+
+    // The screen is left (sliding away, still there for a moment) while an ask before any payment
+    // app takes over is held: the order being made, or the business's WeChat prepay order. Let
+    // out, its answer raises no sheet over whatever shows next and hands nothing to a payment app.
+    void aScreenLeftBeforeTheHandOverRaisesNoSheet_data()
+    {
+        QTest::addColumn<Channel>("channel");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("order made, Alipay") << Channel::Alipay << u"createWashCarOrder"_s;
+        QTest::newRow("order made, WeChat") << Channel::WeChat << u"createWashCarOrder"_s;
+        QTest::newRow("prepay order, WeChat") << Channel::WeChat << prepayPath;
+    }
+
+    void aScreenLeftBeforeTheHandOverRaisesNoSheet()
+    {
+        QFETCH(Channel, channel);
+        QFETCH(QString, held);
+        this->channel = channel;
+        entry = Entry::CarWash;
+        QVERIFY(open());
+        const qint64 coinsBefore = coinBalance();
+        screen->holdReplies(held);
+        const auto release = qScopeGuard([&] { screen->releaseReplies(held); });
+        QPoint at;
+        QVERIFY(tapPay(at));
+        QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(held), 1, 10000);
+        {
+            const TestSupport::AnimationsOn animations;
+            screen.nav()->popViewControllerAnimated(true);
+            screen->releaseReplies(held);
+            QVERIFY(TestSupport::waitUntilStill());
+        }
+        QTRY_VERIFY(!paying);
+        QCOMPARE(screen.nav()->topViewController(), screen.root());
+        QCOMPARE(sheets.loading, 0);
+        QCOMPARE(sheets.shown, 0);
+        QVERIFY(!PaymentSheet::presented());
+        QCOMPARE(handedToPaymentApps(), 0);
+        QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+        QCOMPARE(screen->requests(prepayPath).size(), held == prepayPath ? 1 : 0);
+        // Nothing paid: the payment services took nothing, and the coins are the user's still.
+        QVERIFY(MoneyChecks::payIds(screen.server()).isEmpty());
+        QCOMPARE(paymentNotices(), 0);
+        QCOMPARE(PaidTrades::paymentsToReturn(screen->state()), QList<QJsonObject>());
+        QCOMPARE(coinBalance() + heldByUnpaidWash(), coinsBefore);
+    }
+
+    // Handed the payment, the payment app covers the window at once, loading while its server
+    // judges the payment (held here): the screen beneath takes no tap, neither on the back button
+    // nor on its own pay control, nor a key. Its server's answer fills the sheet, and it pays, once.
+    void thePaymentAppTakesOverTheWindowAtOnce_data() { bothChannels(); }
+
+    void thePaymentAppTakesOverTheWindowAtOnce()
+    {
+        QFETCH(Channel, channel);
+        this->channel = channel;
+        entry = Entry::CarWash;
+        const qint64 coinsBefore = coinBalance();
+        const QString judged = channel == Channel::Alipay ? u"/payservice/checkOrder"_s : u"/payservice/prepayOrder"_s;
+        QVERIFY(open());
+        screen->holdReplies(judged);
+        const auto release = qScopeGuard([&] { screen->releaseReplies(judged); });
+        QPoint at;
+        QVERIFY(tapPay(at));
+        QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(judged), 1, 10000);
+        PaymentSheet *up = PaymentSheet::presented();
+        QVERIFY(up);
+        QVERIFY(up->isLoading());
+        QVERIFY(!sheet());
+        QVERIFY(up->findChild<QLabel *>(u"paymentSheetLoading"_s)->isVisible());
+        QVERIFY(!up->payButton()->isVisible());
+        QCOMPARE(up->geometry(), window()->rect());
+
+        QToolButton *back = screen.nav()->navigationBar()->backButton();
+        QVERIFY(back->isVisible());
+        tapAt(window(), centreIn(window(), back));
+        tapAt(window(), at);
+        QTest::keyClick(window()->windowHandle(), Qt::Key_Escape);
+        QTest::keyClick(window()->windowHandle(), Qt::Key_Back);
+        QTest::keyClick(window()->windowHandle(), Qt::Key_Return);
+        QCOMPARE(screen.nav()->topViewController(), paying.data());
+        QCOMPARE(PaymentSheet::presented(), up);
+        QCOMPARE(handedToPaymentApps(), 1);
+        QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
+
+        screen->releaseReplies(judged);
+        answerSheet(true, at);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        QCOMPARE(sheets.loading, 1);
+        QCOMPARE(sheets.shown, 1);
+        QCOMPARE(sheets.mostAtOnce, 1);
+        QTRY_COMPARE(paymentNotices(), 1);
+        checkOneOrderPaidOnce(lastOrderNo(), coinsBefore, true);
+    }
+
+    // The body-repair form opened again while its order is being confirmed, with the same
+    // choices: the coins row offers the balance and the coins that order holds, as the wash form
+    // does, and the tap pays that order, once, with the same coins.
+    void theCoinRowOffersWhatTheOrderBeingConfirmedHolds_data() { bothChannels(); }
+
+    void theCoinRowOffersWhatTheOrderBeingConfirmedHolds()
+    {
+        QFETCH(Channel, channel);
+        this->channel = channel;
+        entry = Entry::BodyRepair;
+        const qint64 coinsBefore = coinBalance();
+        const auto held = holdPaymentPastItsTimeOut();
+        QPoint at;
+        QVERIFY(payUntilConfirming(at));
+        const QString orderNo = lastOrderNo();
+        const qint64 orderCoins = screen->state().payableOrders().find(orderNo)->goldNum;
+        QVERIFY(orderCoins > 0);
+        screen.nav()->popToRootViewControllerAnimated(false);
+        QTRY_VERIFY(!paying);
+
+        QVERIFY(open());
+        auto *spray = static_cast<sprayCarViewController *>(paying.data());
+        paymentChannelCell *coins = nullptr;
+        for (paymentChannelCell *cell : spray->paymentArray()) {
+            if (cell->style() == PaymentChannelStyleGold)
+                coins = cell;
+        }
+        QVERIFY(coins);
+        QCOMPARE(coinBalance(), coinsBefore - orderCoins);
+        QTRY_COMPARE(coins->userRestGoldNumber(), coinsBefore);
+
+        QVERIFY(tapPay(at));
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QCOMPARE(screen.messages().count(paidMessage()), 1);
+        screen->releaseReplies(payPath);
+        QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
+        QCOMPARE(sheets.shown, 1);
+        checkOneOrderPaidOnce(orderNo, coinsBefore, true);
     }
 };
 

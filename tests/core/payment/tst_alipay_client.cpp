@@ -464,7 +464,7 @@ private slots:
         client.payOrder(DueOrders::signedAlipayOrder(deposit, merchantKey), scheme, &context,
                         [&result](const QVariantMap &r) { result = r; });
         PaymentSheet *sheet = nullptr;
-        QTRY_VERIFY((sheet = window.findChild<PaymentSheet *>()) && sheet->isVisible());
+        QTRY_VERIFY((sheet = window.findChild<PaymentSheet *>()) && sheet->isVisible() && !sheet->isLoading());
         QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetSubject"_s)->text(), u"洗车服务"_s);
         QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 2000.00"_s);
         const QImage button = sheet->payButton()->grab().toImage();

@@ -5,6 +5,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(PaymentResult)
+
 // The orders of this run being confirmed: an outcome reaches whoever waits for its order, and
 // one nobody told is handed on to be told wherever the user is.
 class PaymentConfirmationsTest : public QObject
@@ -86,6 +88,59 @@ private slots:
         confirmations.drop(u"W2"_s);
         QCOMPARE(confirmations.ofService(u"createWashCarOrder"_s, u"13800138000"_s)->orderNo, u"W1"_s);
         QVERIFY(settled.isEmpty());
+    }
+
+    // A late outcome in the words the user reads on the screens: what was paid for, the
+    // amount with two decimals however the order carried it, and how it ended.
+    void aLateOutcomeIsToldAsTheScreensWriteMoney_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<PaymentResult>("result");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("deposit, whole yuan")
+            << u"买车订金"_s << u"3000"_s << PaymentResult::Paid << QString() << u"买车订金 ¥3000.00 支付成功"_s;
+        QTest::newRow("wash, two decimals")
+            << u"洗车"_s << u"45.00"_s << PaymentResult::Paid << QString() << u"洗车 ¥45.00 支付成功"_s;
+        QTest::newRow("one decimal") << u"钣喷"_s << u"80.5"_s << PaymentResult::Cancelled << QString()
+                                     << u"钣喷 ¥80.50 未支付"_s;
+        QTest::newRow("refused with its reason")
+            << u"新车经纪订金"_s << u"3000.00"_s << PaymentResult::Refused << u"该订单已支付"_s
+            << u"新车经纪订金 ¥3000.00 未支付：该订单已支付"_s;
+        QTest::newRow("failed plainly") << u"洗车"_s << u" 25 "_s << PaymentResult::Failed << QString()
+                                        << u"洗车 ¥25.00 支付未成功"_s;
+        QTest::newRow("no amount, as it came")
+            << u"洗车"_s << u"—"_s << PaymentResult::Paid << QString() << u"洗车 ¥— 支付成功"_s;
+    }
+
+    void aLateOutcomeIsToldAsTheScreensWriteMoney()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, amount);
+        QFETCH(PaymentResult, result);
+        QFETCH(QString, reason);
+        QFETCH(QString, told);
+        confirmations.add({u"O1"_s, what, amount, 0, u"13800138000"_s, {}, {}});
+        QSignalSpy untold(&confirmations, &PaymentConfirmations::untold);
+        confirmations.settle(u"O1"_s, result, reason);
+        QCOMPARE(untold.size(), 1);
+        QCOMPARE(untold.constFirst().constFirst().toString(), told);
+    }
+
+    // Another entry that joined an order being confirmed (a car detail whose booking is the
+    // used-car order of the same car) pays that order: its outcome keeps the order's own words.
+    void anOrderJoinedKeepsItsOwnWords()
+    {
+        const QJsonObject usedCarChoices{{u"carId"_s, u"4"_s}};
+        confirmations.add(
+            {u"YY1"_s, u"二手车经纪订金"_s, u"3000.00"_s, 0, u"13800138000"_s, u"createOldBuyCary"_s, usedCarChoices});
+        confirmations.add({u"YY1"_s, u"买车订金"_s, u"3000"_s, 0, u"13800138000"_s, {}, {}});
+        QCOMPARE(confirmations.find(u"YY1"_s)->what, u"二手车经纪订金"_s);
+        QCOMPARE(confirmations.ofService(u"createOldBuyCary"_s, u"13800138000"_s)->choices, usedCarChoices);
+        QSignalSpy untold(&confirmations, &PaymentConfirmations::untold);
+        confirmations.settle(u"YY1"_s, PaymentResult::Paid, QString());
+        QCOMPARE(untold.constFirst().constFirst().toString(), u"二手车经纪订金 ¥3000.00 支付成功"_s);
     }
 };
 

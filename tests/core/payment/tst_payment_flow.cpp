@@ -13,6 +13,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -436,6 +437,49 @@ private slots:
         QCOMPARE(reported.size(), 2);
         QCOMPARE(otherReported, QStringList());
         // Nothing was paid: the payment app took no money, and the stand-in's order is due.
+        QVERIFY(!PayableOrders::of(standin.server()).isPaid(u"WO1"_s));
+    }
+
+    // The paying screen is gone while an ask before the hand-over is still out: the merchant
+    // key being checked anew (Alipay), the business's prepay order held (WeChat). Its answer
+    // hands nothing to a payment app, raises no sheet and reports nothing; another screen's
+    // payment meanwhile has its own sheet.
+    void anAbandonedFlowHandsNothingOver_data() { channels(); }
+
+    void anAbandonedFlowHandsNothingOver()
+    {
+        QFETCH(PaymentFlow::Channel, channel);
+        const bool alipay = channel == PaymentFlow::Channel::Alipay;
+        keepSheetsOpen();
+        const auto restore = qScopeGuard([this] {
+            standin->releaseReplies(prepayPath);
+            PaymentTestSettings::write(u"merchant.pem"_s);
+        });
+        if (alipay) {
+            // Another file: the key is read and checked again, off the main thread.
+            QVERIFY(PaymentTestSettings::writeMerchantKey(PaymentTestSettings::noticeKeys().merchantPrivatePem,
+                                                          u"merchant-again.pem"_s));
+            PaymentTestSettings::write(u"merchant-again.pem"_s);
+        } else {
+            standin->holdReplies(prepayPath);
+        }
+        const int shown = sheetsShown();
+        QVERIFY(flow->pay(washOrder(), channel));
+        if (!alipay)
+            QTRY_COMPARE(standin->heldReplyCount(prepayPath), 1);
+        flow->abandon();
+        standin->releaseReplies(prepayPath);
+        QVERIFY(!flow->pay(secondOrder(), channel));
+
+        QObject otherScreen;
+        auto *other = new PaymentFlow(&otherScreen);
+        QVERIFY(other->pay(secondOrder(), channel));
+        QTRY_VERIFY(sheetsShown() > shown);
+        QCOMPARE(sheetsShown(), shown + 1);
+        QCOMPARE(handedToPaymentApps(), 1);
+        if (alipay)
+            QVERIFY(AlipayClient::shared().receivedOrders().constFirst().contains(u"out_trade_no=\"WO2\""_s));
+        QCOMPARE(reported, QStringList());
         QVERIFY(!PayableOrders::of(standin.server()).isPaid(u"WO1"_s));
     }
 };

@@ -397,7 +397,7 @@ private slots:
         payment.body = u"别的"_s;
         QVERIFY(client.sendReq(payment));
         PaymentSheet *sheet = nullptr;
-        QTRY_VERIFY((sheet = window.findChild<PaymentSheet *>()) && sheet->isVisible());
+        QTRY_VERIFY((sheet = window.findChild<PaymentSheet *>()) && sheet->isVisible() && !sheet->isLoading());
         QCOMPARE(sheet->title(), u"微信支付"_s);
         QVERIFY(!sheet->findChild<QLabel *>(u"paymentSheetSubject"_s)->text().contains(u"别的"_s));
         QCOMPARE(sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text(), u"¥ 25.00"_s);
