@@ -1,74 +1,50 @@
-#include "core/CoreRegistration.h"
 #include "core/app/AppDelegate.h"
-#include "core/lists/PagedListView.h"
 #include "core/lists/userOperationBaseViewController.h"
-#include "core/login/Config.h"
-#include "market/MarketRegistration.h"
 #include "platform/base/AlipayClient.h"
-#include "platform/base/Application.h"
 #include "platform/base/PayServiceClient.h"
-#include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/NavigationController.h"
 #include "platform/widgets/PaymentSheet.h"
 #include "platform/widgets/ProgressOverlay.h"
 #include "platform/widgets/TableView.h"
-#include "selling/SellingRegistration.h"
-#include "services/ServicesRegistration.h"
 #include "services/washCarViewController.h"
 #include "standin/DemoState.h"
 #include "standin/StandinServer.h"
 #include "standin/endpoints/Money.h"
 #include "standin/endpoints/PaidTrades.h"
 #include "tests/support/MoneyChecks.h"
-#include "tests/support/PaymentTestSettings.h"
+#include "tests/support/PayEntries.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UnjudgedAsks.h"
 #include "usercentre/UserOrderRowAction.h"
-#include "usercentre/UsercentreRegistration.h"
-#include "usercentre/userProfileViewController.h"
 
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
-#include <QScrollArea>
 #include <QTest>
 
 #include <functional>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString userNumber = u"13800138000"_s; // 520 coins in the stand-in's demo
-const QString weChatAppId = u"wx0123456789abcdef"_s;
-const QString weChatNotice = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
-const QString alipayNotice = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
-const QString payPath = u"/payservice/pay"_s;
+using namespace PayEntries;
 
 enum class Entry { CarWash, OrderRow };
-enum class Channel { Alipay, WeChat };
 
 // A tap of a finger on the window where `target` shows, scrolled into view first as a user would.
 void tap(QWidget *window, QWidget *target)
 {
-    for (QWidget *w = target->parentWidget(); w; w = w->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(w))
-            area->ensureWidgetVisible(target, 0, 0);
-    }
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, target->mapTo(window, target->rect().center()));
+    tapAt(window, centreIn(window, target));
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(Entry)
-Q_DECLARE_METATYPE(Channel)
-Q_DECLARE_METATYPE(UnjudgedAsks::Meets)
 
 // A payment whose asks meet no judgement of the payment services, on a car wash paid partly in
 // coins and on an order row's deposit, by both payment apps: the screen says it is being
@@ -89,64 +65,9 @@ private:
     const int defaultSettleInterval = PaymentSheet::settleInterval();
 
     QWidget *window() const { return screen.window(); }
-    QString channelTitle() const { return channel == Channel::Alipay ? u"支付宝支付"_s : u"微信支付"_s; }
     bool onlyRootLeft() const { return screen.nav()->viewControllers() == QList<Screen *>{screen.root()}; }
 
-    QString paidMessage() const
-    {
-        const bool alipay = channel == Channel::Alipay;
-        if (entry == Entry::CarWash)
-            return alipay ? u"创建订单成功"_s : u"洗车订单创建成功！"_s;
-        return alipay ? u"支付订金成功"_s : u"支付成功！"_s;
-    }
-
-    // The stand-in's number of the order last handed to a payment app.
-    QString lastOrderNo() const
-    {
-        if (channel == Channel::Alipay) {
-            static const QRegularExpression tradeNo(u"out_trade_no=\"([^\"]*)\""_s);
-            const QStringList received = AlipayClient::shared().receivedOrders();
-            return received.isEmpty() ? QString() : tradeNo.match(received.constLast()).captured(1);
-        }
-        const QList<WeChatPayRequest> sent = WeChatClient::shared().sentRequests();
-        if (sent.isEmpty())
-            return QString();
-        const std::optional<PayableOrder> order = screen->state().payableOrders().findByPrepayId(sent.last().prepayId);
-        return order ? order->orderNo : QString();
-    }
-
-    bool openCarWash()
-    {
-        auto *wash = new washCarViewController;
-        paying = wash;
-        screen.nav()->pushViewController(wash, false);
-        TableView *table = wash->tableView();
-        const auto still = [table] { return !table->testAttribute(Qt::WA_TransparentForMouseEvents); };
-        if (!QTest::qWaitFor([&] { return wash->confirmButton() && still(); }, 10000))
-            return false;
-        table->selectRowAtIndexPath({0, 1}); // 精致洗车 ￥45, 10 coins
-        QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return table->numberOfRowsInSection(1) > 0 && still(); }, 10000))
-            return false;
-        table->selectRowAtIndexPath({1, 0});
-        if (!QTest::qWaitFor([&] { return table->numberOfSections() > 2 && still(); }, 10000))
-            return false;
-        table->selectRowAtIndexPath({2, 2}); // the coins
-        table->selectRowAtIndexPath({2, channel == Channel::Alipay ? 0 : 1});
-        return QTest::qWaitFor([&] { return wash->payButton() && still(); }, 10000);
-    }
-
-    bool openOrderRow()
-    {
-        auto *profile = new userProfileViewController;
-        screen.nav()->pushViewController(profile, false);
-        profile->tableView()->selectRowAtIndexPath({0, 1}); // "我的经纪订单"
-        auto *list = qobject_cast<userOperationBaseViewController *>(screen.nav()->topViewController());
-        if (!list)
-            return false;
-        paying = list;
-        return QTest::qWaitFor([list] { return list->currentList()->state() == PagedListView::State::Rows; }, 10000);
-    }
+    QString paidMessage() const { return entry == Entry::CarWash ? carWashPaid(channel) : depositPaid(channel); }
 
     // The entry's pay control: the wash's pay button, or the channel's button of the alert the
     // unpaid deposit's row raises.
@@ -166,7 +87,7 @@ private:
             tap(window(), cell);
             auto *alert = qobject_cast<AlertController *>(list->presentedViewController());
             for (QPushButton *button : alert ? alert->buttons() : QList<QPushButton *>()) {
-                if (button->text() == channelTitle())
+                if (button->text() == channelTitle(channel))
                     return button;
             }
             return nullptr;
@@ -178,7 +99,8 @@ private:
     // `beforePaying` runs as the sheet is about to be paid.
     void pay(const std::function<void()> &beforePaying)
     {
-        QVERIFY(entry == Entry::CarWash ? openCarWash() : openOrderRow());
+        QVERIFY(entry == Entry::CarWash ? openCarWash(screen.nav(), paying, channel)
+                                        : openOrderRow(screen.nav(), paying));
         QWidget *control = payControl();
         QVERIFY(control);
         tap(window(), control);
@@ -204,30 +126,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        registerCore();
-        registerMarket();
-        registerSelling();
-        registerServices();
-        registerUsercentre();
-        QVERIFY(PaymentTestSettings::writeMerchantKey());
-        PaymentTestSettings::write(u"merchant.pem"_s);
-        SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
-    }
+    void initTestCase() { QVERIFY(prepare()); }
 
-    void init()
-    {
-        screen.open();
-        screen->setRecording(true);
-        Application::sharedApplication()->setDelegate(&appDelegate);
-        WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
-        PaymentSheet::install();
-        // A sheet settles when the case says so, never by a timer the case races.
-        PaymentSheet::setSettleInterval(std::numeric_limits<int>::max());
-        Config::saveUserNo(userNumber);
-        Config::saveUserLoinState(true);
-    }
+    void init() { openSignedIn(screen, appDelegate); }
 
     void cleanup()
     {
@@ -266,7 +167,7 @@ private slots:
         const qint64 coinsBefore = MoneyChecks::coinBalance(screen.server(), userNumber);
         pay([&asks] { asks.firstAsk(); });
         checkBeingConfirmed();
-        const QString orderNo = lastOrderNo();
+        const QString orderNo = lastOrderNo(channel, screen->state());
         QVERIFY(!orderNo.isEmpty());
         asks.meet(orderNo);
         if (QTest::currentTestFailed())

@@ -1,14 +1,10 @@
-#include "core/CoreRegistration.h"
 #include "core/app/AppDelegate.h"
-#include "core/lists/PagedListView.h"
 #include "core/lists/userOperationBaseViewController.h"
-#include "core/login/Config.h"
 #include "core/payment/CheckoutPayment.h"
 #include "core/payment/PaymentConfirmations.h"
 #include "core/payment/paymentChannelCell.h"
 #include "core/refdata/TNCarBrandSelectOfBrandViewController.h"
 #include "core/refdata/TNCarSeriesModel.h"
-#include "market/MarketRegistration.h"
 #include "market/PurchaseOrderForm.h"
 #include "market/VMCarDetailViewController.h"
 #include "market/VMCarListCell.h"
@@ -16,9 +12,7 @@
 #include "market/createNewCarOrderViewController.h"
 #include "market/createUsedCarOrderViewController.h"
 #include "platform/base/AlipayClient.h"
-#include "platform/base/Application.h"
 #include "platform/base/PayServiceClient.h"
-#include "platform/base/SocialShareService.h"
 #include "platform/base/WeChatClient.h"
 #include "platform/widgets/AlertController.h"
 #include "platform/widgets/NavigationBar.h"
@@ -28,8 +22,6 @@
 #include "platform/widgets/TableView.h"
 #include "platform/widgets/TextField.h"
 #include "platform/widgets/Window.h"
-#include "selling/SellingRegistration.h"
-#include "services/ServicesRegistration.h"
 #include "services/otherSparyAreaView.h"
 #include "services/sparyServiceCell.h"
 #include "services/sparyServicePickCell.h"
@@ -45,35 +37,29 @@
 #include "tests/support/DueOrders.h"
 #include "tests/support/MoneyChecks.h"
 #include "tests/support/NetworkBetween.h"
+#include "tests/support/PayEntries.h"
 #include "tests/support/PaymentTestSettings.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TestSupport.h"
 #include "usercentre/UserOrderRowAction.h"
-#include "usercentre/UsercentreRegistration.h"
-#include "usercentre/userProfileViewController.h"
 
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
 #include <functional>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString userNumber = u"13800138000"_s; // 520 coins in the stand-in's demo
-const QString weChatAppId = u"wx0123456789abcdef"_s;
+using namespace PayEntries;
+
 const QString prepayPath = u"/Tarvoni/rs/mallWeiXinService/getMallWeixinPayOrder"_s;
-const QString weChatNotice = u"/Tarvoni/rs/mallWeiXinService/mallWeixinCallback"_s;
-const QString alipayNotice = u"/Tarvoni/rs/mallAlipayService/mallAlipayCallback"_s;
-const QString payPath = u"/payservice/pay"_s;
 const QString langyi = u"65"_s; // level 1
 const QString db11 = u"10"_s;   // level 5
 
@@ -88,27 +74,9 @@ enum class Entry {
     BodyRepairNewSeriesNoCoins,
     OrderRow
 };
-enum class Channel { Alipay, WeChat };
 // How the user taps: a double or a triple tap on the pay control; taps while the
 // server's replies are held back; a payment cancelled on its sheet, then paid.
 enum class Taps { Double, Triple, WhileRepliesWait, CancelThenPay };
-
-// A tap of a finger: pressed and released on the window where `target` shows, so it
-// reaches whatever lies on top there, as a touch would.
-void tapAt(QWidget *window, const QPoint &at)
-{
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-}
-
-// The middle of `target` in the window, scrolled into view first as a user would.
-QPoint centreIn(QWidget *window, QWidget *target)
-{
-    for (QWidget *w = target->parentWidget(); w; w = w->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(w))
-            area->ensureWidgetVisible(target, 0, 0);
-    }
-    return target->mapTo(window, target->rect().center());
-}
 
 // Counts the payment sheets that asked the user (a sheet still loading asks nothing), and the
 // most up at once, loading or not.
@@ -145,7 +113,6 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(Entry)
-Q_DECLARE_METATYPE(Channel)
 Q_DECLARE_METATYPE(Taps)
 
 // Every way to pay, by both payment apps, tapped as an impatient user taps on a slow
@@ -171,7 +138,6 @@ private:
     const int defaultSettleInterval = PaymentSheet::settleInterval();
 
     QWidget *window() const { return screen.window(); }
-    QString channelTitle() const { return channel == Channel::Alipay ? u"支付宝支付"_s : u"微信支付"_s; }
     PaymentSheet *sheet() const { return PaymentSheet::shown(); }
     int handedToPaymentApps() const
     {
@@ -192,19 +158,7 @@ private:
     }
 
     // The stand-in's number of the order last handed to a payment app.
-    QString lastOrderNo() const
-    {
-        if (channel == Channel::Alipay) {
-            static const QRegularExpression tradeNo(u"out_trade_no=\"([^\"]*)\""_s);
-            const QStringList received = AlipayClient::shared().receivedOrders();
-            return received.isEmpty() ? QString() : tradeNo.match(received.constLast()).captured(1);
-        }
-        const QList<WeChatPayRequest> sent = WeChatClient::shared().sentRequests();
-        if (sent.isEmpty())
-            return QString();
-        const std::optional<PayableOrder> order = screen->state().payableOrders().findByPrepayId(sent.last().prepayId);
-        return order ? order->orderNo : QString();
-    }
+    QString lastOrderNo() const { return PayEntries::lastOrderNo(channel, screen->state()); }
 
     // Where the money lands: the stand-in holds `orderNo` paid once, at the amount the last
     // sheet showed, priced by itself, with its coins spent once, and no payment to return.
@@ -260,13 +214,13 @@ private:
         case Entry::UsedCarOrder:
             return alipay ? u"创建订单成功"_s : u"订单创建成功！"_s;
         case Entry::CarWash:
-            return alipay ? u"创建订单成功"_s : u"洗车订单创建成功！"_s;
+            return carWashPaid(channel);
         case Entry::BodyRepair:
         case Entry::BodyRepairNewSeries:
         case Entry::BodyRepairNewSeriesNoCoins:
             return alipay ? u"创建订单成功"_s : u"创建订单成功！"_s;
         case Entry::OrderRow:
-            return alipay ? u"支付订金成功"_s : u"支付成功！"_s;
+            return depositPaid(channel);
         }
         return QString();
     }
@@ -330,7 +284,7 @@ private:
             alert->textFields().at(0)->setText(u"王小明"_s);
             alert->textFields().at(1)->setText(u"13912345678"_s);
         }
-        return alertButton(alert, channelTitle());
+        return alertButton(alert, channelTitle(channel));
     }
 
     // The unpaid deposit's row of "我的经纪订单"; -1 when there is none.
@@ -405,7 +359,7 @@ private:
         if (!cell)
             return nullptr;
         tapAt(window(), centreIn(window(), cell));
-        return alertButton(alertOver(list), channelTitle());
+        return alertButton(alertOver(list), channelTitle(channel));
     }
 
     // The entry's screen, pushed and filled in up to the pay tap.
@@ -419,7 +373,7 @@ private:
         case Entry::UsedCarOrder:
             return openUsedCarOrder();
         case Entry::CarWash:
-            return openCarWash();
+            return openCarWash(screen.nav(), paying, channel, otherChoices);
         case Entry::BodyRepair:
             return openBodyRepair(std::nullopt, true);
         case Entry::BodyRepairNewSeries:
@@ -427,7 +381,7 @@ private:
         case Entry::BodyRepairNewSeriesNoCoins:
             return openBodyRepair(db11, false);
         case Entry::OrderRow:
-            return openOrderRow();
+            return openOrderRow(screen.nav(), paying);
         }
         return false;
     }
@@ -500,26 +454,6 @@ private:
         fill(form);
         form->tableView()->selectRowAtIndexPath({2, channelRow()});
         return form->confirmButton() != nullptr;
-    }
-
-    bool openCarWash()
-    {
-        auto *wash = new washCarViewController;
-        push(wash);
-        TableView *table = wash->tableView();
-        const auto still = [table] { return !table->testAttribute(Qt::WA_TransparentForMouseEvents); };
-        if (!QTest::qWaitFor([&] { return wash->confirmButton() && still(); }, 10000))
-            return false;
-        table->selectRowAtIndexPath({0, otherChoices ? 0 : 1}); // 精致洗车 ￥45, 10 coins
-        QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return table->numberOfRowsInSection(1) > 0 && still(); }, 10000))
-            return false;
-        table->selectRowAtIndexPath({1, 0});
-        if (!QTest::qWaitFor([&] { return table->numberOfSections() > 2 && still(); }, 10000))
-            return false;
-        table->selectRowAtIndexPath({2, 2}); // the coins
-        table->selectRowAtIndexPath({2, channelRow()});
-        return QTest::qWaitFor([&] { return wash->payButton() && still(); }, 10000);
     }
 
     // Answers the series picker on top of `spray` with `code`; true once its prices arrived.
@@ -595,18 +529,6 @@ private:
             tapChannel(PaymentChannelStyleGold);
         tapChannel(channel == Channel::Alipay ? PaymentChannelStyleAlipay : PaymentChannelStyleWechat);
         return spray->payButton() != nullptr;
-    }
-
-    bool openOrderRow()
-    {
-        auto *profile = new userProfileViewController;
-        screen.nav()->pushViewController(profile, false);
-        profile->tableView()->selectRowAtIndexPath({0, 1}); // "我的经纪订单"
-        auto *list = qobject_cast<userOperationBaseViewController *>(screen.nav()->topViewController());
-        if (!list)
-            return false;
-        paying = list;
-        return QTest::qWaitFor([list] { return list->currentList()->state() == PagedListView::State::Rows; }, 10000);
     }
 
     // Another run of the app pays `orderNo` by WeChat, as its payment app does: the prepay
@@ -720,28 +642,14 @@ private:
 private slots:
     void initTestCase()
     {
-        registerCore();
-        registerMarket();
-        registerSelling();
-        registerServices();
-        registerUsercentre();
-        QVERIFY(PaymentTestSettings::writeMerchantKey());
-        PaymentTestSettings::write(u"merchant.pem"_s);
-        SocialShareService::shared().setWXAppId(weChatAppId, QString(), QString());
+        QVERIFY(prepare());
         qApp->installEventFilter(&sheets);
     }
 
     void init()
     {
-        screen.open();
-        screen->setRecording(true);
-        Application::sharedApplication()->setDelegate(&appDelegate);
-        WeChatClient::shared().registerApp(weChatAppId, u"Velmora"_s);
-        PaymentSheet::install();
         // A sheet settles when the case says so (answerSheet()), never by a timer the case races.
-        PaymentSheet::setSettleInterval(std::numeric_limits<int>::max());
-        Config::saveUserNo(userNumber);
-        Config::saveUserLoinState(true);
+        openSignedIn(screen, appDelegate);
         sheets.shown = 0;
         sheets.loading = 0;
         sheets.mostAtOnce = 0;

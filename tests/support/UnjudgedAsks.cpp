@@ -28,6 +28,13 @@ const std::pair<UnjudgedAsks::Meets, const char *> UnjudgedAsks::all[5] = {
     {Meets::NotKept, "first not kept"},
 };
 
+void UnjudgedAsks::addRows()
+{
+    QTest::addColumn<Meets>("meets");
+    for (const auto &[meets, name] : all)
+        QTest::newRow(name) << meets;
+}
+
 UnjudgedAsks::UnjudgedAsks(StandinServer &server, Meets meets)
     : m_server(server)
     , m_meets(meets)

@@ -3,6 +3,7 @@
 #include "tests/support/NetworkBetween.h"
 #include "tests/support/WarningsHeard.h"
 
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -31,6 +32,8 @@ public:
     enum class Meets { Busy, BusyAt200, ServerError, Refused, NotKept };
     // Each, with its row name.
     static const std::pair<Meets, const char *> all[5];
+    // The column "meets" of a test's data, a row for each, named as in `all`.
+    static void addRows();
 
     UnjudgedAsks(StandinServer &server, Meets meets);
     ~UnjudgedAsks();
@@ -56,3 +59,5 @@ private:
     std::chrono::milliseconds m_timeout;
     QObject m_watch;
 };
+
+Q_DECLARE_METATYPE(UnjudgedAsks::Meets)

@@ -27,7 +27,6 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PaymentOutcome)
 Q_DECLARE_METATYPE(NetworkBetween::Answers)
-Q_DECLARE_METATYPE(UnjudgedAsks::Meets)
 
 namespace {
 
@@ -95,6 +94,26 @@ class AlipayClientTest : public QObject
 
     // WO1 paid once at 25 yuan by the one payment the services answered "paid", its notice taken once.
     void checkPaidOnce() { MoneyChecks::checkPaidOnce(standin.server(), u"WO1"_s, noticePath, 2500); }
+
+    // `orderString` paid, its outcome scripted paid: the payment's one answer (into `results`
+    // while `context` lives) says it is being confirmed.
+    void payUntilBeingConfirmed(const QString &orderString, QObject &context, QList<QVariantMap> &results)
+    {
+        client.setScriptedOutcome(PaymentOutcome::Paid);
+        client.payOrder(orderString, scheme, &context, [&results](const QVariantMap &r) { results.append(r); });
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 30000);
+        QCOMPARE(statusesOf(results), QStringList{u"8000"_s});
+        QCOMPARE(results.first().value(u"memo"_s).toString(), u"支付结果确认中"_s);
+    }
+
+    // Asked again until the services judged it, WO1 is told paid to the standby callback and paid once.
+    void checkToldStandbyPaid()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(router.standby.size(), 1, 30000);
+        QCOMPARE(statusesOf(router.standby), QStringList{u"9000"_s});
+        QCOMPARE(router.standby.first().value(u"outTradeNo"_s).toString(), u"WO1"_s);
+        checkPaidOnce();
+    }
 
 private slots:
     void initTestCase()
@@ -239,32 +258,22 @@ private slots:
             if (path == u"/payservice/checkOrder")
                 PaymentTestSettings::setPayServiceUrl(network.baseUrl());
         });
-        client.setScriptedOutcome(PaymentOutcome::Paid);
         QObject context;
         QList<QVariantMap> results;
-        client.payOrder(orderString, scheme, &context, [&results](const QVariantMap &r) { results.append(r); });
-        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 30000);
-        QCOMPARE(statusesOf(results), QStringList{u"8000"_s});
-        QCOMPARE(results.first().value(u"memo"_s).toString(), u"支付结果确认中"_s);
+        payUntilBeingConfirmed(orderString, context, results);
+        if (QTest::currentTestFailed())
+            return;
 
         network.setAnswers(NetworkBetween::Answers::Passed);
         network.setDown(false);
-        QTRY_COMPARE_WITH_TIMEOUT(router.standby.size(), 1, 30000);
-        QCOMPARE(statusesOf(router.standby), QStringList{u"9000"_s});
-        QCOMPARE(router.standby.first().value(u"outTradeNo"_s).toString(), u"WO1"_s);
-        checkPaidOnce();
+        checkToldStandbyPaid();
     }
 
     // No judgement ends a payment: the first ask is taken and answered past its time-out, and
     // the next meets a busy server, a 500 without an envelope or a refused connection; or the
     // first ask's change could not be kept (UnjudgedAsks). Each is "being confirmed" and asked
     // again by the same payId until the services judge it: paid once, told to the standby callback.
-    void anAskWithoutAJudgementIsAskedAgain_data()
-    {
-        QTest::addColumn<UnjudgedAsks::Meets>("meets");
-        for (const auto &[meets, name] : UnjudgedAsks::all)
-            QTest::newRow(name) << meets;
-    }
+    void anAskWithoutAJudgementIsAskedAgain_data() { UnjudgedAsks::addRows(); }
 
     void anAskWithoutAJudgementIsAskedAgain()
     {
@@ -273,22 +282,17 @@ private slots:
         UnjudgedAsks asks(standin.server(), meets);
         // The sheet rises on the order the services judged.
         asks.firstAsk(u"/payservice/checkOrder"_s);
-        client.setScriptedOutcome(PaymentOutcome::Paid);
         QObject context;
         QList<QVariantMap> results;
-        client.payOrder(orderString, scheme, &context, [&results](const QVariantMap &r) { results.append(r); });
-        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 30000);
-        QCOMPARE(statusesOf(results), QStringList{u"8000"_s});
-        QCOMPARE(results.first().value(u"memo"_s).toString(), u"支付结果确认中"_s);
+        payUntilBeingConfirmed(orderString, context, results);
+        if (QTest::currentTestFailed())
+            return;
         asks.meet(u"WO1"_s);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(router.standby.isEmpty());
         asks.clear();
-        QTRY_COMPARE_WITH_TIMEOUT(router.standby.size(), 1, 30000);
-        QCOMPARE(statusesOf(router.standby), QStringList{u"9000"_s});
-        QCOMPARE(router.standby.first().value(u"outTradeNo"_s).toString(), u"WO1"_s);
-        checkPaidOnce();
+        checkToldStandbyPaid();
     }
 
     // Nothing of a payment is written in the data folder, so one that is full, read-only or

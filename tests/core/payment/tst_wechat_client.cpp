@@ -26,7 +26,6 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PaymentOutcome)
 Q_DECLARE_METATYPE(NetworkBetween::Answers)
-Q_DECLARE_METATYPE(UnjudgedAsks::Meets)
 
 namespace {
 
@@ -290,12 +289,7 @@ private slots:
     // the next meets a busy server, a 500 without an envelope or a refused connection; or the
     // first ask's change could not be kept (UnjudgedAsks). Each is "being confirmed" and asked
     // again by the same payId until the services judge it: paid once.
-    void anAskWithoutAJudgementIsAskedAgain_data()
-    {
-        QTest::addColumn<UnjudgedAsks::Meets>("meets");
-        for (const auto &[meets, name] : UnjudgedAsks::all)
-            QTest::newRow(name) << meets;
-    }
+    void anAskWithoutAJudgementIsAskedAgain_data() { UnjudgedAsks::addRows(); }
 
     void anAskWithoutAJudgementIsAskedAgain()
     {
