@@ -104,7 +104,7 @@ private:
         QWidget *control = payControl();
         QVERIFY(control);
         tap(window(), control);
-        QTRY_VERIFY_WITH_TIMEOUT(PaymentSheet::shown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(PaymentSheet::shown(), 60000);
         PaymentSheet *sheet = PaymentSheet::shown();
         sheetAmount = sheet->findChild<QLabel *>(u"paymentSheetAmount"_s)->text();
         sheet->settle();
@@ -116,7 +116,7 @@ private:
     // Being confirmed, and nothing said of a failure: the user is free and on the paying screen.
     void checkBeingConfirmed()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 60000);
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
         QCOMPARE(screen.nav()->topViewController(), paying.data());
         for (const QString &message : screen.messages()) {

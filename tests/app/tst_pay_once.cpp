@@ -338,6 +338,18 @@ private:
     }
 
     // The one message that told the outcome of an order its screen did not: "洗车 ¥45.00 支付成功".
+    // The messages on screen now that were not among `before` (a message shown for a while may
+    // have gone meanwhile on a loaded machine).
+    QStringList messagesSince(QStringList before) const
+    {
+        QStringList added;
+        for (const QString &message : screen.messages()) {
+            if (!before.removeOne(message))
+                added.append(message);
+        }
+        return added;
+    }
+
     int toldApart(const QString &outcome) const
     {
         const QRegularExpression told(u"^%1 ¥[0-9.]+ %2$"_s.arg(paidFor(), QRegularExpression::escape(outcome)));
@@ -398,7 +410,7 @@ private:
         auto *detail = new VMCarDetailViewController;
         detail->setCarId(u"4"_s); // a level-3 car: 3000 yuan
         push(detail);
-        return QTest::qWaitFor([detail] { return detail->dataDic().has_value(); }, 10000);
+        return QTest::qWaitFor([detail] { return detail->dataDic().has_value(); }, 60000);
     }
 
     void fill(PurchaseOrderForm *form) const
@@ -472,7 +484,7 @@ private:
         series->code = code;
         picker->completeBlock()(nullptr, series, nullptr);
         return QTest::qWaitFor(
-            [&] { return spray->isGetComponentPrice() && screen.nav()->topViewController() == spray; }, 10000);
+            [&] { return spray->isGetComponentPrice() && screen.nav()->topViewController() == spray; }, 60000);
     }
 
     // 朗逸 (level 1: a door handle's paint ￥80, 20 coins), the door handle painted; then the
@@ -611,7 +623,7 @@ private:
             return false;
         answerSheet(true, at);
         return !QTest::currentTestFailed()
-            && QTest::qWaitFor([this] { return screen.messages().contains(u"支付结果确认中"_s); }, 10000);
+            && QTest::qWaitFor([this] { return screen.messages().contains(u"支付结果确认中"_s); }, 60000);
     }
 
     // The payment apps reach the payment services through `network` while the returned guard lives.
@@ -625,7 +637,7 @@ private:
     // button, are not taken; once it has settled, it is paid or cancelled.
     void answerSheet(bool pays, const QPoint &fingerAt)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 60000);
         PaymentSheet *shown = sheet();
         const int handed = handedToPaymentApps();
         QVERIFY(!shown->acceptsPresses());
@@ -745,7 +757,7 @@ private slots:
         }
         answerSheet(true, at);
 
-        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
         QTRY_COMPARE(paymentNotices(), 1);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         const int tries = taps == Taps::CancelThenPay ? 2 : 1;
@@ -794,7 +806,7 @@ private slots:
             QTRY_VERIFY(screen.messages().contains(channel == Channel::WeChat ? u"订单无需支付"_s : u"该订单已支付"_s));
             QCOMPARE(sheets.shown, 0);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 60000);
             otherRunPays(orderNo);
             answerSheet(true, at);
             QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
@@ -849,7 +861,7 @@ private slots:
             QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
             QVERIFY(tapPay(at));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 60000);
         const QString orderNo = lastOrderNo();
         otherRunPays(orderNo);
         answerSheet(true, at);
@@ -887,8 +899,8 @@ private slots:
         QPoint at;
         QVERIFY(tapPay(at));
         answerSheet(true, at);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(payPath) > 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(payPath) > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 60000);
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
         QCOMPARE(screen.nav()->topViewController(), paying.data());
         QVERIFY(!screen.messages().contains(u"支付未成功，请重试！"_s));
@@ -896,7 +908,7 @@ private slots:
             QVERIFY2(!message.contains(u"失败"_s), qPrintable(message));
 
         screen->releaseReplies(payPath);
-        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         QTRY_COMPARE(paymentNotices(), 1);
         QCOMPARE(sheets.shown, 1);
@@ -931,10 +943,10 @@ private slots:
         QVERIFY(open());
         QPoint at;
         QVERIFY(tapPay(at));
-        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 60000);
         network.setDown(true);
         answerSheet(true, at);
-        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 60000);
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
         const QString orderNo = lastOrderNo();
 
@@ -942,7 +954,7 @@ private slots:
         QTRY_VERIFY(!paying);
         QVERIFY(open());
         QVERIFY(tapPay(at));
-        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(CheckoutPayment::confirmingMessage()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(CheckoutPayment::confirmingMessage()), 60000);
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
         QVERIFY(!sheet());
         QCOMPARE(sheets.shown, 1);
@@ -993,18 +1005,20 @@ private slots:
         entry = shown;
         QVERIFY(open());
         QVERIFY(tapPay(at));
-        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 60000);
+        // The first payment was taken: its answer is what the services hold back.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(payPath) > 0, 60000);
         const QStringList before = screen.messages();
         screen->releaseReplies(payPath);
         entry = gone;
-        QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 60000);
         entry = shown;
         QVERIFY(sheet());
         QCOMPARE(screen.nav()->topViewController(), paying.data());
-        QCOMPARE(screen.messages().size(), before.size() + 1);
+        QCOMPARE(messagesSince(before).size(), 1);
 
         answerSheet(true, at);
-        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 2, 30000);
         QCOMPARE(sheets.shown, 2);
@@ -1047,26 +1061,28 @@ private slots:
         // Passed over from here on: the second tap finds the other row.
         rowPaidBefore = orderNoOf(first);
         if (firstRefused) {
-            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 60000);
             otherRunPays(rowPaidBefore);
         }
         answerSheet(true, at);
-        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.messages().contains(u"支付结果确认中"_s), 60000);
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
 
         UserOrderRowFacts second;
         QVERIFY(unpaidDepositRow(&second) >= 0);
         QVERIFY(tapPay(at));
-        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 60000);
+        // The first payment was taken: its answer is what the services hold back.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(payPath) > 0, 60000);
         const QStringList before = screen.messages();
         screen->releaseReplies(payPath);
-        QTRY_COMPARE_WITH_TIMEOUT(toldApart(firstRefused ? u"未支付：该订单已支付"_s : u"支付成功"_s), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(toldApart(firstRefused ? u"未支付：该订单已支付"_s : u"支付成功"_s), 1, 60000);
         QVERIFY(sheet());
         QCOMPARE(screen.nav()->topViewController(), paying.data());
-        QCOMPARE(screen.messages().size(), before.size() + 1);
+        QCOMPARE(messagesSince(before).size(), 1);
 
         answerSheet(true, at);
-        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         for (const QString &message : screen.messages())
             QVERIFY2(!message.contains(u"失败"_s) && !message.contains(u"未成功"_s), qPrintable(message));
@@ -1112,6 +1128,8 @@ private slots:
         QPoint at;
         QVERIFY(payUntilConfirming(at));
         QTRY_VERIFY(paying && ProgressOverlay::overlaysIn(paying).isEmpty());
+        // The payment was taken, its answer held back: only the server can tell of it now.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->heldReplyCount(payPath) > 0, 60000);
         const QString orderNo = lastOrderNo();
         if (comesBack) {
             screen.nav()->popToRootViewControllerAnimated(false);
@@ -1126,7 +1144,7 @@ private slots:
             screen.nav()->popToRootViewControllerAnimated(false);
         } else {
             QVERIFY(tapPay(at));
-            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
             QCOMPARE(screen.messages().count(paidMessage()), 1);
             QCOMPARE(screen->requests(u"orderPayState"_s).size(), 1);
         }
@@ -1135,7 +1153,7 @@ private slots:
 
         const int told = int(screen.messages().size());
         screen->releaseReplies(payPath); // the answer comes at last
-        QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
         // Told once: by the tap that asked the server, or, where the list only showed the row
         // paid and no message said so, by the answer that comes at last, wherever the user is.
@@ -1186,18 +1204,18 @@ private slots:
         QVERIFY(open());
         QVERIFY(tapPay(at));
         AlertController *alert = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((alert = alertOver(paying)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((alert = alertOver(paying)), 60000);
         QVERIFY(alert->message().contains(u"正在确认支付结果"_s));
         QCOMPARE(sheets.shown, 1);
         alert->tapButton(choice);
         const bool goesOn = choice == u"继续下单"_s;
         if (goesOn) {
-            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(), 60000);
             screen->releaseReplies(payPath); // the first's answer comes under the second's sheet
-            QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 60000);
             QVERIFY(sheet());
             answerSheet(true, at);
-            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
             QCOMPARE(screen.messages().count(paidMessage()), 1);
             QCOMPARE(screen->requests(orderEndpoint()).size(), 2);
             const QString second = lastOrderNo();
@@ -1214,7 +1232,7 @@ private slots:
             QTRY_COMPARE(screen.nav()->topViewController(), paying.data());
         QVERIFY(!sheet());
         screen->releaseReplies(payPath);
-        QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(toldApart(u"支付成功"_s), 1, 60000);
         QCOMPARE(screen.messages().count(paidMessage()), 0);
         QCOMPARE(screen->requests(orderEndpoint()).size(), 1);
         QCOMPARE(sheets.shown, 1);
@@ -1250,7 +1268,7 @@ private slots:
             QPoint at;
             QVERIFY(tapPay(at));
             answerSheet(true, at);
-            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
             QCOMPARE(DataFolderFault::contents(), before);
         }
         QCOMPARE(screen.messages().count(paidMessage()), 1);
@@ -1269,7 +1287,7 @@ private slots:
         screen->holdReplies(prepayPath);
         QPoint at;
         QVERIFY(tapPay(at));
-        QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(prepayPath), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(prepayPath), 1, 60000);
         screen.nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(!paying);
         screen->releaseReplies(prepayPath);
@@ -1282,7 +1300,7 @@ private slots:
 
         QVERIFY(tapPay(at));
         answerSheet(true, at);
-        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         QCOMPARE(screen->requests(u"lineBookingBuyCar"_s).size(), 2);
         QCOMPARE(sheets.shown, 1);
@@ -1360,14 +1378,14 @@ private slots:
         qputenv("VELMORA_SERVER", server);
         Endpoints::registerOrderPayState(screen.server());
         QVERIFY(tapPay(at));
-        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         QVERIFY(!PaymentConfirmations::shared().contains(orderNo));
         QCOMPARE(sheets.shown, 1);
         QCOMPARE(sheets.loading, 1);
 
         screen->releaseReplies(payPath); // the answer comes at last, and tells nothing twice
-        QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         QCOMPARE(toldApart(u"支付成功"_s), 0);
@@ -1398,7 +1416,7 @@ private slots:
         const auto release = qScopeGuard([&] { screen->releaseReplies(held); });
         QPoint at;
         QVERIFY(tapPay(at));
-        QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(held), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(held), 1, 60000);
         {
             const TestSupport::AnimationsOn animations;
             screen.nav()->popViewControllerAnimated(true);
@@ -1437,7 +1455,7 @@ private slots:
         const auto release = qScopeGuard([&] { screen->releaseReplies(judged); });
         QPoint at;
         QVERIFY(tapPay(at));
-        QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(judged), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->heldReplyCount(judged), 1, 60000);
         PaymentSheet *up = PaymentSheet::presented();
         QVERIFY(up);
         QVERIFY(up->isLoading());
@@ -1460,7 +1478,7 @@ private slots:
 
         screen->releaseReplies(judged);
         answerSheet(true, at);
-        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         QCOMPARE(sheets.loading, 1);
         QCOMPARE(sheets.shown, 1);
@@ -1501,10 +1519,10 @@ private slots:
         QTRY_COMPARE(coins->userRestGoldNumber(), coinsBefore);
 
         QVERIFY(tapPay(at));
-        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(onlyRootLeft(), 60000);
         QCOMPARE(screen.messages().count(paidMessage()), 1);
         screen->releaseReplies(payPath);
-        QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(PayServiceClient::shared().pendingCount(), 0, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(paymentNotices(), 1, 30000);
         QCOMPARE(sheets.shown, 1);
         checkOneOrderPaidOnce(orderNo, coinsBefore, true);

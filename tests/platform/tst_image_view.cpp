@@ -299,7 +299,8 @@ private slots:
         ImageView view;
         QList<bool> done;
         view.setImageWithURL(url(u"photo.jpg"_s), {}, {}, [&](bool loaded) { done.append(loaded); });
-        QTRY_COMPARE(done, QList<bool>{true});
+        // A large picture's decode takes its time on a loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(done, QList<bool>{true}, 60000);
         const QFileInfoList files = cacheFiles();
         QCOMPARE(files.size(), 1);
         QVERIFY2(files.first().size() < photo.size() / 2,

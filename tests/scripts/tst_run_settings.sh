@@ -47,6 +47,8 @@ done
 
 # The stand-in's: it starts with it and misses no key.
 log="$folder/standin.log"
+# Made before the stand-in starts, so that reading it never races the stand-in opening it.
+: >"$log"
 "$standin" --port 0 --data "$data" --settings "$own" >"$log" 2>&1 &
 standin_pid=$!
 if ! timeout 60 grep -q -m1 'listening on' <(tail -n +1 -f --pid="$standin_pid" "$log"); then
