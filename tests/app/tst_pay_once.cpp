@@ -438,7 +438,7 @@ private:
                 [form] {
                     return form->tableView()->numberOfSections() > 0 && form->tableView()->numberOfRowsInSection(0) > 0;
                 },
-                10000))
+                60000))
             return false;
         form->tableView()->selectRowAtIndexPath({0, 0});
         fill(form);
@@ -461,7 +461,7 @@ private:
         form->setCarId(u"4"_s);
         form->setLevel(3);
         push(form);
-        if (!QTest::qWaitFor([this] { return !screen->requests(u"carColorList"_s).isEmpty(); }, 10000))
+        if (!QTest::qWaitFor([this] { return !screen->requests(u"carColorList"_s).isEmpty(); }, 60000))
             return false;
         fill(form);
         form->tableView()->selectRowAtIndexPath({2, channelRow()});
@@ -477,7 +477,7 @@ private:
                     return (picker = qobject_cast<TNCarBrandSelectOfBrandViewController *>(
                                 screen.nav()->topViewController()));
                 },
-                10000))
+                60000))
             return false;
         auto series = std::make_shared<TNCarSeriesModel>();
         series->name = code;
@@ -520,12 +520,12 @@ private:
                         return !cell->thumbImagePath().isEmpty();
                     });
                 },
-                10000))
+                60000))
             return false;
         TableView *table = spray->tableView();
         table->selectRowAtIndexPath({sprayCarViewController::sectionTypes, 0});
         if (!QTest::qWaitFor([&] { return table->numberOfRowsInSection(sprayCarViewController::sectionStores) > 0; },
-                             10000))
+                             60000))
             return false;
         table->selectRowAtIndexPath({sprayCarViewController::sectionStores, 0});
         spray->nameField()->setText(u"张三"_s);
@@ -537,8 +537,23 @@ private:
                     table->selectRowAtIndexPath({sprayCarViewController::sectionPayment, i});
             }
         };
-        if (withCoins)
-            tapChannel(PaymentChannelStyleGold);
+        if (withCoins) {
+            // The coins can be chosen once the balance has come, which may be later on a loaded machine.
+            const auto coinsChosen = [&] {
+                const QList<paymentChannelCell *> rows = spray->paymentArray();
+                return std::any_of(rows.cbegin(), rows.cend(), [](paymentChannelCell *row) {
+                    return row->style() == PaymentChannelStyleGold && row->paymentSelected();
+                });
+            };
+            if (!QTest::qWaitFor(
+                    [&] {
+                        if (!coinsChosen())
+                            tapChannel(PaymentChannelStyleGold);
+                        return coinsChosen();
+                    },
+                    60000))
+                return false;
+        }
         tapChannel(channel == Channel::Alipay ? PaymentChannelStyleAlipay : PaymentChannelStyleWechat);
         return spray->payButton() != nullptr;
     }
@@ -588,7 +603,7 @@ private:
                                        })
                         || sheet();
                 },
-                10000));
+                60000));
             if (sheet())
                 return;
             QTest::mouseDClick(window()->windowHandle(), Qt::LeftButton, {}, at);

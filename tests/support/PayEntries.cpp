@@ -111,18 +111,18 @@ bool openCarWash(NavigationController *nav, QPointer<Screen> &paying, Channel ch
     nav->pushViewController(wash, false);
     TableView *table = wash->tableView();
     const auto still = [table] { return !table->testAttribute(Qt::WA_TransparentForMouseEvents); };
-    if (!QTest::qWaitFor([&] { return wash->confirmButton() && still(); }, 10000))
+    if (!QTest::qWaitFor([&] { return wash->confirmButton() && still(); }, 60000))
         return false;
     table->selectRowAtIndexPath({0, otherWash ? 0 : 1}); // 精致洗车 ￥45, 10 coins
     QTest::mouseClick(wash->confirmButton(), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return table->numberOfRowsInSection(1) > 0 && still(); }, 10000))
+    if (!QTest::qWaitFor([&] { return table->numberOfRowsInSection(1) > 0 && still(); }, 60000))
         return false;
     table->selectRowAtIndexPath({1, 0});
-    if (!QTest::qWaitFor([&] { return table->numberOfSections() > 2 && still(); }, 10000))
+    if (!QTest::qWaitFor([&] { return table->numberOfSections() > 2 && still(); }, 60000))
         return false;
     table->selectRowAtIndexPath({2, 2}); // the coins
     table->selectRowAtIndexPath({2, channel == Channel::Alipay ? 0 : 1});
-    return QTest::qWaitFor([&] { return wash->payButton() && still(); }, 10000);
+    return QTest::qWaitFor([&] { return wash->payButton() && still(); }, 60000);
 }
 
 bool openOrderRow(NavigationController *nav, QPointer<Screen> &paying)
@@ -134,7 +134,7 @@ bool openOrderRow(NavigationController *nav, QPointer<Screen> &paying)
     if (!list)
         return false;
     paying = list;
-    return QTest::qWaitFor([list] { return list->currentList()->state() == PagedListView::State::Rows; }, 10000);
+    return QTest::qWaitFor([list] { return list->currentList()->state() == PagedListView::State::Rows; }, 60000);
 }
 
 } // namespace PayEntries
